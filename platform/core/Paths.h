@@ -1,0 +1,21 @@
+#pragma once
+// The application data folder (saves, settings, thumbnails) and the streaming-assets folder (content).
+#include <string>
+
+namespace eng {
+
+namespace Paths {
+// Without a call to SetPersistentDataPath: $XDG_DATA_HOME/offroad, else ~/.local/share/offroad.
+const std::string& PersistentDataPath();
+void SetPersistentDataPath(const std::string& path);
+// Without a call to SetStreamingAssetsPath: the content/ folder of the source tree the build came from.
+const std::string& StreamingAssetsPath();
+void SetStreamingAssetsPath(const std::string& path);
+// Creates the folder and its parents; false when that fails.
+bool EnsureDirectory(const std::string& path);
+// Writes through a temporary file renamed over the old one, so a crash never leaves a torn file.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+bool ReadFile(const std::string& path, std::string& bytes);
+}  // namespace Paths
+
+}  // namespace eng
