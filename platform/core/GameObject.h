@@ -1,0 +1,232 @@
+#pragma once
+// A named node of a scene: active flag, tag, layer, a transform and an ordered list of components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Creates a root object in the active scene, or a child of parent.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // An object outside every scene (a loaded template): its components do not run until it is placed.
+    static std::shared_ptr<GameObject> CreateDetached(std::string name = "GameObject");
+    // Puts a detached object under parent, or among the roots of scene (the active scene by default).
+    static GameObject* Place(std::shared_ptr<GameObject> object, Transform* parent, Scene* scene = nullptr);
+    bool IsDetached() const;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() const { return transformComponent.get(); }
+    Scene* scene() const { return ownerScene; }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const { return activeInTree; }
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    // The first component of type T on this object, or none.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then its children depth-first in hierarchy order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+    Component* AddComponentCopy(const Component& source);
+
+    // Calls the named no-argument method on every component of this object (SendMessage) or of its
+    // whole hierarchy (BroadcastMessage) that has it in its method table; no receiver is needed.
+    void SendMessage(std::string_view method);
+    void BroadcastMessage(std::string_view method);
+
+    // Scene-wide look-ups over every loaded scene, persistent objects included.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend class SceneManager;
+    friend class Scene;
+    friend struct RuntimeInternal;
+    friend void Destroy(GameObject* object);
+    friend void DontDestroyOnLoad(GameObject* object);
+    friend std::shared_ptr<GameObject> CloneTree(const GameObject*, std::unordered_map<const Object*, std::shared_ptr<Object>>&);
+    GameObject() = default;
+    void destroyedFlag();
+    void DestroyNow();
+    void DetachFromOwner();
+    void DetachComponent(Component* c);
+    void SetSceneRecursive(Scene* scene);
+    Component* Attach(std::shared_ptr<Component> component);
+    void ReplaceTransform(std::shared_ptr<Transform> replacement);
+    void UpdateActiveInTree(bool parentActive);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    bool active = true;
+    bool activeInTree = true;
+    Scene* ownerScene = nullptr;
+    std::shared_ptr<Transform> transformComponent;
+    std::vector<std::shared_ptr<Component>> components;
+};
+
+// Copies an object tree: handles inside the copy that pointed into the source tree point into the copy.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
+    if (!originalComponent) return nullptr;
+    GameObject* copy = Instantiate(originalComponent->gameObject, parent);
+    return copy ? copy->template GetComponent<T>() : nullptr;
+}
+// Deferred to the end of the frame; handles read as none from this call on.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void Destroy(GameObject* object, float delaySeconds);
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+// ---- templates ----
+
+namespace detail {
+template <class T>
+std::shared_ptr<Component> CloneAs(const T& source) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_shared<T>(source);
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        ReplaceTransform(std::move(component));
+    } else {
+        Attach(std::move(component));
+    }
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components)
+        if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components)
+        if (!c->IsDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (destroyed || (!includeInactive && !activeInTree)) return;
+    for (const auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (const auto& child : transformComponent->Children()) {
+        child->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (Transform* t = transformComponent.get(); t; t = t->parent())
+        if (auto* found = t->gameObject->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject ? gameObject->GetComponent<T>() : nullptr; }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject ? gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject ? gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T> T* Component::GetComponentInParent() const {
+    return gameObject ? gameObject->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace eng
+
+#include "platform/core/SceneManager.h"
+
+namespace eng {
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (const auto& root : scene->Roots()) {
+            auto found = root->template GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+    return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (const auto& root : scene->Roots())
+            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+}  // namespace eng

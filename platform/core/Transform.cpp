@@ -1,0 +1,181 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+
+namespace eng {
+
+Transform* Transform::GetChild(size_t index) const {
+    return index < children.size() ? children[index]->transform() : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& child : at->children)
+            if (!child->IsDestroyed() && child->name == step) {
+                next = child->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+size_t Transform::GetSiblingIndex() const {
+    const std::vector<std::shared_ptr<GameObject>>* list = nullptr;
+    if (parentTransform) list = &parentTransform->children;
+    else if (gameObject && gameObject->scene()) list = &gameObject->scene()->Roots();
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == gameObject) return i;
+    return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+    std::vector<std::shared_ptr<GameObject>>* list = nullptr;
+    if (parentTransform) list = &parentTransform->children;
+    else if (gameObject && gameObject->scene()) list = &gameObject->scene()->roots;
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [this](const auto& o) { return o.get() == gameObject; });
+    if (it == list->end()) return;
+    auto self = *it;
+    list->erase(it);
+    index = std::min(index, list->size());
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), self);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parentTransform) t = t->parentTransform;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parentTransform)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTransform && gameObject && (newParent || gameObject->scene())) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a loop
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    auto self = std::static_pointer_cast<GameObject>(gameObject->shared_from_this());
+    Scene* targetScene = newParent ? newParent->gameObject->scene() : nullptr;
+    if (!newParent) targetScene = gameObject->scene() ? gameObject->scene() : SceneManager::GetActiveScene();
+    gameObject->DetachFromOwner();
+    if (newParent) {
+        newParent->children.push_back(self);
+        parentTransform = newParent;
+    } else {
+        targetScene->roots.push_back(self);
+    }
+    gameObject->SetSceneRecursive(targetScene);
+    if (worldPositionStays) {
+        SetPositionAndRotation(worldPos, worldRot);
+        const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1.0f);
+        for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    }
+    const bool parentActive = newParent ? newParent->gameObject->activeInHierarchy() : targetScene != nullptr;
+    gameObject->UpdateActiveInTree(parentActive);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(Matrix4(1.0f), localScale);
+    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    if (!parentTransform) return localPosition;
+    return parentTransform->TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    localPosition = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parentTransform ? parentTransform->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    localRotation = glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation) {
+    SetPosition(world);
+    SetRotation(worldRotation);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parentTransform ? parentTransform->lossyScale() * localScale : localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const Vector3 p = localRotation * (localScale * local) + localPosition;
+    return parentTransform ? parentTransform->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    const Vector3 inParent = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = glm::inverse(localRotation) * (inParent - localPosition);
+    Vector3 out;
+    for (int i = 0; i < 3; ++i) out[i] = localScale[i] != 0.0f ? unrotated[i] / localScale[i] : 0.0f;
+    return out;
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    const Vector3 v = localRotation * (localScale * local);
+    return parentTransform ? parentTransform->TransformVector(v) : v;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+    const Vector3 inParent = parentTransform ? parentTransform->InverseTransformVector(world) : world;
+    const Vector3 unrotated = glm::inverse(localRotation) * inParent;
+    Vector3 out;
+    for (int i = 0; i < 3; ++i) out[i] = localScale[i] != 0.0f ? unrotated[i] / localScale[i] : 0.0f;
+    return out;
+}
+
+void Transform::Rotate(const Vector3& eulerDeg, bool worldSpace) {
+    const Quaternion q = Quat::Euler(eulerDeg);
+    if (worldSpace) SetRotation(q * rotation());
+    else localRotation = glm::normalize(localRotation * q);
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angleDeg) {
+    const Quaternion q = Quat::AngleAxis(angleDeg, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+    const Vector3 dir = worldPoint - position();
+    if (Vec3::SqrMagnitude(dir) < 1e-12f) return;
+    SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    if (worldSpace) SetPosition(position() + delta);
+    else SetPosition(position() + TransformDirection(delta));
+}
+
+}  // namespace eng

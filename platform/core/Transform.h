@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform : public Component {
+    ENG_COMPONENT(Transform)
+
+    Transform() = default;
+    Transform(const Transform& other)
+        : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
+          localScale(other.localScale) {}
+
+    Vector3 localPosition{0.0f};
+    Quaternion localRotation{1, 0, 0, 0};
+    Vector3 localScale{1.0f};
+
+    Transform* parent() const { return parentTransform; }
+    // worldPositionStays keeps the world pose; otherwise the local pose is kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children.size(); }
+    Transform* GetChild(size_t index) const;
+    // "A/B/C" relative to this transform; none when any step is missing.
+    Transform* Find(std::string_view path) const;
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    void SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation);
+    Vector3 eulerAngles() const { return Quat::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& deg) { SetRotation(Quat::Euler(deg)); }
+    Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(const Vector3& deg) { localRotation = Quat::Euler(deg); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+    Vector3 TransformVector(const Vector3& local) const;
+    Vector3 InverseTransformVector(const Vector3& world) const;
+
+    // Rotation by Euler degrees, in local space (default) or world space.
+    void Rotate(const Vector3& eulerDeg, bool worldSpace = false);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
+    void Translate(const Vector3& delta, bool worldSpace = false);
+
+    const std::vector<std::shared_ptr<GameObject>>& Children() const { return children; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class SceneManager;
+    friend std::shared_ptr<GameObject> CloneTree(const GameObject*, std::unordered_map<const Object*, std::shared_ptr<Object>>&);
+    Transform* parentTransform = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children;
+};
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ScriptRunner.h"
+
+using offroad::ScriptCommand;
+using offroad::ScriptRunner;
+
+TEST(ScriptRunnerTest, ParsesCommandsInTimeOrder) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("# comment\n2.0 quit\n0.5 key left shift down\n1 tap Canvas/Accept\n\n", error)) << error;
+    ASSERT_EQ(r.Commands().size(), 3u);
+    EXPECT_EQ(r.Commands()[0].kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(r.Commands()[0].argument, "left shift");
+    EXPECT_TRUE(r.Commands()[0].down);
+    EXPECT_EQ(r.Commands()[1].argument, "Canvas/Accept");
+    EXPECT_EQ(r.Commands()[2].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(ScriptRunnerTest, RejectsBadLinesNamingThem) {
+    const struct {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {"x key w down", "line 1: bad time"},
+        {"1 key w sideways", "line 1: key needs"},
+        {"\n1 tap", "line 2: tap needs"},
+        {"1 jump", "unknown command 'jump'"},
+        {"-1 quit", "bad time"},
+    };
+    for (const auto& c : cases) {
+        ScriptRunner r;
+        std::string error;
+        EXPECT_FALSE(r.Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptRunnerTest, TapsThroughTheHandlerWhenDue) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("1 tap A/B\n3 quit", error));
+    std::string tapped;
+    r.tapHandler = [&](const std::string& p) {
+        tapped = p;
+        return true;
+    };
+    EXPECT_FALSE(r.RunDue(0.5));
+    EXPECT_TRUE(tapped.empty());
+    EXPECT_FALSE(r.RunDue(1.0));
+    EXPECT_EQ(tapped, "A/B");
+    EXPECT_TRUE(r.RunDue(3.2));
+}
+
+namespace {
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(GameExecutableTest, HeadlessRunForExitsCleanly) {
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad-exe-" + std::to_string(::getpid()));
+    EXPECT_EQ(RunGame("--headless --run-for 2 --seed 1 --data-dir " + dir.string()), 0);
+    const auto script = dir / "quit.txt";
+    std::ofstream(script) << "0.5 key space down\n1 quit\n";
+    EXPECT_EQ(RunGame("--headless --script " + script.string() + " --data-dir " + dir.string()), 0);
+    EXPECT_EQ(RunGame("--headless --bogus"), 2);
+    EXPECT_EQ(RunGame("--headless --run-for soon"), 2);
+    std::filesystem::remove_all(dir);
+}

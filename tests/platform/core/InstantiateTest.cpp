@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace eng;
+
+namespace {
+class Wheel : public Component {
+    ENG_COMPONENT(Wheel)
+    float radius = 0.4f;
+};
+
+class Car : public Component {
+    ENG_COMPONENT(Car)
+    std::vector<Handle<Wheel>> wheels;
+    Handle<GameObject> body;
+    Handle<GameObject> outside;
+    int awakeWheelCount = -1;
+    void Awake() override { awakeWheelCount = static_cast<int>(wheels.size()); }
+    int honks = 0;
+    int lastGear = 0;
+    void Honk() { ++honks; }
+    void SetGear(int g) { lastGear = g; }
+};
+
+class InstantiateTest : public ::testing::Test {
+protected:
+    HeadlessRuntime runtime;
+};
+}  // namespace
+
+TEST_F(InstantiateTest, CopyPointsIntoItselfAndKeepsOutsideReferences) {
+    auto* world = GameObject::Create("world");
+    auto* car = GameObject::Create("car");
+    auto* body = GameObject::Create("body", car->transform());
+    auto* w1 = GameObject::Create("w1", body->transform())->AddComponent<Wheel>();
+    auto* w2 = GameObject::Create("w2", body->transform())->AddComponent<Wheel>();
+    w2->radius = 0.6f;
+    auto* c = car->AddComponent<Car>();
+    c->wheels = {w1, w2};
+    c->body = body;
+    c->outside = world;
+
+    GameObject* copy = Instantiate(car, Vector3(5, 0, 0), Quat::Identity());
+    auto* cc = copy->GetComponent<Car>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_NE(cc, c);
+    EXPECT_EQ(cc->awakeWheelCount, 2);
+    ASSERT_EQ(cc->wheels.size(), 2u);
+    EXPECT_EQ(cc->wheels[0].Get(), copy->transform()->Find("body/w1")->gameObject->GetComponent<Wheel>());
+    EXPECT_FLOAT_EQ(cc->wheels[1]->radius, 0.6f);
+    EXPECT_EQ(cc->body.Get(), copy->transform()->Find("body")->gameObject);
+    EXPECT_EQ(cc->outside.Get(), world);
+    EXPECT_FLOAT_EQ(copy->transform()->position().x, 5.0f);
+    // The source is untouched.
+    EXPECT_EQ(c->wheels[0].Get(), w1);
+}
+
+TEST_F(InstantiateTest, DetachedTemplateNeverRuns) {
+    auto templ = GameObject::CreateDetached("template");
+    auto* c = templ->AddComponent<Car>();
+    EXPECT_EQ(c->awakeWheelCount, -1);
+    GameObject* copy = Instantiate(templ.get());
+    EXPECT_EQ(copy->GetComponent<Car>()->awakeWheelCount, 0);
+    EXPECT_EQ(c->awakeWheelCount, -1);
+    EXPECT_TRUE(templ->IsDetached());
+}
+
+TEST_F(InstantiateTest, MessagesAndBoundCallsByName) {
+    TypeRegistry::Register<Car>().Method("Honk", &Car::Honk).Method("SetGear", &Car::SetGear);
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child", root->transform());
+    auto* c = child->AddComponent<Car>();
+    root->BroadcastMessage("Honk");
+    root->BroadcastMessage("NoSuchMethod");  // no receiver is fine
+    EXPECT_EQ(c->honks, 1);
+    root->SendMessage("Honk");  // only the root itself
+    EXPECT_EQ(c->honks, 1);
+
+    PersistentEvent<int> changed;
+    changed.persistentCalls.push_back({child, "Car", "SetGear", MethodArg::Int(3), false});
+    changed.persistentCalls.push_back({child, "Car", "Missing", MethodArg::None(), false});
+    int seen = 0;
+    changed.AddListener([&](int v) { seen = v; });
+    changed.Invoke(5);
+    EXPECT_EQ(c->lastGear, 3);
+    EXPECT_EQ(seen, 5);
+    changed.persistentCalls[0].dynamic = true;
+    changed.Invoke(4);
+    EXPECT_EQ(c->lastGear, 4);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Time.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+    ENG_COMPONENT(Recorder)
+    std::string id = "r";
+    int updates = 0;
+    int fixedUpdates = 0;
+    void Awake() override { calls.push_back(id + ".Awake"); }
+    void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+    void Start() override { calls.push_back(id + ".Start"); }
+    void Update() override {
+        if (updates++ == 0) calls.push_back(id + ".Update");
+    }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+};
+
+class Spawner : public Component {
+    ENG_COMPONENT(Spawner)
+    Recorder* spawned = nullptr;
+    long long spawnFrame = -1;
+    void Update() override {
+        if (!spawned) {
+            spawned = gameObject->AddComponent<Recorder>();
+            spawnFrame = Time::frameCount;
+        }
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+    HeadlessRuntime runtime;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AwakeEnableStartUpdateInOrder) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, FiftyFixedStepsInOneSimulatedSecond) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    runtime.RunFor(1.0);
+    EXPECT_EQ(r->fixedUpdates, 50);
+}
+
+TEST_F(LifecycleTest, DestroyedHandleReadsNoneAtOnceAndOnDestroyRunsOnce) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    Handle<GameObject> h(go);
+    runtime.Step();
+    calls.clear();
+    Destroy(go);
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(calls.empty());  // deferred to the end of the frame
+    Destroy(h.Get());            // a second destroy through a dead handle is harmless
+    runtime.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    runtime.Step();
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(LifecycleTest, ComponentAddedInUpdateStartsNextFrame) {
+    auto* s = GameObject::Create("a")->AddComponent<Spawner>();
+    runtime.Step();
+    ASSERT_NE(s->spawned, nullptr);
+    EXPECT_EQ(s->spawned->updates, 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Start"), 0);
+    runtime.Step();
+    EXPECT_EQ(s->spawned->updates, 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Start"), 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    runtime.Step();
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    runtime.Step();
+    EXPECT_EQ(r->updates, 1);
+    go->SetActive(false);
+    EXPECT_EQ(calls.back(), "r.OnDisable");
+    runtime.Step();
+    EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", parent->transform());
+    auto* r = child->AddComponent<Recorder>();
+    runtime.Step();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    runtime.Step();
+    EXPECT_EQ(r->updates, 1);
+    EXPECT_EQ(parent->transform()->Find("c"), child->transform());
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsWhenEnabled) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    runtime.Frames(3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Start"), 0);
+    r->SetEnabled(true);
+    runtime.Step();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Start"), 1);
+    EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(LifecycleTest, QueriesFindComponentsInHierarchyOrder) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", root->transform());
+    auto* b = GameObject::Create("b", root->transform());
+    auto* ab = GameObject::Create("ab", a->transform());
+    auto* rb = b->AddComponent<Recorder>();
+    auto* rab = ab->AddComponent<Recorder>();
+    rb->id = "b";
+    rab->id = "ab";
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rab);  // depth first: a's subtree before b
+    ab->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rb);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rab);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(rab->GetComponentInParent<Recorder>(), rab);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), rb);
+    EXPECT_EQ(GameObject::Find("root/a/ab"), nullptr);  // inactive objects are not found
+    EXPECT_EQ(GameObject::Find("root/b"), b);
+}
+
+TEST_F(LifecycleTest, WorldPoseThroughParents) {
+    auto* parent = GameObject::Create("p");
+    parent->transform()->localPosition = {10, 0, 0};
+    parent->transform()->localRotation = Quat::Euler(0, 90, 0);
+    parent->transform()->localScale = Vector3(2.0f);
+    auto* child = GameObject::Create("c", parent->transform());
+    child->transform()->localPosition = {0, 0, 1};
+    const Vector3 p = child->transform()->position();
+    EXPECT_NEAR(p.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    const Vector3 back = parent->transform()->InverseTransformPoint(p);
+    EXPECT_NEAR(back.z, 1.0f, 1e-4f);
+    // Reparenting keeps the world pose by default.
+    child->transform()->SetParent(nullptr);
+    EXPECT_NEAR(child->transform()->position().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(child->transform()->localScale.x, 2.0f, 1e-4f);
+}

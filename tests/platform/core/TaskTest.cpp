@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Task.h"
+
+using namespace eng;
+
+namespace {
+Task<int> AddLater(int a, int b, int ms) {
+    co_await Task<>::Delay(ms);
+    co_return a + b;
+}
+
+Task<int> Failing() {
+    co_await Task<>::Delay(10);
+    throw std::runtime_error("asset missing");
+    co_return 0;
+}
+
+Task<std::string> Caller(std::string* trace) {
+    try {
+        co_await Failing();
+    } catch (const std::exception& e) {
+        *trace = e.what();
+    }
+    const int v = co_await AddLater(2, 3, 100);
+    co_return std::to_string(v);
+}
+
+class Waiter : public Component {
+    ENG_COMPONENT(Waiter)
+    int result = -1;
+    Routine Wait(Task<int> t) {
+        result = co_await t;
+    }
+};
+}  // namespace
+
+TEST(TaskTest, DelayEndsAtFirstFrameAtOrAfterIt) {
+    HeadlessRuntime runtime(0.05);
+    Task<int> t = AddLater(1, 2, 120);
+    EXPECT_FALSE(t.IsCompleted());
+    runtime.Frames(2);  // 0.10
+    EXPECT_FALSE(t.IsCompleted());
+    runtime.Step();  // 0.15
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), 3);
+}
+
+TEST(TaskTest, ErrorReachesTheAwaitingCaller) {
+    HeadlessRuntime runtime(0.05);
+    std::string trace;
+    Task<std::string> t = Caller(&trace);
+    ASSERT_TRUE(runtime.RunUntil([&] { return t.IsCompleted(); }, 1.0));
+    EXPECT_EQ(trace, "asset missing");
+    EXPECT_EQ(t.Result(), "5");
+}
+
+TEST(TaskTest, UnawaitedErrorRethrowsOnResult) {
+    HeadlessRuntime runtime(0.05);
+    Task<int> t = Failing();
+    runtime.RunFor(0.1);
+    ASSERT_TRUE(t.IsFaulted());
+    EXPECT_THROW(t.Result(), std::runtime_error);
+}
+
+TEST(TaskTest, CompletionSourceResumesRoutine) {
+    HeadlessRuntime runtime(0.05);
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    TaskCompletionSource<int> source;
+    w->StartCoroutine(w->Wait(source.GetTask()));
+    runtime.Frames(3);
+    EXPECT_EQ(w->result, -1);
+    EXPECT_TRUE(source.SetResult(42));
+    EXPECT_FALSE(source.SetResult(7));
+    runtime.Step();
+    EXPECT_EQ(w->result, 42);
+}
+
+TEST(TaskTest, ResetAbandonsPendingTasksWithoutLeaking) {
+    // Run under the leak checker: the suspended frames must be freed by the reset.
+    HeadlessRuntime runtime(0.05);
+    std::string trace;
+    Task<std::string> t = Caller(&trace);
+    TaskCompletionSource<int> never;
+    auto waiting = [](Task<int> inner) -> Task<int> { co_return co_await inner; };
+    Task<int> w = waiting(never.GetTask());
+    runtime.Step();
+    Runtime::Reset();
+    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_FALSE(w.IsCompleted());
+}
