@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -22,10 +23,18 @@ struct RoutineState;
 class Routine;
 struct RoutineHandle;
 
+class Component;
 namespace detail {
+// The copy Instantiate makes; none for a type that cannot be copied.
 template <class T>
-std::shared_ptr<class ::eng::Component> CloneAs(const T& source);
+std::shared_ptr<Component> CloneAs(const T& source) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_shared<T>(source);
+    } else {
+        return nullptr;
+    }
 }
+}  // namespace detail
 
 // Put at the top of every component class: gives its type name (used by documents and method
 // tables) and the copy used by Instantiate.

@@ -118,17 +118,6 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 // ---- templates ----
 
-namespace detail {
-template <class T>
-std::shared_ptr<Component> CloneAs(const T& source) {
-    if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_shared<T>(source);
-    } else {
-        return nullptr;
-    }
-}
-}  // namespace detail
-
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);

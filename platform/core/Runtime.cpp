@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Task.h"
+#include "platform/core/Tween.h"
 
 namespace eng {
 
@@ -363,6 +364,7 @@ void Runtime::Tick() {
     ResumeRoutines(false);
 
     // 7. tweens
+    Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
     RunHooks(HookKind::Tween);
 
     // 8. late update
@@ -384,6 +386,7 @@ void Runtime::Tick() {
 void Runtime::Reset() {
     auto& s = S();
     RunHooks(HookKind::Reset);
+    Tweens::KillAll();
     SceneManager::Reset();
     for (auto& r : s.routines) {
         r->stopped = true;
