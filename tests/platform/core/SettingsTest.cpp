@@ -1,0 +1,181 @@
+#include "platform/core/Settings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+using namespace eng;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Each test gets its own application data folder and a store that has not read anything yet.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Paths::PersistentDataPath();
+        char pattern[] = "/tmp/offroad-settings-XXXXXX";
+        dir = mkdtemp(pattern);
+        Paths::SetPersistentDataPath(dir);
+        Settings::Reload();
+    }
+    void TearDown() override {
+        Settings::Reload();
+        Paths::SetPersistentDataPath(previous);
+        Settings::Reload();
+        std::filesystem::remove_all(dir);
+    }
+    std::string File() const { return dir + "/settings.json"; }
+
+    std::string previous;
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, ValuesSurviveARestartOfTheStore) {
+    Settings::SetInt("privacy_policy", 1);
+    Settings::SetInt("target_fps", -60);
+    Settings::SetFloat("steering", 0.1f);
+    Settings::SetFloat("tiny", 1e-40f);
+    Settings::SetString("anonymous_id", "J\xC3\xB6hn \xF0\x9F\x9A\x97");
+    ASSERT_TRUE(Settings::Save());
+    EXPECT_EQ(Settings::FilePath(), File());
+
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+    EXPECT_EQ(Settings::GetInt("target_fps", 0), -60);
+    EXPECT_EQ(std::bit_cast<uint32_t>(Settings::GetFloat("steering", 0)), std::bit_cast<uint32_t>(0.1f));
+    EXPECT_EQ(std::bit_cast<uint32_t>(Settings::GetFloat("tiny", 0)), std::bit_cast<uint32_t>(1e-40f));
+    EXPECT_EQ(Settings::GetString("anonymous_id", ""), "J\xC3\xB6hn \xF0\x9F\x9A\x97");
+
+    // One JSON object of key to value, the float in its short form.
+    const nlohmann::json file = nlohmann::json::parse(ReadAll(File()));
+    ASSERT_TRUE(file.is_object());
+    EXPECT_EQ(file.size(), 5u);
+    EXPECT_EQ(file["privacy_policy"], 1);
+    EXPECT_NE(ReadAll(File()).find("\"steering\":0.1"), std::string::npos) << ReadAll(File());
+}
+
+TEST_F(SettingsTest, MissingKeysAndOtherTypesGiveTheDefault) {
+    EXPECT_EQ(Settings::GetInt("absent", 7), 7);
+    EXPECT_EQ(Settings::GetFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(Settings::GetString("absent", "dflt"), "dflt");
+    EXPECT_FALSE(Settings::HasKey("absent"));
+
+    Settings::SetString("name", "x");
+    Settings::SetFloat("ratio", 0.75f);
+    Settings::SetInt("count", 3);
+    EXPECT_EQ(Settings::GetInt("name", 9), 9);
+    EXPECT_EQ(Settings::GetInt("ratio", 9), 9);
+    EXPECT_EQ(Settings::GetString("count", "d"), "d");
+    EXPECT_EQ(Settings::GetFloat("count", 0), 3.0f);  // an int is also a float
+    EXPECT_TRUE(Settings::HasKey("name"));
+
+    Settings::DeleteKey("name");
+    EXPECT_FALSE(Settings::HasKey("name"));
+    EXPECT_EQ(Settings::GetString("name", "gone"), "gone");
+    ASSERT_TRUE(Settings::Save());
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("name"));
+    EXPECT_TRUE(Settings::HasKey("count"));
+
+    Settings::DeleteAll();
+    ASSERT_TRUE(Settings::Save());
+    Settings::Reload();
+    EXPECT_FALSE(Settings::HasKey("count"));
+}
+
+TEST_F(SettingsTest, HandEditedValuesOutOfRangeGiveTheDefault) {
+    WriteAll(File(), R"({"big":4294967296,"huge":1e300,"whole":12.0,"list":[1]})");
+    EXPECT_EQ(Settings::GetInt("big", -1), -1);
+    EXPECT_EQ(Settings::GetFloat("huge", -1), -1.0f);
+    EXPECT_EQ(Settings::GetInt("whole", -1), 12);
+    EXPECT_EQ(Settings::GetInt("list", -1), -1);
+    EXPECT_TRUE(Settings::HasKey("list"));
+}
+
+TEST_F(SettingsTest, UnsavedChangesAreNotOnDiskAndReloadForgetsThem) {
+    Settings::SetInt("a", 1);
+    ASSERT_TRUE(Settings::Save());
+    Settings::SetInt("a", 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["a"], 1);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetInt("a", 0), 1);
+}
+
+TEST_F(SettingsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string damaged[] = {
+        std::string(R"({"privacy_policy":1,"steer)"),  // cut short by a crash
+        std::string("\x00\x00\x00\x00", 4),             // zeroed by the file system
+        std::string("\xFF\xFE garbage \x01"),
+        std::string(),
+        std::string("[1,2,3]"),
+        std::string("\"just text\""),
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        Settings::Reload();
+        std::filesystem::remove(File() + ".damaged");
+        WriteAll(File(), bytes);
+        LogCapture log;
+        EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 0);
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "settings file"));
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        EXPECT_EQ(ReadAll(File() + ".damaged"), bytes);
+
+        // The store works on, and its next save is a good file.
+        Settings::SetInt("privacy_policy", 1);
+        ASSERT_TRUE(Settings::Save());
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+    }
+}
+
+TEST_F(SettingsTest, SavingLeavesNoTemporaryFilesBehind) {
+    for (int i = 0; i < 5; ++i) {
+        Settings::SetInt("i", i);
+        ASSERT_TRUE(Settings::Save());
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsTest, TheStoreFollowsTheApplicationDataFolder) {
+    Settings::SetString("where", "first");  // not saved yet
+    const std::string first = dir;
+    char pattern[] = "/tmp/offroad-settings-XXXXXX";
+    const std::string second = mkdtemp(pattern);
+
+    Paths::SetPersistentDataPath(second);
+    EXPECT_FALSE(Settings::HasKey("where"));
+    EXPECT_EQ(Settings::FilePath(), second + "/settings.json");
+    Settings::SetString("where", "second");
+    ASSERT_TRUE(Settings::Save());
+
+    Paths::SetPersistentDataPath(first);
+    EXPECT_EQ(Settings::GetString("where"), "first");  // saved when the folder changed
+    std::filesystem::remove_all(second);
+}
