@@ -1,0 +1,19 @@
+#pragma once
+// The transfer case's reduction between the gearbox and the differentials: 1 in the high range,
+// its low ratio in the low range.
+namespace eng {
+
+struct TransferCaseSettings {
+    float highRatio = 1.0f;  // gearbox turns per output turn
+    float lowRatio = 2.6f;
+};
+
+class TransferCase {
+public:
+    TransferCaseSettings settings;
+    bool lowRange = false;
+
+    float Ratio() const;
+};
+
+}  // namespace eng

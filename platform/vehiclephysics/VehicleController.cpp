@@ -1,0 +1,576 @@
+#include "platform/vehiclephysics/VehicleController.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr float kRadToRpm = 9.5492966f;
+
+float Finite01(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+bool FiniteVec(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+glm::mat3 ToMat(const btMatrix3x3& m) {
+    // Bullet stores rows; glm takes columns.
+    return glm::mat3(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
+}
+
+// The body as the solver sees it: a copy of its velocities that impulses act on.
+struct BodyState {
+    Vector3 v{0.0f}, w{0.0f}, com{0.0f};
+    float invMass = 0.0f;
+    glm::mat3 invInertia{0.0f};
+    Vector3 linearImpulse{0.0f}, angularImpulse{0.0f};
+
+    Vector3 PointVelocity(const Vector3& p) const { return v + glm::cross(w, p - com); }
+    float InverseMassAt(const Vector3& p, const Vector3& dir) const {
+        const Vector3 rn = glm::cross(p - com, dir);
+        return invMass + glm::dot(rn, invInertia * rn);
+    }
+    void Apply(const Vector3& impulse, const Vector3& p) {
+        const Vector3 ang = glm::cross(p - com, impulse);
+        v += impulse * invMass;
+        w += invInertia * ang;
+        linearImpulse += impulse;
+        angularImpulse += ang;
+    }
+};
+
+}  // namespace
+
+VehicleController::VehicleController(PhysicsWorld& w, Rigidbody& b, const VehicleSettings& s)
+    : settings(s), trailerHitch(*this), trailer(*this), world(w), body(b) {
+    body.SetSleepingAllowed(false);
+    stepHandle = world.AddStepCallback(StepPhase::BeforeSimulation, [this](float dt) { FixedStep(dt); });
+}
+
+VehicleController::~VehicleController() { world.RemoveStepCallback(stepHandle); }
+
+WheelController& VehicleController::AddWheel(const WheelSettings& s) {
+    wheels.push_back(std::make_unique<WheelController>());
+    WheelController& wheel = *wheels.back();
+    wheel.settings = s;
+    wheel.springLength = std::max(0.0f, FiniteOr(s.springMaxLength, 0.3f));
+    wheelList.push_back(&wheel);
+    lastSlideSpeed.push_back(0.0f);
+    BuildDriveWeights();
+    return wheel;
+}
+
+int VehicleController::IndexOf(const WheelController* wheel) const {
+    for (size_t i = 0; i < wheelList.size(); ++i)
+        if (wheelList[i] == wheel) return static_cast<int>(i);
+    return -1;
+}
+
+void VehicleController::RemoveWheelController(WheelController* wheel) {
+    const int index = IndexOf(wheel);
+    if (index < 0) return;
+    for (WheelGroup& g : groups) {
+        if (g.left == wheel) g.left = nullptr;
+        if (g.right == wheel) g.right = nullptr;
+    }
+    auto fix = [index](DrivetrainLink& link) {
+        if (link.kind != DrivetrainLink::Kind::Wheel) return;
+        if (link.index == index) link = DrivetrainLink{};
+        else if (link.index > index) --link.index;
+    };
+    fix(drivetrainRoot);
+    for (Differential& d : differentials) {
+        fix(d.settings.outputA);
+        fix(d.settings.outputB);
+    }
+    wheelList.erase(wheelList.begin() + index);
+    lastSlideSpeed.erase(lastSlideSpeed.begin() + index);
+    wheels.erase(std::find_if(wheels.begin(), wheels.end(), [wheel](const auto& p) { return p.get() == wheel; }));
+    BuildDriveWeights();
+}
+
+std::vector<WheelController*> VehicleController::PowertrainWheels() const {
+    std::vector<WheelController*> out;
+    for (size_t i = 0; i < wheelList.size(); ++i)
+        if (i < driveWeights.size() && driveWeights[i] > 0.0f) out.push_back(wheelList[i]);
+    return out;
+}
+
+WheelGroup& VehicleController::AddWheelGroup(const std::string& name, WheelController* left, WheelController* right) {
+    groups.push_back({name, left, right, false, 0.0f});
+    return groups.back();
+}
+
+WheelGroup* VehicleController::FindWheelGroup(const std::string& name) {
+    for (WheelGroup& g : groups)
+        if (g.name == name) return &g;
+    return nullptr;
+}
+
+Differential& VehicleController::AddDifferential(const DifferentialSettings& s) {
+    differentials.emplace_back(s);
+    BuildDriveWeights();
+    return differentials.back();
+}
+
+Differential* VehicleController::FindDifferential(const std::string& name) {
+    for (Differential& d : differentials)
+        if (d.settings.name == name) return &d;
+    return nullptr;
+}
+
+void VehicleController::AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out,
+                                       int depth) const {
+    if (depth > 16) return;  // a loop in the links drives nothing further
+    if (link.kind == DrivetrainLink::Kind::Wheel) {
+        if (link.index >= 0 && static_cast<size_t>(link.index) < out.size()) out[static_cast<size_t>(link.index)] += weight;
+    } else if (link.kind == DrivetrainLink::Kind::Differential) {
+        if (link.index < 0 || static_cast<size_t>(link.index) >= differentials.size()) return;
+        const Differential& d = differentials[static_cast<size_t>(link.index)];
+        const float split = d.Split();
+        AddLinkWeights(d.settings.outputA, weight * (1.0f - split), out, depth + 1);
+        AddLinkWeights(d.settings.outputB, weight * split, out, depth + 1);
+    }
+}
+
+void VehicleController::BuildDriveWeights() {
+    driveWeights.assign(wheelList.size(), 0.0f);
+    AddLinkWeights(drivetrainRoot, 1.0f, driveWeights, 0);
+}
+
+float VehicleController::TotalRatio() const {
+    return transmission.GearRatio() * FiniteOr(transmission.settings.finalRatio, 1.0f) * transferCase.Ratio();
+}
+
+Vector3 VehicleController::Dimensions() const {
+    if (dimensionsSet) return dimensions;
+    btVector3 lo, hi;
+    body.BulletBody()->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    Vector3 mn = Vector3(lo.x(), lo.y(), lo.z()) + body.CenterOfMass();
+    Vector3 mx = Vector3(hi.x(), hi.y(), hi.z()) + body.CenterOfMass();
+    if (body.Colliders().empty()) mn = mx = Vector3(0.0f);
+    for (const WheelController* w : wheelList) {
+        const Vector3 m = w->settings.mountPoint;
+        const float r = w->settings.radius, hw = w->settings.width * 0.5f;
+        mn = glm::min(mn, m - Vector3(hw, r + w->settings.springMaxLength, r));
+        mx = glm::max(mx, m + Vector3(hw, r, r));
+    }
+    return mx - mn;
+}
+
+void VehicleController::PollInput() {
+    if (!input.automaticInputFromProviders) return;
+    const auto& providers = VehicleInputProvider::Providers();
+    if (providers.empty()) return;
+    float throttle = 0, brakes = 0, steering = 0, handbrake = 0, clutchPedal = 0;
+    bool up = false, down = false, trailerReq = false, flip = false, startStop = false;
+    std::optional<int> into;
+    for (VehicleInputProvider* p : providers) {
+        // Slot order, as providers expect to be asked.
+        throttle = std::max(throttle, Finite01(p->Throttle()));
+        brakes = std::max(brakes, Finite01(p->Brakes()));
+        const float s = FiniteOr(p->Steering(), 0.0f);
+        if (std::fabs(s) > std::fabs(steering)) steering = s;
+        handbrake = std::max(handbrake, Finite01(p->Handbrake()));
+        down = p->ShiftDown() || down;
+        up = p->ShiftUp() || up;
+        trailerReq = p->TrailerAttachDetach() || trailerReq;
+        flip = p->FlipOver() || flip;
+        clutchPedal = std::max(clutchPedal, Finite01(p->Clutch()));
+        startStop = p->EngineStartStop() || startStop;
+        if (auto g = p->ShiftInto()) into = g;
+    }
+    input.throttleInput = throttle;
+    input.brakeInput = brakes;
+    input.steeringInput = Mathf::Clamp(steering, -1.0f, 1.0f);
+    input.handbrakeInput = handbrake;
+    input.clutchInput = clutchPedal;
+    if (up) input.shiftUpRequests = std::min(input.shiftUpRequests + 1, 8);
+    if (down) input.shiftDownRequests = std::min(input.shiftDownRequests + 1, 8);
+    if (trailerReq) input.trailerAttachDetachRequest = true;
+    if (flip) input.flipOverRequest = true;
+    if (startStop) input.engineStartStopRequest = true;
+    if (into) input.shiftIntoRequest = into;
+}
+
+void VehicleController::FixedStep(float dt) {
+    if (!world.Contains(&body) || !(dt > 0.0f)) return;
+    const size_t n = wheelList.size();
+    BuildDriveWeights();
+
+    // Motion readouts, from the body as this step finds it.
+    const Vector3 bodyVelocity = body.Velocity();
+    const Quaternion rotation = body.Rotation();
+    const Quaternion inverseRotation = glm::inverse(rotation);
+    localVelocity = inverseRotation * bodyVelocity;
+    speed = glm::length(bodyVelocity);
+    localAcceleration = hasLastVelocity ? inverseRotation * ((bodyVelocity - lastVelocity) / dt) : Vector3(0.0f);
+    lastVelocity = bodyVelocity;
+    hasLastVelocity = true;
+
+    // 1. Latched requests.
+    VehicleInputStates& in = input;
+    if (in.engineStartRequest) {
+        if (!fuel.IsEmpty()) engine.Start();
+        in.engineStartRequest = false;
+    }
+    if (in.engineStartStopRequest) {
+        if (engine.IsRunning() || engine.IsStarting()) engine.Stop();
+        else if (!fuel.IsEmpty()) engine.Start();
+        in.engineStartStopRequest = false;
+    }
+    for (; in.shiftUpRequests > 0; --in.shiftUpRequests) transmission.ShiftInto(transmission.TargetGear() + 1);
+    for (; in.shiftDownRequests > 0; --in.shiftDownRequests) transmission.ShiftInto(transmission.TargetGear() - 1);
+    if (in.shiftIntoRequest) {
+        transmission.ShiftInto(*in.shiftIntoRequest);
+        in.shiftIntoRequest.reset();
+    }
+    const bool flipRequest = in.flipOverRequest;
+    in.flipOverRequest = false;
+    if (flipOver.enabled) flipOver.Update(*this, dt, flipRequest);
+    const bool trailerRequest = in.trailerAttachDetachRequest;
+    in.trailerAttachDetachRequest = false;
+    if (trailerHitch.enabled) trailerHitch.Update(trailerRequest);
+    if (trailer.Enabled()) trailer.Update();
+    if (body.IsKinematic()) return;
+
+    // 2. Steering, pedals, gearbox, clutch, engine torque.
+    const float steerTarget = Mathf::Clamp(FiniteOr(in.steeringInput, 0.0f), -1.0f, 1.0f);
+    if (settings.directSteering) steerInput = steerTarget;
+    else steerInput = Mathf::MoveTowards(steerInput, steerTarget, std::max(0.0f, settings.steerSpeedDegPerS) / 35.0f * dt);
+
+    const float throttle = Finite01(in.throttleInput), brake = Finite01(in.brakeInput);
+    float shaftSpeed = 0.0f;  // rad/s of the gearbox output side, wheel-weighted
+    for (size_t i = 0; i < n; ++i) shaftSpeed += driveWeights[i] * wheelList[i]->angularVelocity;
+    const float ratioBefore = TotalRatio();
+    const float gearboxRpm = std::fabs(shaftSpeed * ratioBefore) * kRadToRpm;
+    transmission.Update(dt, gearboxRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm);
+    const TransmissionType type = transmission.settings.type;
+    const bool automatic = type == TransmissionType::Automatic || type == TransmissionType::AutomaticSequential ||
+                           type == TransmissionType::ContinuouslyVariable;
+    const bool swap = in.swapThrottleAndBrakeInReverse && automatic && transmission.Gear() < 0;
+    float driveThrottle = swap ? brake : throttle;
+    const float driveBrake = swap ? throttle : brake;
+    const float handbrake = Finite01(in.handbrakeInput);
+    in.verticalInput = throttle - brake;
+    in.brakesEngaged = driveBrake > 0.01f || handbrake > 0.01f;
+
+    if (fuel.enabled && fuel.IsEmpty() && engine.IsRunning()) engine.Stop();
+    std::vector<float> tcsBrake(n, 0.0f);
+    if (tractionControl.enabled) driveThrottle *= tractionControl.Apply(*this, tcsBrake);
+
+    engine.Update(dt, driveThrottle);
+    const float ratio = TotalRatio();
+    const bool gearEngaged = ratio != 0.0f && drivetrainRoot.kind != DrivetrainLink::Kind::None;
+    clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * ratio) * kRadToRpm, in.clutchInput, gearEngaged);
+    const float efficiency = Mathf::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
+    float engineTorque = engine.TorqueFor(driveThrottle);
+    if (engineTorque > 0.0f) engineTorque *= efficiency;
+    const float engineInertia = std::max(0.01f, FiniteOr(engine.settings.inertiaKgM2, 0.25f));
+    float engineOmega = engine.AngularVelocity() + engineTorque * dt / engineInertia;
+
+    // 3. Ground and suspension.
+    BodyState bs;
+    btRigidBody* bt = body.BulletBody();
+    bs.v = bodyVelocity;
+    bs.w = body.AngularVelocity();
+    bs.com = body.WorldCenterOfMass();
+    bs.invMass = bt->getInvMass();
+    bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
+    if (body.UseGravity()) {
+        bs.v += world.Gravity() * dt;  // the solver works on the velocity the step will end with
+    }
+    const Vector3 drag = -std::max(0.0f, FiniteOr(settings.aeroDragNsPerM2, 0.0f)) * speed * bodyVelocity;
+    bs.v += drag * bs.invMass * dt;
+    bs.linearImpulse += drag * dt;
+
+    const Vector3 up = rotation * Vector3(0, 1, 0);
+    const Vector3 bodyForward = rotation * Vector3(0, 0, 1);
+    struct Row {
+        bool grounded = false;
+        Vector3 p{0.0f}, fwd{0.0f}, side{0.0f};
+        Rigidbody* groundBody = nullptr;
+        float kLong = 0, kBody = 0, kLat = 0, maxLong = 0, maxLat = 0, accLong = 0, accLat = 0;
+        float brakeLimit = 0, accBrake = 0, inertia = 1, radius = 0.4f;
+    };
+    std::vector<Row> rows(n);
+    std::vector<float> steerDeg(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        WheelController& wc = *wheelList[i];
+        Row& row = rows[i];
+        const WheelSettings& s = wc.settings;
+        row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
+        row.inertia = wc.Inertia();
+        const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        float coefficient = 0.0f;
+        for (const WheelGroup& g : groups)
+            if (g.left == &wc || g.right == &wc) coefficient = FiniteOr(g.steerCoefficient, 0.0f);
+        steerDeg[i] = steerInput * FiniteOr(s.maxSteerAngleDeg, 0.0f) * coefficient;
+        wc.steerAngle = steerDeg[i];
+        const Quaternion steerRot = glm::angleAxis(glm::radians(steerDeg[i]), up);
+        const Vector3 wheelForward = steerRot * bodyForward;
+        const Vector3 mount = body.TransformPoint(s.mountPoint);
+
+        // Ground scan: a grid of rays over the tyre's footprint; the highest ground wins.
+        const int nf = Mathf::Clamp(s.scanResolutionForward, 1, 9), ns = Mathf::Clamp(s.scanResolutionSide, 1, 9);
+        const Vector3 wheelSide = glm::cross(up, wheelForward);
+        RaycastOptions options;
+        options.ignoreBody = &body;
+        bool hitAny = false;
+        RaycastHit best;
+        float bestSpring = 0.0f;
+        const float rayLength = maxLen + row.radius;
+        for (int a = 0; a < nf; ++a) {
+            for (int b = 0; b < ns; ++b) {
+                const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
+                const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
+                // Rays ahead and behind start lower, following the tyre's round profile.
+                const float along = fa * 1.6f * row.radius;
+                const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
+                const Vector3 origin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
+                RaycastHit hit;
+                if (!world.Raycast(origin, -up, rayLength - drop, hit, s.groundMask, options)) continue;
+                const float springHere = hit.distance + drop - row.radius;
+                if (!hitAny || springHere < bestSpring) {
+                    hitAny = true;
+                    best = hit;
+                    bestSpring = springHere;
+                }
+            }
+        }
+        wc.isGrounded = hitAny;
+        wc.hitCollider = hitAny ? best.collider : nullptr;
+        if (!hitAny) {
+            wc.springLength = maxLen;
+            wc.springCompression = 0.0f;
+            wc.suspensionForce = 0.0f;
+            wc.load = 0.0f;
+            continue;
+        }
+        wc.activeFrictionPreset = groundDetectionPreset ? groundDetectionPreset->Resolve(best.collider)
+                                                        : FrictionPreset::Default();
+        wc.hitPoint = best.point;
+        wc.hitNormal = best.normal;
+        const float penetration = std::max(0.0f, -bestSpring);
+        wc.springLength = Mathf::Clamp(bestSpring, 0.0f, maxLen);
+        wc.springCompression = maxLen > 0.0f ? (maxLen - wc.springLength) / maxLen : 1.0f;
+        row.groundBody = best.body && !best.body->IsKinematic() ? best.body : nullptr;
+        const Vector3 groundVelocity = best.body ? best.body->PointVelocity(best.point) : Vector3(0.0f);
+        const float compressSpeed = -glm::dot(body.PointVelocity(best.point) - groundVelocity, up);
+        const float spring = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(wc.springCompression);
+        const float damper = compressSpeed >= 0.0f
+                                 ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(compressSpeed)
+                                 : -FiniteOr(s.damperReboundForce, 0.0f) * s.damperReboundCurve.Evaluate(-compressSpeed);
+        float force = std::max(0.0f, spring + damper);
+        float impulse = force * dt;
+        if (penetration > 0.0f) {
+            // The rim is in the ground: push out a share of the overlap and of the sinking speed.
+            const float k = bs.InverseMassAt(best.point, up);
+            if (k > 0.0f) {
+                impulse += (Finite01(s.depenetrationSpring) * penetration / dt +
+                            Finite01(s.depenetrationDamping) * std::max(0.0f, compressSpeed)) / k;
+            }
+        }
+        if (!std::isfinite(impulse)) impulse = 0.0f;
+        wc.suspensionForce = impulse / dt;
+        wc.load = wc.suspensionForce;
+        bs.Apply(up * impulse, best.point);
+
+        row.grounded = wc.load > 0.0f;
+        row.p = best.point;
+        Vector3 fwd = Vec3::Normalize(Vec3::ProjectOnPlane(wheelForward, best.normal));
+        if (fwd == Vector3(0.0f)) fwd = wheelForward;
+        row.fwd = fwd;
+        row.side = Vec3::Normalize(glm::cross(best.normal, fwd));
+        wc.hitForwardDir = row.fwd;
+        wc.hitSidewaysDir = row.side;
+        const FrictionPreset& preset = *wc.activeFrictionPreset;
+        const float slide = lastSlideSpeed[i];
+        const float slipF = std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f));
+        const float slipS = std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f));
+        const float muF = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * preset.GripAt(slide / slipF);
+        const float muS = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * preset.GripAt(slide / slipS);
+        row.maxLong = muF * impulse;
+        row.maxLat = muS * impulse;
+        row.kBody = bs.InverseMassAt(row.p, row.fwd);
+        row.kLong = row.kBody + row.radius * row.radius / row.inertia;
+        row.kLat = bs.InverseMassAt(row.p, row.side);
+        const float rolling = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * wc.load * row.radius;
+        row.brakeLimit += rolling * dt;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const WheelSettings& s = wheelList[i]->settings;
+        const float brakeNm = driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
+                              handbrake * std::max(0.0f, FiniteOr(s.maxHandbrakeTorqueNm, 0.0f)) + tcsBrake[i];
+        wheelList[i]->brakeTorque = brakeNm;
+        rows[i].brakeLimit += brakeNm * dt;
+    }
+
+    // 4. The solver.
+    std::vector<float> omega(n);
+    for (size_t i = 0; i < n; ++i) omega[i] = FiniteOr(wheelList[i]->angularVelocity, 0.0f);
+    const float clutchLimit = clutch.Capacity(engine.PeakTorque()) * dt;
+    float clutchK = 1.0f / engineInertia;
+    for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
+    float accClutch = 0.0f;
+
+    struct LockRow {
+        std::vector<float> j;
+        float k = 0, limit = 0, acc = 0;
+        Differential* diff = nullptr;
+    };
+    std::vector<LockRow> locks;
+    for (Differential& d : differentials) {
+        if (d.settings.type == DifferentialType::Open) continue;
+        LockRow lr;
+        lr.diff = &d;
+        std::vector<float> a(n, 0.0f), b(n, 0.0f);
+        AddLinkWeights(d.settings.outputA, 1.0f, a, 0);
+        AddLinkWeights(d.settings.outputB, 1.0f, b, 0);
+        lr.j.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            lr.j[i] = a[i] - b[i];
+            lr.k += lr.j[i] * lr.j[i] / rows[i].inertia;
+        }
+        if (lr.k <= 0.0f) continue;
+        if (d.settings.type == DifferentialType::Locked) {
+            lr.limit = INFINITY;
+        } else {
+            // The whole drive torque stands in for the share that passes this differential.
+            const float through = std::fabs(lastClutchTorqueNm * ratio);
+            lr.limit = (std::max(0.0f, FiniteOr(d.settings.preloadNm, 0.0f)) +
+                        Finite01(d.settings.stiffness) * through) * dt;
+        }
+        locks.push_back(std::move(lr));
+    }
+
+    const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
+    for (int it = 0; it < iterations; ++it) {
+        if (clutchLimit > 0.0f && ratio != 0.0f) {
+            float shaft = 0.0f;
+            for (size_t i = 0; i < n; ++i) shaft += driveWeights[i] * omega[i];
+            const float c = engineOmega - ratio * shaft;
+            const float next = Mathf::Clamp(accClutch - c / clutchK, -clutchLimit, clutchLimit);
+            const float d = next - accClutch;
+            accClutch = next;
+            engineOmega += d / engineInertia;
+            for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * d / rows[i].inertia;
+        }
+        for (LockRow& lr : locks) {
+            float c = 0.0f;
+            for (size_t i = 0; i < n; ++i) c += lr.j[i] * omega[i];
+            const float next = Mathf::Clamp(lr.acc - c / lr.k, -lr.limit, lr.limit);
+            const float d = next - lr.acc;
+            lr.acc = next;
+            for (size_t i = 0; i < n; ++i) omega[i] += lr.j[i] * d / rows[i].inertia;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            Row& row = rows[i];
+            if (row.brakeLimit > 0.0f) {
+                const float next = Mathf::Clamp(row.accBrake - omega[i] * row.inertia, -row.brakeLimit, row.brakeLimit);
+                omega[i] += (next - row.accBrake) / row.inertia;
+                row.accBrake = next;
+            }
+            if (!row.grounded || row.maxLong <= 0.0f || row.maxLat <= 0.0f) continue;
+            const Vector3 vp = bs.PointVelocity(row.p) -
+                               (row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f));
+            const float cLong = glm::dot(vp, row.fwd) - omega[i] * row.radius;
+            const float cLat = glm::dot(vp, row.side);
+            // A braked wheel at (nearly) rest is part of the ground: its brake carries the tyre's
+            // force up to the brake's torque. Solving that against the body alone, not through the
+            // light wheel, is what lets a parked vehicle stand still on a slope.
+            const bool held = row.brakeLimit > 0.0f && row.kBody > 0.0f && std::fabs(omega[i]) < 1.0f;
+            float nextLong;
+            if (held) {
+                nextLong = row.accLong - cLong / row.kBody;
+                const float brakeNeeded = row.accBrake + (nextLong - row.accLong) * row.radius;
+                const float brakeAllowed = Mathf::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
+                if (brakeAllowed != brakeNeeded) nextLong = row.accLong + (brakeAllowed - row.accBrake) / row.radius;
+            } else {
+                nextLong = row.accLong - cLong / row.kLong;
+            }
+            float nextLat = row.kLat > 0.0f ? row.accLat - cLat / row.kLat : row.accLat;
+            const float q = (nextLong / row.maxLong) * (nextLong / row.maxLong) + (nextLat / row.maxLat) * (nextLat / row.maxLat);
+            if (q > 1.0f) {
+                const float scale = 1.0f / std::sqrt(q);
+                nextLong *= scale;
+                nextLat *= scale;
+            }
+            const float dLong = nextLong - row.accLong, dLat = nextLat - row.accLat;
+            row.accLong = nextLong;
+            row.accLat = nextLat;
+            bs.Apply(row.fwd * dLong + row.side * dLat, row.p);
+            if (held) {
+                const float brake = Mathf::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
+                omega[i] += (brake - row.accBrake) / row.inertia - dLong * row.radius / row.inertia;
+                row.accBrake = brake;
+            } else {
+                omega[i] -= dLong * row.radius / row.inertia;
+            }
+        }
+    }
+
+    // 5. Results to the body, the wheels and the engine.
+    lastClutchTorqueNm = accClutch / dt;
+    for (LockRow& lr : locks) lr.diff->SetLockTorque(lr.acc / dt);
+    for (size_t i = 0; i < n; ++i) {
+        Row& row = rows[i];
+        if (row.groundBody) row.groundBody->AddImpulseAtPosition(-(row.fwd * row.accLong + row.side * row.accLat), row.p);
+    }
+    const Vector3 linear = bs.linearImpulse, angular = bs.angularImpulse;
+    if (FiniteVec(linear) && FiniteVec(angular)) {
+        body.AddImpulse(linear);
+        body.AddAngularImpulse(angular);
+    }
+    engine.SetAngularVelocity(engineOmega);
+    engine.SetOutputPower(engineTorque * engine.AngularVelocity() / 1000.0f);
+    if (fuel.enabled) fuel.Update(*this, dt);
+
+    for (size_t i = 0; i < n; ++i) {
+        WheelController& wc = *wheelList[i];
+        const Row& row = rows[i];
+        wc.angularVelocity = std::isfinite(omega[i]) ? Mathf::Clamp(omega[i], -600.0f, 600.0f) : 0.0f;
+        wc.motorTorque = -ratio * driveWeights[i] * accClutch / dt;
+        if (row.grounded) {
+            const Vector3 vp = bs.PointVelocity(row.p);
+            const float vf = glm::dot(vp, row.fwd);
+            const float surface = wc.angularVelocity * row.radius;
+            wc.forwardSlip = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f});
+            wc.sidewaysSlip = glm::dot(vp, row.side);
+            lastSlideSpeed[i] = std::sqrt((vf - surface) * (vf - surface) + wc.sidewaysSlip * wc.sidewaysSlip);
+        } else {
+            wc.forwardSlip = 0.0f;
+            wc.sidewaysSlip = 0.0f;
+            lastSlideSpeed[i] = 0.0f;
+        }
+        wc.spinAngle = Mathf::Repeat(wc.spinAngle + wc.angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
+    }
+
+    // Visuals, relative to the body, then in the world.
+    std::vector<float> roll(n, 0.0f);
+    for (const WheelGroup& g : groups) {
+        if (!g.isSolidAxle || !g.left || !g.right) continue;
+        const int l = IndexOf(g.left), r = IndexOf(g.right);
+        if (l < 0 || r < 0) continue;
+        const float track = std::fabs(g.right->settings.mountPoint.x - g.left->settings.mountPoint.x);
+        if (track < 1e-3f) continue;
+        const float angle = std::atan2(g.right->springLength - g.left->springLength, track);
+        roll[static_cast<size_t>(l)] = roll[static_cast<size_t>(r)] = angle;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        WheelController& wc = *wheelList[i];
+        const float outboard = wc.settings.side == WheelSide::Left ? -wc.settings.rimOffset
+                               : wc.settings.side == WheelSide::Right ? wc.settings.rimOffset
+                                                                       : 0.0f;
+        wc.visualLocalPosition = wc.settings.mountPoint + Vector3(outboard, -wc.springLength, 0.0f);
+        wc.visualLocalRotation = glm::angleAxis(roll[i], Vector3(0, 0, 1)) *
+                                 glm::angleAxis(glm::radians(steerDeg[i]), Vector3(0, 1, 0)) *
+                                 glm::angleAxis(glm::radians(wc.spinAngle), Vector3(1, 0, 0));
+        wc.visualPosition = body.TransformPoint(wc.visualLocalPosition);
+        wc.visualRotation = rotation * wc.visualLocalRotation;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#pragma once
+// A ray-cast vehicle on one rigid body. Each physics step (it registers itself with the world):
+//   1. latched requests are acted on (engine, gears, flip-over, trailer);
+//   2. steering, the gearbox's automatic choice and the clutch are updated;
+//   3. every wheel casts its ground rays; springs and dampers push the body;
+//   4. one small solver resolves together the clutch, the locked and limited-slip differentials,
+//      the brakes and every tyre's grip (within its friction ellipse), against the body's
+//      velocity after gravity, so that a braked vehicle stands still on a slope;
+//   5. the impulses go to the body, the wheels spin, visuals are posed, modules update.
+// Destroy the controller before its body.
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehiclephysics/Clutch.h"
+#include "platform/vehiclephysics/Differential.h"
+#include "platform/vehiclephysics/Engine.h"
+#include "platform/vehiclephysics/FrictionPreset.h"
+#include "platform/vehiclephysics/TransferCase.h"
+#include "platform/vehiclephysics/Transmission.h"
+#include "platform/vehiclephysics/VehicleInput.h"
+#include "platform/vehiclephysics/VehicleModules.h"
+#include "platform/vehiclephysics/WheelController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct WheelGroup {
+    std::string name;
+    WheelController* left = nullptr;
+    WheelController* right = nullptr;
+    bool isSolidAxle = false;       // both wheels on one beam: they lean together
+    float steerCoefficient = 0.0f;  // share of the steering this pair takes; negative steers opposite
+};
+
+struct VehicleSettings {
+    float aeroDragNsPerM2 = 0.9f;   // N per (m/s)², 0.5 ρ Cd A
+    float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
+    bool directSteering = false;    // wheels take the input at once
+    int solverIterations = 8;
+};
+
+class VehicleController {
+public:
+    VehicleController(PhysicsWorld& world, Rigidbody& body, const VehicleSettings& settings = {});
+    ~VehicleController();
+    VehicleController(const VehicleController&) = delete;
+    VehicleController& operator=(const VehicleController&) = delete;
+
+    VehicleSettings settings;
+
+    // Drivetrain, each piece with its settings apart from its running state.
+    Engine engine;
+    Clutch clutch;
+    Transmission transmission;
+    TransferCase transferCase;
+    // What the gearbox drives: a wheel or a differential (none: nothing is driven).
+    DrivetrainLink drivetrainRoot;
+
+    VehicleInputStates input;
+    std::shared_ptr<const GroundDetectionPreset> groundDetectionPreset = GroundDetectionPreset::Standard();
+
+    TractionControlModule tractionControl;
+    FlipOverModule flipOver;
+    TrailerHitchModule trailerHitch;
+    TrailerModule trailer;
+    FuelModule fuel;
+
+    PhysicsWorld& World() const { return world; }
+    Rigidbody& Body() const { return body; }
+
+    // Wheels, in the order they were added.
+    WheelController& AddWheel(const WheelSettings& settings);
+    const std::vector<WheelController*>& Wheels() const { return wheelList; }
+    int IndexOf(const WheelController* wheel) const;
+    // Takes one wheel out of the simulation (remote copies keep their wheel objects); the groups
+    // and differentials that named it see none.
+    void RemoveWheelController(WheelController* wheel);
+    // Wheels the gearbox drives, in wheel order.
+    std::vector<WheelController*> PowertrainWheels() const;
+
+    WheelGroup& AddWheelGroup(const std::string& name, WheelController* left, WheelController* right);
+    std::vector<WheelGroup>& WheelGroups() { return groups; }
+    WheelGroup* FindWheelGroup(const std::string& name);
+
+    Differential& AddDifferential(const DifferentialSettings& settings);
+    std::vector<Differential>& Differentials() { return differentials; }
+    Differential* FindDifferential(const std::string& name);
+
+    float Mass() const { return body.Mass(); }
+    void SetMass(float kg) { body.SetMass(kg); }
+    Vector3 CenterOfMass() const { return body.CenterOfMass(); }
+    void SetCenterOfMass(const Vector3& local) { body.SetCenterOfMass(local); }
+    void RecomputeInertiaTensor(const Vector3& factors) { body.RecomputeInertiaTensor(factors); }
+    // x width, y height, z length, m. Measured from the colliders and wheels until set.
+    Vector3 Dimensions() const;
+    void SetDimensions(const Vector3& m) { dimensions = m; dimensionsSet = true; }
+
+    float Speed() const { return speed; }                      // m/s
+    Vector3 LocalVelocity() const { return localVelocity; }    // m/s, body axes
+    float ForwardVelocity() const { return localVelocity.z; }  // m/s
+    Vector3 LocalAcceleration() const { return localAcceleration; }  // m/s², body axes
+    float TotalRatio() const;  // engine turns per wheel turn through gearbox, transfer case and final drive
+
+    // Reads the input providers into the input states (see VehicleInput.h). Once per frame.
+    void PollInput();
+    // One physics step; called by the world.
+    void FixedStep(float dt);
+
+private:
+    void BuildDriveWeights();
+    void AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out, int depth) const;
+
+    PhysicsWorld& world;
+    Rigidbody& body;
+    uint64_t stepHandle = 0;
+    std::vector<std::unique_ptr<WheelController>> wheels;
+    std::vector<WheelController*> wheelList;
+    std::vector<WheelGroup> groups;
+    std::vector<Differential> differentials;
+    std::vector<float> driveWeights;  // per wheel: d(shaft speed)/d(wheel speed)
+    std::vector<float> lastSlideSpeed;
+    Vector3 dimensions{0.0f};
+    bool dimensionsSet = false;
+    float speed = 0.0f;
+    Vector3 localVelocity{0.0f};
+    Vector3 localAcceleration{0.0f};
+    Vector3 lastVelocity{0.0f};
+    bool hasLastVelocity = false;
+    float steerInput = 0.0f;   // smoothed, -1..1
+    float lastClutchTorqueNm = 0.0f;
+};
+
+}  // namespace eng
