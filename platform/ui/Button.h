@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Selectable.h"
+
+namespace eng::ui {
+
+class Button : public Selectable {
+    ENG_COMPONENT(Button)
+
+    PersistentEvent<> onClick;
+
+    void OnPointerClick(const PointerEventData&) override;
+    // The click as a player's tap would give it: nothing unless interactable.
+    void Press();
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,112 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace eng::ui {
+
+void Canvas::Awake() {
+    EventSystem::Install();
+    Refresh();
+}
+
+Vector2 Canvas::ScreenSize() const {
+    if (screenSizeOverride.x > 0 && screenSizeOverride.y > 0) return screenSizeOverride;
+    const Vector2 s = Input::screenSize();
+    if (s.x > 0 && s.y > 0) return s;
+    return referenceResolution;
+}
+
+float Canvas::ScaleFactor() const {
+    const Vector2 screen = ScreenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float lw = std::log2(screen.x / referenceResolution.x);
+    const float lh = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+}
+
+namespace {
+void SyncTree(Transform* t) {
+    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->SyncLocalPosition();
+    for (auto& child : t->Children())
+        if (!child->IsDestroyed()) SyncTree(child->transform());
+}
+}  // namespace
+
+void Canvas::Refresh() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (rt && !dynamic_cast<RectTransform*>(rt->parent())) {
+        const float scale = ScaleFactor();
+        rt->anchorMin = rt->anchorMax = Vector2(0.0f);
+        rt->pivot = Vector2(0.0f);
+        rt->anchoredPosition = Vector2(0.0f);
+        rt->sizeDelta = ScreenSize() / scale;
+        rt->localScale = Vector3(scale, scale, 1.0f);
+        rt->localRotation = Quaternion(1, 0, 0, 0);
+    }
+    if (rt) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    SyncTree(transform());
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    // A canvas inside another one draws as part of its tree.
+    std::erase_if(out, [](Canvas* c) {
+        for (Transform* p = c->transform()->parent(); p; p = p->parent())
+            if (auto* outer = p->gameObject->GetComponent<Canvas>(); outer && outer->IsEnabled()) return true;
+        return false;
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::RefreshAll() {
+    for (Canvas* c : ActiveCanvases()) c->Refresh();
+}
+
+namespace {
+void Collect(GameObject* go, bool clipped, Rect clip, std::vector<DrawItem>& out) {
+    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->IsEnabled())
+        if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+            const Rect r = rt->WorldRect();
+            clip = clipped ? clip.Intersect(r) : r;
+            clipped = true;
+        }
+    for (auto* g : go->GetComponents<Graphic>()) {
+        if (!g->IsEnabled()) continue;
+        auto* rt = g->rectTransform();
+        if (!rt) continue;
+        DrawItem item;
+        item.graphic = g;
+        item.worldRect = rt->WorldRect();
+        item.color = g->DrawColor();
+        if (auto* img = dynamic_cast<Image*>(g)) item.sprite = img->sprite;
+        if (auto* txt = dynamic_cast<Text*>(g)) {
+            item.spans = txt->Spans();
+            item.fontSize = txt->fontSize;
+        }
+        item.clipped = clipped;
+        item.clipRect = clip;
+        item.order = static_cast<int>(out.size());
+        out.push_back(std::move(item));
+    }
+    for (auto& child : go->transform()->Children()) Collect(child.get(), clipped, clip, out);
+}
+}  // namespace
+
+std::vector<DrawItem> CollectDrawList() {
+    std::vector<DrawItem> out;
+    for (Canvas* c : Canvas::ActiveCanvases()) Collect(c->gameObject, false, {}, out);
+    return out;
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The root of an interface tree. Its rectangle covers the screen, scaled so that the layout was
+// authored at referenceResolution: world units of the tree are screen pixels, bottom-left origin.
+//
+// The draw list is the painter's input and the raycaster's order: canvases by sortingOrder (then
+// scene order), each tree depth-first in hierarchy order, so later items draw on top.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+
+namespace eng::ui {
+
+class Graphic;
+
+class Canvas : public Component {
+    ENG_COMPONENT(Canvas)
+
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    // 0 scales by width, 1 by height, in between a geometric blend.
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+    // Screen size in pixels; zero means the input's screen size.
+    Vector2 screenSizeOverride{0.0f, 0.0f};
+
+    void Awake() override;
+
+    Vector2 ScreenSize() const;
+    float ScaleFactor() const;
+    // Scale and rectangle from the screen, layout groups, and every element's local position.
+    void Refresh();
+
+    static std::vector<Canvas*> ActiveCanvases();
+    static void RefreshAll();
+};
+
+// Clips the drawing and the hits of everything below it to its rectangle (a scroll view's viewport).
+class RectMask2D : public Component {
+    ENG_COMPONENT(RectMask2D)
+};
+
+struct DrawItem {
+    Graphic* graphic = nullptr;
+    Rect worldRect;
+    Color color;            // groups' alpha applied
+    std::string sprite;     // images
+    std::vector<RichSpan> spans;  // labels
+    float fontSize = 0.0f;
+    bool clipped = false;
+    Rect clipRect;          // valid when clipped
+    int order = 0;          // draw order, increasing upwards
+};
+
+// What the painter draws this frame, bottom first.
+std::vector<DrawItem> CollectDrawList();
+
+}  // namespace eng::ui

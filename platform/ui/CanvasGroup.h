@@ -1,0 +1,23 @@
+#pragma once
+// Opacity and input settings for an element and everything under it. Nested groups combine: alpha
+// multiplies, and input is let through only when every group on the way up lets it through, up to
+// and including the first group that ignores its parents.
+#include "platform/core/Component.h"
+
+namespace eng::ui {
+
+class CanvasGroup : public Component {
+    ENG_COMPONENT(CanvasGroup)
+
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // Over the object and its parents (enabled groups only).
+    static float EffectiveAlpha(const GameObject* object);
+    static bool AllowsRaycasts(const GameObject* object);
+    static bool AllowsInteraction(const GameObject* object);
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,60 @@
+#include "platform/ui/Dropdown.h"
+
+#include "platform/ui/Graphic.h"
+
+namespace eng::ui {
+
+void Dropdown::Start() { RefreshShownValue(); }
+
+int Dropdown::Clamp(int v) const {
+    if (options.empty()) return 0;
+    return Mathf::Clamp(v, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::SetValue(int v) {
+    const int c = Clamp(v);
+    if (c == value) return;
+    value = c;
+    RefreshShownValue();
+    onValueChanged.Invoke(value);
+}
+
+void Dropdown::SetValueWithoutNotify(int v) {
+    value = Clamp(v);
+    RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+    auto* caption = captionText.Get();
+    if (!caption) return;
+    caption->text = (value >= 0 && value < static_cast<int>(options.size())) ? options[value].text : std::string();
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+    for (const auto& t : texts) options.push_back({t, {}});
+    RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+    options.clear();
+    value = 0;
+    RefreshShownValue();
+}
+
+void Dropdown::Show() {
+    if (IsInteractable()) expanded = true;
+}
+void Dropdown::Hide() { expanded = false; }
+
+void Dropdown::Choose(int index) {
+    expanded = false;
+    SetValue(index);
+}
+
+void Dropdown::OnPointerClick(const PointerEventData&) {
+    if (!IsInteractable()) return;
+    if (expanded) Hide();
+    else Show();
+}
+
+}  // namespace eng::ui

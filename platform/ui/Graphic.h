@@ -1,0 +1,62 @@
+#pragma once
+// Something an element draws: a tinted sprite (Image) or a label (Text). A graphic with
+// raycastTarget set is what pointer presses hit.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RichText.h"
+
+namespace eng::ui {
+
+class RectTransform;
+
+class Graphic : public Component {
+    ENG_COMPONENT(Graphic)
+
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The colour to draw with: the alpha is multiplied by the groups' alpha above.
+    Color DrawColor() const;
+};
+
+class Image : public Graphic {
+    ENG_COMPONENT(Image)
+
+    // Name of the sprite in the content (empty: a plain rectangle of the colour).
+    std::string sprite;
+    enum class Type { Simple, Sliced, Filled };
+    Type type = Type::Simple;
+    float fillAmount = 1.0f;
+    bool preserveAspect = false;
+};
+
+enum class TextAlignment {
+    TopLeft, Top, TopRight,
+    Left, Center, Right,
+    BottomLeft, Bottom, BottomRight,
+};
+
+class Text : public Graphic {
+    ENG_COMPONENT(Text)
+
+    Text() { raycastTarget = false; }
+    Text(const Text&) = default;
+
+    std::string text;
+    float fontSize = 36.0f;
+    TextAlignment alignment = TextAlignment::TopLeft;
+    bool richText = true;
+    // Name of the inline sprite set of <sprite> tags.
+    std::string spriteAsset;
+
+    // The label as styled spans: parsed markup, or one plain span when rich text is off.
+    std::vector<RichSpan> Spans() const;
+    // The characters a player reads, in UTF-16 units.
+    size_t VisibleLength() const;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,42 @@
+#pragma once
+// An editable line of text. characterLimit (0: none) counts UTF-16 units, as players' keyboards do.
+#include <string>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Selectable.h"
+
+namespace eng::ui {
+
+class InputField : public Selectable {
+    ENG_COMPONENT(InputField)
+
+    std::string text;
+    int characterLimit = 0;
+    Handle<Text> textComponent;
+    Handle<Graphic> placeholder;
+    PersistentEvent<std::string> onValueChanged;
+    PersistentEvent<std::string> onEndEdit;
+
+    void Start() override;
+    // Cut to the limit; notifies only on a change.
+    void SetText(const std::string& value);
+    void SetTextWithoutNotify(const std::string& value);
+
+    bool isFocused() const { return focused; }
+    void ActivateInputField();
+    // Ends the edit: onEndEdit with the text.
+    void DeactivateInputField();
+    // Typing while focused.
+    void AppendText(const std::string& typed);
+    void Backspace();
+    void OnPointerClick(const PointerEventData&) override;
+
+    // The longest prefix of utf8 within limit UTF-16 units, never splitting a character.
+    static std::string Truncate(const std::string& utf8, int limit);
+
+private:
+    void Apply(const std::string& value, bool notify);
+    bool focused = false;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,89 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng::ui {
+
+Rect Rect::Intersect(const Rect& o) const {
+    const Vector2 lo = glm::max(min(), o.min());
+    Vector2 hi = glm::min(max(), o.max());
+    hi = glm::max(hi, lo);
+    return MinMax(lo, hi);
+}
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    const Rect pr = ParentRect();
+    const Vector2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector3 RectTransform::ComputedLocalPosition() const {
+    const Rect pr = ParentRect();
+    const Vector2 anchorRef = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    const Vector2 p = anchorRef + anchoredPosition;
+    return {p.x, p.y, localPosition.z};
+}
+
+void RectTransform::SyncLocalPosition() {
+    const Vector3 p = ComputedLocalPosition();
+    localPosition.x = p.x;
+    localPosition.y = p.y;
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+    const Rect r = rect();
+    corners[0] = {r.xMin(), r.yMin(), 0};
+    corners[1] = {r.xMin(), r.yMax(), 0};
+    corners[2] = {r.xMax(), r.yMax(), 0};
+    corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    GetLocalCorners(corners);
+    const Matrix4 m = UiLocalToWorld(this);
+    for (int i = 0; i < 4; ++i) corners[i] = Vector3(m * Vector4(corners[i], 1.0f));
+}
+
+Rect RectTransform::WorldRect() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    Vector2 lo(c[0]), hi(c[0]);
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, Vector2(c[i]));
+        hi = glm::max(hi, Vector2(c[i]));
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Rect pr = ParentRect();
+    const int a = axis == 0 ? 0 : 1;
+    sizeDelta[a] = size - pr.size()[a] * (anchorMax[a] - anchorMin[a]);
+}
+
+Matrix4 UiLocalToWorld(const Transform* t) {
+    if (!t) return Matrix4(1.0f);
+    const Matrix4 parentM = UiLocalToWorld(t->parent());
+    Vector3 local = t->localPosition;
+    if (auto* rt = dynamic_cast<const RectTransform*>(t)) local = rt->ComputedLocalPosition();
+    Matrix4 m = glm::translate(parentM, local);
+    m = m * glm::mat4_cast(t->localRotation);
+    return glm::scale(m, t->localScale);
+}
+
+Vector3 UiTransformPoint(const Transform* t, const Vector3& local) {
+    return Vector3(UiLocalToWorld(t) * Vector4(local, 1.0f));
+}
+
+Vector3 UiInverseTransformPoint(const Transform* t, const Vector3& world) {
+    return Vector3(glm::inverse(UiLocalToWorld(t)) * Vector4(world, 1.0f));
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,123 @@
+#include "platform/ui/ScrollRect.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace eng::ui {
+
+void ScrollRect::Awake() {
+    if (RectTransform* view = ViewRect(); view && !view->gameObject->GetComponent<RectMask2D>())
+        view->gameObject->AddComponent<RectMask2D>();
+}
+
+void ScrollRect::Start() {
+    // The scrollbars may outlive the scroll view.
+    Handle<ScrollRect> self(this);
+    if (auto* h = horizontalScrollbar.Get())
+        h->onValueChanged.AddListener([self](float v) { if (auto* s = self.Get()) s->SetNormalizedPosition(v, 0); });
+    if (auto* v = verticalScrollbar.Get())
+        v->onValueChanged.AddListener([self](float v2) { if (auto* s = self.Get()) s->SetNormalizedPosition(v2, 1); });
+    SyncScrollbars();
+}
+
+RectTransform* ScrollRect::ViewRect() const {
+    if (auto* v = viewport.Get()) return v;
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+Bounds ScrollRect::ViewBounds() const {
+    RectTransform* view = ViewRect();
+    if (!view) return {};
+    const Rect r = view->rect();
+    return {Vector3(r.min(), 0.0f), Vector3(r.max(), 0.0f)};
+}
+
+Bounds ScrollRect::ContentBounds() const {
+    RectTransform* view = ViewRect();
+    RectTransform* c = content.Get();
+    if (!view || !c) return {};
+    Vector3 corners[4];
+    c->GetWorldCorners(corners);
+    const Matrix4 toView = glm::inverse(UiLocalToWorld(view));
+    Bounds b;
+    b.min = b.max = Vector3(toView * Vector4(corners[0], 1.0f));
+    for (int i = 1; i < 4; ++i) b.Encapsulate(Vector3(toView * Vector4(corners[i], 1.0f)));
+    return b;
+}
+
+float ScrollRect::GetNormalizedPosition(int axis) const {
+    const Bounds cb = ContentBounds();
+    const Bounds vb = ViewBounds();
+    const float hidden = cb.size()[axis] - vb.size()[axis];
+    if (hidden <= 0.0f) return vb.min[axis] > cb.min[axis] ? 1.0f : 0.0f;
+    return (vb.min[axis] - cb.min[axis]) / hidden;
+}
+
+void ScrollRect::SetNormalizedPosition(float value, int axis) {
+    RectTransform* c = content.Get();
+    RectTransform* view = ViewRect();
+    if (!c || !view) return;
+    const Bounds cb = ContentBounds();
+    const Bounds vb = ViewBounds();
+    const float hidden = cb.size()[axis] - vb.size()[axis];
+    if (hidden <= 0.0f) return;
+    const float wantedMin = vb.min[axis] - value * hidden;
+    const float offsetInView = wantedMin - cb.min[axis];
+    // The offset is in the viewport's space; the content moves in its parent's.
+    Vector3 a = UiTransformPoint(view, Vector3(0.0f));
+    Vector3 delta(0.0f);
+    delta[axis] = offsetInView;
+    Vector3 b = UiTransformPoint(view, delta);
+    const Transform* parent = c->parent();
+    const Vector3 pa = UiInverseTransformPoint(parent, a);
+    const Vector3 pb = UiInverseTransformPoint(parent, b);
+    const Vector2 move = Vector2(pb - pa);
+    if (move == Vector2(0.0f)) return;
+    c->anchoredPosition += move;
+    c->SyncLocalPosition();
+    SyncScrollbars();
+    onValueChanged.Invoke(normalizedPosition());
+}
+
+Vector2 ScrollRect::normalizedPosition() const { return {GetNormalizedPosition(0), GetNormalizedPosition(1)}; }
+void ScrollRect::SetNormalizedPosition(Vector2 p) {
+    SetNormalizedPosition(p.x, 0);
+    SetNormalizedPosition(p.y, 1);
+}
+float ScrollRect::horizontalNormalizedPosition() const { return GetNormalizedPosition(0); }
+float ScrollRect::verticalNormalizedPosition() const { return GetNormalizedPosition(1); }
+void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
+void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
+
+Rect ScrollRect::ClipRect() const {
+    RectTransform* view = ViewRect();
+    return view ? view->WorldRect() : Rect{};
+}
+
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    RectTransform* c = content.Get();
+    RectTransform* view = ViewRect();
+    if (!c || !view || !IsActiveAndEnabled()) return;
+    for (int axis = 0; axis < 2; ++axis) {
+        if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
+        const Bounds cb = ContentBounds();
+        const Bounds vb = ViewBounds();
+        const float hidden = cb.size()[axis] - vb.size()[axis];
+        if (hidden <= 0.0f) continue;
+        // Screen pixels to viewport units along the axis.
+        const float unit = UiTransformPoint(view, Vector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, 0.0f))[axis] -
+                           UiTransformPoint(view, Vector3(0.0f))[axis];
+        if (unit == 0.0f) continue;
+        const float moved = e.delta[axis] / unit;
+        // Dragging the content towards the minimum shows more of its far side.
+        SetNormalizedPosition(Mathf::Clamp01(GetNormalizedPosition(axis) - moved / hidden), axis);
+    }
+}
+
+void ScrollRect::SyncScrollbars() {
+    if (auto* h = horizontalScrollbar.Get()) h->SetValueWithoutNotify(GetNormalizedPosition(0));
+    if (auto* v = verticalScrollbar.Get()) v->SetValueWithoutNotify(GetNormalizedPosition(1));
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,49 @@
+#pragma once
+// Content larger than its viewport, moved by dragging or by the normalised position: 0 shows the
+// left or bottom edge of the content, 1 the right or top edge. The viewport (the scroll view's own
+// rectangle when unset) clips the content; a RectMask2D is added to it on Awake when it has none.
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Selectable.h"
+
+namespace eng::ui {
+
+class ScrollRect : public Component, public PointerReceiver {
+    ENG_COMPONENT(ScrollRect)
+
+    Handle<RectTransform> content;
+    Handle<RectTransform> viewport;
+    bool horizontal = true;
+    bool vertical = true;
+    Handle<Scrollbar> horizontalScrollbar;
+    Handle<Scrollbar> verticalScrollbar;
+    Event<Vector2> onValueChanged;
+
+    void Awake() override;
+    void Start() override;
+
+    RectTransform* ViewRect() const;
+    // The content's box in the viewport's space.
+    Bounds ContentBounds() const;
+    Bounds ViewBounds() const;
+
+    Vector2 normalizedPosition() const;
+    void SetNormalizedPosition(Vector2 p);
+    float horizontalNormalizedPosition() const;
+    float verticalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float v);
+    void SetVerticalNormalizedPosition(float v);
+    float GetNormalizedPosition(int axis) const;
+    void SetNormalizedPosition(float value, int axis);
+    // What the painter clips the content with.
+    Rect ClipRect() const;
+
+    void OnDrag(const PointerEventData& e) override;
+
+private:
+    void SyncScrollbars();
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,68 @@
+#include "platform/ui/Scrollbar.h"
+
+#include <cmath>
+
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng::ui {
+
+void Scrollbar::Start() {
+    value = Snap(value);
+    UpdateVisuals();
+}
+
+float Scrollbar::Snap(float v) const {
+    v = Mathf::Clamp01(v);
+    if (numberOfSteps > 1) {
+        const float steps = static_cast<float>(numberOfSteps - 1);
+        v = RoundHalfToEven(v * steps) / steps;
+    }
+    return v;
+}
+
+void Scrollbar::SetValue(float v) { Set(v, true); }
+void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
+
+void Scrollbar::Set(float v, bool notify) {
+    const float snapped = Snap(v);
+    if (snapped == value) return;
+    value = snapped;
+    UpdateVisuals();
+    if (notify) onValueChanged.Invoke(value);
+}
+
+void Scrollbar::UpdateVisuals() {
+    auto* h = handleRect.Get();
+    if (!h) return;
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    const float len = Mathf::Clamp01(size);
+    float start = (1.0f - len) * (reversed ? 1.0f - value : value);
+    h->anchorMin[axis] = start;
+    h->anchorMax[axis] = start + len;
+}
+
+void Scrollbar::SetFromPointer(Vector2 screen) {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    const Rect r = rt->WorldRect();
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    float t = vertical ? (r.height > 0 ? (screen.y - r.y) / r.height : 0.0f)
+                       : (r.width > 0 ? (screen.x - r.x) / r.width : 0.0f);
+    t = Mathf::Clamp01(t);
+    SetValue(reversed ? 1.0f - t : t);
+}
+
+void Scrollbar::OnPointerDown(const PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (IsInteractable()) SetFromPointer(e.position);
+}
+
+void Scrollbar::OnDrag(const PointerEventData& e) {
+    if (IsInteractable()) SetFromPointer(e.position);
+}
+
+}  // namespace eng::ui

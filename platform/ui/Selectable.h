@@ -1,0 +1,48 @@
+#pragma once
+// Elements that take the pointer. The event system finds, for the graphic hit by a press, the
+// nearest PointerReceiver on that object or above it, and sends it press, drag, release and click
+// (the click only when the release is over the same receiver).
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng::ui {
+
+struct PointerEventData {
+    Vector2 position{0.0f};       // screen pixels, bottom-left origin
+    Vector2 pressPosition{0.0f};
+    Vector2 delta{0.0f};          // since the previous event of this press
+};
+
+class PointerReceiver {
+public:
+    virtual ~PointerReceiver() = default;
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+};
+
+class Selectable : public Component, public PointerReceiver {
+    ENG_COMPONENT(Selectable)
+
+    bool interactable = true;
+    // The graphic that shows the element's state (a button's background, a toggle's box).
+    Handle<Graphic> targetGraphic;
+
+    void Awake() override;
+    // Its own flag, the groups above, and active and enabled.
+    bool IsInteractable() const;
+    bool IsPressed() const { return pressed; }
+    RectTransform* rectTransform() const;
+
+    void OnPointerDown(const PointerEventData&) override;
+    void OnPointerUp(const PointerEventData&) override;
+
+protected:
+    bool pressed = false;
+};
+
+}  // namespace eng::ui

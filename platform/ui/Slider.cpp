@@ -1,0 +1,73 @@
+#include "platform/ui/Slider.h"
+
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng::ui {
+
+void Slider::Start() {
+    value = ClampValue(value);
+    UpdateVisuals();
+}
+
+float Slider::ClampValue(float v) const {
+    v = Mathf::Clamp(v, minValue, maxValue);
+    if (wholeNumbers) v = RoundHalfToEven(v);
+    return v;
+}
+
+void Slider::SetValue(float v) { Set(v, true); }
+void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+
+void Slider::Set(float v, bool notify) {
+    const float clamped = ClampValue(v);
+    if (clamped == value) return;
+    value = clamped;
+    UpdateVisuals();
+    if (notify) onValueChanged.Invoke(value);
+}
+
+float Slider::normalizedValue() const {
+    if (minValue == maxValue) return 0.0f;
+    return Mathf::InverseLerp(minValue, maxValue, value);
+}
+
+void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxValue, t)); }
+
+void Slider::UpdateVisuals() {
+    const float t = normalizedValue();
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    if (auto* fill = fillRect.Get()) {
+        fill->anchorMin[axis] = reversed ? 1.0f - t : 0.0f;
+        fill->anchorMax[axis] = reversed ? 1.0f : t;
+    }
+    if (auto* h = handleRect.Get()) {
+        const float at = reversed ? 1.0f - t : t;
+        h->anchorMin[axis] = h->anchorMax[axis] = at;
+    }
+}
+
+void Slider::SetFromPointer(Vector2 screen) {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    const Rect r = rt->WorldRect();
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    float t = vertical ? (r.height > 0 ? (screen.y - r.y) / r.height : 0.0f)
+                       : (r.width > 0 ? (screen.x - r.x) / r.width : 0.0f);
+    t = Mathf::Clamp01(t);
+    SetNormalizedValue(reversed ? 1.0f - t : t);
+}
+
+void Slider::OnPointerDown(const PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (IsInteractable()) SetFromPointer(e.position);
+}
+
+void Slider::OnDrag(const PointerEventData& e) {
+    if (IsInteractable()) SetFromPointer(e.position);
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,65 @@
+#include "platform/ui/TweenAnimation.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng::ui {
+
+void TweenAnimation::Start() {
+    if (autoPlay && !IsPlaying()) Restart();
+}
+
+void TweenAnimation::OnDestroy() { Kill(); }
+
+GameObject* TweenAnimation::Target() const {
+    if (GameObject* t = target.Get()) return t;
+    return gameObject;
+}
+
+void TweenAnimation::Write(const Vector4& v) {
+    GameObject* t = Target();
+    if (!t || t->IsDestroyed()) return;
+    switch (property) {
+        case TweenProperty::AnchoredPosition:
+            if (auto* rt = dynamic_cast<RectTransform*>(t->transform())) rt->anchoredPosition = Vector2(v);
+            break;
+        case TweenProperty::LocalPosition: t->transform()->localPosition = Vector3(v); break;
+        case TweenProperty::LocalScale: t->transform()->localScale = Vector3(v); break;
+        case TweenProperty::Alpha:
+            if (auto* g = t->GetComponent<CanvasGroup>()) g->alpha = v.x;
+            else if (auto* gr = t->GetComponent<Graphic>()) gr->color.a = v.x;
+            break;
+        case TweenProperty::Color:
+            if (auto* gr = t->GetComponent<Graphic>()) gr->color = {v.x, v.y, v.z, v.w};
+            break;
+    }
+}
+
+void TweenAnimation::Restart() {
+    Kill();
+    ++playCount;
+    Write(from);
+    Play();
+}
+
+void TweenAnimation::Play() {
+    if (IsPlaying()) return;
+    Handle<TweenAnimation> self(this);
+    // Four floats travel as a colour, the widest value the tweens know.
+    const Color a{from.x, from.y, from.z, from.w};
+    const Color b{to.x, to.y, to.z, to.w};
+    Tweens::FromTo([self](Color c) { if (auto* s = self.Get()) s->Write(Vector4(c.r, c.g, c.b, c.a)); }, a, b, duration)
+        .SetEase(ease)
+        .SetDelay(delay)
+        .SetLoops(loops, loopType)
+        .SetTarget(this)
+        .SetGuard(std::weak_ptr<void>(shared_from_this()))
+        .OnComplete([self] { if (auto* s = self.Get()) s->onComplete.Invoke(); });
+}
+
+void TweenAnimation::Kill() { Tweens::Kill(this); }
+bool TweenAnimation::IsPlaying() const { return Tweens::IsTweening(this); }
+
+}  // namespace eng::ui

@@ -1,0 +1,34 @@
+#pragma once
+// Small builders shared by the toolkit's tests: a 1920x1080 canvas at scale 1, and elements placed
+// by their bottom-left corner in canvas pixels.
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace eng::ui::testing {
+
+inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {1920, 1080}) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->referenceResolution = {1920, 1080};
+    canvas->screenSizeOverride = screen;
+    canvas->Refresh();
+    return canvas;
+}
+
+// An element whose rectangle is (x, y, w, h) in its parent's rectangle, measured from the parent's
+// bottom-left corner.
+inline RectTransform* MakeRect(const std::string& name, Transform* parent, float x, float y, float w, float h) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = Vector2(0.0f);
+    rt->pivot = Vector2(0.0f);
+    rt->anchoredPosition = {x, y};
+    rt->sizeDelta = {w, h};
+    return rt;
+}
+
+}  // namespace eng::ui::testing
