@@ -61,7 +61,8 @@ void Transmission::Engage(int g) {
 void Transmission::Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm) {
     if (shiftTimer > 0.0f) {
         shiftTimer -= dt;
-        if (shiftTimer <= 0.0f) Engage(targetGear);
+        // A sliver left by float steps is not worth another whole step without drive.
+        if (shiftTimer <= 1e-4f) Engage(targetGear);
         return;
     }
     if (holdTimer > 0.0f) holdTimer = std::max(0.0f, holdTimer - dt);

@@ -44,7 +44,7 @@ struct BodyState {
 }  // namespace
 
 VehicleController::VehicleController(PhysicsWorld& w, Rigidbody& b, const VehicleSettings& s)
-    : settings(s), trailerHitch(*this), trailer(*this), world(w), body(b) {
+    : world(w), body(b), settings(s), trailerHitch(*this), trailer(*this) {
     body.SetSleepingAllowed(false);
     stepHandle = world.AddStepCallback(StepPhase::BeforeSimulation, [this](float dt) { FixedStep(dt); });
 }

@@ -41,6 +41,10 @@ struct VehicleSettings {
 };
 
 class VehicleController {
+    // First, so that they exist before the modules that are built with the controller.
+    PhysicsWorld& world;
+    Rigidbody& body;
+
 public:
     VehicleController(PhysicsWorld& world, Rigidbody& body, const VehicleSettings& settings = {});
     ~VehicleController();
@@ -111,8 +115,6 @@ private:
     void BuildDriveWeights();
     void AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out, int depth) const;
 
-    PhysicsWorld& world;
-    Rigidbody& body;
     uint64_t stepHandle = 0;
     std::vector<std::unique_ptr<WheelController>> wheels;
     std::vector<WheelController*> wheelList;
