@@ -1,0 +1,42 @@
+#pragma once
+// Local stand-in for the cloud platform's analytics: custom events are appended as JSON lines to
+// "analytics.jsonl" in the application data folder, and only once the player's consent is recorded.
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class CustomEvent {
+public:
+    using Value = std::variant<std::string, int, float, bool>;
+    explicit CustomEvent(std::string eventName) : name(std::move(eventName)) {}
+    virtual ~CustomEvent() = default;
+
+    const std::string& Name() const { return name; }
+    const std::vector<std::pair<std::string, Value>>& Parameters() const { return parameters; }
+
+protected:
+    // Setting a parameter twice keeps its first place and the last value.
+    void SetParameter(const std::string& key, Value value);
+
+private:
+    std::string name;
+    std::vector<std::pair<std::string, Value>> parameters;
+};
+
+namespace Analytics {
+enum class ConsentState { Unknown, Granted, Denied };
+// Consent is stored in the settings, so it holds across runs.
+void SetAnalyticsConsent(bool granted);
+ConsentState GetConsent();
+// Written at once when consent was granted; dropped (and counted) otherwise.
+void RecordEvent(const CustomEvent& event);
+std::string EventsFilePath();
+size_t DroppedWithoutConsent();
+// The JSON line an event is written as: {"event":NAME,"time":UNIX_MS,"parameters":{...}}.
+std::string ToJsonLine(const CustomEvent& event, long long unixMillis);
+}  // namespace Analytics
+
+}  // namespace eng

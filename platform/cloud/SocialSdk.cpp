@@ -1,0 +1,51 @@
+#include "platform/cloud/SocialSdk.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Task.h"
+
+namespace eng {
+
+namespace {
+struct SdkState {
+    bool initialized = false;
+    int initCalls = 0;
+    int activations = 0;
+    int generation = 0;
+};
+SdkState& S() {
+    static SdkState s;
+    return s;
+}
+
+Task<> FinishInit(int generation, std::function<void()> done) {
+    co_await NextFrame{};
+    if (generation != S().generation) co_return;
+    S().initialized = true;
+    if (done) done();
+}
+}  // namespace
+
+bool SocialSdk::IsInitialized() { return S().initialized; }
+
+void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)>) {
+    ++S().initCalls;
+    FinishInit(S().generation, std::move(onInitComplete));
+}
+
+void SocialSdk::ActivateApp() {
+    if (!S().initialized) return;
+    ++S().activations;
+    Log::Info("social sdk: app activated");
+}
+
+int SocialSdk::InitCalls() { return S().initCalls; }
+int SocialSdk::Activations() { return S().activations; }
+
+void SocialSdk::Reset() {
+    ++S().generation;
+    S().initialized = false;
+    S().initCalls = 0;
+    S().activations = 0;
+}
+
+}  // namespace eng
