@@ -1,0 +1,156 @@
+// One physics step of a world holding N four-wheel vehicles driving in circles on a heightfield:
+// ours against Bullet's own raycast vehicle, with the same chassis, wheel layout and terrain.
+#include "platform/vehiclephysics/VehicleController.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+namespace {
+
+constexpr float kSpacing = 12.0f;  // m between vehicles on the grid
+
+void AddTerrain(PhysicsWorld& world) {
+    auto hf = std::make_shared<HeightfieldData>();
+    hf->samplesX = hf->samplesZ = 129;
+    hf->spacingX = hf->spacingZ = 8.0f;
+    for (int z = 0; z < 129; ++z)
+        for (int x = 0; x < 129; ++x)
+            hf->heights.push_back(0.6f * std::sin(0.3f * static_cast<float>(x)) * std::cos(0.2f * static_cast<float>(z)));
+    ColliderDesc d = ColliderDesc::Heightfield(hf);
+    d.localPosition = Vector3(-512.0f, 0.0f, -512.0f);
+    world.CreateCollider(d);
+}
+
+Rigidbody* MakeChassis(PhysicsWorld& world, int index, int count) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    RigidbodyDesc bd;
+    bd.mass = 2000.0f;
+    bd.position = Vector3(static_cast<float>(index % side) * kSpacing, 1.5f, static_cast<float>(index / side) * kSpacing);
+    Rigidbody* body = world.CreateRigidbody(bd);
+    ColliderDesc box = ColliderDesc::Box(Vector3(1.9f, 0.9f, 4.4f));
+    box.localPosition = Vector3(0.0f, 0.8f, 0.0f);
+    world.CreateCollider(box, body);
+    body->SetCenterOfMass(Vector3(0.0f, 0.45f, 0.0f));
+    return body;
+}
+
+const Vector3 kMounts[4] = {{-0.85f, 0.25f, 1.45f}, {0.85f, 0.25f, 1.45f}, {-0.85f, 0.25f, -1.45f}, {0.85f, 0.25f, -1.45f}};
+
+struct OurFleet {
+    PhysicsWorld world;
+    std::vector<std::unique_ptr<VehicleController>> vehicles;
+
+    OurFleet(int count, int scanForward, int scanSide) {
+        AddTerrain(world);
+        for (int i = 0; i < count; ++i) {
+            Rigidbody* body = MakeChassis(world, i, count);
+            auto v = std::make_unique<VehicleController>(world, *body);
+            v->engine.settings.runningAtStart = true;
+            v->engine.settings.maxPowerKW = 120.0f;
+            v->engine.settings.maxRpm = 5000.0f;
+            for (int w = 0; w < 4; ++w) {
+                WheelSettings s;
+                s.mountPoint = kMounts[w];
+                s.side = w % 2 == 0 ? WheelSide::Left : WheelSide::Right;
+                s.radius = 0.42f;
+                s.springMaxForce = 22000.0f;
+                s.scanResolutionForward = scanForward;
+                s.scanResolutionSide = scanSide;
+                v->AddWheel(s);
+            }
+            v->AddWheelGroup("front", v->Wheels()[0], v->Wheels()[1]).steerCoefficient = 1.0f;
+            v->AddWheelGroup("rear", v->Wheels()[2], v->Wheels()[3]);
+            v->AddDifferential({"front", DifferentialType::Open, 0.4f, 0.5f, 50.0f, DrivetrainLink::Wheel(0), DrivetrainLink::Wheel(1)});
+            v->AddDifferential({"rear", DifferentialType::Open, 0.4f, 0.5f, 50.0f, DrivetrainLink::Wheel(2), DrivetrainLink::Wheel(3)});
+            v->AddDifferential({"center", DifferentialType::Open, 0.4f, 0.5f, 50.0f, DrivetrainLink::Diff(0), DrivetrainLink::Diff(1)});
+            v->drivetrainRoot = DrivetrainLink::Diff(2);
+            v->input.automaticInputFromProviders = false;
+            v->input.throttleInput = 0.35f;
+            v->input.steeringInput = 0.5f;
+            vehicles.push_back(std::move(v));
+        }
+        for (int i = 0; i < 100; ++i) world.Step();  // settled and rolling
+    }
+};
+
+struct BulletFleet {
+    PhysicsWorld world;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    explicit BulletFleet(int count) {
+        AddTerrain(world);
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world.BulletWorld());
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = 36.7f;   // 22000 N over 0.3 m, per 2000 kg
+        tuning.m_suspensionCompression = 2.0f;
+        tuning.m_suspensionDamping = 1.75f;
+        tuning.m_maxSuspensionTravelCm = 30.0f;
+        tuning.m_frictionSlip = 1.0f;
+        tuning.m_maxSuspensionForce = 22000.0f;
+        for (int i = 0; i < count; ++i) {
+            Rigidbody* body = MakeChassis(world, i, count);
+            body->SetSleepingAllowed(false);
+            btRigidBody* chassis = body->BulletBody();
+            auto v = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
+            v->setCoordinateSystem(0, 1, 2);
+            for (int w = 0; w < 4; ++w) {
+                // Bullet's connection points are relative to the centre of mass.
+                const Vector3 m = kMounts[w] - body->CenterOfMass();
+                v->addWheel(btVector3(m.x, m.y, m.z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.42f, tuning, w < 2);
+            }
+            world.BulletWorld().addAction(v.get());
+            vehicles.push_back(std::move(v));
+        }
+        for (int i = 0; i < 100; ++i) Drive(), world.Step();
+    }
+    ~BulletFleet() {
+        for (auto& v : vehicles) world.BulletWorld().removeAction(v.get());
+    }
+    void Drive() {
+        for (auto& v : vehicles) {
+            for (int w = 0; w < 4; ++w) v->applyEngineForce(1500.0f, w);
+            v->setSteeringValue(0.3f, 0);
+            v->setSteeringValue(0.3f, 1);
+        }
+    }
+};
+
+void BM_OurVehicles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OurFleet fleet(count, 1, 1);
+    for (auto _ : state) fleet.world.Step();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel("items = vehicle steps");
+}
+
+void BM_OurVehiclesScan5x3(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OurFleet fleet(count, 5, 3);
+    for (auto _ : state) fleet.world.Step();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel("15 ground rays per wheel");
+}
+
+void BM_BulletRaycastVehicles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BulletFleet fleet(count);
+    for (auto _ : state) {
+        fleet.Drive();
+        fleet.world.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel("items = vehicle steps");
+}
+
+BENCHMARK(BM_OurVehicles)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletRaycastVehicles)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurVehiclesScan5x3)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace eng
