@@ -1,0 +1,10 @@
+#include "frame/ToggleCustom.h"
+
+namespace offroad {
+
+void ToggleCustom::Start() {
+    Toggle::Start();
+    onValueChanged.AddListener([this](bool) { onToggleChanged.Invoke(this); });
+}
+
+}  // namespace offroad

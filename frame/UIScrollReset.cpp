@@ -1,0 +1,16 @@
+#include "frame/UIScrollReset.h"
+
+namespace offroad {
+
+void UIScrollReset::Awake() { scrollbar = GetComponent<eng::ui::Scrollbar>(); }
+
+void UIScrollReset::OnEnable() {
+    if (restPosOnEnable) StartCoroutine(ResetAtEndOfFrame());
+}
+
+eng::Routine UIScrollReset::ResetAtEndOfFrame() {
+    co_await eng::EndOfFrame{};
+    if (auto* s = scrollbar.Get()) s->SetValue(static_cast<float>(resetValue));
+}
+
+}  // namespace offroad
