@@ -1,0 +1,136 @@
+#include "platform/render/Components.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Graphics.h"
+
+namespace eng {
+
+// ---- MeshRenderer ----
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other), mesh(other.mesh), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
+      receiveShadows(other.receiveShadows) {}
+
+std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+    if (!instanced) {
+        for (auto& m : sharedMaterials) m = m ? m->Clone() : std::make_shared<Material>();
+        instanced = true;
+    }
+    return sharedMaterials;
+}
+
+Material* MeshRenderer::material() {
+    auto& list = materials();
+    if (list.empty()) list.push_back(std::make_shared<Material>());
+    return list.front().get();
+}
+
+Bounds MeshRenderer::bounds() const {
+    const Matrix4 m = transform() ? transform()->localToWorldMatrix() : Matrix4(1.0f);
+    if (!mesh) {
+        Vector3 p(m[3]);
+        return {p, p};
+    }
+    return mesh->bounds().Transformed(m);
+}
+
+// ---- Camera ----
+
+void Camera::Render() { Graphics::RenderCamera(*this); }
+
+Vector2 Camera::targetSize() const {
+    if (targetTexture) return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
+    RenderDevice& d = Graphics::device();
+    return {static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())};
+}
+
+Vector4 Camera::pixelRect() const {
+    Vector2 size = targetSize();
+    float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
+    float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+    return {std::round(x0 * size.x), std::round(y0 * size.y), std::round((x1 - x0) * size.x),
+            std::round((y1 - y0) * size.y)};
+}
+
+float Camera::aspect() const {
+    Vector4 r = pixelRect();
+    return r.w > 0 && r.z > 0 ? r.z / r.w : 1.0f;
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    if (!t) return Matrix4(1.0f);
+    // Scale does not change what a camera sees.
+    Matrix4 world = glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::inverse(world);
+}
+
+Matrix4 Camera::projectionMatrix() const {
+    float nearClip = std::max(nearClipPlane, 1e-4f);
+    float farClip = std::max(farClipPlane, nearClip * 1.001f);
+    float fov = Mathf::Clamp(fieldOfView, 0.1f, 179.0f) * Mathf::Deg2Rad;
+    return glm::perspectiveLH_NO(fov, aspect(), nearClip, farClip);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector4 view = worldToCameraMatrix() * Vector4(world, 1.0f);
+    Vector4 clip = projectionMatrix() * view;
+    Vector4 r = pixelRect();
+    if (std::fabs(clip.w) < 1e-8f) return {r.x, r.y, view.z};
+    Vector3 ndc = Vector3(clip) / clip.w;
+    return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, view.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
+    Vector4 r = pixelRect();
+    float nx = r.z > 0 ? (pixel.x - r.x) / r.z * 2.0f - 1.0f : 0.0f;
+    float ny = r.w > 0 ? (pixel.y - r.y) / r.w * 2.0f - 1.0f : 0.0f;
+    Matrix4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
+    Vector4 a = inv * Vector4(nx, ny, -1.0f, 1.0f);
+    Vector4 b = inv * Vector4(nx, ny, 1.0f, 1.0f);
+    Vector3 pa = Vector3(a) / a.w, pb = Vector3(b) / b.w;
+    return {pa, Vec3::Normalize(pb - pa)};
+}
+
+Camera* Camera::main() {
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->IsEnabled() && c->gameObject->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->IsEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+// ---- Light ----
+
+Vector3 Light::direction() const { return transform() ? transform()->forward() : Vector3(0, 0, 1); }
+
+Light* Light::main() {
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->IsEnabled()) return l;
+    return nullptr;
+}
+
+// ---- RenderSettings ----
+
+Color RenderSettings::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+bool RenderSettings::shadowsEnabled = true;
+float RenderSettings::shadowDistance = 80.0f;
+int RenderSettings::shadowResolution = 2048;
+
+void RenderSettings::ResetToDefaults() {
+    ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+    shadowsEnabled = true;
+    shadowDistance = 80.0f;
+    shadowResolution = 2048;
+}
+
+}  // namespace eng

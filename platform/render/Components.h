@@ -1,0 +1,126 @@
+#pragma once
+// The scene side of drawing: mesh renderers, cameras, the directional light and scene-wide settings.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace eng {
+
+class MeshRenderer : public Component {
+    ENG_COMPONENT(MeshRenderer)
+
+    MeshRenderer() = default;
+    // A copy shares the source's materials (its instances included) until it makes its own.
+    MeshRenderer(const MeshRenderer& other);
+
+    std::shared_ptr<Mesh> mesh;
+    // Material i draws submesh i; the last one draws any submeshes beyond the list.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // This renderer's own copies of its shared materials, made on first use; changing them changes
+    // this renderer only.
+    std::vector<std::shared_ptr<Material>>& materials();
+    Material* material();
+    void SetSharedMaterial(std::shared_ptr<Material> value) { sharedMaterials = {std::move(value)}; }
+
+    // The world-space box around the mesh; empty at the object's position without a mesh.
+    Bounds bounds() const;
+
+private:
+    bool instanced = false;
+};
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+// A rectangle in fractions of the target (0 to 1), bottom-left origin.
+struct ViewportRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const ViewportRect&) const = default;
+};
+
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+    ENG_COMPONENT(Camera)
+
+    Camera() = default;
+    Camera(const Camera&) = default;
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    // Skybox clears to the background colour until there is a sky to draw.
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    ViewportRect rect;
+    // Draws into this texture instead of the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
+    // Cameras draw in increasing depth order.
+    float depth = 0.0f;
+    // Layers drawn: bit n for GameObject::layer n.
+    uint32_t cullingMask = 0xffffffffu;
+
+    // Called around this camera's draws.
+    Event<Camera*> onPreRender;
+    Event<Camera*> onPostRender;
+
+    // Draws this camera now, whether or not it is enabled.
+    void Render();
+
+    // The size of the target in pixels and this camera's part of it (bottom-left origin).
+    Vector2 targetSize() const;
+    Vector4 pixelRect() const;
+    float aspect() const;
+    Matrix4 worldToCameraMatrix() const;
+    Matrix4 projectionMatrix() const;
+    // x, y in pixels of the target (bottom-left origin), z the distance along the view.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Ray ScreenPointToRay(const Vector2& pixel) const;
+
+    // The enabled camera tagged "MainCamera", else none.
+    static Camera* main();
+    // Enabled cameras in drawing order.
+    static std::vector<Camera*> allCameras();
+};
+
+enum class LightShadows { None, Hard, Soft };
+
+// A directional light shining along its transform's forward.
+class Light : public Component {
+    ENG_COMPONENT(Light)
+
+    Color color = Color::White();
+    float intensity = 1.0f;
+    LightShadows shadows = LightShadows::Soft;
+    float shadowStrength = 1.0f;
+    float shadowBias = 0.002f;
+
+    Vector3 direction() const;
+    // The first enabled light, the one that draws.
+    static Light* main();
+};
+
+// Scene-wide drawing settings; back to these defaults when the runtime resets.
+struct RenderSettings {
+    static Color ambientLight;
+    // Quality switch: off means no light casts shadows.
+    static bool shadowsEnabled;
+    static float shadowDistance;
+    static int shadowResolution;
+    static void ResetToDefaults();
+};
+
+}  // namespace eng

@@ -1,0 +1,631 @@
+#include "platform/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+const char* kStandardVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvScaleOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vec2 uv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+    // Pictures are stored top row first; mesh uv (0,0) is the bottom-left of the picture.
+    vUv = vec2(uv.x, 1.0 - uv.y);
+    vLightPos = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kStandardFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform vec3 uEye;
+uniform int uShadows;
+uniform int uSoft;
+uniform float uShadowStrength;
+uniform float uBias;
+uniform vec2 uShadowTexel;
+out vec4 fragColor;
+
+float ShadowFactor(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+    float ref = p.z - uBias * (1.0 + 4.0 * slope);
+    float lit = 0.0;
+    if (uSoft == 1) {
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
+        lit /= 9.0;
+    } else {
+        lit = texture(uShadowMap, vec3(p.xy, ref));
+    }
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 albedo = uColor * texture(uMainTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float shadow = ndl > 0.0 ? ShadowFactor(n) : 1.0;
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * shadow);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(v - uLightDir);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * ndl * shadow;
+    fragColor = vec4(lit + uLightColor * spec + uEmission, albedo.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kCanvasVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kCanvasFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    uint64_t version = 0;
+};
+
+struct GpuTexture {
+    GLuint tex = 0;
+    uint64_t version = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+struct StandardUniforms {
+    GLint model, viewProj, lightViewProj, normalMat, uvScaleOffset, color, mainTex, shadowMap, lightDir, lightColor,
+        ambient, emission, gloss, eye, shadows, soft, shadowStrength, bias, shadowTexel;
+};
+
+class GlDevice final : public RenderDevice {
+public:
+    GlDevice(int w, int h, bool ownScreen) : screenW(std::max(w, 1)), screenH(std::max(h, 1)), ownsScreen(ownScreen) {}
+
+    ~GlDevice() override {
+        for (auto& [id, m] : meshes) FreeMesh(m);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.tex);
+        for (auto& [id, t] : targets) FreeTarget(t);
+        FreeTarget(screen);
+        glDeleteTextures(1, &whiteTex);
+        glDeleteTextures(1, &shadowTex);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteVertexArrays(1, &canvasVao);
+        glDeleteBuffers(1, &canvasVbo);
+        glDeleteBuffers(1, &canvasEbo);
+        glDeleteProgram(standard);
+        glDeleteProgram(depthProgram);
+        glDeleteProgram(canvasProgram);
+    }
+
+    bool Init(std::string& error) {
+        if (epoxy_gl_version() < 33) {
+            error = "OpenGL 3.3 is needed, the context gives " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10);
+            return false;
+        }
+        standard = Link(kStandardVs, kStandardFs, error);
+        depthProgram = standard ? Link(kDepthVs, kDepthFs, error) : 0;
+        canvasProgram = depthProgram ? Link(kCanvasVs, kCanvasFs, error) : 0;
+        if (!canvasProgram) return false;
+        auto u = [&](const char* n) { return glGetUniformLocation(standard, n); };
+        su = {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
+              u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
+              u("uAmbient"),  u("uEmission"),  u("uGloss"),         u("uEye"),       u("uShadows"),
+              u("uSoft"),     u("uShadowStrength"), u("uBias"),     u("uShadowTexel")};
+        depthMvp = glGetUniformLocation(depthProgram, "uMvp");
+        canvasProj = glGetUniformLocation(canvasProgram, "uProj");
+        glUseProgram(canvasProgram);
+        glUniform1i(glGetUniformLocation(canvasProgram, "uTex"), 0);
+        glUseProgram(standard);
+        glUniform1i(su.mainTex, 0);
+        glUniform1i(su.shadowMap, 1);
+        glUseProgram(0);
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTex);
+        glBindTexture(GL_TEXTURE_2D, whiteTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        EnsureShadowMap(1);
+
+        glGenVertexArrays(1, &canvasVao);
+        glGenBuffers(1, &canvasVbo);
+        glGenBuffers(1, &canvasEbo);
+        glBindVertexArray(canvasVao);
+        glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasEbo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, pos));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, uv));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
+        glBindVertexArray(0);
+
+        if (ownsScreen) MakeTarget(screen, screenW, screenH, true);
+        if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+            error = "OpenGL error " + std::to_string(e) + " while setting up";
+            return false;
+        }
+        return true;
+    }
+
+    std::string name() const override {
+        const GLubyte* r = glGetString(GL_RENDERER);
+        return std::string("OpenGL ") + (r ? reinterpret_cast<const char*>(r) : "");
+    }
+    bool isNull() const override { return false; }
+    int screenWidth() const override { return screenW; }
+    int screenHeight() const override { return screenH; }
+    void ResizeScreen(int w, int h) override {
+        screenW = std::max(w, 1);
+        screenH = std::max(h, 1);
+        if (ownsScreen) {
+            FreeTarget(screen);
+            MakeTarget(screen, screenW, screenH, true);
+        }
+    }
+
+    void DrawView(const ViewData& view, const SceneData& scene) override {
+        const bool shadows = scene.light.present && scene.light.shadows;
+        if (shadows) DrawShadowMap(scene);
+
+        int targetH = 0;
+        BindTarget(view.target, targetH);
+        glViewport(view.x, view.y, view.width, view.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.x, view.y, view.width, view.height);
+        GLbitfield clear = 0;
+        if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
+            glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+            clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        } else if (view.clearFlags == CameraClearFlags::Depth) {
+            clear |= GL_DEPTH_BUFFER_BIT;
+        }
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (clear) glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+
+        glUseProgram(standard);
+        const Matrix4 viewProj = view.projection * view.view;
+        glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(su.lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
+        glUniform3fv(su.eye, 1, glm::value_ptr(view.position));
+        glUniform3f(su.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
+        Vector3 lightDir = scene.light.present ? scene.light.direction : Vector3(0, -1, 0);
+        Color lc = scene.light.present ? scene.light.color * scene.light.intensity : Color::Black();
+        glUniform3fv(su.lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3f(su.lightColor, lc.r, lc.g, lc.b);
+        glUniform1i(su.soft, scene.light.softShadows ? 1 : 0);
+        glUniform1f(su.shadowStrength, scene.light.shadowStrength);
+        glUniform1f(su.bias, scene.light.shadowBias);
+        glUniform2f(su.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+
+        static const Material fallback;
+        for (const auto& item : scene.items) {
+            GpuMesh* gm = Upload(*item.mesh);
+            if (!gm) continue;
+            glUniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(su.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            glUniform1i(su.shadows, shadows && item.receiveShadows ? 1 : 0);
+            glBindVertexArray(gm->vao);
+            const size_t n = item.mesh->subMeshCount();
+            for (size_t s = 0; s < n; ++s) {
+                const Material* m = item.materials.empty() ? &fallback
+                                                           : item.materials[std::min(s, item.materials.size() - 1)];
+                if (!m) m = &fallback;
+                SubMesh sub = item.mesh->GetSubMesh(s);
+                if (sub.indexCount == 0) continue;
+                ApplyMaterial(*m);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+                stats.drawCalls++;
+                stats.triangles += static_cast<int>(sub.indexCount / 3);
+            }
+        }
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDisable(GL_CULL_FACE);
+    }
+
+    void DrawCanvas(const ImDrawData& data, const RenderTexture* target) override {
+        int targetH = 0;
+        BindTarget(target, targetH);
+        const int targetW = target ? target->width() : screenW;
+        glViewport(0, 0, targetW, targetH);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glUseProgram(canvasProgram);
+        const float L = data.DisplayPos.x, R = data.DisplayPos.x + data.DisplaySize.x;
+        const float T = data.DisplayPos.y, B = data.DisplayPos.y + data.DisplaySize.y;
+        const float proj[16] = {2.0f / (R - L),    0, 0, 0, 0, 2.0f / (T - B), 0, 0, 0, 0, -1, 0,
+                                (R + L) / (L - R), (T + B) / (B - T), 0, 1};
+        glUniformMatrix4fv(canvasProj, 1, GL_FALSE, proj);
+        glBindVertexArray(canvasVao);
+        glActiveTexture(GL_TEXTURE0);
+        // The canvas spans the whole target: its pixels map one to one when the sizes agree.
+        const float sx = data.DisplaySize.x > 0 ? targetW / data.DisplaySize.x : 1.0f;
+        const float sy = data.DisplaySize.y > 0 ? targetH / data.DisplaySize.y : 1.0f;
+        for (int l = 0; l < data.CmdListsCount; ++l) {
+            const ImDrawList* list = data.CmdLists[l];
+            glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
+                         list->VtxBuffer.Data, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                         list->IdxBuffer.Data, GL_STREAM_DRAW);
+            for (const ImDrawCmd& cmd : list->CmdBuffer) {
+                if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+                const float x0 = (cmd.ClipRect.x - L) * sx, y0 = (cmd.ClipRect.y - T) * sy;
+                const float x1 = (cmd.ClipRect.z - L) * sx, y1 = (cmd.ClipRect.w - T) * sy;
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(static_cast<GLint>(x0), static_cast<GLint>(targetH - y1), static_cast<GLsizei>(x1 - x0),
+                          static_cast<GLsizei>(y1 - y0));
+                const Texture* tex = static_cast<const Texture*>(cmd.TextureId);
+                glBindTexture(GL_TEXTURE_2D, tex ? UploadTexture(*tex) : whiteTex);
+                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                                         sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                         reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                                         static_cast<GLint>(cmd.VtxOffset));
+                stats.canvasCommands++;
+            }
+        }
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+    }
+
+    bool ReadPixels(const RenderTexture* target, Image& out) override {
+        int h = 0;
+        BindTarget(target, h);
+        const int w = target ? target->width() : screenW;
+        Image image(w, h);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        image.FlipVertically();
+        out = std::move(image);
+        return true;
+    }
+
+    void CollectGarbage() override {
+        for (uint64_t id : detail::TakeReleasedResources()) {
+            if (auto it = meshes.find(id); it != meshes.end()) {
+                FreeMesh(it->second);
+                meshes.erase(it);
+            }
+            if (auto it = textures.find(id); it != textures.end()) {
+                glDeleteTextures(1, &it->second.tex);
+                textures.erase(it);
+            }
+            if (auto it = targets.find(id); it != targets.end()) {
+                FreeTarget(it->second);
+                targets.erase(it);
+            }
+        }
+    }
+
+private:
+    static void FreeMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+    static void FreeTarget(GpuTarget& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    static void MakeTarget(GpuTarget& t, int w, int h, bool depth) {
+        t.width = w;
+        t.height = h;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        if (depth) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("GlDevice: render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    }
+
+    void BindTarget(const RenderTexture* target, int& height) {
+        if (!target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, ownsScreen ? screen.fbo : 0);
+            height = screenH;
+            return;
+        }
+        GpuTarget& t = targets[target->id()];
+        if (t.fbo && (t.width != target->width() || t.height != target->height())) FreeTarget(t);
+        if (!t.fbo) MakeTarget(t, target->width(), target->height(), target->hasDepth());
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        height = t.height;
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowTex && shadowSize == size) return;
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void DrawShadowMap(const SceneData& scene) {
+        EnsureShadowMap(scene.light.shadowResolution);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Both faces, so thin and open meshes still cast.
+        glDisable(GL_CULL_FACE);
+        glUseProgram(depthProgram);
+        for (const auto& item : scene.items) {
+            if (!item.castShadows) continue;
+            GpuMesh* gm = Upload(*item.mesh);
+            if (!gm) continue;
+            const Matrix4 mvp = scene.light.viewProjection * item.model;
+            glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            glBindVertexArray(gm->vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            stats.shadowDrawCalls++;
+        }
+        glBindVertexArray(0);
+    }
+
+    void ApplyMaterial(const Material& m) {
+        const Color c = m.GetColor("_Color");
+        glUniform4f(su.color, c.r, c.g, c.b, c.a);
+        const Color e = m.GetColor("_EmissionColor", Color::Black());
+        glUniform3f(su.emission, e.r, e.g, e.b);
+        glUniform1f(su.gloss, Mathf::Clamp01(m.GetFloat("_Glossiness", 0.0f)));
+        const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
+        glUniform4f(su.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
+        glActiveTexture(GL_TEXTURE0);
+        auto tex = m.GetTexture("_MainTex");
+        glBindTexture(GL_TEXTURE_2D, tex ? UploadTexture(*tex) : whiteTex);
+    }
+
+    GpuMesh* Upload(const Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.id()];
+        if (g.vao && g.version == mesh.version()) return &g;
+        if (!mesh.Validate()) {
+            if (g.version != mesh.version()) Log::Error("GlDevice: mesh " + mesh.name + " is not valid; not drawn");
+            g.version = mesh.version();
+            if (g.vao) FreeMesh(g);
+            g.version = mesh.version();
+            return nullptr;
+        }
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ebo);
+        }
+        const size_t n = mesh.vertices.size();
+        std::vector<float> data(n * 8);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 p = mesh.vertices[i];
+            const Vector3 nn = mesh.normals.empty() ? Vector3(0, 1, 0) : mesh.normals[i];
+            const Vector2 t = mesh.uv.empty() ? Vector2(0.0f) : mesh.uv[i];
+            float* d = &data[i * 8];
+            d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = t.x, d[7] = t.y;
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        g.version = mesh.version();
+        return &g;
+    }
+
+    GLuint UploadTexture(const Texture& tex) {
+        if (tex.image.empty()) return whiteTex;
+        GpuTexture& g = textures[tex.id()];
+        if (g.tex && g.version == tex.version()) return g.tex;
+        if (!g.tex) glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex.image.data());
+        const bool linear = tex.filter == FilterMode::Bilinear;
+        GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+        if (tex.mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = tex.version();
+        return g.tex;
+    }
+
+    int screenW, screenH;
+    bool ownsScreen;
+    GpuTarget screen;
+    GLuint standard = 0, depthProgram = 0, canvasProgram = 0;
+    StandardUniforms su{};
+    GLint depthMvp = -1, canvasProj = -1;
+    GLuint whiteTex = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint canvasVao = 0, canvasVbo = 0, canvasEbo = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateGlDevice(int screenWidth, int screenHeight, bool ownScreen, std::string* error) {
+    auto device = std::make_unique<GlDevice>(screenWidth, screenHeight, ownScreen);
+    std::string why;
+    if (!device->Init(why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return device;
+}
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Canvas2D.h"
+
+namespace eng {
+
+namespace {
+std::unique_ptr<RenderDevice>& Slot() {
+    static std::unique_ptr<RenderDevice> device;
+    return device;
+}
+
+Event<Canvas2D&>& OverlayEvent() {
+    static Event<Canvas2D&> e;
+    return e;
+}
+
+// Distance from a point to a box, zero inside.
+float DistanceToBox(const Bounds& b, const Vector3& p) {
+    Vector3 d = glm::max(glm::max(b.min - p, p - b.max), Vector3(0.0f));
+    return glm::length(d);
+}
+
+Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const Vector3& eye, float distance) {
+    Bounds area;
+    bool any = false;
+    for (const auto& item : scene.items) {
+        if (DistanceToBox(item.worldBounds, eye) > distance) continue;
+        if (!any) {
+            area = item.worldBounds;
+            any = true;
+        } else {
+            area.Encapsulate(item.worldBounds);
+        }
+    }
+    if (!any) return Matrix4(1.0f);
+    // Far-off parts of large receivers (the ground) do not need a shadow.
+    area.min = glm::max(area.min, eye - Vector3(distance));
+    area.max = glm::min(area.max, eye + Vector3(distance));
+    area.max = glm::max(area.max, area.min);
+    const Vector3 centre = area.center();
+    const float radius = std::max(glm::length(area.extents()), 0.01f);
+    Vector3 dir = Vec3::Normalize(lightDir);
+    if (dir == Vector3(0.0f)) dir = Vector3(0, -1, 0);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 view = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
+    const Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    return proj * view;
+}
+
+void RenderCameraInternal(Camera& camera) {
+    RenderDevice& d = Graphics::device();
+    camera.onPreRender.Invoke(&camera);
+    ViewData view = Graphics::MakeView(camera);
+    if (view.width > 0 && view.height > 0) {
+        SceneData scene = Graphics::GatherScene(camera);
+        d.DrawView(view, scene);
+        d.stats.cameras++;
+    }
+    camera.onPostRender.Invoke(&camera);
+}
+}  // namespace
+
+RenderDevice& Graphics::device() {
+    auto& slot = Slot();
+    if (!slot) slot = CreateNullDevice();
+    return *slot;
+}
+
+void Graphics::SetDevice(std::unique_ptr<RenderDevice> device) {
+    auto& slot = Slot();
+    slot = std::move(device);
+    if (!slot) slot = CreateNullDevice();
+}
+
+ViewData Graphics::MakeView(const Camera& camera) {
+    ViewData v;
+    v.view = camera.worldToCameraMatrix();
+    v.projection = camera.projectionMatrix();
+    v.position = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
+    v.target = camera.targetTexture.get();
+    Vector4 r = camera.pixelRect();
+    v.x = static_cast<int>(r.x);
+    v.y = static_cast<int>(r.y);
+    v.width = static_cast<int>(r.z);
+    v.height = static_cast<int>(r.w);
+    v.clearFlags = camera.clearFlags;
+    v.background = camera.backgroundColor;
+    return v;
+}
+
+SceneData Graphics::GatherScene(const Camera& camera) {
+    SceneData scene;
+    scene.ambient = RenderSettings::ambientLight;
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsEnabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+        const int layer = r->gameObject->layer;
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+        DrawItem item;
+        item.mesh = r->mesh.get();
+        for (const auto& m : r->sharedMaterials) item.materials.push_back(m.get());
+        item.model = r->transform()->localToWorldMatrix();
+        item.worldBounds = r->mesh->bounds().Transformed(item.model);
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        scene.items.push_back(std::move(item));
+    }
+    if (Light* light = Light::main()) {
+        LightData& l = scene.light;
+        l.present = true;
+        l.direction = Vec3::Normalize(light->direction());
+        l.color = light->color;
+        l.intensity = light->intensity;
+        l.shadows = RenderSettings::shadowsEnabled && light->shadows != LightShadows::None && light->shadowStrength > 0;
+        l.softShadows = light->shadows == LightShadows::Soft;
+        l.shadowStrength = Mathf::Clamp01(light->shadowStrength);
+        l.shadowBias = light->shadowBias;
+        l.shadowResolution = std::clamp(RenderSettings::shadowResolution, 64, 8192);
+        if (l.shadows) {
+            const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
+            const float distance = std::min(std::max(RenderSettings::shadowDistance, 0.1f), camera.farClipPlane);
+            l.viewProjection = FitShadow(scene, l.direction, eye, distance);
+        }
+    }
+    return scene;
+}
+
+void Graphics::RenderCamera(Camera& camera) {
+    device().CollectGarbage();
+    RenderCameraInternal(camera);
+}
+
+Event<Canvas2D&>& Graphics::overlays() { return OverlayEvent(); }
+
+void Graphics::RenderFrame() {
+    RenderDevice& d = device();
+    d.stats = RenderStats{};
+    d.CollectGarbage();
+    for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
+    if (OverlayEvent().ListenerCount() > 0) {
+        static Canvas2D* canvas = new Canvas2D();  // kept for the process: its font atlas is costly
+        canvas->Begin({static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())});
+        OverlayEvent().Invoke(*canvas);
+        canvas->End();
+        canvas->Submit();
+    }
+}
+
+bool Graphics::ReadScreen(Image& out) { return device().ReadPixels(nullptr, out); }
+
+void Graphics::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::AddRenderHook([] { RenderFrame(); });
+    Runtime::AddResetHook([] { RenderSettings::ResetToDefaults(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// The renderer's front: holds the active device (the null device until a window sets one), draws
+// every camera once a frame from the runtime's render phase, then the 2D overlays.
+#include <functional>
+#include <memory>
+
+#include "platform/core/Event.h"
+#include "platform/render/RenderDevice.h"
+
+namespace eng {
+
+class Canvas2D;
+
+class Graphics {
+public:
+    static RenderDevice& device();
+    // Takes over the device; none puts a null device back.
+    static void SetDevice(std::unique_ptr<RenderDevice> device);
+
+    // Draws every enabled camera in depth order, then the overlays, to the screen.
+    static void RenderFrame();
+    static void RenderCamera(Camera& camera);
+    // What a camera would draw, without drawing it.
+    static SceneData GatherScene(const Camera& camera);
+    static ViewData MakeView(const Camera& camera);
+
+    // Overlays draw on a canvas the size of the screen after the cameras (the UI paints here).
+    static Event<Canvas2D&>& overlays();
+
+    // The screen as the last frame left it, top row first.
+    static bool ReadScreen(Image& out);
+
+    // Registers RenderFrame with the runtime's render phase and the settings reset (once per process).
+    static void Install();
+};
+
+}  // namespace eng

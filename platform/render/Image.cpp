@@ -1,0 +1,126 @@
+#include "platform/render/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/core/Paths.h"
+
+namespace eng {
+
+Color32 Color32::FromColor(const Color& c) {
+    auto q = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+Image::Image(int width, int height, Color32 fill) : w(std::max(width, 0)), h(std::max(height, 0)) {
+    if (w == 0 || h == 0) w = h = 0;
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+    Fill(fill);
+}
+
+Color32 Image::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::SetPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+void Image::Fill(Color32 c) {
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = c.r;
+        pixels[i + 1] = c.g;
+        pixels[i + 2] = c.b;
+        pixels[i + 3] = c.a;
+    }
+}
+
+void Image::FlipVertically() {
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = &pixels[y * row];
+        uint8_t* b = &pixels[(h - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+namespace Png {
+
+namespace {
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+}  // namespace
+
+bool Encode(const Image& image, std::string& out, std::string* error) {
+    out.clear();
+    if (image.empty()) {
+        SetError(error, "cannot write an empty picture as PNG");
+        return false;
+    }
+    if (!stbi_write_png_to_func(&AppendBytes, &out, image.width(), image.height(), 4, image.data(),
+                                image.width() * 4)) {
+        SetError(error, "PNG encoding failed");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Decode(std::string_view bytes, Image& out, std::string* error) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        SetError(error, "no PNG data");
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!decoded) {
+        SetError(error, std::string("not a readable picture: ") + stbi_failure_reason());
+        return false;
+    }
+    Image image(w, h);
+    std::memcpy(image.data(), decoded, image.byteSize());
+    stbi_image_free(decoded);
+    out = std::move(image);
+    return true;
+}
+
+bool WriteFile(const std::string& path, const Image& image, std::string* error) {
+    std::string bytes;
+    if (!Encode(image, bytes, error)) return false;
+    if (!Paths::WriteFileAtomic(path, bytes)) {
+        SetError(error, "cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const std::string& path, Image& out, std::string* error) {
+    std::string bytes;
+    if (!Paths::ReadFile(path, bytes)) {
+        SetError(error, "cannot read " + path);
+        return false;
+    }
+    return Decode(bytes, out, error);
+}
+
+}  // namespace Png
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// RGBA8 pictures in memory, top row first, and their PNG form in memory or on disk.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color32&) const = default;
+    static Color32 FromColor(const Color& c);
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, Color32 fill = {0, 0, 0, 0});
+
+    int width() const { return w; }
+    int height() const { return h; }
+    bool empty() const { return w == 0 || h == 0; }
+    // x from the left, y from the top; outside the picture reads transparent black and writes nothing.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 c);
+    void Fill(Color32 c);
+    void FlipVertically();
+
+    uint8_t* data() { return pixels.data(); }
+    const uint8_t* data() const { return pixels.data(); }
+    size_t byteSize() const { return pixels.size(); }
+    const std::vector<uint8_t>& bytes() const { return pixels; }
+
+    bool operator==(const Image& other) const { return w == other.w && h == other.h && pixels == other.pixels; }
+
+private:
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+};
+
+namespace Png {
+// False (with a reason) for an empty picture.
+bool Encode(const Image& image, std::string& out, std::string* error = nullptr);
+// Any PNG stb reads, converted to RGBA8; false with a reason when the bytes are not a picture.
+bool Decode(std::string_view bytes, Image& out, std::string* error = nullptr);
+bool WriteFile(const std::string& path, const Image& image, std::string* error = nullptr);
+bool ReadFile(const std::string& path, Image& out, std::string* error = nullptr);
+}  // namespace Png
+
+}  // namespace eng

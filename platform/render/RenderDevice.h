@@ -1,0 +1,92 @@
+#pragma once
+// What a back end draws: a camera's view of the scene, gathered into plain data, and 2D draw lists.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Components.h"
+#include "platform/render/Image.h"
+
+struct ImDrawData;
+
+namespace eng {
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    // One per submesh (the last repeated for any beyond); none draws with the default material.
+    std::vector<const Material*> materials;
+    Matrix4 model{1.0f};
+    Bounds worldBounds;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+struct LightData {
+    bool present = false;
+    Vector3 direction{0, -1, 0};  // where the light travels
+    Color color = Color::White();
+    float intensity = 1.0f;
+    bool shadows = false;
+    float shadowStrength = 1.0f;
+    float shadowBias = 0.002f;
+    int shadowResolution = 2048;
+    bool softShadows = true;
+    // Light space of the shadow map, fitted to the casters around the camera.
+    Matrix4 viewProjection{1.0f};
+};
+
+struct ViewData {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 position{0.0f};
+    const RenderTexture* target = nullptr;  // none: the screen
+    // Pixels of the target, bottom-left origin.
+    int x = 0, y = 0, width = 0, height = 0;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color background = Color::Black();
+};
+
+struct SceneData {
+    std::vector<DrawItem> items;
+    LightData light;
+    Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int shadowDrawCalls = 0;
+    int cameras = 0;
+    int canvasCommands = 0;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual std::string name() const = 0;
+    // True when nothing reaches real pixels (the null back end).
+    virtual bool isNull() const = 0;
+
+    // Size of the screen surface in pixels.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual void ResizeScreen(int width, int height) = 0;
+
+    virtual void DrawView(const ViewData& view, const SceneData& scene) = 0;
+    // 2D draw lists in pixels of the target, top-left origin; none as target is the screen.
+    virtual void DrawCanvas(const ImDrawData& data, const RenderTexture* target) = 0;
+    // Top row first; none as target reads the screen.
+    virtual bool ReadPixels(const RenderTexture* target, Image& out) = 0;
+    // Frees what the device made for meshes and textures that have gone.
+    virtual void CollectGarbage() = 0;
+
+    RenderStats stats;
+};
+
+// Keeps a picture for the screen and each render texture: clears write the clear colour, geometry
+// and 2D lists are counted but not drawn.
+std::unique_ptr<RenderDevice> CreateNullDevice(int screenWidth = 1280, int screenHeight = 720);
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// Textures sampled by materials and the 2D canvas, and render textures cameras draw into.
+#include <cstdint>
+#include <memory>
+
+#include "platform/render/Image.h"
+
+namespace eng {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture {
+public:
+    Texture();
+    explicit Texture(Image picture);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> FromImage(Image picture) { return std::make_shared<Texture>(std::move(picture)); }
+
+    int width() const { return image.width(); }
+    int height() const { return image.height(); }
+
+    Image image;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Repeat;
+    bool mipmaps = true;
+
+    // Call after editing the picture or the sampling so a device uploads it again.
+    void MarkChanged() { ++changeCount; }
+    uint64_t id() const { return uniqueId; }
+    uint64_t version() const { return changeCount; }
+
+private:
+    uint64_t uniqueId;
+    uint64_t changeCount = 1;
+};
+
+class RenderTexture {
+public:
+    // Sizes below 1 are taken as 1.
+    RenderTexture(int width, int height, bool depthBuffer = true);
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    int width() const { return w; }
+    int height() const { return h; }
+    bool hasDepth() const { return depth; }
+    uint64_t id() const { return uniqueId; }
+
+    // The picture the last draws left, top row first; false when the device cannot read it.
+    bool ReadPixels(Image& out) const;
+
+private:
+    int w, h;
+    bool depth;
+    uint64_t uniqueId;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// A headless GL display for picture tests, or a skip with the reason when none can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Window.h"
+
+namespace eng::test {
+
+inline std::unique_ptr<Window> OpenHeadless(int width, int height, std::string& why) {
+    WindowOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    return Window::Open(options, &why);
+}
+
+}  // namespace eng::test
+
+#define ENG_OPEN_HEADLESS_OR_SKIP(var, w, h)                                                  \
+    std::string var##Why;                                                                     \
+    auto var = ::eng::test::OpenHeadless(w, h, var##Why);                                     \
+    if (!var) GTEST_SKIP() << "no headless OpenGL 3.3 context could be made: " << var##Why
