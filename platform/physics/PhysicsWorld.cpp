@@ -39,7 +39,6 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
     RaycastOptions options;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
-    std::function<Collider*(const btCollisionObject*, int)> resolve;
 
     FilteredClosestRay(const PhysicsWorld& w, LayerMask m, const RaycastOptions& o) : world(w), mask(m), options(o) {}
 
@@ -64,7 +63,7 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         int child = -1;
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
-        Collider* c = resolve(r.m_collisionObject, child);
+        Collider* c = world.ColliderOf(r.m_collisionObject, child);
         if (!Accepts(c)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -394,7 +393,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         return false;
     const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * maxDistance);
     FilteredClosestRay cb(*this, mask, options);
-    cb.resolve = [this](const btCollisionObject* o, int child) { return ColliderOf(o, child); };
     dynamicsWorld->rayTest(from, to, cb);
     if (!cb.collider) return false;
     hit.collider = cb.collider;

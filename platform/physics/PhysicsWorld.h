@@ -79,6 +79,8 @@ public:
     bool Contains(const Collider* collider) const;
 
     btDiscreteDynamicsWorld& BulletWorld() const { return *dynamicsWorld; }
+    // The collider a Bullet object stands for (a body's child by its index), or null.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
 private:
     friend class Rigidbody;
@@ -86,7 +88,6 @@ private:
     friend class SpringJoint;
     friend class HitchJoint;
 
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     void DispatchContactEvents();
     void ForgetPairsOf(const Collider* collider);
 

@@ -11,7 +11,11 @@ bool Usable(float r) { return std::isfinite(r) && std::fabs(r) > 1e-3f; }
 
 std::string Transmission::GearName() const {
     if (gear == 0) return "N";
-    if (gear < 0) return ReverseGearCount() > 1 ? "R" + std::to_string(-gear) : "R";
+    if (gear < 0) {
+        std::string name = "R";
+        if (ReverseGearCount() > 1) name += std::to_string(-gear);
+        return name;
+    }
     if (settings.type == TransmissionType::ContinuouslyVariable) return "D";
     return std::to_string(gear);
 }

@@ -41,10 +41,33 @@ struct BodyState {
     }
 };
 
+struct Row {
+    bool grounded = false;
+    Vector3 p{0.0f}, fwd{0.0f}, side{0.0f};
+    Rigidbody* groundBody = nullptr;
+    float kLong = 0, kBody = 0, kLat = 0, maxLong = 0, maxLat = 0, accLong = 0, accLat = 0;
+    float brakeLimit = 0, accBrake = 0, inertia = 1, radius = 0.4f;
+    // Reciprocals, taken once: the solver's loop runs them many times per step.
+    float invKLong = 0, invKBody = 0, invKLat = 0, invMaxLong = 0, invMaxLat = 0, invInertia = 1;
+};
+
+struct LockRow {
+    std::vector<float> j;
+    float k = 0, limit = 0, acc = 0;
+    Differential* diff = nullptr;
+};
+
 }  // namespace
 
+// Per-step working memory, kept so that a step allocates nothing once the vehicle has run.
+struct VehicleController::Scratch {
+    std::vector<Row> rows;
+    std::vector<LockRow> locks;
+    std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB;
+};
+
 VehicleController::VehicleController(PhysicsWorld& w, Rigidbody& b, const VehicleSettings& s)
-    : world(w), body(b), settings(s), trailerHitch(*this), trailer(*this) {
+    : world(w), body(b), settings(s), trailerHitch(*this), trailer(*this), scratch(std::make_unique<Scratch>()) {
     body.SetSleepingAllowed(false);
     stepHandle = world.AddStepCallback(StepPhase::BeforeSimulation, [this](float dt) { FixedStep(dt); });
 }
@@ -136,7 +159,7 @@ void VehicleController::AddLinkWeights(const DrivetrainLink& link, float weight,
 }
 
 void VehicleController::BuildDriveWeights() {
-    driveWeights.assign(wheelList.size(), 0.0f);
+    driveWeights.assign(wheelList.size(), 0.0f);  // keeps its storage from step to step
     AddLinkWeights(drivetrainRoot, 1.0f, driveWeights, 0);
 }
 
@@ -258,7 +281,9 @@ void VehicleController::FixedStep(float dt) {
     in.brakesEngaged = driveBrake > 0.01f || handbrake > 0.01f;
 
     if (fuel.enabled && fuel.IsEmpty() && engine.IsRunning()) engine.Stop();
-    std::vector<float> tcsBrake(n, 0.0f);
+    Scratch& early = *scratch;
+    early.tcsBrake.assign(n, 0.0f);
+    std::vector<float>& tcsBrake = early.tcsBrake;
     if (tractionControl.enabled) driveThrottle *= tractionControl.Apply(*this, tcsBrake);
 
     engine.Update(dt, driveThrottle);
@@ -288,21 +313,20 @@ void VehicleController::FixedStep(float dt) {
 
     const Vector3 up = rotation * Vector3(0, 1, 0);
     const Vector3 bodyForward = rotation * Vector3(0, 0, 1);
-    struct Row {
-        bool grounded = false;
-        Vector3 p{0.0f}, fwd{0.0f}, side{0.0f};
-        Rigidbody* groundBody = nullptr;
-        float kLong = 0, kBody = 0, kLat = 0, maxLong = 0, maxLat = 0, accLong = 0, accLat = 0;
-        float brakeLimit = 0, accBrake = 0, inertia = 1, radius = 0.4f;
-    };
-    std::vector<Row> rows(n);
-    std::vector<float> steerDeg(n, 0.0f);
+    const Vector3 origin = body.Position();
+    const Vector3 angularVelocity = bs.w;
+    Scratch& sc = early;
+    sc.rows.assign(n, Row{});
+    sc.steerDeg.assign(n, 0.0f);
+    std::vector<Row>& rows = sc.rows;
+    std::vector<float>& steerDeg = sc.steerDeg;
     for (size_t i = 0; i < n; ++i) {
         WheelController& wc = *wheelList[i];
         Row& row = rows[i];
         const WheelSettings& s = wc.settings;
         row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
         row.inertia = wc.Inertia();
+        row.invInertia = 1.0f / row.inertia;
         const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
         float coefficient = 0.0f;
         for (const WheelGroup& g : groups)
@@ -311,7 +335,7 @@ void VehicleController::FixedStep(float dt) {
         wc.steerAngle = steerDeg[i];
         const Quaternion steerRot = glm::angleAxis(glm::radians(steerDeg[i]), up);
         const Vector3 wheelForward = steerRot * bodyForward;
-        const Vector3 mount = body.TransformPoint(s.mountPoint);
+        const Vector3 mount = origin + rotation * s.mountPoint;
 
         // Ground scan: a grid of rays over the tyre's footprint; the highest ground wins.
         const int nf = Mathf::Clamp(s.scanResolutionForward, 1, 9), ns = Mathf::Clamp(s.scanResolutionSide, 1, 9);
@@ -329,9 +353,9 @@ void VehicleController::FixedStep(float dt) {
                 // Rays ahead and behind start lower, following the tyre's round profile.
                 const float along = fa * 1.6f * row.radius;
                 const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
-                const Vector3 origin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
+                const Vector3 rayOrigin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
                 RaycastHit hit;
-                if (!world.Raycast(origin, -up, rayLength - drop, hit, s.groundMask, options)) continue;
+                if (!world.Raycast(rayOrigin, -up, rayLength - drop, hit, s.groundMask, options)) continue;
                 const float springHere = hit.distance + drop - row.radius;
                 if (!hitAny || springHere < bestSpring) {
                     hitAny = true;
@@ -358,7 +382,8 @@ void VehicleController::FixedStep(float dt) {
         wc.springCompression = maxLen > 0.0f ? (maxLen - wc.springLength) / maxLen : 1.0f;
         row.groundBody = best.body && !best.body->IsKinematic() ? best.body : nullptr;
         const Vector3 groundVelocity = best.body ? best.body->PointVelocity(best.point) : Vector3(0.0f);
-        const float compressSpeed = -glm::dot(body.PointVelocity(best.point) - groundVelocity, up);
+        const Vector3 pointVelocity = bodyVelocity + glm::cross(angularVelocity, best.point - bs.com);
+        const float compressSpeed = -glm::dot(pointVelocity - groundVelocity, up);
         const float spring = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(wc.springCompression);
         const float damper = compressSpeed >= 0.0f
                                  ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(compressSpeed)
@@ -397,6 +422,11 @@ void VehicleController::FixedStep(float dt) {
         row.kBody = bs.InverseMassAt(row.p, row.fwd);
         row.kLong = row.kBody + row.radius * row.radius / row.inertia;
         row.kLat = bs.InverseMassAt(row.p, row.side);
+        row.invKBody = row.kBody > 0.0f ? 1.0f / row.kBody : 0.0f;
+        row.invKLong = row.kLong > 0.0f ? 1.0f / row.kLong : 0.0f;
+        row.invKLat = row.kLat > 0.0f ? 1.0f / row.kLat : 0.0f;
+        row.invMaxLong = row.maxLong > 0.0f ? 1.0f / row.maxLong : 0.0f;
+        row.invMaxLat = row.maxLat > 0.0f ? 1.0f / row.maxLat : 0.0f;
         const float rolling = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * wc.load * row.radius;
         row.brakeLimit += rolling * dt;
     }
@@ -409,24 +439,26 @@ void VehicleController::FixedStep(float dt) {
     }
 
     // 4. The solver.
-    std::vector<float> omega(n);
+    std::vector<float>& omega = sc.omega;
+    omega.resize(n);
     for (size_t i = 0; i < n; ++i) omega[i] = FiniteOr(wheelList[i]->angularVelocity, 0.0f);
     const float clutchLimit = clutch.Capacity(engine.PeakTorque()) * dt;
     float clutchK = 1.0f / engineInertia;
     for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
     float accClutch = 0.0f;
 
-    struct LockRow {
-        std::vector<float> j;
-        float k = 0, limit = 0, acc = 0;
-        Differential* diff = nullptr;
-    };
-    std::vector<LockRow> locks;
+    std::vector<LockRow>& locks = sc.locks;
+    size_t lockCount = 0;
     for (Differential& d : differentials) {
         if (d.settings.type == DifferentialType::Open) continue;
-        LockRow lr;
+        if (locks.size() <= lockCount) locks.emplace_back();
+        LockRow& lr = locks[lockCount];
         lr.diff = &d;
-        std::vector<float> a(n, 0.0f), b(n, 0.0f);
+        lr.k = lr.acc = 0.0f;
+        std::vector<float>& a = sc.weightsA;
+        std::vector<float>& b = sc.weightsB;
+        a.assign(n, 0.0f);
+        b.assign(n, 0.0f);
         AddLinkWeights(d.settings.outputA, 1.0f, a, 0);
         AddLinkWeights(d.settings.outputB, 1.0f, b, 0);
         lr.j.resize(n);
@@ -443,11 +475,14 @@ void VehicleController::FixedStep(float dt) {
             lr.limit = (std::max(0.0f, FiniteOr(d.settings.preloadNm, 0.0f)) +
                         Finite01(d.settings.stiffness) * through) * dt;
         }
-        locks.push_back(std::move(lr));
+        ++lockCount;
     }
 
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
+    // Impulse changes below this (N s, or N m s) mean the rows agree: the rest would be noise.
+    constexpr float kSettled = 1e-3f;
     for (int it = 0; it < iterations; ++it) {
+        float change = 0.0f;
         if (clutchLimit > 0.0f && ratio != 0.0f) {
             float shaft = 0.0f;
             for (size_t i = 0; i < n; ++i) shaft += driveWeights[i] * omega[i];
@@ -455,22 +490,26 @@ void VehicleController::FixedStep(float dt) {
             const float next = Mathf::Clamp(accClutch - c / clutchK, -clutchLimit, clutchLimit);
             const float d = next - accClutch;
             accClutch = next;
+            change = std::max(change, std::fabs(d));
             engineOmega += d / engineInertia;
             for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * d / rows[i].inertia;
         }
-        for (LockRow& lr : locks) {
+        for (size_t l = 0; l < lockCount; ++l) {
+            LockRow& lr = locks[l];
             float c = 0.0f;
             for (size_t i = 0; i < n; ++i) c += lr.j[i] * omega[i];
             const float next = Mathf::Clamp(lr.acc - c / lr.k, -lr.limit, lr.limit);
             const float d = next - lr.acc;
             lr.acc = next;
+            change = std::max(change, std::fabs(d));
             for (size_t i = 0; i < n; ++i) omega[i] += lr.j[i] * d / rows[i].inertia;
         }
         for (size_t i = 0; i < n; ++i) {
             Row& row = rows[i];
             if (row.brakeLimit > 0.0f) {
                 const float next = Mathf::Clamp(row.accBrake - omega[i] * row.inertia, -row.brakeLimit, row.brakeLimit);
-                omega[i] += (next - row.accBrake) / row.inertia;
+                omega[i] += (next - row.accBrake) * row.invInertia;
+                change = std::max(change, std::fabs(next - row.accBrake));
                 row.accBrake = next;
             }
             if (!row.grounded || row.maxLong <= 0.0f || row.maxLat <= 0.0f) continue;
@@ -484,37 +523,40 @@ void VehicleController::FixedStep(float dt) {
             const bool held = row.brakeLimit > 0.0f && row.kBody > 0.0f && std::fabs(omega[i]) < 1.0f;
             float nextLong;
             if (held) {
-                nextLong = row.accLong - cLong / row.kBody;
+                nextLong = row.accLong - cLong * row.invKBody;
                 const float brakeNeeded = row.accBrake + (nextLong - row.accLong) * row.radius;
                 const float brakeAllowed = Mathf::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
                 if (brakeAllowed != brakeNeeded) nextLong = row.accLong + (brakeAllowed - row.accBrake) / row.radius;
             } else {
-                nextLong = row.accLong - cLong / row.kLong;
+                nextLong = row.accLong - cLong * row.invKLong;
             }
-            float nextLat = row.kLat > 0.0f ? row.accLat - cLat / row.kLat : row.accLat;
-            const float q = (nextLong / row.maxLong) * (nextLong / row.maxLong) + (nextLat / row.maxLat) * (nextLat / row.maxLat);
+            float nextLat = row.accLat - cLat * row.invKLat;
+            const float ql = nextLong * row.invMaxLong, qs = nextLat * row.invMaxLat;
+            const float q = ql * ql + qs * qs;
             if (q > 1.0f) {
                 const float scale = 1.0f / std::sqrt(q);
                 nextLong *= scale;
                 nextLat *= scale;
             }
             const float dLong = nextLong - row.accLong, dLat = nextLat - row.accLat;
+            change = std::max(change, std::max(std::fabs(dLong), std::fabs(dLat)));
             row.accLong = nextLong;
             row.accLat = nextLat;
             bs.Apply(row.fwd * dLong + row.side * dLat, row.p);
             if (held) {
                 const float brake = Mathf::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
-                omega[i] += (brake - row.accBrake) / row.inertia - dLong * row.radius / row.inertia;
+                omega[i] += ((brake - row.accBrake) - dLong * row.radius) * row.invInertia;
                 row.accBrake = brake;
             } else {
-                omega[i] -= dLong * row.radius / row.inertia;
+                omega[i] -= dLong * row.radius * row.invInertia;
             }
         }
+        if (change < kSettled) break;
     }
 
     // 5. Results to the body, the wheels and the engine.
     lastClutchTorqueNm = accClutch / dt;
-    for (LockRow& lr : locks) lr.diff->SetLockTorque(lr.acc / dt);
+    for (size_t l = 0; l < lockCount; ++l) locks[l].diff->SetLockTorque(locks[l].acc / dt);
     for (size_t i = 0; i < n; ++i) {
         Row& row = rows[i];
         if (row.groundBody) row.groundBody->AddImpulseAtPosition(-(row.fwd * row.accLong + row.side * row.accLat), row.p);
@@ -549,7 +591,8 @@ void VehicleController::FixedStep(float dt) {
     }
 
     // Visuals, relative to the body, then in the world.
-    std::vector<float> roll(n, 0.0f);
+    std::vector<float>& roll = sc.roll;
+    roll.assign(n, 0.0f);
     for (const WheelGroup& g : groups) {
         if (!g.isSolidAxle || !g.left || !g.right) continue;
         const int l = IndexOf(g.left), r = IndexOf(g.right);
@@ -568,7 +611,7 @@ void VehicleController::FixedStep(float dt) {
         wc.visualLocalRotation = glm::angleAxis(roll[i], Vector3(0, 0, 1)) *
                                  glm::angleAxis(glm::radians(steerDeg[i]), Vector3(0, 1, 0)) *
                                  glm::angleAxis(glm::radians(wc.spinAngle), Vector3(1, 0, 0));
-        wc.visualPosition = body.TransformPoint(wc.visualLocalPosition);
+        wc.visualPosition = origin + rotation * wc.visualLocalPosition;
         wc.visualRotation = rotation * wc.visualLocalRotation;
     }
 }

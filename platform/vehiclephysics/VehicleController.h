@@ -37,7 +37,7 @@ struct VehicleSettings {
     float aeroDragNsPerM2 = 0.9f;   // N per (m/s)², 0.5 ρ Cd A
     float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
     bool directSteering = false;    // wheels take the input at once
-    int solverIterations = 8;
+    int solverIterations = 8;  // at most; it stops early once the impulses settle
 };
 
 class VehicleController {
@@ -131,6 +131,8 @@ private:
     bool hasLastVelocity = false;
     float steerInput = 0.0f;   // smoothed, -1..1
     float lastClutchTorqueNm = 0.0f;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch;
 };
 
 }  // namespace eng

@@ -6,13 +6,14 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace eng {
 namespace {
 
-constexpr float kSpacing = 12.0f;  // m between vehicles on the grid
+constexpr float kSpacing = 30.0f;  // m between vehicles on the grid: their circles never meet
 
 void AddTerrain(PhysicsWorld& world) {
     auto hf = std::make_shared<HeightfieldData>();
@@ -78,14 +79,30 @@ struct OurFleet {
     }
 };
 
+// Bullet's default raycaster only accepts rigid bodies as ground; the terrain here is a static
+// collision object, so its rays go through this one, which accepts any object.
+struct GroundRaycaster : btVehicleRaycaster {
+    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+    btCollisionWorld& world;
+};
+
 struct BulletFleet {
     PhysicsWorld world;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::unique_ptr<GroundRaycaster> raycaster;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     explicit BulletFleet(int count) {
         AddTerrain(world);
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world.BulletWorld());
+        raycaster = std::make_unique<GroundRaycaster>(world.BulletWorld());
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = 36.7f;   // 22000 N over 0.3 m, per 2000 kg
         tuning.m_suspensionCompression = 2.0f;
@@ -114,17 +131,47 @@ struct BulletFleet {
     }
     void Drive() {
         for (auto& v : vehicles) {
-            for (int w = 0; w < 4; ++w) v->applyEngineForce(1500.0f, w);
+            // Bullet's vehicle has no engine or drag: a cruise control holds about 10 m/s, as
+            // our fleet does at its part throttle.
+            const float speed = v->getCurrentSpeedKmHour() / 3.6f;
+            const float force = std::clamp((10.0f - speed) * 600.0f, -1500.0f, 1500.0f);
+            for (int w = 0; w < 4; ++w) v->applyEngineForce(force, w);
             v->setSteeringValue(0.3f, 0);
             v->setSteeringValue(0.3f, 1);
         }
     }
 };
 
+// Shows that the fleets were really driving on their wheels while they were timed.
+void Report(benchmark::State& state, float speedSum, float heightSum, int count) {
+    state.counters["mean_speed_mps"] = speedSum / static_cast<float>(count);
+    state.counters["mean_clearance_m"] = heightSum / static_cast<float>(count);
+}
+
+// Height of a body's origin over the ground below it, m.
+float Clearance(const PhysicsWorld& world, const Rigidbody& body) {
+    RaycastHit hit;
+    RaycastOptions o;
+    o.ignoreBody = &body;
+    return world.Raycast(body.Position() + Vector3(0, 5, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o)
+               ? body.Position().y - hit.point.y
+               : -1.0f;
+}
+
+void ReportOurs(benchmark::State& state, const OurFleet& fleet) {
+    float speed = 0.0f, height = 0.0f;
+    for (const auto& v : fleet.vehicles) {
+        speed += v->Speed();
+        height += Clearance(fleet.world, v->Body());
+    }
+    Report(state, speed, height, static_cast<int>(fleet.vehicles.size()));
+}
+
 void BM_OurVehicles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     OurFleet fleet(count, 1, 1);
     for (auto _ : state) fleet.world.Step();
+    ReportOurs(state, fleet);
     state.SetItemsProcessed(state.iterations() * count);
     state.SetLabel("items = vehicle steps");
 }
@@ -133,6 +180,7 @@ void BM_OurVehiclesScan5x3(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     OurFleet fleet(count, 5, 3);
     for (auto _ : state) fleet.world.Step();
+    ReportOurs(state, fleet);
     state.SetItemsProcessed(state.iterations() * count);
     state.SetLabel("15 ground rays per wheel");
 }
@@ -144,6 +192,12 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
         fleet.Drive();
         fleet.world.Step();
     }
+    float speed = 0.0f, height = 0.0f;
+    for (const auto& v : fleet.vehicles) {
+        speed += std::fabs(v->getCurrentSpeedKmHour()) / 3.6f;
+        height += Clearance(fleet.world, *static_cast<const Rigidbody*>(v->getRigidBody()->getUserPointer()));
+    }
+    Report(state, speed, height, count);
     state.SetItemsProcessed(state.iterations() * count);
     state.SetLabel("items = vehicle steps");
 }
