@@ -1,6 +1,7 @@
 // The populating reader on arbitrary bytes, straight and through the save cipher. Beyond not
 // crashing: whatever it accepts must leave no record null, and must write out as text that reads
 // back to the same text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,52 @@ void CheckNoNulls(const sample::Game& g) {
     for (const auto& r : g.rescueDatas) Check(r != nullptr);
 }
 
+// Nesting depth of brackets outside texts, to tell our depth limit from a real disagreement.
+size_t Depth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool LibraryRefusesForOverflow(std::string_view body) {
+    try {
+        (void)nlohmann::json::parse(body.begin(), body.end());
+    } catch (const nlohmann::json::out_of_range& e) {
+        return e.id == 406;  // "number overflow"
+    } catch (const nlohmann::json::exception&) {
+    }
+    return false;
+}
+
 void Exercise(std::string_view text) {
+    // Our parser and the JSON library must agree on what is JSON.
+    eng::JsonDocument doc;
+    std::string error;
+    size_t offset = 0;
+    const bool ours = doc.Parse(text, error, offset);
+    // The library skips a leading byte-order mark itself, as we do.
+    const std::string_view body = text;
+    const bool theirs = nlohmann::json::accept(body.begin(), body.end());
+    // Known differences. Where we are the stricter: our depth limit, and the library taking a NUL
+    // byte for the end of the text. Where the library is: it refuses numbers beyond a double,
+    // while we leave those to the field that reads them.
+    if (ours && !theirs) Check(LibraryRefusesForOverflow(body));
+    if (!ours && theirs)
+        Check(Depth(body) >= eng::JsonDocument::MaxDepth || body.find('\0') != std::string_view::npos);
+
     sample::Game game = sample::MakeGame(1, 1);
     const std::string before = eng::Json::Write(game);
     const eng::JsonReadResult r = eng::Json::Populate(game, text);

@@ -1,7 +1,5 @@
 #include "platform/core/Fields.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -119,101 +117,6 @@ void JsonText::AppendUnsigned(std::string& out, unsigned long long value) {
     out.append(buffer, result.ptr);
 }
 
-// ---- reading parsed values ----------------------------------------------------------------------
-
-bool JsonValue::IsNull(const nlohmann::json& value) { return value.is_null(); }
-bool JsonValue::IsObject(const nlohmann::json& value) { return value.is_object(); }
-bool JsonValue::IsArray(const nlohmann::json& value) { return value.is_array(); }
-
-bool JsonValue::GetBool(const nlohmann::json& value, bool& out) {
-    if (!value.is_boolean()) return false;
-    out = value.get<bool>();
-    return true;
-}
-
-bool JsonValue::GetInteger(const nlohmann::json& value, long long& out) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::number_integer:
-            out = value.get<long long>();
-            return true;
-        case nlohmann::json::value_t::number_unsigned: {
-            const auto u = value.get<unsigned long long>();
-            if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
-            out = static_cast<long long>(u);
-            return true;
-        }
-        case nlohmann::json::value_t::number_float: {
-            const double d = value.get<double>();
-            // 2^63 is the first double past the long long range.
-            if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-                return false;
-            out = static_cast<long long>(d);
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
-bool JsonValue::GetNumber(const nlohmann::json& value, double& out) {
-    if (!value.is_number()) return false;
-    out = value.get<double>();
-    return true;
-}
-
-bool JsonValue::GetFloat(const nlohmann::json& value, float& out) {
-    double d = 0;
-    if (!GetNumber(value, d)) return false;
-    // Halfway between the largest float and the next power of two: from here on, rounding gives
-    // infinity (and converting is undefined).
-    if (!(std::fabs(d) < 0x1.ffffffp+127)) return false;
-    float f = static_cast<float>(d);
-    if (static_cast<double>(f) != d) {
-        // The parser rounded the text to a double first. When that double lands exactly halfway
-        // between two floats, ties-to-even may pick the wrong one (it does for 7.038531e-26).
-        // Our writer's texts are the shortest form of their float, so take the neighbour whose
-        // shortest form names this very double.
-        const float other = std::nextafter(f, d > static_cast<double>(f) ? INFINITY : -INFINITY);
-        const double midpoint = (static_cast<double>(f) + static_cast<double>(other)) / 2;
-        if (d == midpoint) {
-            std::string text;
-            JsonText::AppendFloat(text, other);
-            if (std::strtod(text.c_str(), nullptr) == d) f = other;
-        }
-    }
-    out = f;
-    return true;
-}
-
-const std::string* JsonValue::GetString(const nlohmann::json& value) { return value.get_ptr<const std::string*>(); }
-
-size_t JsonValue::ArraySize(const nlohmann::json& value) { return value.is_array() ? value.size() : 0; }
-
-const nlohmann::json& JsonValue::ArrayAt(const nlohmann::json& value, size_t index) {
-    return (*value.get_ptr<const nlohmann::json::array_t*>())[index];
-}
-
-const nlohmann::json* JsonValue::Find(const nlohmann::json& value, std::string_view key) {
-    const auto* object = value.get_ptr<const nlohmann::json::object_t*>();
-    if (!object) return nullptr;
-    const auto it = object->find(key);
-    return it == object->end() ? nullptr : &it->second;
-}
-
-std::string JsonValue::Describe(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "bool";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "number " + value.dump();
-        case nlohmann::json::value_t::string: return "text";
-        case nlohmann::json::value_t::array: return "list";
-        case nlohmann::json::value_t::object: return "object";
-        default: return "unknown value";
-    }
-}
-
 // ---- read context -------------------------------------------------------------------------------
 
 std::string JsonReadContext::Path() const {
@@ -241,15 +144,15 @@ void JsonReadContext::Problem(std::string_view message) {
     problems.push_back(std::move(text));
 }
 
-void JsonReadContext::Mismatch(std::string_view expected, const nlohmann::json& found, std::string_view consequence) {
+void JsonReadContext::Mismatch(std::string_view expected, const JsonNode& found, std::string_view consequence) {
     std::string message;
-    if (found.is_null()) {
+    if (found.IsNull()) {
         message = "is null";
     } else {
         message = "should be ";
         message += expected;
         message += ", found ";
-        message += JsonValue::Describe(found);
+        message += found.Describe();
     }
     message += "; ";
     message += consequence;
@@ -284,23 +187,24 @@ void FieldTable::Write(const void* record, std::string& out) const {
     out += '}';
 }
 
-void FieldTable::Read(void* record, const nlohmann::json& object, JsonReadContext& ctx) const {
-    const auto* members = object.get_ptr<const nlohmann::json::object_t*>();
-    if (!members) return;
+void FieldTable::Read(void* record, const JsonNode& object, JsonReadContext& ctx) const {
+    if (!object.IsObject()) return;
+    size_t hint = 0;
     for (const FieldInfo& field : entries) {
-        const auto it = members->find(field.name);
-        if (it == members->end()) {
+        const JsonNode* value = object.Find(field.name, &hint);
+        if (!value) {
             if (field.ensure) field.ensure(record);
             continue;
         }
         JsonReadContext::Scope scope(ctx, field.name);
-        if (!field.read(record, it->second, ctx)) {
-            ctx.Mismatch(field.typeName, it->second, "kept its value");
+        if (!field.read(record, *value, ctx)) {
+            ctx.Mismatch(field.typeName, *value, "kept its value");
             if (field.ensure) field.ensure(record);
         }
     }
     if (ctx.reportUnknownKeys) {
-        for (const auto& [key, value] : *members) {
+        for (size_t i = 0; i < object.Size(); ++i) {
+            const std::string_view key = object.At(i).Key();
             if (byName.find(key) != byName.end()) continue;
             JsonReadContext::Scope scope(ctx, key);
             ctx.Problem("names no field; ignored");
@@ -315,14 +219,14 @@ void FieldTable::Ensure(void* record) const {
 
 // ---- colours, vectors, rotations ----------------------------------------------------------------
 
-bool detail::ReadFloatMembers(const nlohmann::json& json, JsonReadContext& ctx,
-                              std::initializer_list<FloatMember> members) {
-    if (!json.is_object()) return false;
+bool detail::ReadFloatMembers(const JsonNode& json, JsonReadContext& ctx, std::initializer_list<FloatMember> members) {
+    if (!json.IsObject()) return false;
+    size_t hint = 0;
     for (const FloatMember& m : members) {
-        const nlohmann::json* value = JsonValue::Find(json, m.name);
+        const JsonNode* value = json.Find(m.name, &hint);
         if (!value) continue;
         JsonReadContext::Scope scope(ctx, m.name);
-        if (!JsonCodec<float>::Read(*m.value, *value, ctx)) ctx.Mismatch("float", *value, "kept its value");
+        if (!value->GetFloat(*m.value)) ctx.Mismatch("float", *value, "kept its value");
     }
     return true;
 }

@@ -19,8 +19,6 @@
 // A value type gets JSON support from a JsonCodec specialisation; the ones below cover the record
 // shapes the game saves. A record must not hold itself, directly or through other records, by
 // std::shared_ptr: null records are filled in with new ones, and that would never end.
-#include <nlohmann/json_fwd.hpp>
-
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -35,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -50,26 +49,6 @@ void AppendDouble(std::string& out, double value);
 void AppendInt(std::string& out, long long value);
 void AppendUnsigned(std::string& out, unsigned long long value);
 }  // namespace JsonText
-
-// Questions asked of a parsed value; kept out of line so record headers need no full JSON header.
-namespace JsonValue {
-bool IsNull(const nlohmann::json& value);
-bool IsObject(const nlohmann::json& value);
-bool IsArray(const nlohmann::json& value);
-bool GetBool(const nlohmann::json& value, bool& out);
-// Integers, and floats that hold an integral value representable as long long.
-bool GetInteger(const nlohmann::json& value, long long& out);
-bool GetNumber(const nlohmann::json& value, double& out);
-// The float the number's text names; false for numbers that would round to infinity.
-bool GetFloat(const nlohmann::json& value, float& out);
-const std::string* GetString(const nlohmann::json& value);
-size_t ArraySize(const nlohmann::json& value);
-const nlohmann::json& ArrayAt(const nlohmann::json& value, size_t index);
-// The member with that key of an object, or null when absent (or when value is no object).
-const nlohmann::json* Find(const nlohmann::json& value, std::string_view key);
-// "null", "bool", "number 12.5", "text", "list" or "object", for messages.
-std::string Describe(const nlohmann::json& value);
-}  // namespace JsonValue
 
 // State of one populate: where in the tree the reader is, and the problems found so far. Problems
 // are warnings, not failures: the field concerned keeps the value it had.
@@ -89,7 +68,7 @@ public:
     // Records "<source>: '<path>' <message>" and logs it as a warning when logWarnings is set.
     void Problem(std::string_view message);
     // Records the standard text for a value of the wrong type (or null), ending with consequence.
-    void Mismatch(std::string_view expected, const nlohmann::json& found, std::string_view consequence);
+    void Mismatch(std::string_view expected, const JsonNode& found, std::string_view consequence);
     std::string Path() const;
     size_t Depth() const { return path.size(); }
 
@@ -118,7 +97,7 @@ private:
 // JsonCodec<V> gives a value type its JSON form:
 //   static constexpr std::string_view typeName;              for messages
 //   static void Write(const V&, std::string& out);
-//   static bool Read(V&, const nlohmann::json&, JsonReadContext&);
+//   static bool Read(V&, const JsonNode&, JsonReadContext&);
 //       false when the value itself has the wrong type; then nothing was changed and the caller
 //       reports it. Problems deeper down are reported by whoever finds them.
 //   static void Ensure(V&);                                    optional: fill in null records
@@ -126,7 +105,7 @@ template <class V, class Enable = void>
 struct JsonCodec;
 
 template <class V>
-concept JsonSerializable = requires(const V& in, V& out, std::string& text, const nlohmann::json& json,
+concept JsonSerializable = requires(const V& in, V& out, std::string& text, const JsonNode& json,
                                     JsonReadContext& ctx) {
     JsonCodec<V>::Write(in, text);
     { JsonCodec<V>::Read(out, json, ctx) } -> std::same_as<bool>;
@@ -149,7 +128,7 @@ struct FieldInfo {
     std::string_view typeName;
     std::function<void(const void* record, std::string& out)> write;
     // False when the value has the wrong type and nothing was changed (the caller reports it).
-    std::function<bool(void* record, const nlohmann::json& value, JsonReadContext& ctx)> read;
+    std::function<bool(void* record, const JsonNode& value, JsonReadContext& ctx)> read;
     // Empty when the field can hold nothing null.
     std::function<void(void* record)> ensure;
 };
@@ -163,7 +142,7 @@ public:
     void Write(const void* record, std::string& out) const;
     // Populates from a JSON object: a present key sets its field, an absent key keeps it, a null
     // or wrong type keeps it with a problem reported. Afterwards nothing in the record is null.
-    void Read(void* record, const nlohmann::json& object, JsonReadContext& ctx) const;
+    void Read(void* record, const JsonNode& object, JsonReadContext& ctx) const;
     // Replaces every null record below this one by a new one.
     void Ensure(void* record) const;
 
@@ -198,7 +177,7 @@ public:
         info.write = [member](const void* record, std::string& out) {
             JsonCodec<V>::Write(static_cast<const T*>(record)->*member, out);
         };
-        info.read = [member](void* record, const nlohmann::json& value, JsonReadContext& ctx) {
+        info.read = [member](void* record, const JsonNode& value, JsonReadContext& ctx) {
             return JsonCodec<V>::Read(static_cast<T*>(record)->*member, value, ctx);
         };
         if constexpr (JsonNeedsEnsure<V>) {
@@ -219,7 +198,7 @@ public:
             info.write = [write = base.write](const void* record, std::string& out) {
                 write(static_cast<const B*>(static_cast<const T*>(record)), out);
             };
-            info.read = [read = base.read](void* record, const nlohmann::json& value, JsonReadContext& ctx) {
+            info.read = [read = base.read](void* record, const JsonNode& value, JsonReadContext& ctx) {
                 return read(static_cast<B*>(static_cast<T*>(record)), value, ctx);
             };
             if (base.ensure) {
@@ -246,7 +225,7 @@ template <>
 struct JsonCodec<bool> {
     static constexpr std::string_view typeName = "bool";
     static void Write(bool v, std::string& out) { out += v ? "true" : "false"; }
-    static bool Read(bool& v, const nlohmann::json& json, JsonReadContext&) { return JsonValue::GetBool(json, v); }
+    static bool Read(bool& v, const JsonNode& json, JsonReadContext&) { return json.GetBool(v); }
 };
 
 template <class V>
@@ -257,9 +236,9 @@ struct JsonCodec<V> {
         if constexpr (std::is_signed_v<V>) JsonText::AppendInt(out, v);
         else JsonText::AppendUnsigned(out, v);
     }
-    static bool Read(V& v, const nlohmann::json& json, JsonReadContext&) {
+    static bool Read(V& v, const JsonNode& json, JsonReadContext&) {
         long long n = 0;
-        if (!JsonValue::GetInteger(json, n)) return false;
+        if (!json.GetInteger(n)) return false;
         if constexpr (std::is_signed_v<V>) {
             if (n < static_cast<long long>(std::numeric_limits<V>::min()) ||
                 n > static_cast<long long>(std::numeric_limits<V>::max()))
@@ -276,24 +255,24 @@ template <>
 struct JsonCodec<float> {
     static constexpr std::string_view typeName = "float";
     static void Write(float v, std::string& out) { JsonText::AppendFloat(out, v); }
-    static bool Read(float& v, const nlohmann::json& json, JsonReadContext&) { return JsonValue::GetFloat(json, v); }
+    static bool Read(float& v, const JsonNode& json, JsonReadContext&) { return json.GetFloat(v); }
 };
 
 template <>
 struct JsonCodec<double> {
     static constexpr std::string_view typeName = "float";
     static void Write(double v, std::string& out) { JsonText::AppendDouble(out, v); }
-    static bool Read(double& v, const nlohmann::json& json, JsonReadContext&) { return JsonValue::GetNumber(json, v); }
+    static bool Read(double& v, const JsonNode& json, JsonReadContext&) { return json.GetDouble(v); }
 };
 
 template <>
 struct JsonCodec<std::string> {
     static constexpr std::string_view typeName = "text";
     static void Write(const std::string& v, std::string& out) { JsonText::AppendString(out, v); }
-    static bool Read(std::string& v, const nlohmann::json& json, JsonReadContext&) {
-        const std::string* s = JsonValue::GetString(json);
+    static bool Read(std::string& v, const JsonNode& json, JsonReadContext&) {
+        const std::string_view* s = json.GetString();
         if (!s) return false;
-        v = *s;
+        v.assign(s->data(), s->size());
         return true;
     }
 };
@@ -305,7 +284,7 @@ struct JsonCodec<V> {
     using Underlying = std::underlying_type_t<V>;
     static constexpr std::string_view typeName = "int";
     static void Write(V v, std::string& out) { JsonCodec<Underlying>::Write(static_cast<Underlying>(v), out); }
-    static bool Read(V& v, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(V& v, const JsonNode& json, JsonReadContext& ctx) {
         Underlying n{};
         if (!JsonCodec<Underlying>::Read(n, json, ctx)) return false;
         v = static_cast<V>(n);
@@ -319,7 +298,7 @@ struct FloatMember {
     const char* name;
     float* value;
 };
-bool ReadFloatMembers(const nlohmann::json& json, JsonReadContext& ctx, std::initializer_list<FloatMember> members);
+bool ReadFloatMembers(const JsonNode& json, JsonReadContext& ctx, std::initializer_list<FloatMember> members);
 void WriteFloatMembers(std::string& out, std::initializer_list<std::pair<const char*, float>> members);
 }  // namespace detail
 
@@ -329,7 +308,7 @@ struct JsonCodec<Color> {
     static void Write(const Color& c, std::string& out) {
         detail::WriteFloatMembers(out, {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}});
     }
-    static bool Read(Color& c, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(Color& c, const JsonNode& json, JsonReadContext& ctx) {
         return detail::ReadFloatMembers(json, ctx, {{"r", &c.r}, {"g", &c.g}, {"b", &c.b}, {"a", &c.a}});
     }
 };
@@ -338,7 +317,7 @@ template <>
 struct JsonCodec<Vector2> {
     static constexpr std::string_view typeName = "vector object";
     static void Write(const Vector2& v, std::string& out) { detail::WriteFloatMembers(out, {{"x", v.x}, {"y", v.y}}); }
-    static bool Read(Vector2& v, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(Vector2& v, const JsonNode& json, JsonReadContext& ctx) {
         return detail::ReadFloatMembers(json, ctx, {{"x", &v.x}, {"y", &v.y}});
     }
 };
@@ -349,7 +328,7 @@ struct JsonCodec<Vector3> {
     static void Write(const Vector3& v, std::string& out) {
         detail::WriteFloatMembers(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}});
     }
-    static bool Read(Vector3& v, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(Vector3& v, const JsonNode& json, JsonReadContext& ctx) {
         return detail::ReadFloatMembers(json, ctx, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
     }
 };
@@ -360,7 +339,7 @@ struct JsonCodec<Quaternion> {
     static void Write(const Quaternion& q, std::string& out) {
         detail::WriteFloatMembers(out, {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}});
     }
-    static bool Read(Quaternion& q, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(Quaternion& q, const JsonNode& json, JsonReadContext& ctx) {
         return detail::ReadFloatMembers(json, ctx, {{"x", &q.x}, {"y", &q.y}, {"z", &q.z}, {"w", &q.w}});
     }
 };
@@ -369,8 +348,8 @@ template <Record T>
 struct JsonCodec<T> {
     static constexpr std::string_view typeName = "object";
     static void Write(const T& v, std::string& out) { T::Fields().Write(&v, out); }
-    static bool Read(T& v, const nlohmann::json& json, JsonReadContext& ctx) {
-        if (!JsonValue::IsObject(json)) return false;
+    static bool Read(T& v, const JsonNode& json, JsonReadContext& ctx) {
+        if (!json.IsObject()) return false;
         if (ctx.Depth() > ctx.maxDepth) {
             ctx.Problem("nests too deeply; kept its value");
             T::Fields().Ensure(&v);
@@ -390,7 +369,7 @@ struct JsonCodec<std::shared_ptr<E>> {
     static void Write(const std::shared_ptr<E>& p, std::string& out) {
         JsonCodec<E>::Write(p ? *p : JsonDefaultValue<E>(), out);
     }
-    static bool Read(std::shared_ptr<E>& p, const nlohmann::json& json, JsonReadContext& ctx) {
+    static bool Read(std::shared_ptr<E>& p, const JsonNode& json, JsonReadContext& ctx) {
         if (p) return JsonCodec<E>::Read(*p, json, ctx);
         auto fresh = std::make_shared<E>();
         if (!JsonCodec<E>::Read(*fresh, json, ctx)) return false;
@@ -418,14 +397,14 @@ struct JsonCodec<std::vector<E>> {
         }
         out += ']';
     }
-    static bool Read(std::vector<E>& list, const nlohmann::json& json, JsonReadContext& ctx) {
-        if (!JsonValue::IsArray(json)) return false;
-        const size_t count = JsonValue::ArraySize(json);
+    static bool Read(std::vector<E>& list, const JsonNode& json, JsonReadContext& ctx) {
+        if (!json.IsArray()) return false;
+        const size_t count = json.Size();
         std::vector<E> fresh;
         fresh.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             JsonReadContext::Scope scope(ctx, i);
-            const nlohmann::json& item = JsonValue::ArrayAt(json, i);
+            const JsonNode& item = json.At(i);
             E element{};
             if (JsonCodec<E>::Read(element, item, ctx)) {
                 fresh.push_back(std::move(element));

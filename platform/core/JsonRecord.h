@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/JsonDocument.h"
 
 namespace eng {
 
@@ -20,7 +21,7 @@ struct JsonReadResult {
     bool ok = false;
     // Why nothing was read: malformed text, or a top level of the wrong type.
     std::string error;
-    // Byte offset into the given text where parsing failed (the text's size for a cut-short text).
+    // Byte offset into the given text where it stops being JSON (its size when cut short).
     size_t errorOffset = 0;
     // Fields that kept their value because the text held null or the wrong type for them.
     std::vector<std::string> warnings;
@@ -28,9 +29,6 @@ struct JsonReadResult {
 };
 
 namespace Json {
-
-// Parses text (a leading byte-order mark is skipped). On failure, error names the byte offset.
-bool Parse(std::string_view text, nlohmann::json& out, std::string& error, size_t& errorOffset);
 
 template <JsonSerializable V>
 std::string Write(const V& value) {
@@ -46,17 +44,24 @@ JsonReadResult Populate(V& value, std::string_view text, JsonReadContext* contex
 JsonReadResult Populate(const FieldTable& table, void* record, std::string_view text,
                         JsonReadContext* context = nullptr);
 
-// Already-parsed values, for code that holds a document tree. Populate gives false, with a
-// problem reported and nothing changed, when the value has the wrong type.
+// Already-parsed values, for code that holds a document tree. Gives false, with a problem
+// reported and nothing changed, when the value has the wrong type.
 template <JsonSerializable V>
-bool PopulateFromValue(V& value, const nlohmann::json& json, JsonReadContext& ctx) {
+bool PopulateFromValue(V& value, const JsonNode& json, JsonReadContext& ctx) {
     if (JsonCodec<V>::Read(value, json, ctx)) return true;
     ctx.Mismatch(JsonCodec<V>::typeName, json, "kept its value");
     return false;
 }
+template <JsonSerializable V>
+bool PopulateFromValue(V& value, const nlohmann::json& json, JsonReadContext& ctx) {
+    const JsonDocument doc = JsonDocument::FromValue(json);
+    return PopulateFromValue(value, doc.Root(), ctx);
+}
+bool PopulateFromValue(const FieldTable& table, void* record, const JsonNode& json, JsonReadContext& ctx);
 bool PopulateFromValue(const FieldTable& table, void* record, const nlohmann::json& json, JsonReadContext& ctx);
 
-// The written form as a tree, keys in field order; dumping it gives the same text as Write.
+// The written form as a tree of the JSON library, keys in field order; dumping it gives the same
+// text as Write.
 template <JsonSerializable V>
 nlohmann::ordered_json ToValue(const V& value) {
     return nlohmann::ordered_json::parse(Write(value));
@@ -64,19 +69,22 @@ nlohmann::ordered_json ToValue(const V& value) {
 nlohmann::ordered_json ToValue(const FieldTable& table, const void* record);
 
 namespace detail {
-JsonReadResult Finish(bool applied, std::string_view typeName, const JsonReadContext& ctx);
+JsonReadResult Failed(std::string error, size_t offset = 0);
 }
 
 template <JsonSerializable V>
 JsonReadResult Populate(V& value, std::string_view text, JsonReadContext* context) {
-    JsonReadResult result;
-    nlohmann::json parsed;
-    if (!Parse(text, parsed, result.error, result.errorOffset)) return result;
+    JsonDocument doc;
+    std::string error;
+    size_t offset = 0;
+    if (!doc.Parse(text, error, offset)) return detail::Failed(std::move(error), offset);
     JsonReadContext local;
     JsonReadContext& ctx = context ? *context : local;
     const size_t before = ctx.Problems().size();
-    const bool applied = JsonCodec<V>::Read(value, parsed, ctx);
-    result = detail::Finish(applied, JsonCodec<V>::typeName, ctx);
+    if (!JsonCodec<V>::Read(value, doc.Root(), ctx))
+        return detail::Failed("the JSON text holds no " + std::string(JsonCodec<V>::typeName) + " at its top level");
+    JsonReadResult result;
+    result.ok = true;
     result.warnings.assign(ctx.Problems().begin() + static_cast<std::ptrdiff_t>(before), ctx.Problems().end());
     return result;
 }

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/core/Fields.h"
-#include "platform/core/JsonRecord.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -52,14 +52,17 @@ void LoadLocked(Store& s) {
     const std::string path = FileIn(s.folder);
     std::string text;
     if (!Paths::ReadFile(path, text)) return;  // no file yet: every key has its default
-    nlohmann::json parsed;
     std::string error;
     size_t offset = 0;
-    if (Json::Parse(text, parsed, error, offset) && parsed.is_object()) {
-        s.values = std::move(parsed);
-        return;
+    JsonDocument check;
+    if (check.Parse(text, error, offset)) {
+        if (check.Root().IsObject()) {
+            const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+            s.values = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(skip), text.end());
+            return;
+        }
+        error = "not a JSON object";
     }
-    if (error.empty()) error = "not a JSON object";
     const std::string aside = path + ".damaged";
     std::remove(aside.c_str());
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
@@ -90,6 +93,16 @@ const nlohmann::json* Lookup(Store& s, std::string_view key) {
     return it == s.values.end() ? nullptr : &*it;
 }
 
+// The stored value read the way records read their fields.
+bool ReadStoredInteger(const nlohmann::json& v, long long& out) {
+    if (!v.is_number()) return false;
+    return JsonDocument::FromValue(v).Root().GetInteger(out);
+}
+bool ReadStoredFloat(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) return false;
+    return JsonDocument::FromValue(v).Root().GetFloat(out);
+}
+
 void Put(std::string_view key, nlohmann::json value) {
     Store& s = TheStore();
     auto lock = Open(s);
@@ -107,7 +120,7 @@ int Settings::GetInt(std::string_view key, int defaultValue) {
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
     long long n = 0;
-    if (!v || !JsonValue::GetInteger(*v, n)) return defaultValue;
+    if (!v || !ReadStoredInteger(*v, n)) return defaultValue;
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
     return static_cast<int>(n);
 }
@@ -119,7 +132,7 @@ float Settings::GetFloat(std::string_view key, float defaultValue) {
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
     float f = 0;
-    if (!v || !JsonValue::GetFloat(*v, f)) return defaultValue;
+    if (!v || !ReadStoredFloat(*v, f)) return defaultValue;
     return f;
 }
 
@@ -135,7 +148,7 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
     Store& s = TheStore();
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
-    const std::string* text = v ? JsonValue::GetString(*v) : nullptr;
+    const std::string* text = v ? v->get_ptr<const std::string*>() : nullptr;
     return text ? *text : std::string(defaultValue);
 }
 

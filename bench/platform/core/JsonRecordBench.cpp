@@ -76,24 +76,40 @@ void SaveReadWithCipher(benchmark::State& state) {
 BENCHMARK(SaveReadWithCipher)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-// The read above split in two: the library's parse into a tree, and populating from that tree.
+// The read above split in two, parsing and populating from the parsed nodes; and, for comparison,
+// the general JSON library's parse of the same text into its tree.
 namespace {
 
 void ParseOnly(benchmark::State& state) {
+    const std::string text = eng::Json::Write(Tree());
+    for (auto _ : state) {
+        eng::JsonDocument doc;
+        std::string error;
+        size_t offset = 0;
+        if (!doc.Parse(text, error, offset)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(ParseOnly)->Unit(benchmark::kMicrosecond);
+
+void LibraryParseForComparison(benchmark::State& state) {
     const std::string text = eng::Json::Write(Tree());
     for (auto _ : state) {
         nlohmann::json j = nlohmann::json::parse(text.data(), text.data() + text.size());
         benchmark::DoNotOptimize(j);
     }
 }
-BENCHMARK(ParseOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibraryParseForComparison)->Unit(benchmark::kMicrosecond);
 
 void PopulateFromParsed(benchmark::State& state) {
-    const nlohmann::json parsed = nlohmann::json::parse(eng::Json::Write(Tree()));
+    eng::JsonDocument parsed;
+    std::string error;
+    size_t offset = 0;
+    parsed.Parse(eng::Json::Write(Tree()), error, offset);
     for (auto _ : state) {
         sample::Game game;
         eng::JsonReadContext ctx;
-        eng::Json::PopulateFromValue(game, parsed, ctx);
+        eng::Json::PopulateFromValue(game, parsed.Root(), ctx);
         benchmark::DoNotOptimize(game);
     }
 }

@@ -327,7 +327,7 @@ TEST(JsonRecord, PopulateRules) {
              EXPECT_EQ(g.gold, 222);
              EXPECT_EQ(g.garageData.garage_slots_amount, 4);
          },
-         {"'cash' should be int, found number 10000000000.0", "'gold' should be int, found number 2.5"}},
+         {"'cash' should be int, found number 1e10", "'gold' should be int, found number 2.5"}},
         {"problems deep down name their path",
          R"({"vehicleDatas":[{"paintData":{"color":{"r":"red","g":0.25}},"upgradeData":{"custom_weight":"heavy"}}]})",
          [](const Game& g) {
@@ -390,7 +390,7 @@ TEST(JsonRecord, MalformedTextIsAnErrorWithItsPositionAndChangesNothing) {
         {"", 0},
         {R"({"cash":5)", 9},            // cut short
         {R"({"cash":5,})", 10},         // trailing comma: the '}' is where it fails
-        {R"({"cash":5 "gold":1})", 15}, // missing comma: found at the end of the unexpected token
+        {R"({"cash":5 "gold":1})", 10}, // missing comma
         {R"({"cash":05})", 9},          // leading zero
         {"\xEF\xBB\xBF{\"cash\":x}", 11},  // positions count the byte-order mark
         {"{\"user_nickname\":\"a\xFF\"}", 19},  // not UTF-8
@@ -432,9 +432,10 @@ TEST(JsonRecord, FieldsCanBeSetByNameFromParsedValues) {
     ctx.logWarnings = false;
     const FieldInfo* field = table.Find("vehicleToRescue");
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(field->read(&r, nlohmann::json("tractor"), ctx));
+    const JsonDocument tractor = JsonDocument::FromValue(nlohmann::json("tractor"));
+    EXPECT_TRUE(field->read(&r, tractor.Root(), ctx));
     EXPECT_EQ(r.vehicleToRescue, "tractor");
-    EXPECT_FALSE(table.Find("state")->read(&r, nlohmann::json("x"), ctx));
+    EXPECT_FALSE(table.Find("state")->read(&r, tractor.Root(), ctx));
     EXPECT_EQ(r.state, 0);
     std::string written;
     table.Find("sceneName")->write(&r, written);
