@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/GameObject.h"
+
 namespace eng::ui {
 
 Rect Rect::Intersect(const Rect& o) const {
@@ -66,6 +68,13 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect pr = ParentRect();
     const int a = axis == 0 ? 0 : 1;
     sizeDelta[a] = size - pr.size()[a] * (anchorMax[a] - anchorMin[a]);
+}
+
+RectTransform* AddRectTransform(GameObject* object) {
+    if (!object) return nullptr;
+    if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
+    const std::shared_ptr<Object> keep = object->transform()->shared_from_this();
+    return object->AddComponent<RectTransform>();
 }
 
 Matrix4 UiLocalToWorld(const Transform* t) {

@@ -74,6 +74,11 @@ class RectTransform : public Transform {
     void SetSizeWithCurrentAnchors(int axis, float size);
 };
 
+// Gives the object a RectTransform in place of its plain transform (or returns the one it has).
+// Prefer it to AddComponent<RectTransform>(): it keeps the replaced transform alive until the swap
+// is over, which the swap itself does not do.
+RectTransform* AddRectTransform(GameObject* object);
+
 // Local-to-world matrix of any transform, with rectangles placed from their anchored values.
 Matrix4 UiLocalToWorld(const Transform* t);
 Vector3 UiTransformPoint(const Transform* t, const Vector3& local);

@@ -27,7 +27,7 @@ struct PanelScene {
 void MakePanel(PanelScene& s, bool animPos, bool animFade, bool withGroup = true) {
     auto* go = eng::GameObject::Create("Panel");
     go->SetActive(false);  // fields first, then its creation call
-    s.rect = go->AddComponent<eng::ui::RectTransform>();
+    s.rect = eng::ui::AddRectTransform(go);
     s.rect->anchoredPosition = {5, 5};
     if (withGroup) {
         s.group = go->AddComponent<eng::ui::CanvasGroup>();

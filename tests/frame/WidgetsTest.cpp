@@ -288,7 +288,7 @@ struct ScrollScene {
 
 eng::ui::RectTransform* Rect(const std::string& name, eng::Transform* parent, float x, float y, float w, float h) {
     auto* go = eng::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<eng::ui::RectTransform>();
+    auto* rt = eng::ui::AddRectTransform(go);
     rt->anchorMin = rt->anchorMax = eng::Vector2(0.0f);
     rt->pivot = eng::Vector2(0.0f);
     rt->anchoredPosition = {x, y};
@@ -299,7 +299,7 @@ eng::ui::RectTransform* Rect(const std::string& name, eng::Transform* parent, fl
 ScrollScene MakeScroll(float contentHeight, bool withViewport) {
     ScrollScene s;
     auto* canvasGo = eng::GameObject::Create("Canvas");
-    canvasGo->AddComponent<eng::ui::RectTransform>();
+    eng::ui::AddRectTransform(canvasGo);
     auto* canvas = canvasGo->AddComponent<eng::ui::Canvas>();
     canvas->referenceResolution = canvas->screenSizeOverride = {1920, 1080};
     canvas->Refresh();
@@ -381,7 +381,7 @@ struct FakeItem : ElementItem {
 eng::GameObject* MakeRowTemplate() {
     auto* row = eng::GameObject::Create("RowTemplate");
     row->SetActive(false);
-    row->AddComponent<eng::ui::RectTransform>();
+    eng::ui::AddRectTransform(row);
     row->AddComponent<eng::ui::Image>();
     row->AddComponent<eng::ui::Button>();
     auto* e = row->AddComponent<ItemElement>();
@@ -409,9 +409,9 @@ struct ListScene {
 ListScene MakeList() {
     ListScene s;
     auto* go = eng::GameObject::Create("List");
-    go->AddComponent<eng::ui::RectTransform>();
+    eng::ui::AddRectTransform(go);
     s.list = go->AddComponent<ElementListManager>();
-    s.list->contentPanel = eng::GameObject::Create("Content", go->transform())->AddComponent<eng::ui::RectTransform>();
+    s.list->contentPanel = eng::ui::AddRectTransform(eng::GameObject::Create("Content", go->transform()));
     s.templ = MakeRowTemplate();
     s.templ->SetActive(true);
     s.templ->SetActive(false);

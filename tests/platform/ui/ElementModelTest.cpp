@@ -22,7 +22,7 @@ TEST(RectTransformTest, StretchedChildFollowsParentSizeAndAnchors) {
     Canvas* canvas = MakeCanvas();
     auto* parent = MakeRect("Panel", canvas->transform(), 100, 200, 400, 300);
     GameObject* go = GameObject::Create("Fill", parent);
-    auto* child = go->AddComponent<RectTransform>();
+    auto* child = AddRectTransform(go);
     child->anchorMin = {0, 0};
     child->anchorMax = {1, 1};
     child->sizeDelta = {-20, -40};  // 10 and 20 inset on each side
@@ -42,7 +42,7 @@ TEST(RectTransformTest, PivotAndAnchoredPositionPlaceThePivotPoint) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     GameObject* go = GameObject::Create("Badge", canvas->transform());
-    auto* r = go->AddComponent<RectTransform>();
+    auto* r = AddRectTransform(go);
     r->anchorMin = r->anchorMax = {1, 1};  // top-right corner of the screen
     r->pivot = {1, 1};
     r->anchoredPosition = {-10, -10};
@@ -81,7 +81,7 @@ TEST(CanvasTest, ScalesReferenceLayoutToTheScreen) {
         EXPECT_NEAR(screen.height, c.screen.y, 1e-2f);
         // An element authored at the reference centre stays at the screen's centre.
         GameObject* go = GameObject::Create("Mid", canvas->transform());
-        auto* mid = go->AddComponent<RectTransform>();
+        auto* mid = AddRectTransform(go);
         mid->sizeDelta = {10, 10};
         EXPECT_NEAR(mid->WorldRect().center().x, c.screen.x / 2, 1e-2f);
         EXPECT_NEAR(mid->WorldRect().width, 10 * c.scale, 1e-3f);
@@ -186,6 +186,30 @@ TEST(ScrollRectTest, NormalizedPositionMovesContentWithinViewport) {
     const Vector2 before = content->anchoredPosition;
     scroll->SetHorizontalNormalizedPosition(0.7f);
     EXPECT_EQ(content->anchoredPosition, before);
+}
+
+}  // namespace
+}  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+TEST(RectTransformTest, ReplacingThePlainTransformKeepsPlaceChildrenAndPose) {
+    HeadlessRuntime rt;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* go = GameObject::Create("Element", parent->transform());
+    GameObject* child = GameObject::Create("Child", go->transform());
+    go->transform()->localScale = Vector3(2.0f);
+    RectTransform* r = AddRectTransform(go);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(go->transform(), r);
+    EXPECT_EQ(go->GetComponent<Transform>(), r);
+    EXPECT_EQ(r->parent(), parent->transform());
+    EXPECT_EQ(child->transform()->parent(), r);
+    EXPECT_EQ(parent->transform()->Find("Element/Child"), child->transform());
+    EXPECT_EQ(r->localScale, Vector3(2.0f));
+    EXPECT_EQ(AddRectTransform(go), r);  // already one: the same
+    rt.Step();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace eng::ui::testing {
 
 inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {1920, 1080}) {
     GameObject* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
+    AddRectTransform(go);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->referenceResolution = {1920, 1080};
     canvas->screenSizeOverride = screen;
@@ -23,7 +23,7 @@ inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {
 // bottom-left corner.
 inline RectTransform* MakeRect(const std::string& name, Transform* parent, float x, float y, float w, float h) {
     GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
+    auto* rt = AddRectTransform(go);
     rt->anchorMin = rt->anchorMax = Vector2(0.0f);
     rt->pivot = Vector2(0.0f);
     rt->anchoredPosition = {x, y};
