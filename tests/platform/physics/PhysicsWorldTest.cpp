@@ -252,3 +252,37 @@ TEST(PhysicsWorldTest, StepCallbacksRunInPhaseOrderAndCanBeRemoved) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(PhysicsWorldTest, MeshAndCapsuleCollidersAreHitWhereTheyAre) {
+    PhysicsWorld world;
+    // A ramp from (0,0,0) up to (0,2,10), 4 m wide.
+    ColliderDesc ramp = ColliderDesc::Mesh({{-2, 0, 0}, {2, 0, 0}, {2, 2, 10}, {-2, 2, 10}}, {0, 2, 1, 0, 3, 2});
+    ramp.tag = "Ramp";
+    ASSERT_NE(world.CreateCollider(ramp), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(Vector3(0.5f, 10.0f, 5.0f), Vector3(0, -1, 0), 20.0f, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider->Tag(), "Ramp");
+    EXPECT_NEAR(hit.normal.z, -0.196f, 0.01f);
+    // A mesh with a bad index is refused rather than read out of bounds.
+    LogCapture capture;
+    EXPECT_EQ(world.CreateCollider(ColliderDesc::Mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7})), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+
+    RigidbodyDesc bd;
+    bd.isKinematic = true;
+    bd.position = Vector3(20.0f, 0.0f, 0.0f);
+    Rigidbody* body = world.CreateRigidbody(bd);
+    ColliderDesc cap = ColliderDesc::Capsule(0.5f, 3.0f);
+    cap.localPosition = Vector3(0.0f, 1.5f, 0.0f);
+    world.CreateCollider(cap, body);
+    ASSERT_TRUE(world.Raycast(Vector3(20.0f, 10.0f, 0.0f), Vector3(0, -1, 0), 20.0f, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+    EXPECT_EQ(hit.body, body);
+}
+
+}  // namespace
+}  // namespace eng

@@ -118,3 +118,69 @@ TEST(DrivingTest, LowRangeGivesMoreWheelTorqueAndALowerTopSpeed) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(DrivingTest, SteeringRightTurnsRightAndTheDriverFeelsIt) {
+    for (float steer : {1.0f, -1.0f}) {
+        PhysicsWorld world;
+        test::AddFlatGround(world);
+        test::Truck t = test::MakeTruck(world);
+        VehicleController& v = *t.vehicle;
+        test::Simulate(world, v, 1.0f);
+        float sideAcceleration = 0.0f, yawDeg = 0.0f;  // positive yaw turns the nose to the right
+        test::Simulate(world, v, 6.0f, [&](VehicleController& c, float time) {
+            c.input.throttleInput = 0.5f;
+            c.input.steeringInput = time > 2.0f ? steer : 0.0f;
+            if (time > 4.0f) sideAcceleration += c.LocalAcceleration().x;
+            yawDeg += t.body->AngularVelocity().y * world.FixedDeltaTime() * Mathf::Rad2Deg;
+        });
+        EXPECT_GT(yawDeg * steer, 90.0f) << steer;
+        EXPECT_LT(std::fabs(yawDeg), 720.0f);
+        EXPECT_GT(sideAcceleration * steer, 0.0f) << steer;  // pushed towards the inside of the turn
+        EXPECT_NEAR(t.fl->steerAngle, steer * 35.0f, 1e-3f);
+        EXPECT_EQ(t.rl->steerAngle, 0.0f);  // the rear group has no steer coefficient
+    }
+}
+
+TEST(DrivingTest, ContinuouslyVariableAndExternalGearboxes) {
+    {
+        PhysicsWorld world;
+        test::AddFlatGround(world);
+        test::TruckOptions o;
+        o.transmission = TransmissionType::ContinuouslyVariable;
+        test::Truck t = test::MakeTruck(world, o);
+        VehicleController& v = *t.vehicle;
+        test::Simulate(world, v, 1.0f);
+        float firstRatio = 0.0f;
+        test::Simulate(world, v, 12.0f, [&](VehicleController& c, float time) {
+            c.input.throttleInput = 1.0f;
+            if (firstRatio == 0.0f && time > 1.0f) firstRatio = c.transmission.CvtRatio();
+        });
+        EXPECT_EQ(v.transmission.GearName(), "D");
+        EXPECT_GT(v.ForwardVelocity(), 12.0f);
+        // The ratio runs from the lowest gear's towards the highest gear's as speed builds.
+        EXPECT_LT(v.transmission.CvtRatio(), firstRatio);
+        EXPECT_GE(v.transmission.CvtRatio(), 0.8f - 1e-3f);
+        EXPECT_LE(firstRatio, 3.8f + 1e-3f);
+    }
+    {
+        PhysicsWorld world;
+        test::AddFlatGround(world);
+        test::TruckOptions o;
+        o.transmission = TransmissionType::External;
+        test::Truck t = test::MakeTruck(world, o);
+        VehicleController& v = *t.vehicle;
+        test::Simulate(world, v, 2.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+        EXPECT_EQ(v.transmission.Gear(), 0);  // nothing shifts on its own
+        EXPECT_LT(v.Speed(), 0.1f);
+        v.transmission.ShiftInto(2);
+        test::Simulate(world, v, 4.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+        EXPECT_EQ(v.transmission.Gear(), 2);
+        EXPECT_GT(v.ForwardVelocity(), 3.0f);
+    }
+}
+
+}  // namespace
+}  // namespace eng
