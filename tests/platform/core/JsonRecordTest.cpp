@@ -228,12 +228,14 @@ TEST(JsonRecord, UnsetRecordsAndListElementsAreFilledInOnLoad) {
     g.vehicleDatas = {v};
     ASSERT_TRUE(Json::Populate(g, "{}").ok);
     ExpectNoNulls(*v);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(v->paintData->paint, "normal");
 
     Game h;
     ASSERT_TRUE(Json::Populate(h, R"({"vehicleDatas":[{"id":4,"paintData":null,"decalsData":{"layer_datas":[null,{}]}}]})").ok);
     ASSERT_EQ(h.vehicleDatas.size(), 1u);
     ExpectNoNulls(*h.vehicleDatas[0]);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(h.vehicleDatas[0]->id, 4);
     EXPECT_EQ(h.vehicleDatas[0]->decalsData->layer_datas.size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);  // the null record and the null element
@@ -334,6 +336,7 @@ TEST(JsonRecord, PopulateRules) {
              ASSERT_EQ(g.vehicleDatas.size(), 1u);
              const auto& v = *g.vehicleDatas[0];
              ExpectNoNulls(v);
+             ASSERT_FALSE(::testing::Test::HasFatalFailure());
              EXPECT_EQ(v.paintData->color, Color(0.5f, 0.25f, 0.5f, 1));
              EXPECT_EQ(v.upgradeData->custom_weight, 0.0f);
          },
