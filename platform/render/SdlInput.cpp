@@ -40,7 +40,11 @@ void SdlInput::Reset() { Ids() = TouchIds{}; }
 std::string SdlInput::KeyName(int key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(1 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        std::string name = std::to_string(1 + (key - SDLK_F1));
+        name.insert(name.begin(), 'f');
+        return name;
+    }
     switch (key) {
         case SDLK_SPACE: return "space";
         case SDLK_ESCAPE: return "escape";

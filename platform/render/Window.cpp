@@ -34,10 +34,9 @@ struct Window::Impl {
             eglDestroyContext(eglDisplay, eglContext);
             eglContext = EGL_NO_CONTEXT;
         }
-        if (eglDisplay != EGL_NO_DISPLAY) {
-            eglTerminate(eglDisplay);
-            eglDisplay = EGL_NO_DISPLAY;
-        }
+        // The display stays initialised for the process: terminating it unloads the GL driver, and
+        // opening it again for every headless display is slow.
+        eglDisplay = EGL_NO_DISPLAY;
         if (sdlContext) {
             SDL_GL_DeleteContext(sdlContext);
             sdlContext = nullptr;
@@ -57,11 +56,14 @@ struct Window::Impl {
             why = "EGL has no surfaceless platform";
             return false;
         }
-        eglDisplay = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, &major, &minor)) {
+        static EGLDisplay shared = [] {
+            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            EGLint major = 0, minor = 0;
+            return d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor) ? d : EGL_NO_DISPLAY;
+        }();
+        eglDisplay = shared;
+        if (eglDisplay == EGL_NO_DISPLAY) {
             why = "EGL surfaceless display did not initialise";
-            eglDisplay = EGL_NO_DISPLAY;
             return false;
         }
         if (!eglBindAPI(EGL_OPENGL_API)) {

@@ -1,0 +1,76 @@
+// One frame of a small lit scene with shadows and a 2D overlay, 1280x720 on the headless GL context.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Components.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+using namespace eng;
+
+void BuildScene() {
+    auto ground = std::make_shared<Material>();
+    ground->SetColor(Color(0.45f, 0.5f, 0.35f));
+    auto* g = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    g->mesh = Mesh::Plane(200, 200, 20);
+    g->SetSharedMaterial(ground);
+    auto paint = std::make_shared<Material>();
+    paint->SetColor(Color(0.8f, 0.2f, 0.1f));
+    paint->SetFloat("_Glossiness", 0.5f);
+    auto box = Mesh::Box({2, 1, 4});
+    auto wheel = Mesh::Cylinder(0.5f, 0.4f, 24);
+    for (int i = 0; i < 10; ++i) {
+        GameObject* truck = GameObject::Create("Truck");
+        truck->transform()->SetPosition({(i % 5) * 6.0f - 12.0f, 1.0f, (i / 5) * 8.0f});
+        auto* body = truck->AddComponent<MeshRenderer>();
+        body->mesh = box;
+        body->SetSharedMaterial(paint);
+        for (int w = 0; w < 4; ++w) {
+            GameObject* wh = GameObject::Create("Wheel", truck->transform());
+            wh->transform()->localPosition = {w % 2 ? 1.1f : -1.1f, -0.5f, w / 2 ? 1.4f : -1.4f};
+            wh->transform()->localRotation = Quat::Euler(0, 0, 90);
+            auto* r = wh->AddComponent<MeshRenderer>();
+            r->mesh = wheel;
+        }
+    }
+    GameObject::Create("Sun")->transform()->SetRotation(Quat::Euler(50, 30, 0));
+    GameObject::Find("Sun")->AddComponent<Light>();
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 8, -18});
+    cam->transform()->LookAt({0, 0, 4});
+    cam->AddComponent<Camera>();
+}
+
+void BM_FrameSimpleScene1280x720(benchmark::State& state) {
+    WindowOptions options;
+    options.headless = true;
+    std::string why;
+    auto window = Window::Open(options, &why);
+    if (!window) {
+        state.SkipWithError(("no headless GL context: " + why).c_str());
+        return;
+    }
+    HeadlessRuntime rt;
+    BuildScene();
+    auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
+        c.FillRect({20, 20}, {300, 80}, Color(0, 0, 0, 0.5f), 8);
+        c.DrawText({36, 32}, "Home", Color::White(), 36);
+    });
+    Image pixels;
+    for (auto _ : state) {
+        Graphics::RenderFrame();
+        // Reading the picture back waits for the software renderer to finish the frame.
+        Graphics::ReadScreen(pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    Graphics::overlays().RemoveListener(overlay);
+    state.counters["draws"] = Graphics::device().stats.drawCalls;
+}
+BENCHMARK(BM_FrameSimpleScene1280x720)->Unit(benchmark::kMillisecond);
+
+}  // namespace
