@@ -80,18 +80,30 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInTree(bool parentActive) {
+    // The whole subtree takes its new state first, so that an Awake or OnEnable already sees its
+    // children as active; then the callbacks run, parents before children.
+    std::vector<std::shared_ptr<GameObject>> changed;
+    CollectActivation(parentActive, changed);
+    for (auto& o : changed) o->RunActivationCallbacks();
+}
+
+void GameObject::CollectActivation(bool parentActive, std::vector<std::shared_ptr<GameObject>>& changed) {
     const bool now = active && parentActive && ownerScene != nullptr && !destroyed;
-    if (now == activeInTree) {
-        // Nothing changes here, but children placed under a detached object may still need to wake.
-        if (!now) return;
-        for (auto& child : transformComponent->children) child->UpdateActiveInTree(true);
+    if (now != activeInTree) {
+        activeInTree = now;
+        changed.push_back(Shared(this));
+    } else if (!now) {
         return;
     }
-    activeInTree = now;
-    // Iterate over a copy: a callback may add components.
+    for (auto& child : transformComponent->children) child->CollectActivation(activeInTree, changed);
+}
+
+void GameObject::RunActivationCallbacks() {
+    const bool now = activeInTree;
+    // Iterate over a copy: a callback may add components, or change this object's state again.
     auto list = components;
     for (auto& c : list) {
-        if (c->destroyed) continue;
+        if (c->destroyed || activeInTree != now) continue;
         if (now) {
             if (!c->awoken) {
                 c->awoken = true;
@@ -110,8 +122,6 @@ void GameObject::UpdateActiveInTree(bool parentActive) {
             c->StopAllCoroutines();
         }
     }
-    auto kids = transformComponent->children;
-    for (auto& child : kids) child->UpdateActiveInTree(activeInTree);
 }
 
 Component* GameObject::Attach(std::shared_ptr<Component> component) {
@@ -132,7 +142,8 @@ Component* GameObject::Attach(std::shared_ptr<Component> component) {
 }
 
 void GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
-    Transform* old = transformComponent.get();
+    const std::shared_ptr<Transform> keepOld = transformComponent;  // alive until the swap is done
+    Transform* old = keepOld.get();
     replacement->gameObject = this;
     replacement->localPosition = old->localPosition;
     replacement->localRotation = old->localRotation;

@@ -85,6 +85,8 @@ private:
     Component* Attach(std::shared_ptr<Component> component);
     void ReplaceTransform(std::shared_ptr<Transform> replacement);
     void UpdateActiveInTree(bool parentActive);
+    void CollectActivation(bool parentActive, std::vector<std::shared_ptr<GameObject>>& changed);
+    void RunActivationCallbacks();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

@@ -166,3 +166,32 @@ TEST_F(LifecycleTest, WorldPoseThroughParents) {
     EXPECT_NEAR(child->transform()->position().x, 12.0f, 1e-4f);
     EXPECT_NEAR(child->transform()->localScale.x, 2.0f, 1e-4f);
 }
+
+namespace {
+class SeesChild : public Component {
+    ENG_COMPONENT(SeesChild)
+    bool childActiveInAwake = false;
+    void Awake() override { childActiveInAwake = transform()->GetChild(0)->gameObject->activeInHierarchy(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ChildrenAreActiveDuringParentAwake) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    GameObject::Create("c", parent->transform());
+    auto* s = parent->AddComponent<SeesChild>();
+    parent->SetActive(true);
+    EXPECT_TRUE(s->childActiveInAwake);
+}
+
+TEST_F(LifecycleTest, ReplacingTheTransformKeepsPoseAndChildren) {
+    auto* parent = GameObject::Create("p");
+    parent->transform()->localPosition = {1, 2, 3};
+    auto* child = GameObject::Create("c", parent->transform());
+    struct Wide : Transform {};
+    auto* t = parent->AddComponent<Transform>();
+    EXPECT_EQ(parent->transform(), t);
+    EXPECT_EQ(t->localPosition, Vector3(1, 2, 3));
+    EXPECT_EQ(child->transform()->parent(), t);
+    EXPECT_EQ(parent->GetComponents<Transform>().size(), 1u);
+}
