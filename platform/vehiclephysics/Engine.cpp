@@ -37,9 +37,7 @@ float Engine::TorqueFor(float throttle) const {
     }
     const float friction = std::max(0.0f, settings.frictionTorqueNm) *
                            (0.25f + 0.75f * Clamp01(rpm / std::max(1.0f, settings.maxRpm))) * (1.0f - t);
-    float torque = t * MaxTorqueAt(rpm) - (rpm > 1.0f ? friction : 0.0f);
-    if (IsStarting()) torque = std::max(torque, 0.0f) + 0.0f;
-    return torque;
+    return t * MaxTorqueAt(rpm) - (rpm > 1.0f ? friction : 0.0f);
 }
 
 void Engine::Start() {
@@ -64,7 +62,7 @@ void Engine::SetAngularVelocity(float radps) {
     angularVelocity = std::isfinite(radps) ? std::max(0.0f, radps) : 0.0f;
 }
 
-void Engine::Update(float dt, float) {
+void Engine::Update(float dt) {
     if (!initialised) {
         initialised = true;
         if (settings.runningAtStart) {

@@ -42,8 +42,8 @@ public:
     // Power delivered at the last step, kW (never negative).
     float OutputPowerKW() const { return outputPowerKW; }
 
-    // Advances the timers and the free spin of the crank under its own torque.
-    void Update(float dt, float throttle);
+    // Advances the starter, the fuel cut and the first-step start state.
+    void Update(float dt);
     void SetAngularVelocity(float radps);
     void SetOutputPower(float kw) { outputPowerKW = kw > 0.0f ? kw : 0.0f; }
     void Reset();

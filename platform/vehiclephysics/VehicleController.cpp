@@ -286,7 +286,7 @@ void VehicleController::FixedStep(float dt) {
     std::vector<float>& tcsBrake = early.tcsBrake;
     if (tractionControl.enabled) driveThrottle *= tractionControl.Apply(*this, tcsBrake);
 
-    engine.Update(dt, driveThrottle);
+    engine.Update(dt);
     const float ratio = TotalRatio();
     const bool gearEngaged = ratio != 0.0f && drivetrainRoot.kind != DrivetrainLink::Kind::None;
     clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * ratio) * kRadToRpm, in.clutchInput, gearEngaged);

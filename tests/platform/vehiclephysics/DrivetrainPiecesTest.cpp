@@ -44,7 +44,7 @@ TEST(EngineTest, IdleHoldRevLimiterAndStopping) {
     e.settings.runningAtStart = true;
     e.settings.revLimiterRpm = 5400.0f;
     e.settings.revLimiterCutoffS = 0.08f;
-    e.Update(0.02f, 0.0f);
+    e.Update(0.02f);
     ASSERT_TRUE(e.IsRunning());
     e.SetAngularVelocity(500.0f * 0.10471976f);  // well under idle
     EXPECT_GT(e.TorqueFor(0.0f), 0.0f);          // the idle control pushes it back up
@@ -52,13 +52,13 @@ TEST(EngineTest, IdleHoldRevLimiterAndStopping) {
     EXPECT_LT(e.TorqueFor(0.0f), 0.0f);          // off throttle it drags
     EXPECT_GT(e.TorqueFor(1.0f), 0.0f);
     e.SetAngularVelocity(5450.0f * 0.10471976f);
-    e.Update(0.02f, 1.0f);
+    e.Update(0.02f);
     EXPECT_TRUE(e.IsLimiting());
     EXPECT_LT(e.TorqueFor(1.0f), 0.0f);  // fuel is cut
     e.SetAngularVelocity(4000.0f * 0.10471976f);
-    for (int i = 0; i < 3; ++i) e.Update(0.02f, 1.0f);
+    for (int i = 0; i < 3; ++i) e.Update(0.02f);
     EXPECT_TRUE(e.IsLimiting());
-    e.Update(0.02f, 1.0f);
+    e.Update(0.02f);
     EXPECT_FALSE(e.IsLimiting());  // the cut lasts 0.08 s
     e.Stop();
     EXPECT_LE(e.TorqueFor(1.0f), 0.0f);
