@@ -1,0 +1,223 @@
+#include "frame/GameDataController.h"
+
+#include <chrono>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/JsonRecord.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace offroad {
+
+eng::Handle<GameDataController> GameDataController::instance;
+
+void GameDataController::Awake() {
+    instance = this;
+    saveFile = eng::Paths::PersistentDataPath() + "/gamedata.json";
+}
+
+void GameDataController::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void GameDataController::Update() {
+    if (fixedUp) return;
+    fixedUp = true;
+    PostLoadFixUps();
+}
+
+void GameDataController::PostLoadFixUps() {
+    GameData* data = GameData::instance.Get();
+    if (!data) return;
+    auto& slots = data->garageData.garage_slots_amount;
+    if (slots == 0) slots = 5;
+    const int owned = static_cast<int>(data->vehicleDatas.size());
+    if (slots < owned) slots = owned;
+    if (checkDataErrors) {
+        eng::Log::Info("====== Checking GameData vehicleDatas ======");
+        for (const auto& v : data->vehicleDatas) eng::Log::Info("Checking GameData vehicle-data with id: " + v->name_id);
+    }
+}
+
+void GameDataController::SaveData() {
+    GameData* data = GameData::instance.Get();
+    if (!data) return;
+    const std::string json = eng::Json::Write(GameData::Fields(), data);
+    const eng::CipherResult sealed = eng::SaveCipher::Encrypt(json, savedKey);
+    if (!sealed) {
+        eng::Log::Error("save failed: " + sealed.error);
+        return;
+    }
+    if (!eng::Paths::WriteFileAtomic(saveFile, sealed.bytes)) eng::Log::Error("save failed: cannot write " + saveFile);
+}
+
+namespace {
+void KeepAside(const std::string& path, const std::string& why) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string aside = path + ".bad-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    eng::Log::Error("save file unreadable (" + why + "); kept as " + (ec ? path : aside) + ", starting a new game");
+}
+}  // namespace
+
+void GameDataController::LoadData() {
+    GameData* data = GameData::instance.Get();
+    if (!data) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(saveFile, ec)) return;
+    std::string bytes;
+    if (!eng::Paths::ReadFile(saveFile, bytes)) {
+        eng::Log::Error("save file cannot be read: " + saveFile);
+        return;
+    }
+    const eng::CipherResult plain = eng::SaveCipher::DecryptText(bytes, savedKey);
+    if (!plain) return KeepAside(saveFile, plain.error);
+    // The text is parsed whole before any field is set: a damaged text changes nothing.
+    const eng::JsonReadResult result = eng::Json::Populate(GameData::Fields(), data, plain.bytes);
+    if (!result) return KeepAside(saveFile, result.error);
+}
+
+void GameDataController::AddCash(int amount) {
+    if (auto* d = GameData::instance.Get()) d->cash += amount;
+}
+
+void GameDataController::AddGold(int amount) {
+    if (auto* d = GameData::instance.Get()) d->gold += amount;
+}
+
+bool GameDataController::DecreaseCash(int amount) {
+    auto* d = GameData::instance.Get();
+    if (!d || d->cash < amount) return false;
+    d->cash -= amount;
+    return true;
+}
+
+bool GameDataController::DecreaseGold(int amount) {
+    auto* d = GameData::instance.Get();
+    if (!d || d->gold < amount) return false;
+    d->gold -= amount;
+    return true;
+}
+
+bool GameDataController::DecreaseCashAndGold(int cashAmount, int goldAmount) {
+    auto* d = GameData::instance.Get();
+    if (!d || d->cash < cashAmount || d->gold < goldAmount) return false;
+    d->cash -= cashAmount;
+    d->gold -= goldAmount;
+    return true;
+}
+
+std::shared_ptr<VehicleData> GameDataController::CreateVehicleDataInstance(const VehicleData& source) {
+    auto copy = std::make_shared<VehicleData>();
+    copy->name_id = source.name_id;
+    copy->cb_name_id = source.cb_name_id;
+    copy->id = source.id;
+    copy->paintData = PaintData::CopyOf(&source.paintData);
+    copy->decalsData = DecalsData::CopyOf(&source.decalsData);
+    copy->upgradeData = UpgradeData::CopyOf(&source.upgradeData);
+    for (const auto& part : source.partDatas)
+        copy->partDatas.push_back(std::make_shared<PartData>(part->category_id, part->part_id, part->state,
+                                                             PaintData::CopyOf(&part->paintData)));
+    for (const auto& axle : source.axleDatas) copy->axleDatas.push_back(std::make_shared<AxleData>(*axle));
+    for (const auto& s : source.suspensionsData) copy->suspensionsData.push_back(std::make_shared<SuspensionsData>(*s));
+    return copy;
+}
+
+void GameDataController::RemoveVehicle(const std::shared_ptr<VehicleData>& vehicleData) {
+    auto* d = GameData::instance.Get();
+    if (!d) return;
+    auto& list = d->vehicleDatas;
+    auto it = std::find(list.begin(), list.end(), vehicleData);
+    if (it != list.end()) list.erase(it);
+}
+
+void GameDataController::SetVehicleDataByID(const std::shared_ptr<VehicleData>& vehicleData, int id) {
+    auto* d = GameData::instance.Get();
+    if (!d || !vehicleData) return;
+    for (auto& v : d->vehicleDatas)
+        if (v->id == id) {
+            v = vehicleData;
+            return;
+        }
+}
+
+std::shared_ptr<VehicleData> GameDataController::GetVehicleDataByID(int id) {
+    auto* d = GameData::instance.Get();
+    if (!d) return nullptr;
+    for (auto& v : d->vehicleDatas)
+        if (v->id == id) return v;
+    return nullptr;
+}
+
+int GameDataController::NextVehicleId() {
+    int highest = 0;
+    if (auto* d = GameData::instance.Get())
+        for (auto& v : d->vehicleDatas) highest = std::max(highest, v->id);
+    return highest + 1;
+}
+
+void GameDataController::AddSatComCards(int amount) {
+    if (auto* d = GameData::instance.Get()) d->satcom_cards += amount;
+}
+
+void GameDataController::DecreaseSatComCards(int amount) {
+    if (auto* d = GameData::instance.Get()) d->satcom_cards -= amount;
+}
+
+std::shared_ptr<TrailData> GameDataController::GetTrailData(const std::string& trailId) {
+    auto* d = GameData::instance.Get();
+    if (!d) return nullptr;
+    for (auto& t : d->trailsData)
+        if (t->trail_id == trailId) return t;
+    return nullptr;
+}
+
+void GameDataController::PutTrailData(const std::string& trailId, float time) {
+    auto* d = GameData::instance.Get();
+    if (!d) return;
+    if (auto t = GetTrailData(trailId)) {
+        t->player_record = time;
+        return;
+    }
+    d->trailsData.push_back(std::make_shared<TrailData>(trailId, time));
+}
+
+void GameDataController::PutMailDeliveryDatas(std::vector<std::shared_ptr<MailDeliveryData>> list) {
+    if (auto* d = GameData::instance.Get()) d->mailDeliveryDatas = std::move(list);
+}
+void GameDataController::PutTaxiDatas(std::vector<std::shared_ptr<TaxiData>> list) {
+    if (auto* d = GameData::instance.Get()) d->taxiDatas = std::move(list);
+}
+void GameDataController::PutRescueDatas(std::vector<std::shared_ptr<RescueData>> list) {
+    if (auto* d = GameData::instance.Get()) d->rescueDatas = std::move(list);
+}
+void GameDataController::PutTransportDatas(std::vector<std::shared_ptr<TransportData>> list) {
+    if (auto* d = GameData::instance.Get()) d->transportDatas = std::move(list);
+}
+
+void GameDataController::PutTasksRewardsDatas(int cashAmount, int goldAmount, int blueprints,
+                                              const std::string& vehicleId) {
+    auto* d = GameData::instance.Get();
+    if (!d) return;
+    d->tasksRewards_cash = cashAmount;
+    d->tasksRewards_gold = goldAmount;
+    d->tasksRewards_blueprints = blueprints;
+    d->tasksRewards_blueprintVehicle = vehicleId;
+}
+
+std::vector<std::shared_ptr<TaskData>> GameDataController::GetTaskDatas() {
+    std::vector<std::shared_ptr<TaskData>> all;
+    auto* d = GameData::instance.Get();
+    if (!d) return all;
+    all.insert(all.end(), d->mailDeliveryDatas.begin(), d->mailDeliveryDatas.end());
+    all.insert(all.end(), d->taxiDatas.begin(), d->taxiDatas.end());
+    all.insert(all.end(), d->rescueDatas.begin(), d->rescueDatas.end());
+    all.insert(all.end(), d->transportDatas.begin(), d->transportDatas.end());
+    return all;
+}
+
+}  // namespace offroad

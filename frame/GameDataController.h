@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/GameData.h"
+#include "platform/core/Component.h"
+#include "platform/core/SaveCipher.h"
+
+namespace offroad {
+
+// Reads and writes the save file, and the operations through which the rest of the game changes
+// the player state. Every operation acts on GameData::instance and does nothing without one.
+class GameDataController : public eng::Component {
+    ENG_COMPONENT(GameDataController)
+
+    static eng::Handle<GameDataController> instance;
+
+    std::string saveFile;
+    eng::CipherKey savedKey = eng::CipherKey::FromSettings();
+    bool checkDataErrors = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void SaveData();
+    // A file that cannot be deciphered or parsed is moved aside (its name gains ".bad" and the time)
+    // and the state keeps its initial values, so a damaged save never turns into a lost one.
+    void LoadData();
+
+    static void AddCash(int amount);
+    static void AddGold(int amount);
+    static bool DecreaseCash(int amount);
+    static bool DecreaseGold(int amount);
+    static bool DecreaseCashAndGold(int cashAmount, int goldAmount);
+
+    static std::shared_ptr<VehicleData> CreateVehicleDataInstance(const VehicleData& source);
+    static void RemoveVehicle(const std::shared_ptr<VehicleData>& vehicleData);
+    static void SetVehicleDataByID(const std::shared_ptr<VehicleData>& vehicleData, int id);
+    static std::shared_ptr<VehicleData> GetVehicleDataByID(int id);
+
+    static void AddSatComCards(int amount);
+    static void DecreaseSatComCards(int amount);
+
+    static std::shared_ptr<TrailData> GetTrailData(const std::string& trailId);
+    static void PutTrailData(const std::string& trailId, float time);
+
+    static void PutMailDeliveryDatas(std::vector<std::shared_ptr<MailDeliveryData>> list);
+    static void PutTaxiDatas(std::vector<std::shared_ptr<TaxiData>> list);
+    static void PutRescueDatas(std::vector<std::shared_ptr<RescueData>> list);
+    static void PutTransportDatas(std::vector<std::shared_ptr<TransportData>> list);
+    static void PutTasksRewardsDatas(int cashAmount, int goldAmount, int blueprints, const std::string& vehicleId);
+    static std::vector<std::shared_ptr<TaskData>> GetTaskDatas();
+
+    static void CheckVehicleData(const VehicleData&) {}
+
+    // The id the next added vehicle gets: one above the highest owned id.
+    static int NextVehicleId();
+
+private:
+    bool fixedUp = false;
+    void PostLoadFixUps();
+};
+
+}  // namespace offroad

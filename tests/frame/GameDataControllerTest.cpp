@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame/GameDataController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/JsonRecord.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SaveCipher.h"
+
+using namespace offroad;
+
+namespace {
+class GameDataControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-gamedata-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        eng::Paths::SetPersistentDataPath(dir.string());
+        Make();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void Make() {
+        auto* go = eng::GameObject::Create("GameManager");
+        data = go->AddComponent<GameData>();
+        controller = go->AddComponent<GameDataController>();
+    }
+    // A second run: a new game manager over the same data folder.
+    void Restart() {
+        eng::Destroy(data->gameObject);
+        runtime.Step();
+        Make();
+    }
+    void WriteCipheredJson(const std::string& json) {
+        auto sealed = eng::SaveCipher::Encrypt(json, eng::CipherKey::Defaults());
+        ASSERT_TRUE(sealed);
+        std::ofstream(controller->saveFile, std::ios::binary) << sealed.bytes;
+    }
+    static std::shared_ptr<VehicleData> Vehicle(int id, const std::string& nameId) {
+        auto v = std::make_shared<VehicleData>();
+        v->id = id;
+        v->name_id = nameId;
+        return v;
+    }
+
+    eng::HeadlessRuntime runtime;
+    std::filesystem::path dir;
+    GameData* data = nullptr;
+    GameDataController* controller = nullptr;
+};
+}  // namespace
+
+TEST_F(GameDataControllerTest, NoFileIsANewGame) {
+    controller->LoadData();
+    runtime.Step();
+    EXPECT_EQ(data->cash, 30000);
+    EXPECT_EQ(data->gold, 300);
+    EXPECT_EQ(data->satcom_cards, 5);
+    EXPECT_EQ(data->garageData.garage_slots_amount, 5);
+    EXPECT_TRUE(data->trailsData.empty());
+    EXPECT_EQ(data->user_nickname, "");
+    EXPECT_EQ(controller->saveFile, dir.string() + "/gamedata.json");
+}
+
+TEST_F(GameDataControllerTest, FullRoundTripKeepsEveryFieldAndKeyOrder) {
+    data->cash = 12;
+    data->user_nickname = "Jürgen 🚚";
+    auto v = Vehicle(3, "truck");
+    v->paintData = PaintData("metallic", 0.1f, 0.2f, 0.3f, 1.0f);
+    v->decalsData.layer_datas.push_back(std::make_shared<DecalsData::LayerData>(
+        "star", "shapes", true, eng::Vector3(0.1f, 0.2f, 0.3f), eng::Quaternion(0.9f, 0.1f, 0.2f, 0.3f),
+        eng::Color(1, 0, 0, 1), 45.0f, 0.5f, "matte"));
+    v->upgradeData.gearboxDatas.push_back(std::make_shared<UpgradeData::GearboxData>("gb1", std::vector<float>{3.1f, 1.7f}, 0.9f));
+    v->axleDatas.push_back(std::make_shared<AxleData>("front", "s1", "r1", std::vector<std::string>{"r1"}, "t1",
+                                                      std::vector<std::string>{"t1"}, 0.3f, 0.5f, 0.4f, 0, 0,
+                                                      eng::Color(0.2f, 0.2f, 0.2f, 1), "chrome", "wheels", false, false));
+    data->vehicleDatas.push_back(v);
+    data->rescueDatas.push_back(std::make_shared<RescueData>("r-1", 1, "Map1", 0.25f, "pickup"));
+    controller->SaveData();
+    const std::string written = eng::Json::Write(GameData::Fields(), data);
+
+    Restart();
+    controller->LoadData();
+    EXPECT_EQ(eng::Json::Write(GameData::Fields(), data), written);
+    EXPECT_EQ(data->user_nickname, "Jürgen 🚚");
+    ASSERT_EQ(data->rescueDatas.size(), 1u);
+    EXPECT_EQ(data->rescueDatas[0]->vehicleToRescue, "pickup");
+    // Base fields first, in declaration order.
+    EXPECT_NE(written.find("{\"id\":\"r-1\",\"state\":1,\"sceneName\":\"Map1\",\"randomPointValue\":0.25"),
+              std::string::npos);
+    EXPECT_EQ(written.rfind("{\"cash\":12,\"gold\":300,\"garageData\":", 0), 0u);
+}
+
+TEST_F(GameDataControllerTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    WriteCipheredJson("{\"cash\":5,\"nonsense\":[1,2],\"garageData\":{\"garage_slots_amount\":0}}");
+    controller->LoadData();
+    runtime.Step();  // fix-ups run on the controller's first update
+    EXPECT_EQ(data->cash, 5);
+    EXPECT_EQ(data->satcom_cards, 5);
+    EXPECT_EQ(data->garageData.garage_slots_amount, 5);
+}
+
+TEST_F(GameDataControllerTest, SlotsRaisedToOwnedVehicles) {
+    WriteCipheredJson("{\"garageData\":{\"garage_slots_amount\":3},\"vehicleDatas\":[{\"id\":1},{\"id\":2},{\"id\":3},{\"id\":4}]}");
+    controller->checkDataErrors = true;
+    eng::LogCapture log;
+    controller->LoadData();
+    runtime.Step();
+    EXPECT_EQ(data->garageData.garage_slots_amount, 4);
+    EXPECT_TRUE(log.Has(eng::LogLevel::Info, "====== Checking GameData vehicleDatas ======"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Info), 5u);
+}
+
+TEST_F(GameDataControllerTest, DamagedFileIsKeptAsideAndGameStartsNew) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"random bytes", std::string("\x13\x99\xfe\x01garbage-not-a-block", 23)},
+        {"cut short", eng::SaveCipher::Encrypt("{\"cash\":1}", eng::CipherKey::Defaults()).bytes.substr(0, 8)},
+        {"not json", eng::SaveCipher::Encrypt("{\"cash\":", eng::CipherKey::Defaults()).bytes},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(controller->saveFile, std::ios::binary) << c.bytes;
+        data->cash = 30000;
+        eng::LogCapture log;
+        controller->LoadData();
+        EXPECT_EQ(data->cash, 30000) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(controller->saveFile)) << c.what;
+        size_t aside = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("gamedata.json.bad-", 0) == 0) ++aside;
+        EXPECT_EQ(aside, 1u) << c.what;
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "save file unreadable")) << c.what;
+    }
+}
+
+TEST_F(GameDataControllerTest, FileFromOpensslLoadsAndOurFileDecipheresWithOpenssl) {
+    if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+    const std::string key = "6b34747732726e38627865376c643373";  // the default key and IV as hex
+    const std::string iv = "717766616c636f6e3832363037333178";
+    const auto plain = dir / "plain.json";
+    std::ofstream(plain) << "{\"cash\":777,\"user_nickname\":\"Player123456\"}";
+    const std::string enc = "openssl enc -aes-128-cbc -K " + key + " -iv " + iv + " -in " + plain.string() +
+                            " -out " + controller->saveFile;
+    ASSERT_EQ(std::system(enc.c_str()), 0);
+    controller->LoadData();
+    EXPECT_EQ(data->cash, 777);
+    EXPECT_EQ(data->user_nickname, "Player123456");
+
+    controller->SaveData();
+    const auto back = dir / "back.json";
+    const std::string dec = "openssl enc -d -aes-128-cbc -K " + key + " -iv " + iv + " -in " + controller->saveFile +
+                            " -out " + back.string();
+    ASSERT_EQ(std::system(dec.c_str()), 0);
+    std::string text;
+    ASSERT_TRUE(eng::Paths::ReadFile(back.string(), text));
+    EXPECT_EQ(text, eng::Json::Write(GameData::Fields(), data));
+}
+
+TEST_F(GameDataControllerTest, WalletEdges) {
+    data->cash = 100;
+    data->gold = 10;
+    EXPECT_TRUE(GameDataController::DecreaseCash(100));
+    EXPECT_EQ(data->cash, 0);
+    EXPECT_FALSE(GameDataController::DecreaseCash(1));
+    EXPECT_EQ(data->cash, 0);
+    data->cash = 500;
+    EXPECT_FALSE(GameDataController::DecreaseCashAndGold(100, 11));
+    EXPECT_EQ(data->cash, 500);
+    EXPECT_EQ(data->gold, 10);
+    EXPECT_TRUE(GameDataController::DecreaseCashAndGold(100, 10));
+    EXPECT_EQ(data->gold, 0);
+    GameDataController::DecreaseSatComCards(7);
+    EXPECT_EQ(data->satcom_cards, -2);
+}
+
+TEST_F(GameDataControllerTest, NoGameDataMeansNothingHappens) {
+    eng::Destroy(data);
+    runtime.Step();
+    ASSERT_EQ(GameData::instance, nullptr);
+    EXPECT_FALSE(GameDataController::DecreaseCash(0));
+    GameDataController::AddCash(5);
+    EXPECT_EQ(GameDataController::GetTrailData("t"), nullptr);
+    controller->SaveData();
+    EXPECT_FALSE(std::filesystem::exists(controller->saveFile));
+}
+
+TEST_F(GameDataControllerTest, NextVehicleIdReusesFreedHighest) {
+    EXPECT_EQ(GameDataController::NextVehicleId(), 1);
+    data->vehicleDatas = {Vehicle(1, "a"), Vehicle(4, "b")};
+    EXPECT_EQ(GameDataController::NextVehicleId(), 5);
+    auto five = Vehicle(5, "c");
+    data->vehicleDatas.push_back(five);
+    GameDataController::RemoveVehicle(five);
+    EXPECT_EQ(GameDataController::NextVehicleId(), 5);
+    // Removal is by identity: an equal record that is not the owned one removes nothing.
+    GameDataController::RemoveVehicle(Vehicle(4, "b"));
+    EXPECT_EQ(data->vehicleDatas.size(), 2u);
+}
+
+TEST_F(GameDataControllerTest, DeepCopyIsIndependentButSharesTuneRecords) {
+    auto source = Vehicle(2, "truck");
+    source->axleDatas.push_back(std::make_shared<AxleData>());
+    source->axleDatas[0]->rimsOwned = {"r1"};
+    auto tune = std::make_shared<UpgradeData::GearboxData>("gb", std::vector<float>{3.0f}, 1.0f);
+    source->upgradeData.gearboxDatas.push_back(tune);
+    source->partDatas.push_back(std::make_shared<PartData>("bumper", "b1", 1, PaintData()));
+
+    auto copy = GameDataController::CreateVehicleDataInstance(*source);
+    copy->axleDatas[0]->rimsOwned.push_back("r2");
+    copy->partDatas[0]->paintData.paint = "gloss";
+    EXPECT_EQ(source->axleDatas[0]->rimsOwned.size(), 1u);
+    EXPECT_EQ(source->partDatas[0]->paintData.paint, "normal");
+    EXPECT_EQ(copy->upgradeData.gearboxDatas[0], tune);  // the same tune record
+    copy->upgradeData.gearboxDatas[0] = std::make_shared<UpgradeData::GearboxData>(*tune);
+    copy->upgradeData.gearboxDatas[0]->ratios[0] = 4.0f;
+    EXPECT_FLOAT_EQ(tune->ratios[0], 3.0f);
+    EXPECT_EQ(copy->id, 2);
+}
+
+TEST_F(GameDataControllerTest, TaskDatasInBoardOrderAreTheSameRecords) {
+    auto m1 = std::make_shared<MailDeliveryData>("m1", 0, "A", 0.1f);
+    auto m2 = std::make_shared<MailDeliveryData>("m2", 0, "A", 0.2f);
+    GameDataController::PutMailDeliveryDatas({m1, m2});
+    GameDataController::PutTaxiDatas({std::make_shared<TaxiData>("x1", 0, "A", 0, 0, 0, "p")});
+    GameDataController::PutTransportDatas({std::make_shared<TransportData>("t1", 0, "A", 0, 0, 0, "c"),
+                                          std::make_shared<TransportData>("t2", 0, "A", 0, 0, 0, "c"),
+                                          std::make_shared<TransportData>("t3", 0, "A", 0, 0, 0, "c")});
+    auto all = GameDataController::GetTaskDatas();
+    ASSERT_EQ(all.size(), 6u);
+    std::string order;
+    for (auto& t : all) order += t->id + " ";
+    EXPECT_EQ(order, "m1 m2 x1 t1 t2 t3 ");
+    EXPECT_EQ(all[0].get(), m1.get());
+}
+
+TEST_F(GameDataControllerTest, TrailRecordsAndBlueprintFreeOperations) {
+    GameDataController::PutTrailData("t1", 61.5f);
+    GameDataController::PutTrailData("t1", 58.0f);
+    ASSERT_NE(GameDataController::GetTrailData("t1"), nullptr);
+    EXPECT_FLOAT_EQ(GameDataController::GetTrailData("t1")->player_record, 58.0f);
+    EXPECT_EQ(data->trailsData.size(), 1u);
+    GameDataController::PutTasksRewardsDatas(1, 2, 3, "truck");
+    EXPECT_EQ(data->tasksRewards_blueprints, 3);
+    EXPECT_EQ(data->tasksRewards_blueprintVehicle, "truck");
+}
+
+TEST(RecordEqualityTest, DecalLayerTolerances) {
+    using Layer = DecalsData::LayerData;
+    const Layer base("star", "a", false, {0, 0, 0}, {1, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s");
+    struct Case {
+        const char* what;
+        Layer other;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"category differs", Layer("star", "b", false, {0, 0, 0}, {1, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s"), true},
+        {"w differs", Layer("star", "a", false, {0, 0, 0}, {0.5f, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s"), true},
+        {"0.005 apart", Layer("star", "a", false, {0.005f, 0, 0}, {1, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s"), true},
+        {"0.02 apart", Layer("star", "a", false, {0.02f, 0, 0}, {1, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s"), false},
+        {"x 0.002 off", Layer("star", "a", false, {0, 0, 0}, {1, 0.002f, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1, "s"), false},
+        {"size differs", Layer("star", "a", false, {0, 0, 0}, {1, 0, 0, 0}, eng::Color(1, 1, 1, 1), 10, 1.001f, "s"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base.IsEquals(&c.other), c.equal) << c.what;
+    EXPECT_FALSE(base.IsEquals(nullptr));
+    DecalsData a({std::make_shared<Layer>(base)});
+    DecalsData b;
+    EXPECT_FALSE(a.IsEquals(&b));
+    b = DecalsData::CopyOf(&a);
+    EXPECT_TRUE(a.IsEquals(&b));
+    EXPECT_NE(a.layer_datas[0], b.layer_datas[0]);
+    EXPECT_TRUE(DecalsData::CopyOf(nullptr).layer_datas.empty());
+    EXPECT_EQ(PaintData::CopyOf(nullptr).paint, "normal");
+    EXPECT_TRUE(UpgradeData::CopyOf(nullptr).gearboxDatas.empty());
+}
