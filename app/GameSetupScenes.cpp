@@ -1,5 +1,7 @@
 #include "app/GameSetupScenes.h"
 
+#include "frame/FrameUiTypes.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -20,6 +22,7 @@ class Heartbeat : public eng::Component {
 }  // namespace
 
 void RegisterScenes() {
+    RegisterFrameUiTypes();
     eng::SceneManager::RegisterScene("Sandbox", [](eng::Scene&) {
         eng::GameObject::Create("Heartbeat")->AddComponent<Heartbeat>();
         return true;

@@ -13,7 +13,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
                                                  std::chrono::steady_clock::now().time_since_epoch().count()));
 
     offroad::ScriptRunner script;
+    script.tapHandler = eng::ui::TapElementAtPath;
     if (!options.script.empty() && !script.Load(options.script, error)) {
         std::fprintf(stderr, "offroad: %s\n", error.c_str());
         return 2;
@@ -139,5 +142,6 @@ int main(int argc, char** argv) {
     }
     eng::Log::Info("offroad: exit after " + std::to_string(eng::Time::frameCount) + " frames");
     eng::Runtime::Reset();
+    eng::Settings::Save();
     return 0;
 }
