@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frame/UpgradeValues.h"
+#include "frame/VehicleList.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -125,6 +127,72 @@ std::shared_ptr<VehicleData> GameDataController::CreateVehicleDataInstance(const
     for (const auto& axle : source.axleDatas) copy->axleDatas.push_back(std::make_shared<AxleData>(*axle));
     for (const auto& s : source.suspensionsData) copy->suspensionsData.push_back(std::make_shared<SuspensionsData>(*s));
     return copy;
+}
+
+std::shared_ptr<VehicleData> GameDataController::AddVehicle(const VehicleItem& vehicleItem, const VehicleData* given) {
+    auto record = CreateVehicleDataInstance(given ? *given : vehicleItem.default_vehicle_data);
+    record->id = NextVehicleId();
+    record->name_id = vehicleItem.name_id;
+    if (auto* d = GameData::instance.Get()) d->vehicleDatas.push_back(record);
+    return record;
+}
+
+std::shared_ptr<VehicleData> GameDataController::CreateVehicleDataDefault(const VehicleItem& vehicleItem) {
+    return CreateVehicleDataInstance(vehicleItem.default_vehicle_data);
+}
+
+void GameDataController::AddBlueprintData(const VehicleItem* vehicleItem, int amount) {
+    auto* d = GameData::instance.Get();
+    if (!d || !vehicleItem) return;
+    for (auto& b : d->blueprintDatas)
+        if (b->vehicle_name_id == vehicleItem->name_id) {
+            b->blueprints_amount += amount;
+            return;
+        }
+    d->blueprintDatas.push_back(std::make_shared<BlueprintData>(vehicleItem->name_id, amount));
+}
+
+void GameDataController::DecreaseBlueprints(const VehicleItem* vehicleItem, int amount) {
+    auto* d = GameData::instance.Get();
+    if (!d || !vehicleItem) return;
+    for (auto& b : d->blueprintDatas)
+        if (b->vehicle_name_id == vehicleItem->name_id) {
+            b->blueprints_amount -= amount;
+            return;
+        }
+}
+
+namespace {
+std::shared_ptr<VehicleItem> CatalogueVehicle(const VehicleData& data, const char* what) {
+    auto* list = VehicleList::instance.Get();
+    auto vehicle = list ? list->GetVehicleByNameID(data.name_id) : nullptr;
+    if (!vehicle) eng::Log::Error(std::string(what) + ": vehicle '" + data.name_id + "' is not in the catalogue");
+    return vehicle;
+}
+}  // namespace
+
+float GameDataController::GetPowerFromData(const VehicleData& vehicleData) {
+    auto vehicle = CatalogueVehicle(vehicleData, "shown power");
+    if (!vehicle) return 0.0f;
+    const float p = vehicle->power;
+    const float stageAdd = UpgradeValues::EngineStagePowerAdd(vehicle->upgrade_engine_id,
+                                                              vehicleData.upgradeData.engine_stage_selected);
+    const float cpuAdd = UpgradeValues::CpuPowerAdd(vehicleData.upgradeData.cpu_selected);
+    return (p + p * stageAdd) + p * cpuAdd;
+}
+
+float GameDataController::GetWeightFromData(const VehicleData& vehicleData) {
+    auto vehicle = CatalogueVehicle(vehicleData, "shown weight");
+    if (!vehicle) return 0.0f;
+    const float w = vehicle->weight;
+    const UpgradeValues::WeightEntry entry = UpgradeValues::Weight(vehicleData.upgradeData.weight_selected);
+    const float c = entry.name_id == "custom" ? vehicleData.upgradeData.custom_weight : 0.0f;
+    return (c + w) + w * entry.weight_reduction;
+}
+
+int GameDataController::GetVehiclePriceValue(const VehicleData& vehicleData) {
+    auto vehicle = CatalogueVehicle(vehicleData, "sell price");
+    return vehicle ? vehicle->sell_price : 0;
 }
 
 void GameDataController::RemoveVehicle(const std::shared_ptr<VehicleData>& vehicleData) {

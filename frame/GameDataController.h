@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/GameData.h"
+#include "frame/VehicleItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/SaveCipher.h"
 
@@ -35,10 +36,18 @@ class GameDataController : public eng::Component {
     static bool DecreaseGold(int amount);
     static bool DecreaseCashAndGold(int cashAmount, int goldAmount);
 
+    // Appends a deep copy of the given record (or of the item's default one) with a new id and the
+    // item's name_id, and returns it. It neither checks garage slots nor charges anything.
+    static std::shared_ptr<VehicleData> AddVehicle(const VehicleItem& vehicleItem, const VehicleData* given = nullptr);
+    static std::shared_ptr<VehicleData> CreateVehicleDataDefault(const VehicleItem& vehicleItem);
     static std::shared_ptr<VehicleData> CreateVehicleDataInstance(const VehicleData& source);
     static void RemoveVehicle(const std::shared_ptr<VehicleData>& vehicleData);
     static void SetVehicleDataByID(const std::shared_ptr<VehicleData>& vehicleData, int id);
     static std::shared_ptr<VehicleData> GetVehicleDataByID(int id);
+
+    static void AddBlueprintData(const VehicleItem* vehicleItem, int amount);
+    // No balance test: the count may go below zero, so callers test it first.
+    static void DecreaseBlueprints(const VehicleItem* vehicleItem, int amount);
 
     static void AddSatComCards(int amount);
     static void DecreaseSatComCards(int amount);
@@ -55,8 +64,16 @@ class GameDataController : public eng::Component {
 
     static void CheckVehicleData(const VehicleData&) {}
 
+    // Shown power and weight, and the sell price. A record whose vehicle is not in the catalogue
+    // gives 0 with an error line.
+    static float GetPowerFromData(const VehicleData& vehicleData);
+    static float GetWeightFromData(const VehicleData& vehicleData);
+    static int GetVehiclePriceValue(const VehicleData& vehicleData);
+
     // The id the next added vehicle gets: one above the highest owned id.
     static int NextVehicleId();
+
+    ENG_FIELDS(GameDataController, checkDataErrors)
 
 private:
     bool fixedUp = false;

@@ -1,0 +1,47 @@
+#include "frame/FrameTypes.h"
+
+#include "frame/ContentDirectoryManager.h"
+#include "frame/FBManager.h"
+#include "frame/FrameUiTypes.h"
+#include "frame/GameDataController.h"
+#include "frame/GameManager.h"
+#include "frame/Main.h"
+#include "frame/MainStartLoad.h"
+#include "frame/MapList.h"
+#include "frame/RimsList.h"
+#include "frame/SceneLoadingManager.h"
+#include "frame/SuspensionList.h"
+#include "frame/TiresList.h"
+#include "frame/VehicleList.h"
+#include "platform/content/ComponentFields.h"
+
+namespace offroad {
+
+void RegisterFrameTypes() {
+    using eng::ComponentFields::Register;
+    RegisterFrameUiTypes();
+    Register<GameData>();
+    Register<GameDataController>().Method("SaveData", &GameDataController::SaveData);
+    Register<GameManager>();
+    Register<FBManager>();
+    Register<VehicleList>();
+    Register<RimsList>();
+    Register<TiresList>();
+    Register<SuspensionList>();
+    Register<MapList>();
+    Register<ContentDirectoryManager>();
+    Register<SceneLoadingManager>();
+    Register<MainStartLoad>()
+        .Method("AcceptPrivacy", &MainStartLoad::AcceptPrivacy)
+        .Method("OpenPrivacyURL", &MainStartLoad::OpenPrivacyURL)
+        .Method("OpenTermsURL", &MainStartLoad::OpenTermsURL);
+    Register<Main>()
+        .Method("ButtonPlay", &Main::ButtonPlay)
+        .Method("SetNickname", &Main::SetNickname)
+        .Method("OnCloseSettings", &Main::OnCloseSettings)
+        .Method("OpenPrivacyURL", &Main::OpenPrivacyURL)
+        .Method("OpenTermsURL", &Main::OpenTermsURL)
+        .Method("OnReturnMenu", &Main::OnReturnMenu);
+}
+
+}  // namespace offroad

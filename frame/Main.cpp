@@ -1,0 +1,100 @@
+#include "frame/Main.h"
+
+#include "frame/GameDataController.h"
+#include "frame/GameManager.h"
+#include "frame/MainStartLoad.h"
+#include "frame/RateGamePrompt.h"
+#include "frame/SceneLoadingManager.h"
+#include "frame/UIViewsManager.h"
+#include "platform/cloud/Analytics.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Components.h"
+#include "platform/ui/RichText.h"
+
+namespace offroad {
+
+eng::Handle<Main> Main::instance;
+
+namespace {
+bool (*readyQuery)() = nullptr;
+}
+
+bool GarageStand::ReadyToPlay() { return readyQuery && readyQuery(); }
+void GarageStand::SetReadyQuery(bool (*query)()) { readyQuery = query; }
+
+void Main::Awake() { instance = this; }
+
+void Main::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void Main::Start() {
+    EnsureSceneLoadingManager(sceneLoadingManagerPrefab);
+    StartCoroutine(StartUp());
+}
+
+eng::Routine Main::StartUp() {
+    // The top bar shows here once the garage's menu exists.
+    if (!GameManager::instance) {
+        if (!gameManagerPrefab) {
+            eng::Log::Error("Home has no game manager template");
+        } else {
+            eng::Instantiate(gameManagerPrefab.Get());
+        }
+        if (auto* gm = GameManager::instance.Get()) co_await gm->Initialize();
+    }
+    // The vehicle thumbnails load here once their cache exists.
+    co_await eng::EndOfFrame{};
+
+    eng::CloudServices::InitializeAsync();
+    co_await eng::NextFrame{};
+    co_await eng::EndOfFrame{};
+
+    eng::Analytics::SetAnalyticsConsent(true);
+    onGameStart.Invoke();
+
+    // The garage stand's set-up is awaited here once it exists.
+    co_await eng::EndOfFrame{};
+
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+    if (auto* camera = eng::Camera::main()) camera->farClipPlane = 1000.0f;
+
+    co_await eng::WaitForSeconds{1.0f};
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();
+
+    RateGamePrompt::OnHomeVisit();
+    // The menu music starts here once the music component exists.
+    startUpFinished = true;
+}
+
+void Main::ButtonPlay() {
+    if (!GarageStand::ReadyToPlay()) return;
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("game-mode");
+}
+
+void Main::SetNickname(const std::string& nickname) {
+    GameData* data = GameData::instance.Get();
+    if (!data) return;
+    if (eng::ui::Utf16Length(nickname) < 6) {
+        if (auto* field = inputNickname.Get()) field->SetTextWithoutNotify(data->user_nickname);
+        return;
+    }
+    data->user_nickname = nickname;
+    if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
+}
+
+void Main::OnCloseSettings() {
+    // The workshop's part of the scene hides every view instead, once the workshop exists.
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+}
+
+void Main::OpenPrivacyURL() { PageAddresses::OpenPrivacy(); }
+void Main::OpenTermsURL() { PageAddresses::OpenTerms(); }
+
+void Main::OnReturnMenu() {
+    if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = false;
+}
+
+}  // namespace offroad

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "platform/content/DocumentValues.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/InputField.h"
+
+namespace offroad {
+
+// The controller of "Home": its start-up, run on every visit.
+class Main : public eng::Component {
+    ENG_COMPONENT(Main)
+
+    using OnGameStart = eng::PersistentEvent<>;
+
+    static eng::Handle<Main> instance;
+
+    eng::TemplateRef gameManagerPrefab;
+    eng::TemplateRef sceneLoadingManagerPrefab;
+    OnGameStart onGameStart;
+    // The nickname field, set back when a nickname is refused.
+    eng::Handle<eng::ui::InputField> inputNickname;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void ButtonPlay();
+    void SetNickname(const std::string& nickname);
+    void OnCloseSettings();
+    void OpenPrivacyURL();
+    void OpenTermsURL();
+    void OnReturnMenu();
+
+    bool StartUpFinished() const { return startUpFinished; }
+
+    ENG_FIELDS(Main, gameManagerPrefab, sceneLoadingManagerPrefab, onGameStart, inputNickname)
+
+private:
+    eng::Routine StartUp();
+    bool startUpFinished = false;
+};
+
+// Whether the garage stand holds a vehicle and is not loading one; the stand installs the answer.
+namespace GarageStand {
+bool ReadyToPlay();
+void SetReadyQuery(bool (*query)());
+}  // namespace GarageStand
+
+}  // namespace offroad

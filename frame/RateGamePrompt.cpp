@@ -1,0 +1,23 @@
+#include "frame/RateGamePrompt.h"
+
+#include "frame/UIPopupsManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+
+namespace offroad {
+
+bool RateGamePrompt::OnHomeVisit() {
+    const int visits = eng::Settings::GetInt(visitsSetting, 0) + 1;
+    eng::Settings::SetInt(visitsSetting, visits);
+    const int after = eng::Settings::GetInt(afterVisitsSetting, defaultAfterVisits);
+    const bool offer = after > 0 && visits >= after && eng::Settings::GetInt(offeredSetting, 0) == 0;
+    if (offer) {
+        eng::Settings::SetInt(offeredSetting, 1);
+        if (auto* popups = UIPopupsManager::instance.Get()) popups->ShowPopup("rate-game");
+        else eng::Log::Info("rate-the-game prompt offered");
+    }
+    eng::Settings::Save();
+    return offer;
+}
+
+}  // namespace offroad

@@ -1,0 +1,150 @@
+#include "frame/SceneLoadingManager.h"
+
+#include <stdexcept>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+
+namespace offroad {
+
+eng::Handle<SceneLoadingManager> SceneLoadingManager::instance;
+
+namespace {
+constexpr int kPauseMs = 300;
+constexpr int kPollMs = 30;
+constexpr float kFadeInSeconds = 0.8f;
+constexpr float kFadeOutDelay = 0.2f;
+constexpr float kFadeOutSeconds = 0.6f;
+}  // namespace
+
+void SceneLoadingManager::Awake() {
+    instance = this;
+    eng::DontDestroyOnLoad(gameObject);
+    if (auto* panel = loadingPanel.Get()) panel->blocksRaycasts = false;
+}
+
+void SceneLoadingManager::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+    tweenerFadeLabel.Kill();
+}
+
+void SceneLoadingManager::SetLabelAlpha(float a) {
+    if (auto* label = labelLoading.Get()) label->color.a = a;
+}
+
+float SceneLoadingManager::LabelAlpha() const {
+    auto* label = labelLoading.Get();
+    return label ? label->color.a : 0.0f;
+}
+
+void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> onCompleteAction) {
+    if (level_name.empty()) return;
+    LoadLevelAsync(level_name, std::move(onCompleteAction));
+}
+
+eng::Task<> SceneLoadingManager::LoadLevelAsync(const std::string& level_name, std::function<void()> onCompleteAction) {
+    if (loading) {
+        // A second change while one runs (a second tap on a button during its fade) is refused.
+        eng::Log::Warning("scene change to '" + level_name + "' refused: another scene change is running");
+        eng::TaskCompletionSource<> refused;
+        refused.SetError("another scene change is running");
+        return refused.GetTask();
+    }
+    loading = true;
+    return Run(eng::Handle<SceneLoadingManager>(this), level_name, std::move(onCompleteAction));
+}
+
+eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std::string level_name,
+                                     std::function<void()> onCompleteAction) {
+    struct ClearFlag {
+        eng::Handle<SceneLoadingManager> self;
+        ~ClearFlag() {
+            if (auto* s = self.Get()) s->loading = false;
+        }
+    } clear{self};
+
+    SceneLoadingManager* s = self.Get();
+    if (!s) co_return;
+    if (auto* slider = s->loadingSlider.Get()) slider->SetValueWithoutNotify(0.0f);
+    if (auto* panel = s->loadingPanel.Get()) panel->blocksRaycasts = true;
+
+    s->SetLabelAlpha(1.0f);
+    s->tweenerFadeLabel.Kill();
+    s->tweenerFadeLabel = eng::Tweens::To([self] { auto* m = self.Get(); return m ? m->LabelAlpha() : 0.0f; },
+                                          [self](float a) { if (auto* m = self.Get()) m->SetLabelAlpha(a); }, 0.1f, 0.6f)
+                              .SetEase(eng::Ease::InQuad)
+                              .SetLoops(-1, eng::LoopType::Yoyo)
+                              .SetTarget(s);
+
+    // Fade the panel in, once a frame, fully opaque after 0.8 s.
+    float t = 0.0f;
+    while (t < kFadeInSeconds) {
+        t += eng::Time::deltaTime;
+        s = self.Get();
+        if (!s) co_return;
+        if (auto* panel = s->loadingPanel.Get()) panel->alpha = eng::Mathf::Clamp(1.25f * t, 0.0f, 1.0f);
+        co_await eng::NextFrame{};
+    }
+
+    co_await eng::Task<>::Delay(kPauseMs);
+
+    auto through = eng::SceneManager::LoadSceneAsync(intermediateScene);
+    through->allowSceneActivation = false;
+    if (auto* m = self.Get()) m->loadAsyncOperation = through;
+    while (!through->isDone) {
+        if (through->progress >= 0.9f) through->allowSceneActivation = true;
+        co_await eng::Task<>::Delay(kPollMs);
+    }
+
+    co_await eng::Task<>::Delay(kPauseMs);
+
+    if (level_name != intermediateScene) {
+        auto target = eng::SceneManager::LoadSceneAsync(level_name);
+        target->allowSceneActivation = false;
+        if (auto* m = self.Get()) m->loadAsyncOperation = target;
+        while (!target->isDone) {
+            auto* m = self.Get();
+            auto* slider = m ? m->loadingSlider.Get() : nullptr;
+            if (target->progress < 0.9f) {
+                if (slider) slider->SetValueWithoutNotify(target->progress);
+            } else {
+                if (slider) slider->SetValueWithoutNotify(1.0f);
+                target->allowSceneActivation = true;
+            }
+            co_await eng::Task<>::Delay(kPollMs);
+        }
+        if (target->failed) {
+            if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+            eng::Log::Error("scene '" + level_name + "' could not be loaded");
+            throw std::runtime_error("scene '" + level_name + "' could not be loaded");
+        }
+    }
+
+    if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+    co_await eng::Task<>::Delay(kPauseMs);
+    if (onCompleteAction) onCompleteAction();
+}
+
+void SceneLoadingManager::FadeOut(std::function<void()> callback) {
+    auto* panel = loadingPanel.Get();
+    if (!panel || panel->alpha == 0.0f) return;
+    StartCoroutine(FadeOutRoutine(std::move(callback)));
+}
+
+eng::Routine SceneLoadingManager::FadeOutRoutine(std::function<void()> callback) {
+    co_await eng::WaitForSeconds{kFadeOutDelay};
+    float t = 0.0f;
+    while (t < kFadeOutSeconds) {
+        t += eng::Time::deltaTime;
+        if (auto* panel = loadingPanel.Get()) panel->alpha = 1.0f - eng::Mathf::Clamp(t / kFadeOutSeconds, 0.0f, 1.0f);
+        co_await eng::NextFrame{};
+    }
+    if (auto* panel = loadingPanel.Get()) panel->blocksRaycasts = false;
+    tweenerFadeLabel.Kill();
+    co_await eng::EndOfFrame{};
+    if (callback) callback();
+}
+
+}  // namespace offroad

@@ -1,0 +1,20 @@
+#pragma once
+// Services of the application around the game: the wall-clock date, opening a web page.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+namespace Application {
+// Milliseconds since the Unix epoch, UTC. Tests may replace the source.
+long long UnixMillis();
+void SetUnixMillisSource(std::function<long long()> source);
+
+// Opens an http or https address in the system's browser through the installed opener; any other
+// scheme is refused, so a changed setting cannot make the game start a program. Without an
+// opener (headless runs) the address is only logged.
+bool OpenURL(const std::string& url);
+void SetUrlOpener(std::function<bool(const std::string&)> opener);
+}  // namespace Application
+
+}  // namespace eng

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/FBManager.h"
+#include "frame/FrameTypes.h"
+#include "frame/GameDataController.h"
+#include "frame/GameManager.h"
+#include "frame/Main.h"
+#include "frame/MainStartLoad.h"
+#include "frame/SceneLoadingManager.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/InputField.h"
+
+using namespace offroad;
+
+namespace {
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-startup-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Settings::Reload();
+        eng::CloudServices::Reset();
+        loads.clear();
+        for (const char* name : {"SceneLoader", "Home", "Map"})
+            eng::SceneManager::RegisterScene(name, [this, name](eng::Scene&) {
+                loads.push_back(name);
+                return true;
+            });
+    }
+    void TearDown() override {
+        eng::Application::SetUnixMillisSource(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The loading panel as the template builds it: a group, a label and a progress bar.
+    SceneLoadingManager* MakeLoader() {
+        auto* root = eng::GameObject::Create("SceneLoadingManager");
+        root->SetActive(false);
+        auto* panel = eng::GameObject::Create("Panel", root->transform())->AddComponent<eng::ui::CanvasGroup>();
+        panel->alpha = 0.0f;
+        auto* label = eng::GameObject::Create("Label", panel->transform())->AddComponent<eng::ui::Text>();
+        auto* slider = eng::GameObject::Create("Progress", panel->transform())->AddComponent<eng::ui::Slider>();
+        auto* m = root->AddComponent<SceneLoadingManager>();
+        m->loadingPanel = panel;
+        m->labelLoading = label;
+        m->loadingSlider = slider;
+        root->SetActive(true);
+        return m;
+    }
+
+    eng::HeadlessRuntime runtime{1.0 / 100.0};
+    std::filesystem::path dir;
+    std::vector<std::string> loads;
+};
+}  // namespace
+
+TEST(TimerFormatTest, DropsHoursAndKeepsHundredths) {
+    EXPECT_EQ(GameManager::GetTimerFormat(75.456f), "01:15:45");
+    EXPECT_EQ(GameManager::GetTimerFormat(3725.5f), "02:05:50");
+    EXPECT_EQ(GameManager::GetTimerFormat(0.0f), "00:00:00");
+    EXPECT_EQ(GameManager::GetTimerFormat(59.9996f), "01:00:00");  // rounded to the millisecond first
+    EXPECT_EQ(GameManager::GetTimerFormat(std::chrono::duration<double>(61.25)), "01:01:25");
+}
+
+TEST(DefaultNicknameTest, DropsTheFirstSevenDigits) {
+    EXPECT_EQ(GameManager::DefaultNickname(1798381012345LL), "Player012345");
+    EXPECT_EQ(GameManager::DefaultNickname(12345), "Player12345");  // shorter than what is dropped: whole
+    EXPECT_EQ(GameManager::DefaultNickname(1234567), "Player1234567");
+    EXPECT_EQ(GameManager::DefaultNickname(12345678), "Player8");
+}
+
+TEST_F(StartUpTest, NetworkTimeFallsBackToDeviceTime) {
+    eng::Application::SetUnixMillisSource([] { return 1700000000123LL; });
+    eng::LogCapture log;
+    auto t = GameManager::GetNetworkTime();
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Result(), "1700000000123");
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "GetNetworkTime Exception:"));
+    eng::CloudServices::RegisterFunction("NetworkTime", [](const std::string&) -> eng::Task<std::string> {
+        co_return std::string("{\"timestamp\":\"42\"}");
+    });
+    EXPECT_EQ(GameManager::GetNetworkTime().Result(), "42");
+    eng::CloudServices::UnregisterFunction("NetworkTime");
+}
+
+TEST_F(StartUpTest, FadeOutOnAClearPanelDoesNothing) {
+    auto* m = MakeLoader();
+    bool called = false;
+    m->FadeOut([&] { called = true; });
+    runtime.RunFor(2.0);
+    EXPECT_FALSE(called);
+    m->loadingPanel->alpha = 1.0f;
+    m->FadeOut([&] { called = true; });
+    runtime.RunFor(0.79);
+    EXPECT_FALSE(called);
+    EXPECT_GT(m->loadingPanel->alpha, 0.0f);
+    runtime.RunFor(0.05);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(m->loadingPanel->alpha, 0.0f);
+    EXPECT_FALSE(m->loadingPanel->blocksRaycasts);
+}
+
+TEST_F(StartUpTest, LoadPassesThroughTheIntermediateSceneWithTheBarFollowingTheTarget) {
+    auto* m = MakeLoader();
+    m->LoadLevel("");
+    EXPECT_FALSE(m->IsLoading());
+    bool done = false;
+    auto task = m->LoadLevelAsync("Home", [&] { done = true; });
+    EXPECT_TRUE(m->loadingPanel->blocksRaycasts);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(m->loadingPanel->alpha, 0.625f, 0.02f);  // 1.25 t
+    std::vector<float> barWhileThrough, barWhileTarget;
+    while (!task.IsCompleted() && runtime.Now() < 10.0) {
+        runtime.Step();
+        if (m->loadAsyncOperation) {
+            (m->loadAsyncOperation->sceneName == "SceneLoader" ? barWhileThrough : barWhileTarget)
+                .push_back(m->loadingSlider->value);
+        }
+    }
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.IsFaulted());
+    EXPECT_TRUE(done);
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Home"}));
+    for (float v : barWhileThrough) EXPECT_EQ(v, 0.0f);
+    ASSERT_FALSE(barWhileTarget.empty());
+    EXPECT_EQ(barWhileTarget.back(), 1.0f);
+    EXPECT_EQ(m->loadingPanel->alpha, 1.0f);  // the new scene fades it out when it is ready
+    EXPECT_FALSE(m->IsLoading());
+
+    loads.clear();
+    auto through = m->LoadLevelAsync("SceneLoader");
+    ASSERT_TRUE(runtime.RunUntil([&] { return through.IsCompleted(); }, 10.0));
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader"}));
+}
+
+TEST_F(StartUpTest, SecondChangeIsRefusedAndUnknownSceneFails) {
+    auto* m = MakeLoader();
+    eng::LogCapture log;
+    auto first = m->LoadLevelAsync("Nowhere");
+    auto second = m->LoadLevelAsync("Home");
+    EXPECT_TRUE(second.IsFaulted());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Warning, "refused"));
+    ASSERT_TRUE(runtime.RunUntil([&] { return first.IsCompleted(); }, 10.0));
+    EXPECT_TRUE(first.IsFaulted());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "Nowhere"));
+    EXPECT_FALSE(m->IsLoading());
+    auto again = m->LoadLevelAsync("Home");
+    EXPECT_FALSE(again.IsFaulted());
+}
+
+TEST_F(StartUpTest, PrivacyGateFadesInThenLoadsHomeOneSecondAfterAccept) {
+    auto* loader = MakeLoader();
+    auto* root = eng::GameObject::Create("Start");
+    root->SetActive(false);
+    auto* canvas = eng::GameObject::Create("Privacy", root->transform());
+    auto* group = canvas->AddComponent<eng::ui::CanvasGroup>();
+    auto* button = eng::GameObject::Create("Accept", canvas->transform())->AddComponent<eng::ui::Button>();
+    auto* gate = root->AddComponent<MainStartLoad>();
+    gate->canvasPrivacy = canvas;
+    gate->panelPrivacy = group;
+    gate->buttonAcceptPrivacy = button;
+    root->SetActive(true);
+    runtime.Step();
+    runtime.RunFor(0.35);
+    EXPECT_GT(group->alpha, 0.5f);  // out-quadratic: well past half at half time
+    EXPECT_LT(group->alpha, 1.0f);
+    runtime.RunFor(0.4);
+    EXPECT_EQ(group->alpha, 1.0f);
+
+    gate->AcceptPrivacy();
+    gate->AcceptPrivacy();  // a second tap changes nothing
+    EXPECT_EQ(eng::Settings::GetInt("privacy_policy", 0), 1);
+    runtime.RunFor(0.95);
+    EXPECT_FALSE(loader->IsLoading());
+    EXPECT_TRUE(button->interactable);
+    runtime.RunFor(0.1);
+    EXPECT_TRUE(loader->IsLoading());
+    EXPECT_FALSE(button->interactable);
+}
+
+TEST_F(StartUpTest, AcceptedPrivacyLoadsHomeAtOnce) {
+    eng::Settings::SetInt("privacy_policy", 1);
+    auto* loader = MakeLoader();
+    auto* root = eng::GameObject::Create("Start");
+    auto* canvas = eng::GameObject::Create("Privacy", root->transform());
+    auto* gate = root->AddComponent<MainStartLoad>();
+    gate->canvasPrivacy = canvas;
+    runtime.Step();
+    EXPECT_TRUE(loader->IsLoading());
+    EXPECT_FALSE(canvas->activeSelf());
+}
+
+namespace {
+// A stand-in for the game-manager template: the components the start-up needs.
+std::shared_ptr<eng::GameObject> GameManagerTemplate() {
+    auto t = eng::GameObject::CreateDetached("GameManager");
+    t->AddComponent<GameManager>();
+    t->AddComponent<GameData>();
+    t->AddComponent<GameDataController>();
+    t->AddComponent<FBManager>();
+    return t;
+}
+}  // namespace
+
+TEST_F(StartUpTest, HomeStartUpMakesOneGameManagerAndNamesThePlayer) {
+    eng::Application::SetUnixMillisSource([] { return 1798381012345LL; });
+    MakeLoader()->loadingPanel->alpha = 1.0f;
+    auto templ = GameManagerTemplate();
+    int gameStarts = 0;
+    auto makeHome = [&] {
+        auto* home = eng::GameObject::Create("Main");
+        home->SetActive(false);
+        auto* main = home->AddComponent<Main>();
+        main->gameManagerPrefab.root = templ;
+        main->onGameStart.AddListener([&] { ++gameStarts; });
+        home->SetActive(true);
+        return main;
+    };
+    Main* main = makeHome();
+    ASSERT_TRUE(runtime.RunUntil([&] { return main->StartUpFinished(); }, 5.0));
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameData::instance->user_nickname, "Player012345");
+    EXPECT_TRUE(std::filesystem::exists(dir / "gamedata.json"));
+    EXPECT_EQ(gameStarts, 1);
+    runtime.RunFor(0.85);  // the panel fades out after the start-up's last step
+    EXPECT_EQ(SceneLoadingManager::instance->loadingPanel->alpha, 0.0f);
+
+    // Back in "Home" from a map: the same game manager, nothing loaded again.
+    GameData::instance->cash = 1;
+    eng::Handle<GameManager> first = GameManager::instance;
+    eng::Destroy(main->gameObject);
+    runtime.Step();
+    main = makeHome();
+    ASSERT_TRUE(runtime.RunUntil([&] { return main->StartUpFinished(); }, 5.0));
+    EXPECT_EQ(GameManager::instance, first);
+    EXPECT_EQ(GameData::instance->cash, 1);
+    EXPECT_EQ(eng::FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_EQ(gameStarts, 2);
+}
+
+TEST_F(StartUpTest, NicknamesShorterThanSixAreRefused) {
+    auto templ = GameManagerTemplate();
+    eng::Instantiate(templ.get());
+    GameData::instance->user_nickname = "Saved1";
+    auto* home = eng::GameObject::Create("Main");
+    auto* main = home->AddComponent<Main>();
+    auto* field = eng::GameObject::Create("Nick")->AddComponent<eng::ui::InputField>();
+    main->inputNickname = field;
+    int changes = 0;
+    field->onValueChanged.AddListener([&](std::string) { ++changes; });
+    field->SetTextWithoutNotify("Bob12");
+    main->SetNickname("Bob12");
+    EXPECT_EQ(GameData::instance->user_nickname, "Saved1");
+    EXPECT_EQ(field->text, "Saved1");
+    EXPECT_EQ(changes, 0);
+    main->SetNickname("Bobby1");
+    EXPECT_EQ(GameData::instance->user_nickname, "Bobby1");
+    EXPECT_TRUE(std::filesystem::exists(dir / "gamedata.json"));
+    main->SetNickname("Jürgen");  // six UTF-16 units
+    EXPECT_EQ(GameData::instance->user_nickname, "Jürgen");
+}
