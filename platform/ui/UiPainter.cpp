@@ -1,0 +1,321 @@
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Components.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace eng::ui {
+
+Color UiPainter::background = Color::Black();
+
+namespace {
+
+struct SpriteCache {
+    std::unordered_map<std::string, std::shared_ptr<Texture>> loaded;
+    std::unordered_set<std::string> missing;
+};
+
+SpriteCache& Cache() {
+    static SpriteCache cache;
+    return cache;
+}
+
+std::map<std::string, std::vector<std::string>, std::less<>>& SpriteSets() {
+    static std::map<std::string, std::vector<std::string>, std::less<>> sets = {
+        {UiPainter::kCurrencySet, {"UI/Currency/cash", "UI/Currency/gold", "UI/Currency/blueprint"}},
+    };
+    return sets;
+}
+
+// Screen pixels per world unit of the outermost canvas above the graphic: the canvas is laid out
+// for its screen size, which need not be the surface's.
+float SurfaceScale(const GameObject* go, Vector2 surface) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+    if (!root) return 1.0f;
+    const Vector2 screen = root->ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return 1.0f;
+    return std::min(surface.x / screen.x, surface.y / screen.y);
+}
+
+float WorldScaleY(const GameObject* go) {
+    const Matrix4 m = UiLocalToWorld(go->transform());
+    const float s = glm::length(Vector3(m[1]));
+    return s > 0 ? s : 1.0f;
+}
+
+// One word (with the spaces after it), a forced line break, or an inline sprite.
+struct Piece {
+    enum class Kind { Text, Break, Sprite } kind = Kind::Text;
+    std::string text;
+    float size = 0;         // line height in pixels
+    float width = 0;        // with trailing spaces
+    float inkWidth = 0;     // without them
+    Color color;
+    bool bold = false;
+    bool strike = false;
+    Color strikeColor;
+    std::shared_ptr<Texture> sprite;
+    std::string spriteName;
+};
+
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0;
+    float inkWidth = 0;
+    float height = 0;
+};
+
+void SplitWords(const std::string& text, std::vector<std::string>& out) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n') {
+            out.emplace_back("\n");
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\n') ++j;
+        while (j < text.size() && text[j] == ' ') ++j;
+        out.push_back(text.substr(i, j - i));
+        i = j;
+    }
+}
+
+std::vector<Piece> MakePieces(const DrawItem& item, const Text& label, float pixelScale, const Canvas2D& canvas) {
+    std::vector<Piece> pieces;
+    const float groupAlpha = CanvasGroup::EffectiveAlpha(label.gameObject);
+    for (const RichSpan& span : item.spans) {
+        const float size = std::max(span.ResolveSize(label.fontSize) * pixelScale, 1.0f);
+        if (span.isSprite) {
+            Piece p;
+            p.kind = Piece::Kind::Sprite;
+            p.size = size;
+            p.width = p.inkWidth = size;
+            Color c = span.color.value_or(Color::White());
+            if (span.alpha) c.a = *span.alpha;
+            c.a *= groupAlpha;
+            p.color = c;
+            p.spriteName = UiPainter::SpriteOfSet(label.spriteAsset, span.spriteIndex);
+            if (!p.spriteName.empty()) p.sprite = UiPainter::LoadSprite(p.spriteName);
+            pieces.push_back(std::move(p));
+            continue;
+        }
+        Color c = span.ResolveColor(label.color);
+        c.a *= groupAlpha;
+        Color strike = span.ResolveStrikeColor(label.color);
+        strike.a *= groupAlpha;
+        std::vector<std::string> words;
+        SplitWords(span.text, words);
+        for (auto& w : words) {
+            Piece p;
+            p.size = size;
+            if (w == "\n") {
+                p.kind = Piece::Kind::Break;
+                pieces.push_back(std::move(p));
+                continue;
+            }
+            p.text = std::move(w);
+            p.color = c;
+            p.bold = span.bold;
+            p.strike = span.strike;
+            p.strikeColor = strike;
+            p.width = canvas.MeasureText(p.text, size).x;
+            size_t ink = p.text.find_last_not_of(' ');
+            p.inkWidth = ink == std::string::npos ? 0.0f : canvas.MeasureText(std::string_view(p.text).substr(0, ink + 1), size).x;
+            pieces.push_back(std::move(p));
+        }
+    }
+    return pieces;
+}
+
+std::vector<Line> LayOut(std::vector<Piece> pieces, float maxWidth) {
+    std::vector<Line> lines(1);
+    for (auto& p : pieces) {
+        Line* line = &lines.back();
+        if (p.kind == Piece::Kind::Break) {
+            line->height = std::max(line->height, p.size);
+            lines.emplace_back();
+            continue;
+        }
+        if (!line->pieces.empty() && line->width + p.inkWidth > maxWidth + 0.5f) {
+            lines.emplace_back();
+            line = &lines.back();
+        }
+        line->inkWidth = line->width + p.inkWidth;
+        line->width += p.width;
+        line->height = std::max(line->height, p.size);
+        line->pieces.push_back(std::move(p));
+    }
+    for (auto& l : lines)
+        if (l.height <= 0) l.height = pieces.empty() ? 0.0f : pieces.front().size;
+    return lines;
+}
+
+void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vector2 min, Vector2 max) {
+    std::shared_ptr<Texture> texture = item.sprite.empty() ? nullptr : UiPainter::LoadSprite(item.sprite);
+    Vector2 uvMin{0, 0}, uvMax{1, 1};
+    if (image.type == Image::Type::Filled) {
+        const float f = Mathf::Clamp01(image.fillAmount);
+        if (f <= 0) return;
+        max.x = min.x + (max.x - min.x) * f;
+        uvMax.x = f;
+    }
+    if (!texture) {
+        canvas.FillRect(min, max, item.color);
+        return;
+    }
+    if (image.preserveAspect && texture->width() > 0 && texture->height() > 0) {
+        const Vector2 size = max - min;
+        const float aspect = static_cast<float>(texture->width()) / texture->height();
+        Vector2 fit = size;
+        if (size.x / std::max(size.y, 1e-6f) > aspect) fit.x = size.y * aspect;
+        else fit.y = size.x / aspect;
+        const Vector2 centre = (min + max) * 0.5f;
+        min = centre - fit * 0.5f;
+        max = centre + fit * 0.5f;
+    }
+    canvas.DrawImage(texture, min, max, item.color, uvMin, uvMax);
+}
+
+void PaintText(Canvas2D& canvas, const DrawItem& item, const Text& label, Vector2 min, Vector2 max, float pixelScale) {
+    if (item.spans.empty()) return;
+    const float width = max.x - min.x;
+    std::vector<Line> lines = LayOut(MakePieces(item, label, pixelScale, canvas), width);
+    float total = 0;
+    for (const auto& l : lines) total += l.height;
+    const int align = static_cast<int>(label.alignment);
+    const int column = align % 3;  // left, centre, right
+    const int row = align / 3;     // top, middle, bottom
+    float y = min.y;
+    if (row == 1) y = (min.y + max.y - total) * 0.5f;
+    if (row == 2) y = max.y - total;
+    for (const auto& line : lines) {
+        float x = min.x;
+        if (column == 1) x = (min.x + max.x - line.inkWidth) * 0.5f;
+        if (column == 2) x = max.x - line.inkWidth;
+        for (const auto& p : line.pieces) {
+            // Smaller pieces share the line's bottom with the largest one.
+            const float top = y + line.height - p.size;
+            if (p.kind == Piece::Kind::Sprite) {
+                const float pad = p.size * 0.06f;
+                const Vector2 a{x + pad, top + pad}, b{x + p.size - pad, top + p.size - pad};
+                if (p.sprite) canvas.DrawImage(p.sprite, a, b, p.color);
+                else canvas.FillRect(a, b, p.color, p.size * 0.2f);
+            } else {
+                canvas.DrawText({x, top}, p.text, p.color, p.size);
+                if (p.bold) canvas.DrawText({x + std::max(1.0f, p.size / 24.0f), top}, p.text, p.color, p.size);
+                if (p.strike && p.inkWidth > 0) {
+                    const float mid = top + p.size * 0.55f;
+                    const float half = std::max(1.0f, p.size / 20.0f) * 0.5f;
+                    canvas.FillRect({x, mid - half}, {x + p.inkWidth, mid + half}, p.strikeColor);
+                }
+            }
+            x += p.width;
+        }
+        y += line.height;
+    }
+}
+
+bool SomeCameraClearsTheScreen() {
+    for (Camera* c : Camera::allCameras())
+        if (!c->targetTexture && c->clearFlags != CameraClearFlags::Nothing) return true;
+    return false;
+}
+
+}  // namespace
+
+void UiPainter::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Graphics::overlays().AddListener([](Canvas2D& canvas) { Paint(canvas); });
+}
+
+void UiPainter::Paint(Canvas2D& canvas) {
+    const std::vector<DrawItem> items = CollectDrawList();
+    const RenderDevice& device = Graphics::device();
+    const Vector2 surface{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
+    // A screen no camera clears would show the last frame through the interface.
+    if (!items.empty() && !SomeCameraClearsTheScreen()) canvas.FillRect({0, 0}, surface, background);
+    for (const DrawItem& item : items) {
+        if (!item.graphic || item.graphic->IsDestroyed()) continue;
+        const GameObject* go = item.graphic->gameObject;
+        const float toSurface = SurfaceScale(go, surface);
+        auto flip = [&](float x, float y) { return Vector2{x * toSurface, surface.y - y * toSurface}; };
+        const Vector2 min = flip(item.worldRect.xMin(), item.worldRect.yMax());
+        const Vector2 max = flip(item.worldRect.xMax(), item.worldRect.yMin());
+        if (item.clipped) {
+            const Vector2 cmin = flip(item.clipRect.xMin(), item.clipRect.yMax());
+            const Vector2 cmax = flip(item.clipRect.xMax(), item.clipRect.yMin());
+            if (cmax.x <= cmin.x || cmax.y <= cmin.y) continue;
+            canvas.PushClipRect(cmin, cmax);
+        }
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            if (item.color.a > 0) PaintImage(canvas, item, *image, min, max);
+        } else if (auto* label = dynamic_cast<const Text*>(item.graphic)) {
+            PaintText(canvas, item, *label, min, max, WorldScaleY(go) * toSurface);
+        } else if (item.color.a > 0) {
+            canvas.FillRect(min, max, item.color);
+        }
+        if (item.clipped) canvas.PopClipRect();
+    }
+}
+
+std::string UiPainter::SpritePath(const std::string& name) {
+    std::string path = Paths::StreamingAssetsPath() + "/Pictures/" + name;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+    return path;
+}
+
+std::shared_ptr<Texture> UiPainter::LoadSprite(const std::string& name) {
+    SpriteCache& cache = Cache();
+    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) return it->second;
+    if (cache.missing.count(name)) return nullptr;
+    eng::Image picture;
+    std::string why;
+    if (name.empty() || !Png::ReadFile(SpritePath(name), picture, &why)) {
+        cache.missing.insert(name);
+        Log::Warning("UiPainter: sprite '" + name + "' could not be read (" + (why.empty() ? "no file" : why) +
+                     "); drawing a plain rectangle");
+        return nullptr;
+    }
+    auto texture = Texture::FromImage(std::move(picture));
+    texture->wrap = WrapMode::Clamp;
+    texture->mipmaps = false;
+    cache.loaded.emplace(name, texture);
+    return texture;
+}
+
+void UiPainter::ClearCache() {
+    Cache().loaded.clear();
+    Cache().missing.clear();
+}
+
+void UiPainter::RegisterSpriteSet(const std::string& name, std::vector<std::string> sprites) {
+    SpriteSets()[name] = std::move(sprites);
+}
+
+std::string UiPainter::SpriteOfSet(const std::string& set, int index) {
+    auto& sets = SpriteSets();
+    auto it = sets.find(set.empty() ? std::string_view(kCurrencySet) : std::string_view(set));
+    if (it == sets.end() || index < 0 || index >= static_cast<int>(it->second.size())) return {};
+    return it->second[static_cast<size_t>(index)];
+}
+
+}  // namespace eng::ui
