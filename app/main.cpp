@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,13 +16,18 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiPainter.h"
 
 namespace {
 
 const char* kUsage =
     "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-    "               [--run-for SECONDS] [--script FILE]\n";
+    "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n";
 
 struct Options {
     bool headless = false;
@@ -31,6 +37,9 @@ struct Options {
     unsigned long long seed = 0;
     double runFor = -1.0;
     std::string script;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -80,6 +89,21 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--script");
             if (!v) return false;
             o.script = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -118,6 +142,25 @@ int main(int argc, char** argv) {
     }
 
     eng::Input::Install();
+    eng::Graphics::Install();
+    eng::ui::UiPainter::Install();
+    eng::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.headless = options.headless;
+    std::string why;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(windowOptions, &why);
+    if (!window) {
+        if (!options.headless) {
+            std::fprintf(stderr, "offroad: cannot open a window: %s\n", why.c_str());
+            return 1;
+        }
+        // Headless without GL: the game still runs, drawing to the null device.
+        eng::Log::Warning("offroad: no OpenGL (" + why + "); drawing to the null device");
+        eng::Graphics::SetDevice(eng::CreateNullDevice(options.width, options.height));
+        eng::Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    }
+
     eng::VirtualClock virtualClock;
     eng::WallClock wallClock;
     eng::Runtime::SetClock(options.headless ? static_cast<eng::Clock*>(&virtualClock) : &wallClock);
@@ -127,21 +170,49 @@ int main(int argc, char** argv) {
     if (!eng::SceneManager::LoadScene(offroad::FirstSceneName())) return 1;
 
     const double frame = 1.0 / 60.0;
-    const auto started = std::chrono::steady_clock::now();
+    bool shotTaken = false;
+    auto takeScreenshot = [&] {
+        if (options.screenshot.empty() || shotTaken) return true;
+        shotTaken = true;
+        eng::Image shot;
+        std::string why;
+        if (!eng::Graphics::ReadScreen(shot) || !eng::Png::WriteFile(options.screenshot, shot, &why)) {
+            std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                         why.empty() ? "the screen could not be read" : why.c_str());
+            return false;
+        }
+        return true;
+    };
+    auto paceStart = std::chrono::steady_clock::now();
+    long long pacedFrames = 0;
+    int pacedRate = 0;
     for (;;) {
+        if (window && !window->PumpEvents()) break;
         if (options.headless) virtualClock.Advance(frame);
         eng::Runtime::Tick();
         const double now = eng::Runtime::UnscaledTime();
-        if (script.RunDue(now)) break;
-        if (options.runFor >= 0 && now + 1e-9 >= options.runFor) break;
+        const bool last = script.RunDue(now) || (options.runFor >= 0 && now + 1e-9 >= options.runFor);
+        // The screen is read before Present: after a swap the back buffer holds nothing defined.
+        if (last) takeScreenshot();
+        if (window) window->Present();
+        if (last) break;
+        const int target = eng::QualitySettings::targetFrameRate() > 0 ? eng::QualitySettings::targetFrameRate() : 60;
         if (!options.headless) {
-            // Without a window yet, pace the loop to the frame rate instead of spinning.
-            const auto target = started + std::chrono::duration<double>(eng::Time::frameCount * frame);
-            std::this_thread::sleep_until(target);
+            // Vertical sync usually paces the loop already; this holds a lower target, and a
+            // display that does not block on swaps.
+            if (target != pacedRate) {
+                pacedRate = target;
+                pacedFrames = 0;
+                paceStart = std::chrono::steady_clock::now();
+            }
+            ++pacedFrames;
+            std::this_thread::sleep_until(paceStart + std::chrono::duration<double>(pacedFrames / double(target)));
         }
     }
+    const bool shotWritten = takeScreenshot();
     eng::Log::Info("offroad: exit after " + std::to_string(eng::Time::frameCount) + " frames");
     eng::Runtime::Reset();
+    window.reset();
     eng::Settings::Save();
-    return 0;
+    return shotWritten ? 0 : 1;
 }

@@ -252,7 +252,7 @@ void UiPainter::Paint(Canvas2D& canvas) {
     const RenderDevice& device = Graphics::device();
     const Vector2 surface{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
     // A screen no camera clears would show the last frame through the interface.
-    if (!items.empty() && !SomeCameraClearsTheScreen()) canvas.FillRect({0, 0}, surface, background);
+    if (!SomeCameraClearsTheScreen()) canvas.FillRect({0, 0}, surface, background);
     for (const DrawItem& item : items) {
         if (!item.graphic || item.graphic->IsDestroyed()) continue;
         const GameObject* go = item.graphic->gameObject;

@@ -1,0 +1,67 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Components.h"
+
+namespace eng {
+
+namespace {
+struct LevelSettings {
+    bool shadows;
+    int shadowResolution;
+    float shadowDistance;
+};
+constexpr LevelSettings kLevels[QualitySettings::kLevelCount] = {
+    {false, 512, 20.0f}, {false, 1024, 40.0f}, {false, 1024, 60.0f}, {true, 2048, 80.0f}, {true, 4096, 150.0f},
+};
+
+int& Level() {
+    static int level = QualitySettings::kDefaultLevel;
+    return level;
+}
+
+int& Target() {
+    static int fps = -1;
+    return fps;
+}
+
+void InstallReset() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::AddResetHook([] {
+        Level() = QualitySettings::kDefaultLevel;
+        Target() = -1;
+    });
+}
+}  // namespace
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> n = {"Very Low", "Low", "Medium", "High", "Ultra"};
+    return n;
+}
+
+int QualitySettings::GetQualityLevel() { return Level(); }
+
+void QualitySettings::SetQualityLevel(int level) {
+    InstallReset();
+    level = std::clamp(level, 0, kLevelCount - 1);
+    Level() = level;
+    const LevelSettings& s = kLevels[level];
+    RenderSettings::shadowsEnabled = s.shadows;
+    RenderSettings::shadowResolution = s.shadowResolution;
+    RenderSettings::shadowDistance = s.shadowDistance;
+}
+
+bool QualitySettings::ShadowsAt(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)].shadows; }
+
+int QualitySettings::targetFrameRate() { return Target(); }
+
+void QualitySettings::SetTargetFrameRate(int fps) {
+    InstallReset();
+    Target() = fps > 0 ? fps : -1;
+}
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// The engine's quality levels and the display's frame-rate target.
+//
+// Levels, lowest first: 0 "Very Low", 1 "Low", 2 "Medium", 3 "High", 4 "Ultra". A level sets the
+// renderer's shadows (on from "High" up) and their resolution and distance. The level lasts for
+// the run: a runtime reset puts back the default level.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+namespace QualitySettings {
+constexpr int kLevelCount = 5;
+constexpr int kDefaultLevel = 3;
+
+const std::vector<std::string>& names();
+int GetQualityLevel();
+// Clamped to the levels; applies the level's render settings.
+void SetQualityLevel(int level);
+// Whether the level draws shadows.
+bool ShadowsAt(int level);
+
+// Frames per second the main loop aims for; -1 is the platform's default (the display's rate).
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+}  // namespace QualitySettings
+
+}  // namespace eng
