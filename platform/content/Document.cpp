@@ -232,6 +232,9 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
         }
     }
 
+    // A transform type among the components replaced the one the pose went into; the children
+    // belong under the replacement.
+    t = object->transform();
     if (const json* list = Member(source, "children")) {
         JsonReadContext::Scope scope(ctx, "children");
         if (!list->IsArray()) {

@@ -8,6 +8,7 @@ class Button : public Selectable {
     ENG_COMPONENT(Button)
 
     PersistentEvent<> onClick;
+    ENG_FIELDS(Button, onClick)
 
     void OnPointerClick(const PointerEventData&) override;
     // The click as a player's tap would give it: nothing unless interactable.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -25,6 +26,7 @@ class Canvas : public Component {
     int sortingOrder = 0;
     // Screen size in pixels; zero means the input's screen size.
     Vector2 screenSizeOverride{0.0f, 0.0f};
+    ENG_FIELDS(Canvas, referenceResolution, matchWidthOrHeight, sortingOrder, screenSizeOverride)
 
     void Awake() override;
 

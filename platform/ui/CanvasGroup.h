@@ -3,6 +3,7 @@
 // multiplies, and input is let through only when every group on the way up lets it through, up to
 // and including the first group that ignores its parents.
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 
 namespace eng::ui {
 
@@ -13,6 +14,7 @@ class CanvasGroup : public Component {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    ENG_FIELDS(CanvasGroup, alpha, interactable, blocksRaycasts, ignoreParentGroups)
 
     // Over the object and its parents (enabled groups only).
     static float EffectiveAlpha(const GameObject* object);

@@ -14,12 +14,14 @@ class Dropdown : public Selectable {
     struct OptionData {
         std::string text;
         std::string image;
+        ENG_FIELDS(OptionData, text, image)
     };
 
     std::vector<OptionData> options;
     int value = 0;
     Handle<Text> captionText;
     PersistentEvent<int> onValueChanged;
+    ENG_FIELDS(Dropdown, options, value, captionText, onValueChanged)
 
     void Start() override;
     // Clamped to the options; notifies only on a change.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RichText.h"
 
@@ -17,6 +18,7 @@ class Graphic : public Component {
 
     Color color = Color::White();
     bool raycastTarget = true;
+    ENG_FIELDS(Graphic, color, raycastTarget)
 
     RectTransform* rectTransform() const;
     // The colour to draw with: the alpha is multiplied by the groups' alpha above.
@@ -32,6 +34,7 @@ class Image : public Graphic {
     Type type = Type::Simple;
     float fillAmount = 1.0f;
     bool preserveAspect = false;
+    ENG_FIELDS(Image, sprite, type, fillAmount, preserveAspect)
 };
 
 enum class TextAlignment {
@@ -52,6 +55,7 @@ class Text : public Graphic {
     bool richText = true;
     // Name of the inline sprite set of <sprite> tags.
     std::string spriteAsset;
+    ENG_FIELDS(Text, text, fontSize, alignment, richText, spriteAsset)
 
     // The label as styled spans: parsed markup, or one plain span when rich text is off.
     std::vector<RichSpan> Spans() const;

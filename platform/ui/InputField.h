@@ -16,6 +16,7 @@ class InputField : public Selectable {
     Handle<Graphic> placeholder;
     PersistentEvent<std::string> onValueChanged;
     PersistentEvent<std::string> onEndEdit;
+    ENG_FIELDS(InputField, text, characterLimit, textComponent, placeholder, onValueChanged, onEndEdit)
 
     void Start() override;
     // Cut to the limit; notifies only on a change.

@@ -8,6 +8,7 @@
 // Positions derive from the anchored values at every read, so a tween may write anchoredPosition
 // directly; localPosition.xy of the plain transform is brought up to date by SyncLocalPosition
 // (the canvases do that once a frame for their trees).
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 
@@ -55,6 +56,7 @@ class RectTransform : public Transform {
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0.0f, 0.0f};
     Vector2 sizeDelta{100.0f, 100.0f};
+    ENG_FIELDS(RectTransform, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
 
     // In the element's own space, relative to its pivot.
     Rect rect() const;

@@ -2,6 +2,7 @@
 // Content larger than its viewport, moved by dragging or by the normalised position: 0 shows the
 // left or bottom edge of the content, 1 the right or top edge. The viewport (the scroll view's own
 // rectangle when unset) clips the content; a RectMask2D is added to it on Awake when it has none.
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -19,7 +20,9 @@ class ScrollRect : public Component, public PointerReceiver {
     bool vertical = true;
     Handle<Scrollbar> horizontalScrollbar;
     Handle<Scrollbar> verticalScrollbar;
+    // Code listeners only: nothing in a document binds to it.
     Event<Vector2> onValueChanged;
+    ENG_FIELDS(ScrollRect, content, viewport, horizontal, vertical, horizontalScrollbar, verticalScrollbar)
 
     void Awake() override;
     void Start() override;

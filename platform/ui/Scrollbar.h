@@ -17,6 +17,7 @@ class Scrollbar : public Selectable {
     Direction direction = Direction::LeftToRight;
     Handle<RectTransform> handleRect;
     PersistentEvent<float> onValueChanged;
+    ENG_FIELDS(Scrollbar, value, size, numberOfSteps, direction, handleRect, onValueChanged)
 
     void Start() override;
     void SetValue(float v);

@@ -2,6 +2,7 @@
 // Elements that take the pointer. The event system finds, for the graphic hit by a press, the
 // nearest PointerReceiver on that object or above it, and sends it press, drag, release and click
 // (the click only when the release is over the same receiver).
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -31,6 +32,7 @@ class Selectable : public Component, public PointerReceiver {
     bool interactable = true;
     // The graphic that shows the element's state (a button's background, a toggle's box).
     Handle<Graphic> targetGraphic;
+    ENG_FIELDS(Selectable, interactable, targetGraphic)
 
     void Awake() override;
     // Its own flag, the groups above, and active and enabled.

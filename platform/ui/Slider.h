@@ -21,6 +21,7 @@ class Slider : public Selectable {
     Handle<RectTransform> fillRect;
     Handle<RectTransform> handleRect;
     PersistentEvent<float> onValueChanged;
+    ENG_FIELDS(Slider, minValue, maxValue, wholeNumbers, value, direction, fillRect, handleRect, onValueChanged)
 
     void Start() override;
     void SetValue(float v);

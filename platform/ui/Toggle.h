@@ -11,6 +11,7 @@ class Toggle : public Selectable {
     bool isOn = true;
     Handle<Graphic> graphic;
     PersistentEvent<bool> onValueChanged;
+    ENG_FIELDS(Toggle, isOn, graphic, onValueChanged)
 
     void Start() override;
     // Notifies only on a change.

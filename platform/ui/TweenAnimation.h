@@ -5,11 +5,28 @@
 // Properties and the components of from/to they use: AnchoredPosition (x, y; the target's
 // RectTransform), LocalPosition and LocalScale (x, y, z), Alpha (x; the target's CanvasGroup, else
 // its Graphic's colour), Color (x, y, z, w as r, g, b, a; the target's Graphic).
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace eng {
+
+// Four floats by their vector names, like the smaller vectors.
+template <>
+struct JsonCodec<Vector4> {
+    static constexpr std::string_view typeName = "vector object";
+    static void Write(const Vector4& v, std::string& out) {
+        detail::WriteFloatMembers(out, {{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}});
+    }
+    static bool Read(Vector4& v, const JsonNode& json, JsonReadContext& ctx) {
+        return detail::ReadFloatMembers(json, ctx, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}});
+    }
+};
+
+}  // namespace eng
 
 namespace eng::ui {
 
@@ -29,6 +46,7 @@ class TweenAnimation : public Component {
     LoopType loopType = LoopType::Restart;
     bool autoPlay = true;
     PersistentEvent<> onComplete;
+    ENG_FIELDS(TweenAnimation, target, property, from, to, duration, ease, delay, loops, loopType, autoPlay, onComplete)
 
     void Start() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
+#include "platform/content/ComponentFields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,44 +22,44 @@ void RegisterUiTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    TypeRegistry::Register<RectTransform, Transform>();
-    TypeRegistry::Register<Canvas>();
-    TypeRegistry::Register<RectMask2D>();
-    TypeRegistry::Register<CanvasGroup>();
-    TypeRegistry::Register<Graphic>();
-    TypeRegistry::Register<Image, Graphic>();
-    TypeRegistry::Register<Text, Graphic>();
-    TypeRegistry::Register<Selectable>();
-    TypeRegistry::Register<Button, Selectable>().Method("Press", &Button::Press);
-    TypeRegistry::Register<Toggle, Selectable>()
+    ComponentFields::Register<RectTransform, Transform>();
+    ComponentFields::Register<Canvas>();
+    ComponentFields::Register<RectMask2D>();
+    ComponentFields::Register<CanvasGroup>();
+    ComponentFields::Register<Graphic>();
+    ComponentFields::Register<Image, Graphic>();
+    ComponentFields::Register<Text, Graphic>();
+    ComponentFields::Register<Selectable>();
+    ComponentFields::Register<Button, Selectable>().Method("Press", &Button::Press);
+    ComponentFields::Register<Toggle, Selectable>()
         .Method("SetIsOn", &Toggle::SetIsOn)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
-    TypeRegistry::Register<Slider, Selectable>()
+    ComponentFields::Register<Slider, Selectable>()
         .Method("SetValue", &Slider::SetValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
         .Method("SetNormalizedValue", &Slider::SetNormalizedValue);
-    TypeRegistry::Register<Scrollbar, Selectable>()
+    ComponentFields::Register<Scrollbar, Selectable>()
         .Method("SetValue", &Scrollbar::SetValue)
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
-    TypeRegistry::Register<Dropdown, Selectable>()
+    ComponentFields::Register<Dropdown, Selectable>()
         .Method("SetValue", &Dropdown::SetValue)
         .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
         .Method("Show", &Dropdown::Show)
         .Method("Hide", &Dropdown::Hide)
         .Method("RefreshShownValue", &Dropdown::RefreshShownValue);
-    TypeRegistry::Register<InputField, Selectable>()
+    ComponentFields::Register<InputField, Selectable>()
         .Method("SetText", &InputField::SetText)
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField);
-    TypeRegistry::Register<ScrollRect>()
+    ComponentFields::Register<ScrollRect>()
         .Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
         .Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
-    TypeRegistry::Register<LayoutGroup>().Method("Rebuild", &LayoutGroup::Rebuild);
-    TypeRegistry::Register<HorizontalLayoutGroup, LayoutGroup>();
-    TypeRegistry::Register<VerticalLayoutGroup, LayoutGroup>();
-    TypeRegistry::Register<GridLayoutGroup, LayoutGroup>();
-    TypeRegistry::Register<TweenAnimation>()
+    ComponentFields::Register<LayoutGroup>().Method("Rebuild", &LayoutGroup::Rebuild);
+    ComponentFields::Register<HorizontalLayoutGroup, LayoutGroup>();
+    ComponentFields::Register<VerticalLayoutGroup, LayoutGroup>();
+    ComponentFields::Register<GridLayoutGroup, LayoutGroup>();
+    ComponentFields::Register<TweenAnimation>()
         .Method("Restart", &TweenAnimation::Restart)
         .Method("Play", &TweenAnimation::Play)
         .Method("Kill", &TweenAnimation::Kill);
