@@ -1,4 +1,4 @@
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 
-float ShapeVolume(const Collider& c, const btCollisionShape& shape) {
+float ShapeVolume(const PhysicsCollider& c, const btCollisionShape& shape) {
     switch (c.Shape()) {
         case ColliderShape::Box: {
             const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -36,7 +36,7 @@ float ShapeVolume(const Collider& c, const btCollisionShape& shape) {
 
 }  // namespace
 
-Rigidbody::Rigidbody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& desc)
+PhysicsBody::PhysicsBody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& desc)
     : world(world),
       id(id),
       mass(std::isfinite(desc.mass) && desc.mass > 0.0f ? desc.mass : 1.0f),
@@ -67,9 +67,9 @@ Rigidbody::Rigidbody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& desc
     }
 }
 
-Rigidbody::~Rigidbody() = default;
+PhysicsBody::~PhysicsBody() = default;
 
-void Rigidbody::AttachCollider(Collider& c) {
+void PhysicsBody::AttachCollider(PhysicsCollider& c) {
     if (std::find(colliders.begin(), colliders.end(), &c) == colliders.end()) colliders.push_back(&c);
     if (!c.object && c.btShape && c.enabled && c.childIndex < 0) {
         compound->addChildShape(btTransform::getIdentity(), c.btShape.get());
@@ -79,12 +79,12 @@ void Rigidbody::AttachCollider(Collider& c) {
     RebuildMassProperties();
 }
 
-void Rigidbody::DetachCollider(Collider& c) {
+void PhysicsBody::DetachCollider(PhysicsCollider& c) {
     if (c.childIndex >= 0) {
         compound->removeChildShape(c.btShape.get());
         c.childIndex = -1;
         // Removal moves the last child into the freed slot; find every slot again.
-        for (Collider* other : colliders) {
+        for (PhysicsCollider* other : colliders) {
             if (other->childIndex < 0) continue;
             for (int i = 0; i < compound->getNumChildShapes(); ++i) {
                 if (compound->getChildShape(i) == other->btShape.get()) other->childIndex = i;
@@ -101,13 +101,13 @@ void Rigidbody::DetachCollider(Collider& c) {
     RebuildMassProperties();
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+PhysicsCollider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
-    if (object->getUserIndex() == bt::kUserCollider) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() == bt::kUserCollider) return static_cast<PhysicsCollider*>(object->getUserPointer());
     if (object->getUserIndex() != bt::kUserBody) return nullptr;
-    const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
-    Collider* first = nullptr;
-    for (Collider* c : rb->colliders) {
+    const auto* rb = static_cast<const PhysicsBody*>(object->getUserPointer());
+    PhysicsCollider* first = nullptr;
+    for (PhysicsCollider* c : rb->colliders) {
         if (c->childIndex < 0) continue;
         if (c->childIndex == childIndex) return c;
         if (!first) first = c;
@@ -115,8 +115,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return first;
 }
 
-void Rigidbody::UpdateChildTransforms() {
-    for (Collider* c : colliders) {
+void PhysicsBody::UpdateChildTransforms() {
+    for (PhysicsCollider* c : colliders) {
         if (c->childIndex < 0) continue;
         compound->updateChildTransform(c->childIndex, bt::Pose(c->localPosition - centerOfMass, c->localRotation), false);
     }
@@ -124,10 +124,10 @@ void Rigidbody::UpdateChildTransforms() {
     if (body->getBroadphaseHandle()) world.dynamicsWorld->updateSingleAabb(body.get());
 }
 
-Vector3 Rigidbody::ComputeAutoCenterOfMass() const {
+Vector3 PhysicsBody::ComputeAutoCenterOfMass() const {
     Vector3 sum(0.0f);
     float total = 0.0f;
-    for (const Collider* c : colliders) {
+    for (const PhysicsCollider* c : colliders) {
         if (c->childIndex < 0) continue;
         const float v = ShapeVolume(*c, *c->btShape);
         sum += c->localPosition * v;
@@ -136,13 +136,13 @@ Vector3 Rigidbody::ComputeAutoCenterOfMass() const {
     return total > 0.0f ? sum / total : Vector3(0.0f);
 }
 
-Vector3 Rigidbody::ComputeInertia() const {
+Vector3 PhysicsBody::ComputeInertia() const {
     float totalVolume = 0.0f;
-    for (const Collider* c : colliders)
+    for (const PhysicsCollider* c : colliders)
         if (c->childIndex >= 0) totalVolume += ShapeVolume(*c, *c->btShape);
     if (totalVolume <= 0.0f) return Vector3(mass / 6.0f);
     Vector3 result(0.0f);
-    for (const Collider* c : colliders) {
+    for (const PhysicsCollider* c : colliders) {
         if (c->childIndex < 0) continue;
         const float m = mass * ShapeVolume(*c, *c->btShape) / totalVolume;
         btVector3 local;
@@ -159,14 +159,14 @@ Vector3 Rigidbody::ComputeInertia() const {
     return glm::max(result, Vector3(floor));
 }
 
-void Rigidbody::RebuildMassProperties() {
+void PhysicsBody::RebuildMassProperties() {
     if (!explicitCenterOfMass) {
         const Vector3 com = ComputeAutoCenterOfMass();
         if (com != centerOfMass) {
             const Vector3 p = Position();
             const Quaternion q = Rotation();
             centerOfMass = com;
-            for (Collider* c : colliders) {
+            for (PhysicsCollider* c : colliders) {
                 if (c->childIndex >= 0)
                     compound->updateChildTransform(c->childIndex,
                                                    bt::Pose(c->localPosition - centerOfMass, c->localRotation), false);
@@ -179,7 +179,7 @@ void Rigidbody::RebuildMassProperties() {
     ApplyMassToBullet();
 }
 
-void Rigidbody::ApplyMassToBullet() {
+void PhysicsBody::ApplyMassToBullet() {
     if (kinematic) {
         body->setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
@@ -194,9 +194,9 @@ void Rigidbody::ApplyMassToBullet() {
     else body->setGravity(btVector3(0, 0, 0));
 }
 
-void Rigidbody::SetMass(float kg) {
+void PhysicsBody::SetMass(float kg) {
     if (!std::isfinite(kg) || kg <= 0.0f) {
-        Log::Warning("Rigidbody mass must be positive and finite; kept " + std::to_string(mass));
+        Log::Warning("PhysicsBody mass must be positive and finite; kept " + std::to_string(mass));
         return;
     }
     if (explicitInertia) inertia *= kg / mass;
@@ -205,9 +205,9 @@ void Rigidbody::SetMass(float kg) {
     ApplyMassToBullet();
 }
 
-void Rigidbody::SetCenterOfMass(const Vector3& local) {
+void PhysicsBody::SetCenterOfMass(const Vector3& local) {
     if (!bt::Finite(local)) {
-        Log::Warning("Rigidbody centre of mass is not finite; ignored");
+        Log::Warning("PhysicsBody centre of mass is not finite; ignored");
         return;
     }
     explicitCenterOfMass = true;
@@ -224,16 +224,16 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
     ApplyMassToBullet();
 }
 
-void Rigidbody::ResetCenterOfMass() {
+void PhysicsBody::ResetCenterOfMass() {
     explicitCenterOfMass = false;
     RebuildMassProperties();
 }
 
-Vector3 Rigidbody::WorldCenterOfMass() const { return bt::FromBt(body->getWorldTransform().getOrigin()); }
+Vector3 PhysicsBody::WorldCenterOfMass() const { return bt::FromBt(body->getWorldTransform().getOrigin()); }
 
-void Rigidbody::SetInertiaTensor(const Vector3& kgm2) {
+void PhysicsBody::SetInertiaTensor(const Vector3& kgm2) {
     if (!bt::Finite(kgm2) || kgm2.x <= 0.0f || kgm2.y <= 0.0f || kgm2.z <= 0.0f) {
-        Log::Warning("Rigidbody inertia tensor must be positive; ignored");
+        Log::Warning("PhysicsBody inertia tensor must be positive; ignored");
         return;
     }
     explicitInertia = true;
@@ -241,20 +241,20 @@ void Rigidbody::SetInertiaTensor(const Vector3& kgm2) {
     ApplyMassToBullet();
 }
 
-void Rigidbody::RecomputeInertiaTensor(const Vector3& factors) {
+void PhysicsBody::RecomputeInertiaTensor(const Vector3& factors) {
     const Vector3 f = bt::Finite(factors) ? glm::max(factors, Vector3(1e-3f)) : Vector3(1.0f);
     explicitInertia = true;
     inertia = ComputeInertia() * f;
     ApplyMassToBullet();
 }
 
-void Rigidbody::ReAddToWorld() {
+void PhysicsBody::ReAddToWorld() {
     if (!body->isInWorld()) return;
     world.dynamicsWorld->removeRigidBody(body.get());
     world.dynamicsWorld->addRigidBody(body.get());
 }
 
-void Rigidbody::SetKinematic(bool value) {
+void PhysicsBody::SetKinematic(bool value) {
     if (value == kinematic) return;
     kinematic = value;
     int flags = body->getCollisionFlags();
@@ -271,7 +271,7 @@ void Rigidbody::SetKinematic(bool value) {
     ApplyMassToBullet();
 }
 
-void Rigidbody::SetUseGravity(bool value) {
+void PhysicsBody::SetUseGravity(bool value) {
     useGravity = value;
     int flags = body->getFlags();
     if (useGravity) flags &= ~BT_DISABLE_WORLD_GRAVITY;
@@ -280,19 +280,19 @@ void Rigidbody::SetUseGravity(bool value) {
     ApplyMassToBullet();
 }
 
-Vector3 Rigidbody::Position() const {
+Vector3 PhysicsBody::Position() const {
     const btTransform& t = body->getWorldTransform();
     return bt::FromBt(t.getOrigin()) - bt::FromBt(t.getBasis() * bt::ToBt(centerOfMass));
 }
 
-Quaternion Rigidbody::Rotation() const { return bt::FromBt(body->getWorldTransform().getRotation()); }
+Quaternion PhysicsBody::Rotation() const { return bt::FromBt(body->getWorldTransform().getRotation()); }
 
-void Rigidbody::SetPosition(const Vector3& position) { SetPose(position, Rotation()); }
-void Rigidbody::SetRotation(const Quaternion& rotation) { SetPose(Position(), rotation); }
+void PhysicsBody::SetPosition(const Vector3& position) { SetPose(position, Rotation()); }
+void PhysicsBody::SetRotation(const Quaternion& rotation) { SetPose(Position(), rotation); }
 
-void Rigidbody::SetPose(const Vector3& position, const Quaternion& rotation) {
+void PhysicsBody::SetPose(const Vector3& position, const Quaternion& rotation) {
     if (!bt::Finite(position) || !bt::Finite(rotation)) {
-        Log::Warning("Rigidbody pose is not finite; ignored");
+        Log::Warning("PhysicsBody pose is not finite; ignored");
         return;
     }
     const Quaternion q = glm::normalize(rotation);
@@ -304,11 +304,11 @@ void Rigidbody::SetPose(const Vector3& position, const Quaternion& rotation) {
         world.dynamicsWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             body->getBroadphaseHandle(), world.dynamicsWorld->getDispatcher());
     }
-    for (Collider* c : colliders) c->SyncObjectToBody();
+    for (PhysicsCollider* c : colliders) c->SyncObjectToBody();
     if (!kinematic) body->activate(true);
 }
 
-void Rigidbody::MovePosition(const Vector3& position) {
+void PhysicsBody::MovePosition(const Vector3& position) {
     if (!bt::Finite(position)) return;
     const Quaternion q = Rotation();
     if (!kinematic) {
@@ -322,7 +322,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
     body->setWorldTransform(bt::Pose(position + q * centerOfMass, q));
 }
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) {
+void PhysicsBody::MoveRotation(const Quaternion& rotation) {
     if (!bt::Finite(rotation)) return;
     const Quaternion q = glm::normalize(rotation);
     const Vector3 p = Position();
@@ -336,99 +336,99 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
     body->setWorldTransform(bt::Pose(p + q * centerOfMass, q));
 }
 
-Vector3 Rigidbody::Velocity() const { return bt::FromBt(body->getLinearVelocity()); }
-void Rigidbody::SetVelocity(const Vector3& mps) {
+Vector3 PhysicsBody::Velocity() const { return bt::FromBt(body->getLinearVelocity()); }
+void PhysicsBody::SetVelocity(const Vector3& mps) {
     if (!bt::Finite(mps) || kinematic) return;
     body->setLinearVelocity(bt::ToBt(mps));
     if (mps != Vector3(0.0f)) body->activate(true);
 }
-Vector3 Rigidbody::AngularVelocity() const { return bt::FromBt(body->getAngularVelocity()); }
-void Rigidbody::SetAngularVelocity(const Vector3& radps) {
+Vector3 PhysicsBody::AngularVelocity() const { return bt::FromBt(body->getAngularVelocity()); }
+void PhysicsBody::SetAngularVelocity(const Vector3& radps) {
     if (!bt::Finite(radps) || kinematic) return;
     body->setAngularVelocity(bt::ToBt(radps));
     if (radps != Vector3(0.0f)) body->activate(true);
 }
-Vector3 Rigidbody::PointVelocity(const Vector3& worldPoint) const {
+Vector3 PhysicsBody::PointVelocity(const Vector3& worldPoint) const {
     return Velocity() + glm::cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
 }
 
-void Rigidbody::AddForce(const Vector3& f) {
+void PhysicsBody::AddForce(const Vector3& f) {
     if (kinematic || !bt::Finite(f)) return;
     body->applyCentralForce(bt::ToBt(f));
 }
-void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
+void PhysicsBody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
     if (kinematic || !bt::Finite(f) || !bt::Finite(p)) return;
     body->applyForce(bt::ToBt(f), bt::ToBt(p - WorldCenterOfMass()));
 }
-void Rigidbody::AddRelativeForce(const Vector3& f) { AddForce(Rotation() * f); }
-void Rigidbody::AddTorque(const Vector3& t) {
+void PhysicsBody::AddRelativeForce(const Vector3& f) { AddForce(Rotation() * f); }
+void PhysicsBody::AddTorque(const Vector3& t) {
     if (kinematic || !bt::Finite(t)) return;
     body->applyTorque(bt::ToBt(t));
 }
-void Rigidbody::AddRelativeTorque(const Vector3& t) { AddTorque(Rotation() * t); }
-void Rigidbody::AddImpulse(const Vector3& j) {
+void PhysicsBody::AddRelativeTorque(const Vector3& t) { AddTorque(Rotation() * t); }
+void PhysicsBody::AddImpulse(const Vector3& j) {
     if (kinematic || !bt::Finite(j)) return;
     body->applyCentralImpulse(bt::ToBt(j));
 }
-void Rigidbody::AddImpulseAtPosition(const Vector3& j, const Vector3& p) {
+void PhysicsBody::AddImpulseAtPosition(const Vector3& j, const Vector3& p) {
     if (kinematic || !bt::Finite(j) || !bt::Finite(p)) return;
     body->applyImpulse(bt::ToBt(j), bt::ToBt(p - WorldCenterOfMass()));
 }
-void Rigidbody::AddAngularImpulse(const Vector3& j) {
+void PhysicsBody::AddAngularImpulse(const Vector3& j) {
     if (kinematic || !bt::Finite(j)) return;
     body->applyTorqueImpulse(bt::ToBt(j));
 }
 
-void Rigidbody::SetDrag(float linear, float angular) {
+void PhysicsBody::SetDrag(float linear, float angular) {
     linearDrag = std::isfinite(linear) ? Mathf::Clamp01(linear) : linearDrag;
     angularDrag = std::isfinite(angular) ? Mathf::Clamp01(angular) : angularDrag;
     body->setDamping(linearDrag, angularDrag);
 }
 
-bool Rigidbody::IsSleeping() const { return body->getActivationState() == ISLAND_SLEEPING; }
-void Rigidbody::Sleep() {
+bool PhysicsBody::IsSleeping() const { return body->getActivationState() == ISLAND_SLEEPING; }
+void PhysicsBody::Sleep() {
     if (kinematic || !sleepingAllowed) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
 }
-void Rigidbody::WakeUp() {
+void PhysicsBody::WakeUp() {
     if (body->getActivationState() == DISABLE_DEACTIVATION) return;
     body->activate(true);
 }
-void Rigidbody::SetSleepingAllowed(bool allowed) {
+void PhysicsBody::SetSleepingAllowed(bool allowed) {
     sleepingAllowed = allowed;
     if (kinematic) return;
     body->forceActivationState(allowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
     body->activate(true);
 }
 
-void Rigidbody::FreezePosition(bool x, bool y, bool z) {
+void PhysicsBody::FreezePosition(bool x, bool y, bool z) {
     frozenPosition[0] = x;
     frozenPosition[1] = y;
     frozenPosition[2] = z;
     ApplyMassToBullet();
 }
-void Rigidbody::FreezeRotation(bool x, bool y, bool z) {
+void PhysicsBody::FreezeRotation(bool x, bool y, bool z) {
     frozenRotation[0] = x;
     frozenRotation[1] = y;
     frozenRotation[2] = z;
     ApplyMassToBullet();
 }
 
-Vector3 Rigidbody::TransformPoint(const Vector3& local) const { return Position() + Rotation() * local; }
-Vector3 Rigidbody::InverseTransformPoint(const Vector3& w) const {
+Vector3 PhysicsBody::TransformPoint(const Vector3& local) const { return Position() + Rotation() * local; }
+Vector3 PhysicsBody::InverseTransformPoint(const Vector3& w) const {
     return glm::inverse(Rotation()) * (w - Position());
 }
-Vector3 Rigidbody::TransformDirection(const Vector3& local) const { return Rotation() * local; }
-Vector3 Rigidbody::InverseTransformDirection(const Vector3& w) const { return glm::inverse(Rotation()) * w; }
+Vector3 PhysicsBody::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 PhysicsBody::InverseTransformDirection(const Vector3& w) const { return glm::inverse(Rotation()) * w; }
 
-Vector3 Rigidbody::InverseInertiaWorldTimes(const Vector3& v) const {
+Vector3 PhysicsBody::InverseInertiaWorldTimes(const Vector3& v) const {
     if (kinematic) return Vector3(0.0f);
     return bt::FromBt(body->getInvInertiaTensorWorld() * bt::ToBt(v));
 }
 
-float Rigidbody::InverseEffectiveMass(const Vector3& worldPoint, const Vector3& direction) const {
+float PhysicsBody::InverseEffectiveMass(const Vector3& worldPoint, const Vector3& direction) const {
     if (kinematic) return 0.0f;
     const Vector3 r = worldPoint - WorldCenterOfMass();
     const Vector3 rn = glm::cross(r, direction);

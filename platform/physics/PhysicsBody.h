@@ -24,15 +24,15 @@ struct RigidbodyDesc {
     std::string tag = "Untagged";
 };
 
-class Rigidbody {
+class PhysicsBody {
 public:
-    Rigidbody(const Rigidbody&) = delete;
-    Rigidbody& operator=(const Rigidbody&) = delete;
-    ~Rigidbody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+    ~PhysicsBody();
 
     uint64_t Id() const { return id; }
     PhysicsWorld& World() const { return world; }
-    const std::vector<Collider*>& Colliders() const { return colliders; }
+    const std::vector<PhysicsCollider*>& Colliders() const { return colliders; }
 
     float Mass() const { return mass; }
     // Non-positive or non-finite masses are refused (logged) and the old mass stays.
@@ -113,18 +113,18 @@ public:
 
     // Raised on the body with its own touched collider folded into the collision.
     std::function<void(const Collision&)> onCollisionEnter;
-    std::function<void(Collider& other)> onTriggerEnter;
-    std::function<void(Collider& other)> onTriggerExit;
+    std::function<void(PhysicsCollider& other)> onTriggerEnter;
+    std::function<void(PhysicsCollider& other)> onTriggerExit;
 
     btRigidBody* BulletBody() const { return body.get(); }
 
 private:
     friend class PhysicsWorld;
-    friend class Collider;
-    Rigidbody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& desc);
+    friend class PhysicsCollider;
+    PhysicsBody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& desc);
 
-    void AttachCollider(Collider& c);
-    void DetachCollider(Collider& c);
+    void AttachCollider(PhysicsCollider& c);
+    void DetachCollider(PhysicsCollider& c);
     void RebuildMassProperties();
     void UpdateChildTransforms();
     void ApplyMassToBullet();
@@ -136,7 +136,7 @@ private:
     uint64_t id;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> colliders;
+    std::vector<PhysicsCollider*> colliders;
     float mass;
     Vector3 centerOfMass{0.0f};
     Vector3 inertia{1.0f};

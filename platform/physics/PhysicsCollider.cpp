@@ -1,4 +1,4 @@
-#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCollider.h"
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -14,7 +14,7 @@ namespace {
 float SafeLength(float v, float fallback) { return std::isfinite(v) && v > 1e-4f ? v : fallback; }
 }  // namespace
 
-Collider::Collider(PhysicsWorld& world, uint64_t id, const ColliderDesc& desc, Rigidbody* body)
+PhysicsCollider::PhysicsCollider(PhysicsWorld& world, uint64_t id, const ColliderDesc& desc, PhysicsBody* body)
     : world(world),
       id(id),
       shape(desc.shape),
@@ -25,13 +25,13 @@ Collider::Collider(PhysicsWorld& world, uint64_t id, const ColliderDesc& desc, R
       material(desc.material),
       localPosition(bt::Finite(desc.localPosition) ? desc.localPosition : Vector3(0.0f)),
       localRotation(bt::Finite(desc.localRotation) ? glm::normalize(desc.localRotation) : Quat::Identity()) {
-    if (desc.layer != layer) Log::Warning("Collider layer out of range 0..31, clamped");
+    if (desc.layer != layer) Log::Warning("PhysicsCollider layer out of range 0..31, clamped");
     btShape.reset(BuildShape(desc));
 }
 
-Collider::~Collider() = default;
+PhysicsCollider::~PhysicsCollider() = default;
 
-btCollisionShape* Collider::BuildShape(const ColliderDesc& desc) {
+btCollisionShape* PhysicsCollider::BuildShape(const ColliderDesc& desc) {
     switch (desc.shape) {
         case ColliderShape::Box: {
             const Vector3 half(SafeLength(desc.size.x, 1.0f) * 0.5f, SafeLength(desc.size.y, 1.0f) * 0.5f,
@@ -83,11 +83,11 @@ btCollisionShape* Collider::BuildShape(const ColliderDesc& desc) {
     return nullptr;
 }
 
-void Collider::SetLayer(int value) {
+void PhysicsCollider::SetLayer(int value) {
     layer = Mathf::Clamp(value, 0, kPhysicsLayerCount - 1);
 }
 
-void Collider::SetMaterial(std::shared_ptr<const PhysicsMaterial> value) {
+void PhysicsCollider::SetMaterial(std::shared_ptr<const PhysicsMaterial> value) {
     material = std::move(value);
     const float friction = material ? material->friction : 0.6f;
     const float restitution = material ? material->restitution : 0.0f;
@@ -101,7 +101,7 @@ void Collider::SetMaterial(std::shared_ptr<const PhysicsMaterial> value) {
     }
 }
 
-void Collider::SetEnabled(bool value) {
+void PhysicsCollider::SetEnabled(bool value) {
     if (value == enabled) return;
     enabled = value;
     world.ForgetPairsOf(this);
@@ -121,9 +121,9 @@ void Collider::SetEnabled(bool value) {
     }
 }
 
-void Collider::SetLocalPose(const Vector3& position, const Quaternion& rotation) {
+void PhysicsCollider::SetLocalPose(const Vector3& position, const Quaternion& rotation) {
     if (!bt::Finite(position) || !bt::Finite(rotation)) {
-        Log::Warning("Collider pose is not finite; ignored");
+        Log::Warning("PhysicsCollider pose is not finite; ignored");
         return;
     }
     localPosition = position;
@@ -136,15 +136,15 @@ void Collider::SetLocalPose(const Vector3& position, const Quaternion& rotation)
     }
 }
 
-Vector3 Collider::Position() const {
+Vector3 PhysicsCollider::Position() const {
     return body ? body->TransformPoint(localPosition) : localPosition;
 }
 
-Quaternion Collider::Rotation() const {
+Quaternion PhysicsCollider::Rotation() const {
     return body ? body->Rotation() * localRotation : localRotation;
 }
 
-void Collider::SyncObjectToBody() {
+void PhysicsCollider::SyncObjectToBody() {
     if (!object) return;
     btTransform t;
     if (body) {

@@ -12,15 +12,15 @@ namespace eng {
 
 class PhysicsWorld;
 
-class Collider {
+class PhysicsCollider {
 public:
-    Collider(const Collider&) = delete;
-    Collider& operator=(const Collider&) = delete;
-    ~Collider();
+    PhysicsCollider(const PhysicsCollider&) = delete;
+    PhysicsCollider& operator=(const PhysicsCollider&) = delete;
+    ~PhysicsCollider();
 
     uint64_t Id() const { return id; }
     ColliderShape Shape() const { return shape; }
-    Rigidbody* AttachedBody() const { return body; }
+    PhysicsBody* AttachedBody() const { return body; }
     PhysicsWorld& World() const { return world; }
     bool IsTrigger() const { return isTrigger; }
 
@@ -51,19 +51,19 @@ public:
     void* userPointer = nullptr;
 
     // Raised on this collider with the other collider of the pair.
-    std::function<void(Collider& other)> onTriggerEnter;
-    std::function<void(Collider& other)> onTriggerExit;
+    std::function<void(PhysicsCollider& other)> onTriggerEnter;
+    std::function<void(PhysicsCollider& other)> onTriggerExit;
     std::function<void(const Collision&)> onCollisionEnter;
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
-    Collider(PhysicsWorld& world, uint64_t id, const ColliderDesc& desc, Rigidbody* body);
+    friend class PhysicsBody;
+    PhysicsCollider(PhysicsWorld& world, uint64_t id, const ColliderDesc& desc, PhysicsBody* body);
 
     PhysicsWorld& world;
     uint64_t id;
     ColliderShape shape;
-    Rigidbody* body;
+    PhysicsBody* body;
     bool isTrigger;
     int layer;
     std::string tag;

@@ -1,24 +1,24 @@
-#include "platform/physics/Joints.h"
+#include "platform/physics/PhysicsJoints.h"
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace eng {
 
-SpringJoint::SpringJoint(PhysicsWorld& world, uint64_t id, Rigidbody& body, const SpringJointDesc& desc)
-    : Joint(world, id, JointType::Spring, body), settings(desc) {
+PhysicsSpringJoint::PhysicsSpringJoint(PhysicsWorld& world, uint64_t id, PhysicsBody& body, const SpringJointDesc& desc)
+    : PhysicsJoint(world, id, JointType::Spring, body), settings(desc) {
     connectedBody = desc.connectedBody && world.Contains(desc.connectedBody) ? desc.connectedBody : nullptr;
     settings.connectedBody = connectedBody;
 }
 
-void SpringJoint::Connect(Rigidbody* connected, const Vector3& connectedAnchor) {
+void PhysicsSpringJoint::Connect(PhysicsBody* connected, const Vector3& connectedAnchor) {
     connectedBody = connected && world.Contains(connected) && connected != body ? connected : nullptr;
     settings.connectedBody = connectedBody;
     settings.connectedAnchor = connectedAnchor;
 }
 
-void SpringJoint::ConnectedBodyLost() {
-    Joint::ConnectedBodyLost();
+void PhysicsSpringJoint::ConnectedBodyLost() {
+    PhysicsJoint::ConnectedBodyLost();
     settings.connectedBody = nullptr;
     // Slack from now on: the anchor that was local to the lost body means nothing in the world.
     settings.spring = 0.0f;
@@ -27,15 +27,15 @@ void SpringJoint::ConnectedBodyLost() {
     lastForce = 0.0f;
 }
 
-Vector3 SpringJoint::WorldAnchor() const { return body->TransformPoint(settings.anchor); }
+Vector3 PhysicsSpringJoint::WorldAnchor() const { return body->TransformPoint(settings.anchor); }
 
-Vector3 SpringJoint::WorldConnectedAnchor() const {
+Vector3 PhysicsSpringJoint::WorldConnectedAnchor() const {
     return connectedBody ? connectedBody->TransformPoint(settings.connectedAnchor) : settings.connectedAnchor;
 }
 
-float SpringJoint::CurrentDistance() const { return Vec3::Distance(WorldAnchor(), WorldConnectedAnchor()); }
+float PhysicsSpringJoint::CurrentDistance() const { return Vec3::Distance(WorldAnchor(), WorldConnectedAnchor()); }
 
-void SpringJoint::BeforeStep(float) {
+void PhysicsSpringJoint::BeforeStep(float) {
     lastForce = 0.0f;
     const Vector3 a = WorldAnchor(), b = WorldConnectedAnchor();
     const Vector3 delta = b - a;
@@ -63,9 +63,9 @@ void SpringJoint::BeforeStep(float) {
     }
 }
 
-HitchJoint::HitchJoint(PhysicsWorld& world, uint64_t id, Rigidbody& a, const Vector3& localA, Rigidbody& b,
+PhysicsHitchJoint::PhysicsHitchJoint(PhysicsWorld& world, uint64_t id, PhysicsBody& a, const Vector3& localA, PhysicsBody& b,
                        const Vector3& localB)
-    : Joint(world, id, JointType::Hitch, a), anchorA(localA), anchorB(localB) {
+    : PhysicsJoint(world, id, JointType::Hitch, a), anchorA(localA), anchorB(localB) {
     connectedBody = &b;
     comAnchorA = anchorA - a.CenterOfMass();
     comAnchorB = anchorB - b.CenterOfMass();
@@ -76,20 +76,20 @@ HitchJoint::HitchJoint(PhysicsWorld& world, uint64_t id, Rigidbody& a, const Vec
     b.WakeUp();
 }
 
-HitchJoint::~HitchJoint() { Release(); }
+PhysicsHitchJoint::~PhysicsHitchJoint() { Release(); }
 
-void HitchJoint::Release() {
+void PhysicsHitchJoint::Release() {
     if (!constraint) return;
     world.dynamicsWorld->removeConstraint(constraint.get());
     constraint.reset();
 }
 
-void HitchJoint::ConnectedBodyLost() {
+void PhysicsHitchJoint::ConnectedBodyLost() {
     Release();
-    Joint::ConnectedBodyLost();
+    PhysicsJoint::ConnectedBodyLost();
 }
 
-void HitchJoint::BeforeStep(float) {
+void PhysicsHitchJoint::BeforeStep(float) {
     if (!constraint || !connectedBody) return;
     // The solver works about the centres of mass, which the game may move (stance changes).
     const Vector3 a = anchorA - body->CenterOfMass(), b = anchorB - connectedBody->CenterOfMass();
@@ -102,7 +102,7 @@ void HitchJoint::BeforeStep(float) {
     }
 }
 
-float HitchJoint::Separation() const {
+float PhysicsHitchJoint::Separation() const {
     if (!connectedBody) return 0.0f;
     return Vec3::Distance(body->TransformPoint(anchorA), connectedBody->TransformPoint(anchorB));
 }

@@ -12,25 +12,25 @@ class PhysicsWorld;
 
 enum class JointType { Spring, Hitch };
 
-class Joint {
+class PhysicsJoint {
 public:
-    Joint(const Joint&) = delete;
-    Joint& operator=(const Joint&) = delete;
-    virtual ~Joint() = default;
+    PhysicsJoint(const PhysicsJoint&) = delete;
+    PhysicsJoint& operator=(const PhysicsJoint&) = delete;
+    virtual ~PhysicsJoint() = default;
 
     uint64_t Id() const { return id; }
     JointType Type() const { return type; }
-    Rigidbody& Body() const { return *body; }
+    PhysicsBody& Body() const { return *body; }
     // Null when the joint holds on to a point in the world, or once the connected body is gone.
-    Rigidbody* ConnectedBody() const { return connectedBody; }
+    PhysicsBody* ConnectedBody() const { return connectedBody; }
 
     // Raised once when the connected body is destroyed; the joint then goes slack and stays so
     // until it is given a new connection.
-    std::function<void(Joint&)> onConnectedBodyDestroyed;
+    std::function<void(PhysicsJoint&)> onConnectedBodyDestroyed;
 
 protected:
     friend class PhysicsWorld;
-    Joint(PhysicsWorld& world, uint64_t id, JointType type, Rigidbody& body)
+    PhysicsJoint(PhysicsWorld& world, uint64_t id, JointType type, PhysicsBody& body)
         : world(world), id(id), type(type), body(&body) {}
     virtual void BeforeStep(float) {}
     virtual void ConnectedBodyLost() { connectedBody = nullptr; }
@@ -38,13 +38,13 @@ protected:
     PhysicsWorld& world;
     uint64_t id;
     JointType type;
-    Rigidbody* body;
-    Rigidbody* connectedBody = nullptr;
+    PhysicsBody* body;
+    PhysicsBody* connectedBody = nullptr;
 };
 
 struct SpringJointDesc {
     Vector3 anchor{0.0f};            // on the body, local m
-    Rigidbody* connectedBody = nullptr;
+    PhysicsBody* connectedBody = nullptr;
     Vector3 connectedAnchor{0.0f};   // local to the connected body, or world m without one
     float spring = 0.0f;             // N per m of stretch
     float damper = 0.0f;             // N per m/s of stretching speed
@@ -56,11 +56,11 @@ struct SpringJointDesc {
 // A rope-like spring: no force while the anchors are between the limits (widened by the
 // tolerance); past the maximum it pulls them together, under the minimum it pushes them apart.
 // It never pushes when stretched or pulls when compressed, even while the damper works.
-class SpringJoint : public Joint {
+class PhysicsSpringJoint : public PhysicsJoint {
 public:
     SpringJointDesc settings;
 
-    void Connect(Rigidbody* connected, const Vector3& connectedAnchor);
+    void Connect(PhysicsBody* connected, const Vector3& connectedAnchor);
     float CurrentDistance() const;
     // Force along the rope from the body's anchor towards the other, N; positive pulls.
     float LastForce() const { return lastForce; }
@@ -69,7 +69,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    SpringJoint(PhysicsWorld& world, uint64_t id, Rigidbody& body, const SpringJointDesc& desc);
+    PhysicsSpringJoint(PhysicsWorld& world, uint64_t id, PhysicsBody& body, const SpringJointDesc& desc);
     void BeforeStep(float dt) override;
     void ConnectedBodyLost() override;
     float lastForce = 0.0f;
@@ -77,9 +77,9 @@ private:
 
 // A ball joint for a tow hitch: the two anchor points are held together, rotation is free, and
 // the two bodies stop colliding with each other while it lasts.
-class HitchJoint : public Joint {
+class PhysicsHitchJoint : public PhysicsJoint {
 public:
-    ~HitchJoint() override;
+    ~PhysicsHitchJoint() override;
     Vector3 AnchorA() const { return anchorA; }
     Vector3 AnchorB() const { return anchorB; }
     // Distance between the two world anchors, m (how far the solver lets them drift).
@@ -87,7 +87,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    HitchJoint(PhysicsWorld& world, uint64_t id, Rigidbody& a, const Vector3& anchorA, Rigidbody& b,
+    PhysicsHitchJoint(PhysicsWorld& world, uint64_t id, PhysicsBody& a, const Vector3& anchorA, PhysicsBody& b,
                const Vector3& anchorB);
     void ConnectedBodyLost() override;
     void Release();

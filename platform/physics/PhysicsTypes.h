@@ -9,8 +9,8 @@
 
 namespace eng {
 
-class Collider;
-class Rigidbody;
+class PhysicsCollider;
+class PhysicsBody;
 
 constexpr int kPhysicsLayerCount = 32;
 
@@ -80,26 +80,26 @@ struct ColliderDesc {
     static ColliderDesc Heightfield(std::shared_ptr<const HeightfieldData> data);
 };
 
-struct RaycastHit {
+struct PhysicsRaycastHit {
     Vector3 point{0.0f};   // world m
     Vector3 normal{0.0f};  // world, unit
     float distance = 0.0f; // m from the ray's origin
-    Collider* collider = nullptr;
-    Rigidbody* body = nullptr;  // null for a static collider
+    PhysicsCollider* collider = nullptr;
+    PhysicsBody* body = nullptr;  // null for a static collider
 };
 
 enum class TriggerQuery { Ignore, Collide };
 
 struct RaycastOptions {
     TriggerQuery triggers = TriggerQuery::Ignore;
-    const Rigidbody* ignoreBody = nullptr;  // a vehicle's own body, for its wheel rays
+    const PhysicsBody* ignoreBody = nullptr;  // a vehicle's own body, for its wheel rays
 };
 
 // What a collision-enter callback receives.
 struct Collision {
-    Collider* collider = nullptr;     // the own collider that was touched
-    Collider* other = nullptr;        // the collider that touched it
-    Rigidbody* otherBody = nullptr;   // null when the other collider is static
+    PhysicsCollider* collider = nullptr;     // the own collider that was touched
+    PhysicsCollider* other = nullptr;        // the collider that touched it
+    PhysicsBody* otherBody = nullptr;   // null when the other collider is static
     Vector3 point{0.0f};              // world m, first contact point
     Vector3 normal{0.0f};             // world, pointing from the other towards the own collider
     float relativeSpeed = 0.0f;       // m/s along the normal at the moment of contact

@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 
 bool IsTriggerObject(const btCollisionObject* o) {
-    return o->getUserIndex() == bt::kUserCollider && static_cast<const Collider*>(o->getUserPointer())->IsTrigger();
+    return o->getUserIndex() == bt::kUserCollider && static_cast<const PhysicsCollider*>(o->getUserPointer())->IsTrigger();
 }
 
 // Triggers only notice bodies (not static ground, not other triggers, not their own body), which
@@ -28,7 +28,7 @@ struct OverlapFilter : btOverlapFilterCallback {
         const btCollisionObject* trigger = ta ? a : b;
         const btCollisionObject* other = ta ? b : a;
         if (other->getUserIndex() != bt::kUserBody) return false;
-        const auto* owner = static_cast<const Collider*>(trigger->getUserPointer())->AttachedBody();
+        const auto* owner = static_cast<const PhysicsCollider*>(trigger->getUserPointer())->AttachedBody();
         return !owner || owner->BulletBody() != other;
     }
 };
@@ -37,12 +37,12 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld& world;
     LayerMask mask;
     RaycastOptions options;
-    Collider* collider = nullptr;
+    PhysicsCollider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
     FilteredClosestRay(const PhysicsWorld& w, LayerMask m, const RaycastOptions& o) : world(w), mask(m), options(o) {}
 
-    bool Accepts(const Collider* c) const {
+    bool Accepts(const PhysicsCollider* c) const {
         return c && c->Enabled() && mask.Contains(c->Layer()) &&
                (!c->IsTrigger() || options.triggers == TriggerQuery::Collide);
     }
@@ -52,7 +52,7 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (options.ignoreBody && o == options.ignoreBody->BulletBody()) return false;
         if (o->getUserIndex() == bt::kUserCollider) {
-            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            const auto* c = static_cast<const PhysicsCollider*>(o->getUserPointer());
             if (options.ignoreBody && c->AttachedBody() == options.ignoreBody) return false;
             return Accepts(c);
         }
@@ -63,7 +63,7 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         int child = -1;
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
-        Collider* c = world.ColliderOf(r.m_collisionObject, child);
+        PhysicsCollider* c = world.ColliderOf(r.m_collisionObject, child);
         if (!Accepts(c)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -110,10 +110,10 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     for (auto& [id, b] : bodies) b->ApplyMassToBullet();
 }
 
-Rigidbody* PhysicsWorld::CreateRigidbody(const RigidbodyDesc& desc) {
+PhysicsBody* PhysicsWorld::CreateRigidbody(const RigidbodyDesc& desc) {
     const uint64_t id = nextId++;
-    auto body = std::unique_ptr<Rigidbody>(new Rigidbody(*this, id, desc));
-    Rigidbody* raw = body.get();
+    auto body = std::unique_ptr<PhysicsBody>(new PhysicsBody(*this, id, desc));
+    PhysicsBody* raw = body.get();
     bodies.emplace(id, std::move(body));
     dynamicsWorld->addRigidBody(raw->body.get());
     if (!desc.useGravity) raw->SetUseGravity(false);
@@ -122,7 +122,7 @@ Rigidbody* PhysicsWorld::CreateRigidbody(const RigidbodyDesc& desc) {
     return raw;
 }
 
-Collider* PhysicsWorld::CreateCollider(const ColliderDesc& desc, Rigidbody* body) {
+PhysicsCollider* PhysicsWorld::CreateCollider(const ColliderDesc& desc, PhysicsBody* body) {
     if (body && !Contains(body)) {
         Log::Error("CreateCollider: the body does not belong to this world");
         return nullptr;
@@ -132,12 +132,12 @@ Collider* PhysicsWorld::CreateCollider(const ColliderDesc& desc, Rigidbody* body
         return nullptr;
     }
     const uint64_t id = nextId++;
-    auto collider = std::unique_ptr<Collider>(new Collider(*this, id, desc, body));
+    auto collider = std::unique_ptr<PhysicsCollider>(new PhysicsCollider(*this, id, desc, body));
     if (!collider->btShape) {
         Log::Error("CreateCollider: the shape could not be built from its description");
         return nullptr;
     }
-    Collider* c = collider.get();
+    PhysicsCollider* c = collider.get();
     colliders.emplace(id, std::move(collider));
     if (!body || c->isTrigger) {
         c->object = std::make_unique<btCollisionObject>();
@@ -162,34 +162,34 @@ Collider* PhysicsWorld::CreateCollider(const ColliderDesc& desc, Rigidbody* body
     return c;
 }
 
-SpringJoint* PhysicsWorld::CreateSpringJoint(Rigidbody& body, const SpringJointDesc& desc) {
+PhysicsSpringJoint* PhysicsWorld::CreateSpringJoint(PhysicsBody& body, const SpringJointDesc& desc) {
     if (!Contains(&body)) return nullptr;
     const uint64_t id = nextId++;
-    auto joint = std::unique_ptr<SpringJoint>(new SpringJoint(*this, id, body, desc));
-    SpringJoint* raw = joint.get();
+    auto joint = std::unique_ptr<PhysicsSpringJoint>(new PhysicsSpringJoint(*this, id, body, desc));
+    PhysicsSpringJoint* raw = joint.get();
     joints.emplace(id, std::move(joint));
     return raw;
 }
 
-HitchJoint* PhysicsWorld::CreateHitchJoint(Rigidbody& a, const Vector3& localAnchorA, Rigidbody& b,
+PhysicsHitchJoint* PhysicsWorld::CreateHitchJoint(PhysicsBody& a, const Vector3& localAnchorA, PhysicsBody& b,
                                            const Vector3& localAnchorB) {
     if (!Contains(&a) || !Contains(&b) || &a == &b) return nullptr;
     const uint64_t id = nextId++;
-    auto joint = std::unique_ptr<HitchJoint>(new HitchJoint(*this, id, a, localAnchorA, b, localAnchorB));
-    HitchJoint* raw = joint.get();
+    auto joint = std::unique_ptr<PhysicsHitchJoint>(new PhysicsHitchJoint(*this, id, a, localAnchorA, b, localAnchorB));
+    PhysicsHitchJoint* raw = joint.get();
     joints.emplace(id, std::move(joint));
     return raw;
 }
 
-bool PhysicsWorld::Contains(const Rigidbody* body) const {
+bool PhysicsWorld::Contains(const PhysicsBody* body) const {
     return body && bodies.count(body->Id()) && bodies.at(body->Id()).get() == body;
 }
 
-bool PhysicsWorld::Contains(const Collider* collider) const {
+bool PhysicsWorld::Contains(const PhysicsCollider* collider) const {
     return collider && colliders.count(collider->Id()) && colliders.at(collider->Id()).get() == collider;
 }
 
-void PhysicsWorld::ForgetPairsOf(const Collider* collider) {
+void PhysicsWorld::ForgetPairsOf(const PhysicsCollider* collider) {
     const uint64_t id = collider->Id();
     auto drop = [id](std::set<std::pair<uint64_t, uint64_t>>& pairs) {
         for (auto it = pairs.begin(); it != pairs.end();) {
@@ -201,12 +201,12 @@ void PhysicsWorld::ForgetPairsOf(const Collider* collider) {
     drop(collisionPairs);
 }
 
-void PhysicsWorld::Destroy(Collider* collider) {
+void PhysicsWorld::Destroy(PhysicsCollider* collider) {
     if (!Contains(collider)) return;
     ForgetPairsOf(collider);
     if (collider->object && collider->inWorld) dynamicsWorld->removeCollisionObject(collider->object.get());
     collider->inWorld = false;
-    if (Rigidbody* body = collider->body) {
+    if (PhysicsBody* body = collider->body) {
         if (collider->childIndex >= 0) {
             collider->enabled = true;
             body->DetachCollider(*collider);
@@ -217,14 +217,14 @@ void PhysicsWorld::Destroy(Collider* collider) {
     colliders.erase(collider->Id());
 }
 
-void PhysicsWorld::Destroy(Joint* joint) {
+void PhysicsWorld::Destroy(PhysicsJoint* joint) {
     if (!joint || !joints.count(joint->Id())) return;
     joints.erase(joint->Id());
 }
 
-void PhysicsWorld::Destroy(Rigidbody* body) {
+void PhysicsWorld::Destroy(PhysicsBody* body) {
     if (!Contains(body)) return;
-    std::vector<Joint*> lost;
+    std::vector<PhysicsJoint*> lost;
     for (auto it = joints.begin(); it != joints.end();) {
         if (it->second->body == body) {
             it = joints.erase(it);
@@ -233,12 +233,12 @@ void PhysicsWorld::Destroy(Rigidbody* body) {
         if (it->second->connectedBody == body) lost.push_back(it->second.get());
         ++it;
     }
-    for (Joint* j : lost) j->ConnectedBodyLost();
-    const std::vector<Collider*> own = body->colliders;
-    for (Collider* c : own) Destroy(c);
+    for (PhysicsJoint* j : lost) j->ConnectedBodyLost();
+    const std::vector<PhysicsCollider*> own = body->colliders;
+    for (PhysicsCollider* c : own) Destroy(c);
     dynamicsWorld->removeRigidBody(body->body.get());
     bodies.erase(body->Id());
-    for (Joint* j : lost) {
+    for (PhysicsJoint* j : lost) {
         if (!joints.count(j->Id())) continue;
         if (j->onConnectedBodyDestroyed) j->onConnectedBodyDestroyed(*j);
     }
@@ -307,8 +307,8 @@ void PhysicsWorld::DispatchContactEvents() {
         for (int i = 1; i < n; ++i)
             if (man->getContactPoint(i).getDistance() < man->getContactPoint(deepest).getDistance()) deepest = i;
         const btManifoldPoint& pt = man->getContactPoint(deepest);
-        Collider* c0 = ColliderOf(o0, pt.m_index0);
-        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        PhysicsCollider* c0 = ColliderOf(o0, pt.m_index0);
+        PhysicsCollider* c1 = ColliderOf(o1, pt.m_index1);
         if (!c0 || !c1 || !c0->Enabled() || !c1->Enabled()) continue;
         const auto key = PairKey(c0->Id(), c1->Id());
         const bool trigger = c0->IsTrigger() || c1->IsTrigger();
@@ -331,7 +331,7 @@ void PhysicsWorld::DispatchContactEvents() {
             // The solver has already stopped the bodies; the impact speed is the one they came in with.
             auto before = [](const btCollisionObject* o, const btVector3& p) {
                 if (o->getUserIndex() != bt::kUserBody) return Vector3(0.0f);
-                const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+                const auto* rb = static_cast<const PhysicsBody*>(o->getUserPointer());
                 return rb->velocityBeforeStep +
                        glm::cross(rb->angularVelocityBeforeStep, bt::FromBt(p - o->getWorldTransform().getOrigin()));
             };
@@ -350,15 +350,15 @@ void PhysicsWorld::DispatchContactEvents() {
     triggerPairs = std::move(nowTrigger);
     collisionPairs = std::move(nowCollision);
 
-    auto find = [this](uint64_t id) -> Collider* {
+    auto find = [this](uint64_t id) -> PhysicsCollider* {
         auto it = colliders.find(id);
         return it == colliders.end() ? nullptr : it->second.get();
     };
     // Callbacks may destroy anything; every lookup is made again right before each call.
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            Collider* self = find(side == 0 ? e.a : e.b);
-            Collider* other = find(side == 0 ? e.b : e.a);
+            PhysicsCollider* self = find(side == 0 ? e.a : e.b);
+            PhysicsCollider* other = find(side == 0 ? e.b : e.a);
             if (!self || !other) break;
             if (e.kind == Event::CollisionEnter) {
                 Collision col;
@@ -386,7 +386,7 @@ void PhysicsWorld::DispatchContactEvents() {
     }
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit,
                            LayerMask mask, const RaycastOptions& options) const {
     const Vector3 dir = Vec3::Normalize(direction);
     if (dir == Vector3(0.0f) || !bt::Finite(origin) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))

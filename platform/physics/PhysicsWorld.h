@@ -8,10 +8,10 @@
 //   5. step callbacks of the AfterSimulation phase.
 // Pointers handed out stay valid until Destroy() is called on them (or on the body they belong
 // to) or the world goes.
-#include "platform/physics/Collider.h"
-#include "platform/physics/Joints.h"
+#include "platform/physics/PhysicsCollider.h"
+#include "platform/physics/PhysicsJoints.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include <functional>
 #include <map>
@@ -43,18 +43,18 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    Rigidbody* CreateRigidbody(const RigidbodyDesc& desc = {});
+    PhysicsBody* CreateRigidbody(const RigidbodyDesc& desc = {});
     // On a body, or static when body is null. A heightfield can only be static; a mesh on a body
     // collides as its convex hull. Returns null (and logs) for a shape that cannot be built.
-    Collider* CreateCollider(const ColliderDesc& desc, Rigidbody* body = nullptr);
-    SpringJoint* CreateSpringJoint(Rigidbody& body, const SpringJointDesc& desc);
-    HitchJoint* CreateHitchJoint(Rigidbody& a, const Vector3& localAnchorA, Rigidbody& b,
+    PhysicsCollider* CreateCollider(const ColliderDesc& desc, PhysicsBody* body = nullptr);
+    PhysicsSpringJoint* CreateSpringJoint(PhysicsBody& body, const SpringJointDesc& desc);
+    PhysicsHitchJoint* CreateHitchJoint(PhysicsBody& a, const Vector3& localAnchorA, PhysicsBody& b,
                                  const Vector3& localAnchorB);
 
     // Destroying a body destroys its colliders and the joints on it; joints connected to it go slack.
-    void Destroy(Rigidbody* body);
-    void Destroy(Collider* collider);
-    void Destroy(Joint* joint);
+    void Destroy(PhysicsBody* body);
+    void Destroy(PhysicsCollider* collider);
+    void Destroy(PhysicsJoint* joint);
 
     void Step();
     void Step(float dt);
@@ -65,7 +65,7 @@ public:
     Vector3 Gravity() const { return settings.gravity; }
     void SetGravity(const Vector3& g);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit,
                  LayerMask mask = LayerMask::All(), const RaycastOptions& options = {}) const;
 
     using StepCallback = std::function<void(float dt)>;
@@ -75,21 +75,21 @@ public:
 
     size_t BodyCount() const { return bodies.size(); }
     size_t ColliderCount() const { return colliders.size(); }
-    bool Contains(const Rigidbody* body) const;
-    bool Contains(const Collider* collider) const;
+    bool Contains(const PhysicsBody* body) const;
+    bool Contains(const PhysicsCollider* collider) const;
 
     btDiscreteDynamicsWorld& BulletWorld() const { return *dynamicsWorld; }
     // The collider a Bullet object stands for (a body's child by its index), or null.
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    PhysicsCollider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
 private:
-    friend class Rigidbody;
-    friend class Collider;
-    friend class SpringJoint;
-    friend class HitchJoint;
+    friend class PhysicsBody;
+    friend class PhysicsCollider;
+    friend class PhysicsSpringJoint;
+    friend class PhysicsHitchJoint;
 
     void DispatchContactEvents();
-    void ForgetPairsOf(const Collider* collider);
+    void ForgetPairsOf(const PhysicsCollider* collider);
 
     PhysicsWorldSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -100,9 +100,9 @@ private:
     std::unique_ptr<btOverlapFilterCallback> overlapFilter;
 
     uint64_t nextId = 1;
-    std::map<uint64_t, std::unique_ptr<Rigidbody>> bodies;
-    std::map<uint64_t, std::unique_ptr<Collider>> colliders;
-    std::map<uint64_t, std::unique_ptr<Joint>> joints;
+    std::map<uint64_t, std::unique_ptr<PhysicsBody>> bodies;
+    std::map<uint64_t, std::unique_ptr<PhysicsCollider>> colliders;
+    std::map<uint64_t, std::unique_ptr<PhysicsJoint>> joints;
 
     struct StepEntry {
         uint64_t handle;

@@ -37,7 +37,7 @@ std::shared_ptr<const FrictionPreset> FrictionPreset::Ice() {
     return preset;
 }
 
-std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const Collider* ground) const {
+std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const PhysicsCollider* ground) const {
     const auto fallbackOrDefault = fallback ? fallback : FrictionPreset::Default();
     if (!ground) return fallbackOrDefault;
     const std::string* material = ground->Material() ? &ground->Material()->name : nullptr;

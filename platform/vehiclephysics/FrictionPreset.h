@@ -1,6 +1,6 @@
 #pragma once
 // Tyre grip per surface, and the ground-detection preset that picks one from what a wheel touches.
-#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCollider.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ struct GroundDetectionPreset {
     std::vector<SurfaceRule> rules;
 
     // The first matching rule's preset, else the fallback (never null).
-    std::shared_ptr<const FrictionPreset> Resolve(const Collider* ground) const;
+    std::shared_ptr<const FrictionPreset> Resolve(const PhysicsCollider* ground) const;
 
     // Mud for "MudSurface" and water for "WaterSurface", by tag or by material name.
     static std::shared_ptr<GroundDetectionPreset> Standard();

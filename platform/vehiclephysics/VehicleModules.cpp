@@ -1,6 +1,6 @@
 #include "platform/vehiclephysics/VehicleModules.h"
 
-#include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <algorithm>
 #include <map>
@@ -27,7 +27,7 @@ void Erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-float TractionControlModule::Apply(VehicleController& vehicle, std::vector<float>& extraBrakeNm) const {
+float TractionControlModule::Apply(VehicleSimulation& vehicle, std::vector<float>& extraBrakeNm) const {
     const auto driven = vehicle.PowertrainWheels();
     if (driven.empty()) {
         lastThrottleFactor = 1.0f;
@@ -35,7 +35,7 @@ float TractionControlModule::Apply(VehicleController& vehicle, std::vector<float
     }
     int spinning = 0;
     const float range = std::max(0.01f, slipRange);
-    for (WheelController* w : driven) {
+    for (WheelSimulation* w : driven) {
         if (!w->isGrounded) continue;
         // Negative slip is a tyre turning faster than the ground under it.
         const float excess = -w->forwardSlip - slipThreshold;
@@ -50,8 +50,8 @@ float TractionControlModule::Apply(VehicleController& vehicle, std::vector<float
     return lastThrottleFactor;
 }
 
-void FlipOverModule::RightVehicle(VehicleController& vehicle) const {
-    Rigidbody& body = vehicle.Body();
+void FlipOverModule::RightVehicle(VehicleSimulation& vehicle) const {
+    PhysicsBody& body = vehicle.Body();
     Vector3 forward = body.TransformDirection(Vector3(0, 0, 1));
     forward.y = 0.0f;
     if (Vec3::SqrMagnitude(forward) < 1e-6f) {
@@ -65,8 +65,8 @@ void FlipOverModule::RightVehicle(VehicleController& vehicle) const {
     body.SetAngularVelocity(Vector3(0.0f));
 }
 
-void FlipOverModule::Update(VehicleController& vehicle, float dt, bool request) {
-    const Rigidbody& body = vehicle.Body();
+void FlipOverModule::Update(VehicleSimulation& vehicle, float dt, bool request) {
+    const PhysicsBody& body = vehicle.Body();
     const float upDot = body.TransformDirection(Vector3(0, 1, 0)).y;
     const bool tilted = upDot < std::cos(flipAngleDeg * Mathf::Deg2Rad);
     const bool slow = glm::length(body.Velocity()) < maxSpeedMps;
@@ -79,7 +79,7 @@ void FlipOverModule::Update(VehicleController& vehicle, float dt, bool request) 
     }
 }
 
-TrailerHitchModule::TrailerHitchModule(VehicleController& v) : vehicle(&v) {
+TrailerHitchModule::TrailerHitchModule(VehicleSimulation& v) : vehicle(&v) {
     Registries()[&v.World()].hitches.push_back(this);
     ResyncTrailers();
 }
@@ -150,7 +150,7 @@ void TrailerHitchModule::Update(bool request) {
     if (TrailerModule* t = TrailerInRange()) Attach(*t);
 }
 
-TrailerModule::TrailerModule(VehicleController& v) : vehicle(&v) {}
+TrailerModule::TrailerModule(VehicleSimulation& v) : vehicle(&v) {}
 
 TrailerModule::~TrailerModule() { SetEnabled(false); }
 
@@ -179,7 +179,7 @@ void TrailerModule::Update() {
     vehicle->input.brakeInput = tow.brakesEngaged ? std::max(tow.brakeInput, tow.handbrakeInput) : 0.0f;
 }
 
-void FuelModule::Update(VehicleController& vehicle, float dt) {
+void FuelModule::Update(VehicleSimulation& vehicle, float dt) {
     if (!enabled) return;
     const Engine& engine = vehicle.engine;
     if (!engine.IsRunning()) return;

@@ -8,8 +8,8 @@
 
 namespace eng {
 
-class VehicleController;
-class HitchJoint;
+class VehicleSimulation;
+class PhysicsHitchJoint;
 class TrailerModule;
 
 // Brakes a driven wheel that spins faster than the ground and eases the throttle when they all do.
@@ -22,7 +22,7 @@ public:
     float throttleCut = 0.7f;      // share of the throttle removed when every driven wheel spins
 
     // Per driven wheel (by wheel index): extra brake torque, N m; returns the throttle factor.
-    float Apply(VehicleController& vehicle, std::vector<float>& extraBrakeNm) const;
+    float Apply(VehicleSimulation& vehicle, std::vector<float>& extraBrakeNm) const;
     float LastThrottleFactor() const { return lastThrottleFactor; }
 
 private:
@@ -40,8 +40,8 @@ public:
 
     bool IsFlippedOver() const { return flippedOver; }
     // Level and heading-keeping pose, lifted; velocities cleared.
-    void RightVehicle(VehicleController& vehicle) const;
-    void Update(VehicleController& vehicle, float dt, bool request);
+    void RightVehicle(VehicleSimulation& vehicle) const;
+    void Update(VehicleSimulation& vehicle, float dt, bool request);
 
 private:
     bool flippedOver = false;
@@ -68,22 +68,22 @@ public:
     TrailerModule* AttachedTrailer() const { return attached; }
     bool Attach(TrailerModule& trailer);
     void Detach();
-    VehicleController& Vehicle() const { return *vehicle; }
+    VehicleSimulation& Vehicle() const { return *vehicle; }
     Vector3 WorldAttachmentPoint() const;
 
     void Update(bool request);
 
-    explicit TrailerHitchModule(VehicleController& v);
+    explicit TrailerHitchModule(VehicleSimulation& v);
     ~TrailerHitchModule();
     TrailerHitchModule(const TrailerHitchModule&) = delete;
     TrailerHitchModule& operator=(const TrailerHitchModule&) = delete;
 
 private:
     friend class TrailerModule;
-    VehicleController* vehicle;
+    VehicleSimulation* vehicle;
     std::vector<TrailerModule*> trailers;
     TrailerModule* attached = nullptr;
-    HitchJoint* joint = nullptr;
+    PhysicsHitchJoint* joint = nullptr;
 };
 
 // On a trailer's own controller.
@@ -97,21 +97,21 @@ public:
 
     TrailerHitchModule* AttachedHitch() const { return hitch; }
     bool IsAttached() const { return hitch != nullptr; }
-    VehicleController& Vehicle() const { return *vehicle; }
+    VehicleSimulation& Vehicle() const { return *vehicle; }
     Vector3 WorldAttachmentPoint() const;
     // Enabling registers the trailer with the world, so hitches made before and after find it.
     void SetEnabled(bool value);
     // While attached, the trailer brakes with its tow vehicle.
     void Update();
 
-    explicit TrailerModule(VehicleController& v);
+    explicit TrailerModule(VehicleSimulation& v);
     ~TrailerModule();
     TrailerModule(const TrailerModule&) = delete;
     TrailerModule& operator=(const TrailerModule&) = delete;
 
 private:
     friend class TrailerHitchModule;
-    VehicleController* vehicle;
+    VehicleSimulation* vehicle;
     TrailerHitchModule* hitch = nullptr;
     bool enabled = false;
 };
@@ -126,7 +126,7 @@ public:
     float idleLitresPerHour = 1.0f;
 
     bool IsEmpty() const { return enabled && amountL <= 0.0f; }
-    void Update(VehicleController& vehicle, float dt);
+    void Update(VehicleSimulation& vehicle, float dt);
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -44,7 +44,7 @@ struct BodyState {
 struct Row {
     bool grounded = false;
     Vector3 p{0.0f}, fwd{0.0f}, side{0.0f};
-    Rigidbody* groundBody = nullptr;
+    PhysicsBody* groundBody = nullptr;
     float kLong = 0, kBody = 0, kLat = 0, maxLong = 0, maxLat = 0, accLong = 0, accLat = 0;
     float brakeLimit = 0, accBrake = 0, inertia = 1, radius = 0.4f;
     // Reciprocals, taken once: the solver's loop runs them many times per step.
@@ -60,23 +60,23 @@ struct LockRow {
 }  // namespace
 
 // Per-step working memory, kept so that a step allocates nothing once the vehicle has run.
-struct VehicleController::Scratch {
+struct VehicleSimulation::Scratch {
     std::vector<Row> rows;
     std::vector<LockRow> locks;
     std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB;
 };
 
-VehicleController::VehicleController(PhysicsWorld& w, Rigidbody& b, const VehicleSettings& s)
+VehicleSimulation::VehicleSimulation(PhysicsWorld& w, PhysicsBody& b, const VehicleSettings& s)
     : world(w), body(b), settings(s), trailerHitch(*this), trailer(*this), scratch(std::make_unique<Scratch>()) {
     body.SetSleepingAllowed(false);
     stepHandle = world.AddStepCallback(StepPhase::BeforeSimulation, [this](float dt) { FixedStep(dt); });
 }
 
-VehicleController::~VehicleController() { world.RemoveStepCallback(stepHandle); }
+VehicleSimulation::~VehicleSimulation() { world.RemoveStepCallback(stepHandle); }
 
-WheelController& VehicleController::AddWheel(const WheelSettings& s) {
-    wheels.push_back(std::make_unique<WheelController>());
-    WheelController& wheel = *wheels.back();
+WheelSimulation& VehicleSimulation::AddWheel(const WheelSettings& s) {
+    wheels.push_back(std::make_unique<WheelSimulation>());
+    WheelSimulation& wheel = *wheels.back();
     wheel.settings = s;
     wheel.springLength = std::max(0.0f, FiniteOr(s.springMaxLength, 0.3f));
     wheelList.push_back(&wheel);
@@ -85,13 +85,13 @@ WheelController& VehicleController::AddWheel(const WheelSettings& s) {
     return wheel;
 }
 
-int VehicleController::IndexOf(const WheelController* wheel) const {
+int VehicleSimulation::IndexOf(const WheelSimulation* wheel) const {
     for (size_t i = 0; i < wheelList.size(); ++i)
         if (wheelList[i] == wheel) return static_cast<int>(i);
     return -1;
 }
 
-void VehicleController::RemoveWheelController(WheelController* wheel) {
+void VehicleSimulation::RemoveWheel(WheelSimulation* wheel) {
     const int index = IndexOf(wheel);
     if (index < 0) return;
     for (WheelGroup& g : groups) {
@@ -114,37 +114,37 @@ void VehicleController::RemoveWheelController(WheelController* wheel) {
     BuildDriveWeights();
 }
 
-std::vector<WheelController*> VehicleController::PowertrainWheels() const {
-    std::vector<WheelController*> out;
+std::vector<WheelSimulation*> VehicleSimulation::PowertrainWheels() const {
+    std::vector<WheelSimulation*> out;
     for (size_t i = 0; i < wheelList.size(); ++i)
         if (i < driveWeights.size() && driveWeights[i] > 0.0f) out.push_back(wheelList[i]);
     return out;
 }
 
-WheelGroup& VehicleController::AddWheelGroup(const std::string& name, WheelController* left, WheelController* right) {
+WheelGroup& VehicleSimulation::AddWheelGroup(const std::string& name, WheelSimulation* left, WheelSimulation* right) {
     groups.push_back({name, left, right, false, 0.0f});
     return groups.back();
 }
 
-WheelGroup* VehicleController::FindWheelGroup(const std::string& name) {
+WheelGroup* VehicleSimulation::FindWheelGroup(const std::string& name) {
     for (WheelGroup& g : groups)
         if (g.name == name) return &g;
     return nullptr;
 }
 
-Differential& VehicleController::AddDifferential(const DifferentialSettings& s) {
+Differential& VehicleSimulation::AddDifferential(const DifferentialSettings& s) {
     differentials.emplace_back(s);
     BuildDriveWeights();
     return differentials.back();
 }
 
-Differential* VehicleController::FindDifferential(const std::string& name) {
+Differential* VehicleSimulation::FindDifferential(const std::string& name) {
     for (Differential& d : differentials)
         if (d.settings.name == name) return &d;
     return nullptr;
 }
 
-void VehicleController::AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out,
+void VehicleSimulation::AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out,
                                        int depth) const {
     if (depth > 16) return;  // a loop in the links drives nothing further
     if (link.kind == DrivetrainLink::Kind::Wheel) {
@@ -158,23 +158,23 @@ void VehicleController::AddLinkWeights(const DrivetrainLink& link, float weight,
     }
 }
 
-void VehicleController::BuildDriveWeights() {
+void VehicleSimulation::BuildDriveWeights() {
     driveWeights.assign(wheelList.size(), 0.0f);  // keeps its storage from step to step
     AddLinkWeights(drivetrainRoot, 1.0f, driveWeights, 0);
 }
 
-float VehicleController::TotalRatio() const {
+float VehicleSimulation::TotalRatio() const {
     return transmission.GearRatio() * FiniteOr(transmission.settings.finalRatio, 1.0f) * transferCase.Ratio();
 }
 
-Vector3 VehicleController::Dimensions() const {
+Vector3 VehicleSimulation::Dimensions() const {
     if (dimensionsSet) return dimensions;
     btVector3 lo, hi;
     body.BulletBody()->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     Vector3 mn = Vector3(lo.x(), lo.y(), lo.z()) + body.CenterOfMass();
     Vector3 mx = Vector3(hi.x(), hi.y(), hi.z()) + body.CenterOfMass();
     if (body.Colliders().empty()) mn = mx = Vector3(0.0f);
-    for (const WheelController* w : wheelList) {
+    for (const WheelSimulation* w : wheelList) {
         const Vector3 m = w->settings.mountPoint;
         const float r = w->settings.radius, hw = w->settings.width * 0.5f;
         mn = glm::min(mn, m - Vector3(hw, r + w->settings.springMaxLength, r));
@@ -183,7 +183,7 @@ Vector3 VehicleController::Dimensions() const {
     return mx - mn;
 }
 
-void VehicleController::PollInput() {
+void VehicleSimulation::PollInput() {
     if (!input.automaticInputFromProviders) return;
     const auto& providers = VehicleInputProvider::Providers();
     if (providers.empty()) return;
@@ -218,7 +218,7 @@ void VehicleController::PollInput() {
     if (into) input.shiftIntoRequest = into;
 }
 
-void VehicleController::FixedStep(float dt) {
+void VehicleSimulation::FixedStep(float dt) {
     if (!world.Contains(&body) || !(dt > 0.0f)) return;
     const size_t n = wheelList.size();
     BuildDriveWeights();
@@ -321,7 +321,7 @@ void VehicleController::FixedStep(float dt) {
     std::vector<Row>& rows = sc.rows;
     std::vector<float>& steerDeg = sc.steerDeg;
     for (size_t i = 0; i < n; ++i) {
-        WheelController& wc = *wheelList[i];
+        WheelSimulation& wc = *wheelList[i];
         Row& row = rows[i];
         const WheelSettings& s = wc.settings;
         row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
@@ -343,7 +343,7 @@ void VehicleController::FixedStep(float dt) {
         RaycastOptions options;
         options.ignoreBody = &body;
         bool hitAny = false;
-        RaycastHit best;
+        PhysicsRaycastHit best;
         float bestSpring = 0.0f;
         const float rayLength = maxLen + row.radius;
         for (int a = 0; a < nf; ++a) {
@@ -354,7 +354,7 @@ void VehicleController::FixedStep(float dt) {
                 const float along = fa * 1.6f * row.radius;
                 const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
                 const Vector3 rayOrigin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
-                RaycastHit hit;
+                PhysicsRaycastHit hit;
                 if (!world.Raycast(rayOrigin, -up, rayLength - drop, hit, s.groundMask, options)) continue;
                 const float springHere = hit.distance + drop - row.radius;
                 if (!hitAny || springHere < bestSpring) {
@@ -571,7 +571,7 @@ void VehicleController::FixedStep(float dt) {
     if (fuel.enabled) fuel.Update(*this, dt);
 
     for (size_t i = 0; i < n; ++i) {
-        WheelController& wc = *wheelList[i];
+        WheelSimulation& wc = *wheelList[i];
         const Row& row = rows[i];
         wc.angularVelocity = std::isfinite(omega[i]) ? Mathf::Clamp(omega[i], -600.0f, 600.0f) : 0.0f;
         wc.motorTorque = -ratio * driveWeights[i] * accClutch / dt;
@@ -603,7 +603,7 @@ void VehicleController::FixedStep(float dt) {
         roll[static_cast<size_t>(l)] = roll[static_cast<size_t>(r)] = angle;
     }
     for (size_t i = 0; i < n; ++i) {
-        WheelController& wc = *wheelList[i];
+        WheelSimulation& wc = *wheelList[i];
         const float outboard = wc.settings.side == WheelSide::Left ? -wc.settings.rimOffset
                                : wc.settings.side == WheelSide::Right ? wc.settings.rimOffset
                                                                        : 0.0f;

@@ -17,7 +17,7 @@
 #include "platform/vehiclephysics/Transmission.h"
 #include "platform/vehiclephysics/VehicleInput.h"
 #include "platform/vehiclephysics/VehicleModules.h"
-#include "platform/vehiclephysics/WheelController.h"
+#include "platform/vehiclephysics/WheelSimulation.h"
 
 #include <memory>
 #include <string>
@@ -27,8 +27,8 @@ namespace eng {
 
 struct WheelGroup {
     std::string name;
-    WheelController* left = nullptr;
-    WheelController* right = nullptr;
+    WheelSimulation* left = nullptr;
+    WheelSimulation* right = nullptr;
     bool isSolidAxle = false;       // both wheels on one beam: they lean together
     float steerCoefficient = 0.0f;  // share of the steering this pair takes; negative steers opposite
 };
@@ -40,16 +40,16 @@ struct VehicleSettings {
     int solverIterations = 8;  // at most; it stops early once the impulses settle
 };
 
-class VehicleController {
+class VehicleSimulation {
     // First, so that they exist before the modules that are built with the controller.
     PhysicsWorld& world;
-    Rigidbody& body;
+    PhysicsBody& body;
 
 public:
-    VehicleController(PhysicsWorld& world, Rigidbody& body, const VehicleSettings& settings = {});
-    ~VehicleController();
-    VehicleController(const VehicleController&) = delete;
-    VehicleController& operator=(const VehicleController&) = delete;
+    VehicleSimulation(PhysicsWorld& world, PhysicsBody& body, const VehicleSettings& settings = {});
+    ~VehicleSimulation();
+    VehicleSimulation(const VehicleSimulation&) = delete;
+    VehicleSimulation& operator=(const VehicleSimulation&) = delete;
 
     VehicleSettings settings;
 
@@ -71,19 +71,19 @@ public:
     FuelModule fuel;
 
     PhysicsWorld& World() const { return world; }
-    Rigidbody& Body() const { return body; }
+    PhysicsBody& Body() const { return body; }
 
     // Wheels, in the order they were added.
-    WheelController& AddWheel(const WheelSettings& settings);
-    const std::vector<WheelController*>& Wheels() const { return wheelList; }
-    int IndexOf(const WheelController* wheel) const;
+    WheelSimulation& AddWheel(const WheelSettings& settings);
+    const std::vector<WheelSimulation*>& Wheels() const { return wheelList; }
+    int IndexOf(const WheelSimulation* wheel) const;
     // Takes one wheel out of the simulation (remote copies keep their wheel objects); the groups
     // and differentials that named it see none.
-    void RemoveWheelController(WheelController* wheel);
+    void RemoveWheel(WheelSimulation* wheel);
     // Wheels the gearbox drives, in wheel order.
-    std::vector<WheelController*> PowertrainWheels() const;
+    std::vector<WheelSimulation*> PowertrainWheels() const;
 
-    WheelGroup& AddWheelGroup(const std::string& name, WheelController* left, WheelController* right);
+    WheelGroup& AddWheelGroup(const std::string& name, WheelSimulation* left, WheelSimulation* right);
     std::vector<WheelGroup>& WheelGroups() { return groups; }
     WheelGroup* FindWheelGroup(const std::string& name);
 
@@ -116,8 +116,8 @@ private:
     void AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out, int depth) const;
 
     uint64_t stepHandle = 0;
-    std::vector<std::unique_ptr<WheelController>> wheels;
-    std::vector<WheelController*> wheelList;
+    std::vector<std::unique_ptr<WheelSimulation>> wheels;
+    std::vector<WheelSimulation*> wheelList;
     std::vector<WheelGroup> groups;
     std::vector<Differential> differentials;
     std::vector<float> driveWeights;  // per wheel: d(shaft speed)/d(wheel speed)

@@ -1,11 +1,11 @@
-#include "platform/vehiclephysics/WheelController.h"
+#include "platform/vehiclephysics/WheelSimulation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
-float WheelController::Inertia() const {
+float WheelSimulation::Inertia() const {
     const float r = std::isfinite(settings.radius) ? std::max(0.05f, settings.radius) : 0.4f;
     const float m = std::isfinite(settings.massKg) ? std::max(1.0f, settings.massKg) : 25.0f;
     return 0.6f * m * r * r;

@@ -40,7 +40,7 @@ struct WheelSettings {
     LayerMask groundMask = LayerMask::All();
 };
 
-class WheelController {
+class WheelSimulation {
 public:
     WheelSettings settings;
 
@@ -50,7 +50,7 @@ public:
     Vector3 hitNormal{0.0f, 1.0f, 0.0f};
     Vector3 hitForwardDir{0.0f, 0.0f, 1.0f};
     Vector3 hitSidewaysDir{1.0f, 0.0f, 0.0f};
-    Collider* hitCollider = nullptr;  // valid during the step that found it
+    PhysicsCollider* hitCollider = nullptr;  // valid during the step that found it
     float forwardSlip = 0.0f;   // negative when the tyre spins faster than the ground, positive when it drags
     float sidewaysSlip = 0.0f;  // m/s across the tyre
     float load = 0.0f;          // N pressing the tyre down

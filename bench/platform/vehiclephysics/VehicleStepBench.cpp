@@ -1,6 +1,6 @@
 // One physics step of a world holding N four-wheel vehicles driving in circles on a heightfield:
 // ours against Bullet's own raycast vehicle, with the same chassis, wheel layout and terrain.
-#include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -27,12 +27,12 @@ void AddTerrain(PhysicsWorld& world) {
     world.CreateCollider(d);
 }
 
-Rigidbody* MakeChassis(PhysicsWorld& world, int index, int count) {
+PhysicsBody* MakeChassis(PhysicsWorld& world, int index, int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     RigidbodyDesc bd;
     bd.mass = 2000.0f;
     bd.position = Vector3(static_cast<float>(index % side) * kSpacing, 1.5f, static_cast<float>(index / side) * kSpacing);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     ColliderDesc box = ColliderDesc::Box(Vector3(1.9f, 0.9f, 4.4f));
     box.localPosition = Vector3(0.0f, 0.8f, 0.0f);
     world.CreateCollider(box, body);
@@ -44,13 +44,13 @@ const Vector3 kMounts[4] = {{-0.85f, 0.25f, 1.45f}, {0.85f, 0.25f, 1.45f}, {-0.8
 
 struct OurFleet {
     PhysicsWorld world;
-    std::vector<std::unique_ptr<VehicleController>> vehicles;
+    std::vector<std::unique_ptr<VehicleSimulation>> vehicles;
 
     OurFleet(int count, int scanForward, int scanSide) {
         AddTerrain(world);
         for (int i = 0; i < count; ++i) {
-            Rigidbody* body = MakeChassis(world, i, count);
-            auto v = std::make_unique<VehicleController>(world, *body);
+            PhysicsBody* body = MakeChassis(world, i, count);
+            auto v = std::make_unique<VehicleSimulation>(world, *body);
             v->engine.settings.runningAtStart = true;
             v->engine.settings.maxPowerKW = 120.0f;
             v->engine.settings.maxRpm = 5000.0f;
@@ -111,7 +111,7 @@ struct BulletFleet {
         tuning.m_frictionSlip = 1.0f;
         tuning.m_maxSuspensionForce = 22000.0f;
         for (int i = 0; i < count; ++i) {
-            Rigidbody* body = MakeChassis(world, i, count);
+            PhysicsBody* body = MakeChassis(world, i, count);
             body->SetSleepingAllowed(false);
             btRigidBody* chassis = body->BulletBody();
             auto v = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
@@ -149,8 +149,8 @@ void Report(benchmark::State& state, float speedSum, float heightSum, int count)
 }
 
 // Height of a body's origin over the ground below it, m.
-float Clearance(const PhysicsWorld& world, const Rigidbody& body) {
-    RaycastHit hit;
+float Clearance(const PhysicsWorld& world, const PhysicsBody& body) {
+    PhysicsRaycastHit hit;
     RaycastOptions o;
     o.ignoreBody = &body;
     return world.Raycast(body.Position() + Vector3(0, 5, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o)
@@ -195,7 +195,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     float speed = 0.0f, height = 0.0f;
     for (const auto& v : fleet.vehicles) {
         speed += std::fabs(v->getCurrentSpeedKmHour()) / 3.6f;
-        height += Clearance(fleet.world, *static_cast<const Rigidbody*>(v->getRigidBody()->getUserPointer()));
+        height += Clearance(fleet.world, *static_cast<const PhysicsBody*>(v->getRigidBody()->getUserPointer()));
     }
     Report(state, speed, height, count);
     state.SetItemsProcessed(state.iterations() * count);

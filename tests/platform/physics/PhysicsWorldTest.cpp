@@ -28,7 +28,7 @@ std::shared_ptr<HeightfieldData> BumpyField(int n, float spacing) {
     return hf;
 }
 
-Collider* AddGround(PhysicsWorld& world, std::shared_ptr<HeightfieldData> hf, Vector3 origin) {
+PhysicsCollider* AddGround(PhysicsWorld& world, std::shared_ptr<HeightfieldData> hf, Vector3 origin) {
     ColliderDesc d = ColliderDesc::Heightfield(std::move(hf));
     d.localPosition = origin;
     d.tag = "Ground";
@@ -42,7 +42,7 @@ TEST(PhysicsWorldTest, BoxComesToRestOnTheHeightfieldAtItsHeight) {
     RigidbodyDesc bd;
     bd.mass = 100.0f;
     bd.position = Vector3(1.0f, 9.0f, 2.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     ASSERT_NE(world.CreateCollider(ColliderDesc::Box(Vector3(1.0f, 1.0f, 1.0f)), body), nullptr);
     for (int i = 0; i < 150; ++i) world.Step();
     EXPECT_NEAR(body->Position().y, 5.5f, 0.05f);
@@ -59,7 +59,7 @@ TEST(PhysicsWorldTest, HeightfieldRaysAgreeWithTheSampledHeight) {
     AddGround(world, hf, origin);
     const float points[][2] = {{0.3f, 0.2f}, {7.7f, 12.1f}, {30.0f, 3.3f}, {14.25f, 44.9f}, {58.0f, 57.0f}, {21.0f, 21.0f}};
     for (const auto& p : points) {
-        RaycastHit hit;
+        PhysicsRaycastHit hit;
         const Vector3 top = origin + Vector3(p[0], 50.0f, p[1]);
         ASSERT_TRUE(world.Raycast(top, Vector3(0, -1, 0), 100.0f, hit)) << p[0] << "," << p[1];
         EXPECT_NEAR(hit.point.y, origin.y + hf->HeightAt(p[0], p[1]), 1e-3f) << p[0] << "," << p[1];
@@ -81,7 +81,7 @@ TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
     RigidbodyDesc bd;
     bd.position = Vector3(0.0f, 2.0f, 0.0f);
     bd.isKinematic = true;
-    Rigidbody* crate = world.CreateRigidbody(bd);
+    PhysicsBody* crate = world.CreateRigidbody(bd);
     ColliderDesc crateShape = ColliderDesc::Box(Vector3(1.0f));
     crateShape.layer = 10;
     crateShape.tag = "Crate";
@@ -109,7 +109,7 @@ TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
         {LayerMask::Only(5), TriggerQuery::Collide, false, nullptr, 0.0f},
     };
     for (const Case& c : cases) {
-        RaycastHit hit;
+        PhysicsRaycastHit hit;
         RaycastOptions o;
         o.triggers = c.triggers;
         o.ignoreBody = c.ignoreCrate ? crate : nullptr;
@@ -120,7 +120,7 @@ TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
         EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
         EXPECT_EQ(hit.body, std::string(c.tag) == "Crate" ? crate : nullptr);
     }
-    RaycastHit hit;
+    PhysicsRaycastHit hit;
     EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.0f), 40.0f, hit));
     EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), NAN, hit));
     EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), 10.0f, hit));
@@ -131,21 +131,21 @@ TEST(PhysicsWorldTest, TriggersRaiseEnterAndExitWithTheOtherCollider) {
     ColliderDesc zone = ColliderDesc::Box(Vector3(2.0f));
     zone.isTrigger = true;
     zone.tag = "water";
-    Collider* trigger = world.CreateCollider(zone);
+    PhysicsCollider* trigger = world.CreateCollider(zone);
 
     RigidbodyDesc bd;
     bd.position = Vector3(-5.0f, 0.0f, 0.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     ColliderDesc shape = ColliderDesc::Sphere(0.5f);
     shape.tag = "Player";
-    Collider* ball = world.CreateCollider(shape, body);
+    PhysicsCollider* ball = world.CreateCollider(shape, body);
     body->SetVelocity(Vector3(5.0f, 0.0f, 0.0f));
 
     std::vector<std::string> log;
-    trigger->onTriggerEnter = [&](Collider& o) { log.push_back("trigger enter " + o.Tag()); };
-    trigger->onTriggerExit = [&](Collider& o) { log.push_back("trigger exit " + o.Tag()); };
-    body->onTriggerEnter = [&](Collider& o) { log.push_back("body enter " + o.Tag()); };
-    body->onTriggerExit = [&](Collider& o) { log.push_back("body exit " + o.Tag()); };
+    trigger->onTriggerEnter = [&](PhysicsCollider& o) { log.push_back("trigger enter " + o.Tag()); };
+    trigger->onTriggerExit = [&](PhysicsCollider& o) { log.push_back("trigger exit " + o.Tag()); };
+    body->onTriggerEnter = [&](PhysicsCollider& o) { log.push_back("body enter " + o.Tag()); };
+    body->onTriggerExit = [&](PhysicsCollider& o) { log.push_back("body exit " + o.Tag()); };
     int enterStep = -1, exitStep = -1;
     for (int i = 0; i < 150; ++i) {
         const size_t before = log.size();
@@ -166,13 +166,13 @@ TEST(PhysicsWorldTest, HiddenTriggerRaisesNothing) {
     PhysicsWorld world(PhysicsWorldSettings{Vector3(0.0f), 0.02f, 10});
     ColliderDesc zone = ColliderDesc::Box(Vector3(2.0f));
     zone.isTrigger = true;
-    Collider* trigger = world.CreateCollider(zone);
+    PhysicsCollider* trigger = world.CreateCollider(zone);
     int events = 0;
-    trigger->onTriggerEnter = [&](Collider&) { ++events; };
-    trigger->onTriggerExit = [&](Collider&) { ++events; };
+    trigger->onTriggerEnter = [&](PhysicsCollider&) { ++events; };
+    trigger->onTriggerExit = [&](PhysicsCollider&) { ++events; };
     RigidbodyDesc bd;
     bd.position = Vector3(0.0f, 0.0f, 0.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Sphere(0.5f), body);
     world.Step();
     world.Step();
@@ -185,7 +185,7 @@ TEST(PhysicsWorldTest, HiddenTriggerRaisesNothing) {
     body->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
     for (int i = 0; i < 5; ++i) world.Step();
     EXPECT_EQ(events, 1);  // a hidden trigger does not see the body come back
-    RaycastHit hit;
+    PhysicsRaycastHit hit;
     RaycastOptions o;
     o.triggers = TriggerQuery::Collide;
     o.ignoreBody = body;
@@ -204,7 +204,7 @@ TEST(PhysicsWorldTest, CollisionEnterIsRaisedOnceForALandingBody) {
     world.CreateCollider(ground);
     RigidbodyDesc bd;
     bd.position = Vector3(0.0f, 3.0f, 0.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Box(Vector3(1.0f)), body);
     std::vector<Collision> hits;
     body->onCollisionEnter = [&](const Collision& c) { hits.push_back(c); };
@@ -220,13 +220,13 @@ TEST(PhysicsWorldTest, CallbackThatDestroysTheOtherBodyIsSafe) {
     PhysicsWorld world(PhysicsWorldSettings{Vector3(0.0f), 0.02f, 10});
     ColliderDesc zone = ColliderDesc::Box(Vector3(2.0f));
     zone.isTrigger = true;
-    Collider* trigger = world.CreateCollider(zone);
-    Rigidbody* body = world.CreateRigidbody({});
+    PhysicsCollider* trigger = world.CreateCollider(zone);
+    PhysicsBody* body = world.CreateRigidbody({});
     world.CreateCollider(ColliderDesc::Sphere(0.5f), body);
     int calls = 0;
     bool bodyCalled = false;
-    body->onTriggerEnter = [&](Collider&) { bodyCalled = true; };
-    trigger->onTriggerEnter = [&](Collider& other) {
+    body->onTriggerEnter = [&](PhysicsCollider&) { bodyCalled = true; };
+    trigger->onTriggerEnter = [&](PhysicsCollider& other) {
         ++calls;
         world.Destroy(other.AttachedBody());
     };
@@ -262,7 +262,7 @@ TEST(PhysicsWorldTest, MeshAndCapsuleCollidersAreHitWhereTheyAre) {
     ColliderDesc ramp = ColliderDesc::Mesh({{-2, 0, 0}, {2, 0, 0}, {2, 2, 10}, {-2, 2, 10}}, {0, 2, 1, 0, 3, 2});
     ramp.tag = "Ramp";
     ASSERT_NE(world.CreateCollider(ramp), nullptr);
-    RaycastHit hit;
+    PhysicsRaycastHit hit;
     ASSERT_TRUE(world.Raycast(Vector3(0.5f, 10.0f, 5.0f), Vector3(0, -1, 0), 20.0f, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_EQ(hit.collider->Tag(), "Ramp");
@@ -275,7 +275,7 @@ TEST(PhysicsWorldTest, MeshAndCapsuleCollidersAreHitWhereTheyAre) {
     RigidbodyDesc bd;
     bd.isKinematic = true;
     bd.position = Vector3(20.0f, 0.0f, 0.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     ColliderDesc cap = ColliderDesc::Capsule(0.5f, 3.0f);
     cap.localPosition = Vector3(0.0f, 1.5f, 0.0f);
     world.CreateCollider(cap, body);

@@ -9,12 +9,12 @@ namespace {
 
 PhysicsWorldSettings NoGravity() { return PhysicsWorldSettings{Vector3(0.0f), 0.02f, 10}; }
 
-Rigidbody* Ball(PhysicsWorld& world, Vector3 at, float mass = 1.0f) {
+PhysicsBody* Ball(PhysicsWorld& world, Vector3 at, float mass = 1.0f) {
     RigidbodyDesc bd;
     bd.position = at;
     bd.mass = mass;
     bd.angularDrag = 0.0f;
-    Rigidbody* b = world.CreateRigidbody(bd);
+    PhysicsBody* b = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Sphere(0.25f), b);
     b->SetSleepingAllowed(false);
     return b;
@@ -26,7 +26,7 @@ TEST(RigidbodyTest, CentreOfMassMovesWithoutMovingTheBody) {
     bd.position = Vector3(1.0f, 2.0f, 3.0f);
     bd.rotation = Quat::Euler(0.0f, 90.0f, 0.0f);
     bd.mass = 10.0f;
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     ColliderDesc box = ColliderDesc::Box(Vector3(2.0f, 1.0f, 4.0f));
     box.localPosition = Vector3(0.0f, 0.5f, 0.0f);
     world.CreateCollider(box, body);
@@ -46,7 +46,7 @@ TEST(RigidbodyTest, InertiaRecomputeScalesPerAxisAndBadMassIsRefused) {
     PhysicsWorld world(NoGravity());
     RigidbodyDesc bd;
     bd.mass = 12.0f;
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Box(Vector3(1.0f, 2.0f, 3.0f)), body);
     // Solid box: m/12 (b² + c²) per axis.
     const Vector3 expected(12.0f / 12.0f * (4.0f + 9.0f), 12.0f / 12.0f * (1.0f + 9.0f), 12.0f / 12.0f * (1.0f + 4.0f));
@@ -64,15 +64,15 @@ TEST(RigidbodyTest, InertiaRecomputeScalesPerAxisAndBadMassIsRefused) {
 
 TEST(RigidbodyTest, FrozenAxesAndKinematicBodiesDoNotFall) {
     PhysicsWorld world;
-    Rigidbody* frozen = Ball(world, Vector3(0.0f, 10.0f, 0.0f));
+    PhysicsBody* frozen = Ball(world, Vector3(0.0f, 10.0f, 0.0f));
     frozen->FreezePosition(false, true, false);
     frozen->SetVelocity(Vector3(1.0f, 0.0f, 0.0f));
     RigidbodyDesc kd;
     kd.isKinematic = true;
     kd.position = Vector3(5.0f, 10.0f, 0.0f);
-    Rigidbody* kinematic = world.CreateRigidbody(kd);
+    PhysicsBody* kinematic = world.CreateRigidbody(kd);
     world.CreateCollider(ColliderDesc::Sphere(0.5f), kinematic);
-    Rigidbody* free = Ball(world, Vector3(-5.0f, 10.0f, 0.0f));
+    PhysicsBody* free = Ball(world, Vector3(-5.0f, 10.0f, 0.0f));
     for (int i = 0; i < 50; ++i) world.Step();
     EXPECT_NEAR(frozen->Position().y, 10.0f, 1e-4f);
     EXPECT_NEAR(frozen->Position().x, 1.0f, 0.01f);
@@ -88,9 +88,9 @@ TEST(RigidbodyTest, KinematicMovePushesWhatItTouches) {
     RigidbodyDesc kd;
     kd.isKinematic = true;
     kd.position = Vector3(-2.0f, 0.0f, 0.0f);
-    Rigidbody* pusher = world.CreateRigidbody(kd);
+    PhysicsBody* pusher = world.CreateRigidbody(kd);
     world.CreateCollider(ColliderDesc::Box(Vector3(1.0f)), pusher);
-    Rigidbody* ball = Ball(world, Vector3(0.0f, 0.0f, 0.0f));
+    PhysicsBody* ball = Ball(world, Vector3(0.0f, 0.0f, 0.0f));
     for (int i = 1; i <= 50; ++i) {
         pusher->MovePosition(Vector3(-2.0f + 0.05f * static_cast<float>(i), 0.0f, 0.0f));
         world.Step();
@@ -103,7 +103,7 @@ TEST(RigidbodyTest, SleepingBodyWakesOnRequest) {
     PhysicsWorld world;
     RigidbodyDesc bd;
     bd.position = Vector3(0.0f, 5.0f, 0.0f);
-    Rigidbody* body = world.CreateRigidbody(bd);
+    PhysicsBody* body = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Sphere(0.5f), body);
     body->Sleep();
     EXPECT_TRUE(body->IsSleeping());
@@ -122,8 +122,8 @@ TEST(SpringJointTest, PullsOnlyPastItsMaximumDistance) {
     } cases[] = {{1.0f, 0.0f}, {4.9f, 0.0f}, {5.4f, 0.0f}, {6.5f, 100.0f}, {8.0f, 250.0f}};
     for (const Case& c : cases) {
         PhysicsWorld world(NoGravity());
-        Rigidbody* a = Ball(world, Vector3(0.0f), 2.0f);
-        Rigidbody* b = Ball(world, Vector3(c.distance, 0.0f, 0.0f), 2.0f);
+        PhysicsBody* a = Ball(world, Vector3(0.0f), 2.0f);
+        PhysicsBody* b = Ball(world, Vector3(c.distance, 0.0f, 0.0f), 2.0f);
         SpringJointDesc d;
         d.connectedBody = b;
         d.spring = 100.0f;
@@ -131,7 +131,7 @@ TEST(SpringJointTest, PullsOnlyPastItsMaximumDistance) {
         d.minDistance = 0.0f;
         d.maxDistance = 5.0f;
         d.tolerance = 0.5f;
-        SpringJoint* joint = world.CreateSpringJoint(*a, d);
+        PhysicsSpringJoint* joint = world.CreateSpringJoint(*a, d);
         ASSERT_NE(joint, nullptr);
         world.Step();
         EXPECT_NEAR(joint->LastForce(), c.expectedForce, 1e-3f) << c.distance;
@@ -143,14 +143,14 @@ TEST(SpringJointTest, PullsOnlyPastItsMaximumDistance) {
 
 TEST(SpringJointTest, DamperNeverPushesAndAWorldAnchorHolds) {
     PhysicsWorld world(NoGravity());
-    Rigidbody* a = Ball(world, Vector3(7.0f, 0.0f, 0.0f), 1.0f);
+    PhysicsBody* a = Ball(world, Vector3(7.0f, 0.0f, 0.0f), 1.0f);
     a->SetVelocity(Vector3(-20.0f, 0.0f, 0.0f));  // rushing back towards the anchor
     SpringJointDesc d;
     d.connectedAnchor = Vector3(0.0f);
     d.spring = 50.0f;
     d.damper = 40.0f;
     d.maxDistance = 5.0f;
-    SpringJoint* joint = world.CreateSpringJoint(*a, d);
+    PhysicsSpringJoint* joint = world.CreateSpringJoint(*a, d);
     world.Step();
     EXPECT_EQ(joint->LastForce(), 0.0f);  // 100 N of pull less 800 N of damping: no push
     a->SetVelocity(Vector3(0.0f));
@@ -161,15 +161,15 @@ TEST(SpringJointTest, DamperNeverPushesAndAWorldAnchorHolds) {
 
 TEST(SpringJointTest, LosingTheConnectedBodyLeavesTheJointSlack) {
     PhysicsWorld world(NoGravity());
-    Rigidbody* a = Ball(world, Vector3(0.0f), 1.0f);
-    Rigidbody* b = Ball(world, Vector3(10.0f, 0.0f, 0.0f), 1.0f);
+    PhysicsBody* a = Ball(world, Vector3(0.0f), 1.0f);
+    PhysicsBody* b = Ball(world, Vector3(10.0f, 0.0f, 0.0f), 1.0f);
     SpringJointDesc d;
     d.connectedBody = b;
     d.spring = 100.0f;
     d.maxDistance = 2.0f;
-    SpringJoint* joint = world.CreateSpringJoint(*a, d);
+    PhysicsSpringJoint* joint = world.CreateSpringJoint(*a, d);
     int lost = 0;
-    joint->onConnectedBodyDestroyed = [&](Joint& j) {
+    joint->onConnectedBodyDestroyed = [&](PhysicsJoint& j) {
         ++lost;
         EXPECT_EQ(j.ConnectedBody(), nullptr);
     };
@@ -187,13 +187,13 @@ TEST(HitchJointTest, KeepsTheAnchorsTogetherWhileTheLeaderMoves) {
     PhysicsWorld world(NoGravity());
     RigidbodyDesc bd;
     bd.mass = 1000.0f;
-    Rigidbody* truck = world.CreateRigidbody(bd);
+    PhysicsBody* truck = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Box(Vector3(2.0f, 1.0f, 4.0f)), truck);
     bd.mass = 500.0f;
     bd.position = Vector3(0.0f, 0.0f, -4.5f);
-    Rigidbody* trailer = world.CreateRigidbody(bd);
+    PhysicsBody* trailer = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Box(Vector3(2.0f, 1.0f, 3.0f)), trailer);
-    HitchJoint* hitch = world.CreateHitchJoint(*truck, Vector3(0.0f, 0.0f, -2.25f), *trailer, Vector3(0.0f, 0.0f, 2.25f));
+    PhysicsHitchJoint* hitch = world.CreateHitchJoint(*truck, Vector3(0.0f, 0.0f, -2.25f), *trailer, Vector3(0.0f, 0.0f, 2.25f));
     ASSERT_NE(hitch, nullptr);
     for (int i = 0; i < 100; ++i) {
         truck->AddForce(Vector3(0.0f, 0.0f, 3000.0f));

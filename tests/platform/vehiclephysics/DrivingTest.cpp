@@ -14,12 +14,12 @@ TEST(DrivingTest, FullThrottleAcceleratesShiftsUpAndSettlesAtATopSpeed) {
     test::TruckOptions o;
     o.position = Vector3(0.0f, 0.6f, -1450.0f);
     test::Truck t = MakeTruck(world, o);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     Simulate(world, v, 2.0f);  // settle on the springs
     EXPECT_LT(v.Speed(), 0.05f);
     int highestGear = 0;
     std::vector<float> speeds;
-    Simulate(world, v, 60.0f, [&](VehicleController& c, float time) {
+    Simulate(world, v, 60.0f, [&](VehicleSimulation& c, float time) {
         c.input.throttleInput = 1.0f;
         highestGear = std::max(highestGear, c.transmission.Gear());
         if (std::fmod(time, 5.0f) < 0.01f) speeds.push_back(c.ForwardVelocity());
@@ -33,7 +33,7 @@ TEST(DrivingTest, FullThrottleAcceleratesShiftsUpAndSettlesAtATopSpeed) {
     // Braking from top speed stops it (and then, still held, the automatic selects reverse).
     const float top = v.ForwardVelocity();
     float stopTime = -1.0f;
-    Simulate(world, v, 10.0f, [&](VehicleController& c, float time) {
+    Simulate(world, v, 10.0f, [&](VehicleSimulation& c, float time) {
         c.input.throttleInput = 0.0f;
         c.input.brakeInput = 1.0f;
         if (stopTime < 0.0f && c.ForwardVelocity() < 0.05f) {
@@ -61,10 +61,10 @@ TEST(DrivingTest, ReverseGoesBackwards) {
         test::TruckOptions o;
         o.transmission = c.type;
         test::Truck t = MakeTruck(world, o);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         Simulate(world, v, 1.0f);
         if (!c.holdBrake) v.input.RequestShiftInto(-1);
-        Simulate(world, v, 6.0f, [&](VehicleController& car, float) {
+        Simulate(world, v, 6.0f, [&](VehicleSimulation& car, float) {
             if (c.holdBrake) car.input.brakeInput = 1.0f;
             else car.input.throttleInput = 1.0f;
         });
@@ -90,11 +90,11 @@ TEST(DrivingTest, LowRangeGivesMoreWheelTorqueAndALowerTopSpeed) {
             o.position = Vector3(0.0f, 0.6f, -1450.0f);
             o.transmission = type;
             test::Truck t = MakeTruck(world, o);
-            VehicleController& v = *t.vehicle;
+            VehicleSimulation& v = *t.vehicle;
             v.transferCase.lowRange = low;
             Simulate(world, v, 1.0f);
             if (type == TransmissionType::Manual) v.input.RequestShiftInto(4);
-            Simulate(world, v, type == TransmissionType::Manual ? 30.0f : 40.0f, [&](VehicleController& c, float) {
+            Simulate(world, v, type == TransmissionType::Manual ? 30.0f : 40.0f, [&](VehicleSimulation& c, float) {
                 c.input.throttleInput = 1.0f;
                 if (type == TransmissionType::Automatic) {
                     r.topSpeed = std::max(r.topSpeed, c.ForwardVelocity());
@@ -102,7 +102,7 @@ TEST(DrivingTest, LowRangeGivesMoreWheelTorqueAndALowerTopSpeed) {
                 }
                 if (c.clutch.Engagement() < 1.0f || std::fabs(c.engine.Rpm() - 3000.0f) > 150.0f) return;
                 float sum = 0.0f;
-                for (WheelController* w : c.PowertrainWheels()) sum += w->motorTorque;
+                for (WheelSimulation* w : c.PowertrainWheels()) sum += w->motorTorque;
                 r.wheelTorqueAt3000 = std::max(r.wheelTorqueAt3000, sum);
             });
         }
@@ -127,10 +127,10 @@ TEST(DrivingTest, SteeringRightTurnsRightAndTheDriverFeelsIt) {
         PhysicsWorld world;
         test::AddFlatGround(world);
         test::Truck t = test::MakeTruck(world);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         test::Simulate(world, v, 1.0f);
         float sideAcceleration = 0.0f, yawDeg = 0.0f;  // positive yaw turns the nose to the right
-        test::Simulate(world, v, 6.0f, [&](VehicleController& c, float time) {
+        test::Simulate(world, v, 6.0f, [&](VehicleSimulation& c, float time) {
             c.input.throttleInput = 0.5f;
             c.input.steeringInput = time > 2.0f ? steer : 0.0f;
             if (time > 4.0f) sideAcceleration += c.LocalAcceleration().x;
@@ -151,10 +151,10 @@ TEST(DrivingTest, ContinuouslyVariableAndExternalGearboxes) {
         test::TruckOptions o;
         o.transmission = TransmissionType::ContinuouslyVariable;
         test::Truck t = test::MakeTruck(world, o);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         test::Simulate(world, v, 1.0f);
         float firstRatio = 0.0f;
-        test::Simulate(world, v, 12.0f, [&](VehicleController& c, float time) {
+        test::Simulate(world, v, 12.0f, [&](VehicleSimulation& c, float time) {
             c.input.throttleInput = 1.0f;
             if (firstRatio == 0.0f && time > 1.0f) firstRatio = c.transmission.CvtRatio();
         });
@@ -171,12 +171,12 @@ TEST(DrivingTest, ContinuouslyVariableAndExternalGearboxes) {
         test::TruckOptions o;
         o.transmission = TransmissionType::External;
         test::Truck t = test::MakeTruck(world, o);
-        VehicleController& v = *t.vehicle;
-        test::Simulate(world, v, 2.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+        VehicleSimulation& v = *t.vehicle;
+        test::Simulate(world, v, 2.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
         EXPECT_EQ(v.transmission.Gear(), 0);  // nothing shifts on its own
         EXPECT_LT(v.Speed(), 0.1f);
         v.transmission.ShiftInto(2);
-        test::Simulate(world, v, 4.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+        test::Simulate(world, v, 4.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
         EXPECT_EQ(v.transmission.Gear(), 2);
         EXPECT_GT(v.ForwardVelocity(), 3.0f);
     }

@@ -27,7 +27,7 @@ public:
 };
 
 // One frame: poll, then the physics steps that fall in it, then the after-frame clear.
-void Frame(PhysicsWorld& world, VehicleController& v, ButtonProvider& p, int steps) {
+void Frame(PhysicsWorld& world, VehicleSimulation& v, ButtonProvider& p, int steps) {
     v.PollInput();
     for (int i = 0; i < steps; ++i) world.Step();
     p.AfterFrame();
@@ -62,7 +62,7 @@ TEST(InputProviderTest, OneShotRequestsSurviveUntilAStepHasReadThem) {
         test::TruckOptions o;
         o.transmission = TransmissionType::Manual;
         test::Truck t = MakeTruck(world, o);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         v.transmission.settings.shiftDurationS = 0.0f;
         v.input.RequestShiftInto(1);
         world.Step();
@@ -80,7 +80,7 @@ TEST(InputProviderTest, AxesAreHeldBetweenPollsAndClampedAndAutomaticInputCanBeO
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeTruck(world);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     ButtonProvider p;
     p.throttle = 0.7f;
     p.steering = 1.2f * 1.5f;  // tilt steering arrives unclamped
@@ -106,7 +106,7 @@ TEST(InputProviderTest, EngineStartRequestStartsTheEngineAfterItsCrank) {
     test::TruckOptions o;
     o.engineRunning = false;
     test::Truck t = MakeTruck(world, o);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     world.Step();
     EXPECT_FALSE(v.engine.IsRunning());
     v.input.RequestEngineStart();

@@ -15,11 +15,11 @@ TEST(FlipOverTest, RightsAnUpsideDownVehicleOnlyOnRequest) {
     o.position = Vector3(3.0f, 2.5f, 4.0f);
     o.rotation = Quat::Euler(0.0f, 30.0f, 180.0f);  // on its roof, heading 30°
     test::Truck t = MakeTruck(world, o);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     Simulate(world, v, 3.0f);
     ASSERT_LT(t.body->TransformDirection(Vector3(0, 1, 0)).y, -0.9f);
     EXPECT_TRUE(v.flipOver.IsFlippedOver());
-    for (WheelController* w : v.Wheels()) EXPECT_FALSE(w->isGrounded);
+    for (WheelSimulation* w : v.Wheels()) EXPECT_FALSE(w->isGrounded);
     Simulate(world, v, 1.0f);  // no request: it stays on its roof
     EXPECT_TRUE(v.flipOver.IsFlippedOver());
     v.input.RequestFlipOver();
@@ -27,7 +27,7 @@ TEST(FlipOverTest, RightsAnUpsideDownVehicleOnlyOnRequest) {
     EXPECT_GT(t.body->TransformDirection(Vector3(0, 1, 0)).y, 0.99f);
     EXPECT_FALSE(v.flipOver.IsFlippedOver());
     EXPECT_FALSE(v.input.flipOverRequest);  // consumed
-    for (WheelController* w : v.Wheels()) EXPECT_TRUE(w->isGrounded);
+    for (WheelSimulation* w : v.Wheels()) EXPECT_TRUE(w->isGrounded);
     // The heading survives.
     const Vector3 f = t.body->TransformDirection(Vector3(0, 0, 1));
     EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, 30.0f, 3.0f);
@@ -46,8 +46,8 @@ TEST(FlipOverTest, RequestWhileUprightDoesNothing) {
 }
 
 struct TrailerRig {
-    Rigidbody* body = nullptr;
-    std::unique_ptr<VehicleController> vehicle;
+    PhysicsBody* body = nullptr;
+    std::unique_ptr<VehicleSimulation> vehicle;
 };
 
 TrailerRig MakeTrailer(PhysicsWorld& world, const Vector3& at) {
@@ -59,8 +59,8 @@ TrailerRig MakeTrailer(PhysicsWorld& world, const Vector3& at) {
     ColliderDesc box = ColliderDesc::Box(Vector3(1.8f, 0.8f, 3.0f));
     box.localPosition = Vector3(0.0f, 0.6f, 0.0f);
     world.CreateCollider(box, r.body);
-    r.vehicle = std::make_unique<VehicleController>(world, *r.body);
-    VehicleController& v = *r.vehicle;
+    r.vehicle = std::make_unique<VehicleSimulation>(world, *r.body);
+    VehicleSimulation& v = *r.vehicle;
     v.input.automaticInputFromProviders = false;
     for (float x : {-0.8f, 0.8f}) {
         WheelSettings w;
@@ -87,7 +87,7 @@ TEST(TrailerTest, TrailerInRangeAttachesAndFollowsWhicheverWasMadeFirst) {
         if (trailerFirst) trailer = MakeTrailer(world, Vector3(0.0f, 0.5f, -5.0f));
         truck = MakeTruck(world);
         if (!trailerFirst) trailer = MakeTrailer(world, Vector3(0.0f, 0.5f, -5.0f));
-        VehicleController& v = *truck.vehicle;
+        VehicleSimulation& v = *truck.vehicle;
         v.trailerHitch.enabled = true;
         v.trailerHitch.attachmentPoint = Vector3(0.0f, 0.45f, -2.5f);
         trailer.vehicle->input.handbrakeInput = 1.0f;
@@ -107,12 +107,12 @@ TEST(TrailerTest, TrailerInRangeAttachesAndFollowsWhicheverWasMadeFirst) {
         EXPECT_EQ(trailer.vehicle->input.handbrakeInput, 0.0f);
         EXPECT_EQ(v.trailerHitch.TrailerInRange(), nullptr);
         const float start = trailer.body->Position().z;
-        Simulate(world, v, 8.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+        Simulate(world, v, 8.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
         EXPECT_GT(trailer.body->Position().z - start, 25.0f) << trailerFirst;
         EXPECT_LT(Vec3::Distance(v.trailerHitch.WorldAttachmentPoint(), trailer.vehicle->trailer.WorldAttachmentPoint()),
                   0.1f);
         v.input.RequestTrailerAttachDetach();
-        Simulate(world, v, 0.02f, [](VehicleController& c, float) { c.input.throttleInput = 0.0f; });
+        Simulate(world, v, 0.02f, [](VehicleSimulation& c, float) { c.input.throttleInput = 0.0f; });
         EXPECT_FALSE(v.trailerHitch.IsAttached());
         EXPECT_EQ((std::vector<std::string>{"hitch attached", "trailer attached", "hitch detached", "trailer detached"}),
                   events);
@@ -123,7 +123,7 @@ TEST(TrailerTest, OutOfRangeTrailerIsNotAttachedAndDestroyingEitherSideIsSafe) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck truck = MakeTruck(world);
-    VehicleController& v = *truck.vehicle;
+    VehicleSimulation& v = *truck.vehicle;
     v.trailerHitch.enabled = true;
     v.trailerHitch.attachmentPoint = Vector3(0.0f, 0.45f, -2.5f);
     TrailerRig far = MakeTrailer(world, Vector3(0.0f, 0.5f, -12.0f));
@@ -140,7 +140,7 @@ TEST(TrailerTest, OutOfRangeTrailerIsNotAttachedAndDestroyingEitherSideIsSafe) {
     world.Destroy(far.body);
     EXPECT_FALSE(v.trailerHitch.IsAttached());
     EXPECT_TRUE(v.trailerHitch.Trailers().empty());
-    Simulate(world, v, 1.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+    Simulate(world, v, 1.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
     EXPECT_GT(truck.body->Position().z, 0.5f);
 }
 
@@ -148,13 +148,13 @@ TEST(FuelTest, AnEmptyTankStopsTheEngine) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeTruck(world);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     v.fuel.enabled = true;
     v.fuel.capacityL = 50.0f;
     v.fuel.amountL = 0.05f;
     Simulate(world, v, 1.0f);
     ASSERT_TRUE(v.engine.IsRunning());
-    Simulate(world, v, 20.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+    Simulate(world, v, 20.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
     EXPECT_EQ(v.fuel.amountL, 0.0f);
     EXPECT_FALSE(v.engine.IsRunning());
     v.input.RequestEngineStart();

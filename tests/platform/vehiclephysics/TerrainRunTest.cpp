@@ -31,13 +31,13 @@ RunTrace DriveOverHills() {
     test::TruckOptions o;
     o.position = Vector3(0.0f, Hills(half, half) + 1.5f, 0.0f);
     test::Truck t = MakeTruck(world, o);
-    VehicleController& v = *t.vehicle;
-    for (WheelController* w : v.Wheels()) {
+    VehicleSimulation& v = *t.vehicle;
+    for (WheelSimulation* w : v.Wheels()) {
         w->settings.scanResolutionForward = 5;
         w->settings.scanResolutionSide = 3;
     }
     RunTrace trace;
-    Simulate(world, v, 60.0f, [&](VehicleController& c, float time) {
+    Simulate(world, v, 60.0f, [&](VehicleSimulation& c, float time) {
         // A scripted driver: throttle with lifts, weaving, a stop and a reverse, keeping to the map.
         const Vector3 p = t.body->Position();
         const float toCentre = std::atan2(-p.x, -p.z);
@@ -51,7 +51,7 @@ RunTrace DriveOverHills() {
         const Vector3 q = t.body->Position();
         for (float k : {q.x, q.y, q.z, c.engine.Rpm(), c.Speed()})
             if (!std::isfinite(k)) trace.allFinite = false;
-        for (WheelController* w : c.Wheels())
+        for (WheelSimulation* w : c.Wheels())
             if (!std::isfinite(w->angularVelocity) || !std::isfinite(w->visualPosition.y)) trace.allFinite = false;
         const float ground = hf->HeightAt(q.x + half, q.z + half);
         trace.worstClearance = std::min(trace.worstClearance, q.y - ground);
@@ -85,7 +85,7 @@ TEST(TerrainRunTest, BrokenSettingsGiveNoNaN) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeTruck(world);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     t.fl->settings.radius = 0.0f;
     t.fr->settings.springMaxLength = 0.0f;
     t.rl->settings.massKg = NAN;
@@ -95,10 +95,10 @@ TEST(TerrainRunTest, BrokenSettingsGiveNoNaN) {
     v.transferCase.settings.highRatio = 0.0f;
     v.engine.settings.maxRpm = 0.0f;
     v.input.steeringInput = NAN;
-    Simulate(world, v, 5.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+    Simulate(world, v, 5.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
     const Vector3 p = t.body->Position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-    for (WheelController* w : v.Wheels()) {
+    for (WheelSimulation* w : v.Wheels()) {
         EXPECT_TRUE(std::isfinite(w->angularVelocity));
         EXPECT_TRUE(std::isfinite(w->forwardSlip));
         EXPECT_TRUE(std::isfinite(w->visualPosition.x));
@@ -110,21 +110,21 @@ TEST(TerrainRunTest, RemovingAWheelControllerLeavesTheRestWorking) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeTruck(world);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     Simulate(world, v, 1.0f);
-    v.RemoveWheelController(t.fl);
+    v.RemoveWheel(t.fl);
     EXPECT_EQ(v.Wheels().size(), 3u);
     EXPECT_EQ(v.FindWheelGroup("front")->left, nullptr);
     EXPECT_EQ(v.FindWheelGroup("front")->right, t.fr);
     EXPECT_EQ(v.IndexOf(t.rr), 2);
     // Removing one twice, or one it never had, changes nothing.
-    v.RemoveWheelController(nullptr);
+    v.RemoveWheel(nullptr);
     EXPECT_EQ(v.Wheels().size(), 3u);
-    Simulate(world, v, 2.0f, [](VehicleController& c, float) { c.input.throttleInput = 1.0f; });
+    Simulate(world, v, 2.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
     EXPECT_TRUE(std::isfinite(t.body->Position().z));
     // Three wheels and a chassis corner: it rests on at least two of them and still drives.
     int grounded = 0;
-    for (WheelController* w : v.Wheels()) grounded += w->isGrounded ? 1 : 0;
+    for (WheelSimulation* w : v.Wheels()) grounded += w->isGrounded ? 1 : 0;
     EXPECT_GE(grounded, 2);
     EXPECT_GT(t.body->Position().z, 0.5f);
 }

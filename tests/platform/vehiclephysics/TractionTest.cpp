@@ -31,7 +31,7 @@ SplitResult DriveOnSplitRoad(DifferentialType type, bool tcs) {
     PhysicsWorld world;
     AddSplitRoad(world);
     test::Truck t = MakeTruck(world);
-    VehicleController& v = *t.vehicle;
+    VehicleSimulation& v = *t.vehicle;
     for (Differential& d : v.Differentials()) {
         d.settings.type = type;
         d.settings.stiffness = 1.0f;
@@ -43,7 +43,7 @@ SplitResult DriveOnSplitRoad(DifferentialType type, bool tcs) {
     const float start = t.body->Position().z;
     SplitResult r;
     int samples = 0;
-    Simulate(world, v, 5.0f, [&](VehicleController& c, float) {
+    Simulate(world, v, 5.0f, [&](VehicleSimulation& c, float) {
         c.input.throttleInput = 1.0f;
         r.meanIceSlip += std::fabs(t.fl->forwardSlip) + std::fabs(t.rl->forwardSlip);
         samples += 2;
@@ -82,13 +82,13 @@ TEST(TractionTest, TorqueSplitByNameSendsDriveToOneAxle) {
         PhysicsWorld world;
         test::AddFlatGround(world);
         test::Truck t = MakeTruck(world);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         ASSERT_NE(v.FindDifferential("center"), nullptr);
         EXPECT_EQ(v.FindDifferential("bogus"), nullptr);
         v.FindDifferential("center")->settings.torqueSplit = c.split;
         Simulate(world, v, 0.5f);
         float front = 0.0f, rear = 0.0f;
-        Simulate(world, v, 1.5f, [&](VehicleController& car, float) {
+        Simulate(world, v, 1.5f, [&](VehicleSimulation& car, float) {
             car.input.throttleInput = 1.0f;
             front = std::max(front, t.fl->motorTorque + t.fr->motorTorque);
             rear = std::max(rear, t.rl->motorTorque + t.rr->motorTorque);
@@ -112,7 +112,7 @@ TEST(TractionTest, HandbrakeHoldsOnAFifteenDegreeSlopeWithoutCreeping) {
         o.position = Vector3(0.0f, 64.0f * slope + 1.0f, 0.0f);
         o.engineRunning = false;
         test::Truck t = MakeTruck(world, o);
-        VehicleController& v = *t.vehicle;
+        VehicleSimulation& v = *t.vehicle;
         v.input.handbrakeInput = 1.0f;
         Simulate(world, v, 4.0f);
         const Vector3 held = t.body->Position();
@@ -120,7 +120,7 @@ TEST(TractionTest, HandbrakeHoldsOnAFifteenDegreeSlopeWithoutCreeping) {
         const Vector3 moved = t.body->Position() - held;
         EXPECT_LT(glm::length(moved), 0.02f) << "heading " << heading << " moved " << moved.x << "," << moved.z;
         EXPECT_LT(v.Speed(), 0.005f) << heading;
-        for (WheelController* w : v.Wheels()) EXPECT_TRUE(w->isGrounded) << heading;
+        for (WheelSimulation* w : v.Wheels()) EXPECT_TRUE(w->isGrounded) << heading;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A windowless world with terrain and a four-wheel-drive truck, for the vehicle tests.
-#include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <cmath>
 #include <functional>
@@ -21,7 +21,7 @@ inline std::shared_ptr<HeightfieldData> Terrain(int samples, float spacing, std:
 }
 
 // Terrain centred on the origin; its sample grid starts at (-half, -half).
-inline Collider* AddTerrain(PhysicsWorld& world, std::shared_ptr<HeightfieldData> hf, const std::string& tag = "Ground") {
+inline PhysicsCollider* AddTerrain(PhysicsWorld& world, std::shared_ptr<HeightfieldData> hf, const std::string& tag = "Ground") {
     const float halfX = static_cast<float>(hf->samplesX - 1) * hf->spacingX * 0.5f;
     const float halfZ = static_cast<float>(hf->samplesZ - 1) * hf->spacingZ * 0.5f;
     ColliderDesc d = ColliderDesc::Heightfield(std::move(hf));
@@ -30,12 +30,12 @@ inline Collider* AddTerrain(PhysicsWorld& world, std::shared_ptr<HeightfieldData
     return world.CreateCollider(d);
 }
 
-inline Collider* AddFlatGround(PhysicsWorld& world) {
+inline PhysicsCollider* AddFlatGround(PhysicsWorld& world) {
     return AddTerrain(world, Terrain(65, 8.0f, [](float, float) { return 0.0f; }));
 }
 
 // 64 m wide, 3 km long along z, centred on the origin.
-inline Collider* AddRunway(PhysicsWorld& world) {
+inline PhysicsCollider* AddRunway(PhysicsWorld& world) {
     return AddTerrain(world, Terrain(9, 8.0f, [](float, float) { return 0.0f; }, 376));
 }
 
@@ -49,12 +49,12 @@ struct TruckOptions {
 };
 
 struct Truck {
-    Rigidbody* body = nullptr;
-    std::unique_ptr<VehicleController> vehicle;
-    WheelController* fl = nullptr;
-    WheelController* fr = nullptr;
-    WheelController* rl = nullptr;
-    WheelController* rr = nullptr;
+    PhysicsBody* body = nullptr;
+    std::unique_ptr<VehicleSimulation> vehicle;
+    WheelSimulation* fl = nullptr;
+    WheelSimulation* fr = nullptr;
+    WheelSimulation* rl = nullptr;
+    WheelSimulation* rr = nullptr;
 };
 
 inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
@@ -69,8 +69,8 @@ inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
     chassis.layer = 8;
     world.CreateCollider(chassis, t.body);
     t.body->SetCenterOfMass(Vector3(0.0f, 0.35f, 0.0f));
-    t.vehicle = std::make_unique<VehicleController>(world, *t.body);
-    VehicleController& v = *t.vehicle;
+    t.vehicle = std::make_unique<VehicleSimulation>(world, *t.body);
+    VehicleSimulation& v = *t.vehicle;
     v.settings.aeroDragNsPerM2 = 1.6f;
     v.engine.settings.maxPowerKW = o.powerKW;
     v.engine.settings.maxRpm = o.maxRpm;
@@ -116,8 +116,8 @@ inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
 }
 
 // Runs whole frames of one physics step each, polling input as the frame loop would.
-inline void Simulate(PhysicsWorld& world, VehicleController& v, float seconds,
-                const std::function<void(VehicleController&, float)>& drive = nullptr) {
+inline void Simulate(PhysicsWorld& world, VehicleSimulation& v, float seconds,
+                const std::function<void(VehicleSimulation&, float)>& drive = nullptr) {
     const int steps = static_cast<int>(std::lround(seconds / world.FixedDeltaTime()));
     for (int i = 0; i < steps; ++i) {
         if (drive) drive(v, static_cast<float>(i) * world.FixedDeltaTime());
