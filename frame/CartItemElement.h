@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/ItemElement.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
 
@@ -18,6 +19,7 @@ class CartItemElement : public eng::Component {
     eng::Handle<eng::ui::Text> displayName;
     eng::Handle<eng::ui::Text> price_1;
     eng::Handle<eng::ui::Text> price_2;
+    ENG_FIELDS(CartItemElement, dataType)
 
     void Initialize(ItemElement* row);
     // The remove button of the line.

@@ -2,6 +2,7 @@
 // The toolkit slider with labels and plus/minus buttons that step on a grid sized by the maximum.
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
@@ -19,6 +20,7 @@ class CustomSlider : public eng::ui::Slider {
     std::string value_format = "F2";
     eng::Event<CustomSlider*> OnValueChanged;
     eng::Event<CustomSlider*> OnTouchUp;
+    ENG_FIELDS(CustomSlider, slider_id, uiLabelMax, uiLabelMin, uiLabelValue, uiSliderLabel, value_format)
 
     void Start() override;
     void RefreshValueLabel();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/ItemElement.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +27,7 @@ class ElementListManager : public eng::Component {
     ElementClickEventTwo onElementClickTwo;
     eng::Handle<ItemElement> currentElement;
     std::vector<eng::Handle<ItemElement>> elements;
+    ENG_FIELDS(ElementListManager, list_id, scrollRect, contentPanel)
 
     void Initialize(const std::string& id);
     // None (and an error in the log) when the template holds no ItemElement.

@@ -17,6 +17,7 @@
 #include "frame/UISwitchControl.h"
 #include "frame/UIVector3Event.h"
 #include "frame/UIViewsManager.h"
+#include "platform/content/ComponentFields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
@@ -26,48 +27,48 @@ void RegisterFrameUiTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    using eng::TypeRegistry;
+    using eng::ComponentFields::Register;
     eng::ui::RegisterUiTypes();
-    TypeRegistry::Register<UIViewsManager>()
+    Register<UIViewsManager>()
         .Method("ShowMenuView", static_cast<void (UIViewsManager::*)(const std::string&)>(&UIViewsManager::ShowMenuView))
         .Method("ShowPrevius", &UIViewsManager::ShowPrevius)
         .Method("HideAllShown", &UIViewsManager::HideAllShown);
-    TypeRegistry::Register<UIMenuView>().Method("Show", &UIMenuView::Show).Method("Hide", &UIMenuView::Hide);
-    TypeRegistry::Register<UIPopupsManager>()
+    Register<UIMenuView>().Method("Show", &UIMenuView::Show).Method("Hide", &UIMenuView::Hide);
+    Register<UIPopupsManager>()
         .Method("ShowPopup", &UIPopupsManager::ShowPopup)
         .Method("HidePopup", &UIPopupsManager::HidePopup);
-    TypeRegistry::Register<UIPopupView>().Method("Show", &UIPopupView::Show).Method("Hide", &UIPopupView::Hide);
-    TypeRegistry::Register<UIPanel>()
+    Register<UIPopupView>().Method("Show", &UIPopupView::Show).Method("Hide", &UIPopupView::Hide);
+    Register<UIPanel>()
         .Method("Show", &UIPanel::Show)
         .Method("Hide", &UIPanel::Hide)
         .Method("HideInstant", &UIPanel::HideInstant)
         .Method("ToggleShowHide", &UIPanel::ToggleShowHide);
-    TypeRegistry::Register<TabBase>().Method("TabClick", &TabBase::TabClick).Method("SetLabel", &TabBase::SetLabel);
-    TypeRegistry::Register<TabsManager>()
+    Register<TabBase>().Method("TabClick", &TabBase::TabClick).Method("SetLabel", &TabBase::SetLabel);
+    Register<TabsManager>()
         .Method("Initialize", &TabsManager::Initialize)
         .Method("SelectFirst", &TabsManager::SelectFirst)
         .Method("DeselectAll", &TabsManager::DeselectAll)
         .Method("ClearTabs", &TabsManager::ClearTabs);
-    TypeRegistry::Register<CustomSlider, eng::ui::Slider>()
+    Register<CustomSlider, eng::ui::Slider>()
         .Method("RefreshValueLabel", &CustomSlider::RefreshValueLabel)
         .Method("OnClickIncrease", &CustomSlider::OnClickIncrease)
         .Method("OnClickDecrease", &CustomSlider::OnClickDecrease)
         .Method("OnSliderUp", &CustomSlider::OnSliderUp);
-    TypeRegistry::Register<UISwitchControl>()
+    Register<UISwitchControl>()
         .Method("OnSwitchTo", &UISwitchControl::OnSwitchTo)
         .Method("OnSwitch", &UISwitchControl::OnSwitch);
-    TypeRegistry::Register<ToggleCustom, eng::ui::Toggle>();
-    TypeRegistry::Register<ToggleBackgroundColor>();
-    TypeRegistry::Register<UIScrollReset>();
-    TypeRegistry::Register<TweenControl>();
-    TypeRegistry::Register<ElementListManager>()
+    Register<ToggleCustom, eng::ui::Toggle>();
+    Register<ToggleBackgroundColor>();
+    Register<UIScrollReset>();
+    Register<TweenControl>();
+    Register<ElementListManager>()
         .Method("Initialize", &ElementListManager::Initialize)
         .Method("UnselectAll", &ElementListManager::UnselectAll)
         .Method("ClearList", &ElementListManager::ClearList)
         .Method("ScrollToFirst", &ElementListManager::ScrollToFirst);
-    TypeRegistry::Register<ItemElement>().Method("OnClick", &ItemElement::OnClick).Method("Refresh", &ItemElement::Refresh);
-    TypeRegistry::Register<CartItemElement>().Method("OnClickRemove", &CartItemElement::OnClickRemove);
-    TypeRegistry::Register<UIVector3Event>();
+    Register<ItemElement>().Method("OnClick", &ItemElement::OnClick).Method("Refresh", &ItemElement::Refresh);
+    Register<CartItemElement>().Method("OnClickRemove", &CartItemElement::OnClickRemove);
+    Register<UIVector3Event>();
 }
 
 }  // namespace offroad

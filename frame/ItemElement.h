@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -43,6 +44,8 @@ class ItemElement : public eng::Component {
     bool isOwned = false;
     eng::Handle<eng::ui::Button> itemButton;
     eng::Handle<ElementListManager> listManager;
+    ENG_FIELDS(ItemElement, elementImage, elementName, selectCorner, lockPanel, scaleUnselected, scaleSelected,
+               itemButton)
 
     void Awake() override;
     void OnEnable() override { Refresh(); }

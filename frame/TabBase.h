@@ -3,6 +3,7 @@
 #include <any>
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -41,6 +42,9 @@ class TabBase : public eng::Component {
     eng::Handle<TabsManager> tabsManager;
     std::any data;
     eng::Handle<eng::ui::Button> button;
+    ENG_FIELDS(TabBase, selfInitialized, tab_id, state, selectedColor, unselectedColor, disabledColor, selectedTextColor,
+               unselectedTextColor, disabledTextColor, image, icon, label, highlight, normalScale, selectedScale,
+               OnUnselect, OnSelect, OnDisabled, OnStateChanged)
 
     void Awake() override;
     void Initialize(const std::string& tab_id, TabsManager* tabs_manager, const std::string& icon,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/TabBase.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +24,7 @@ class TabsManager : public eng::Component {
     // Destroyed tabs left here are passed over.
     std::vector<eng::Handle<TabBase>> tabs;
     eng::Handle<TabBase> currentTab;
+    ENG_FIELDS(TabsManager, selfInitialized, defaultTabPrefab, tabsHolder)
 
     void Awake() override;
     void Initialize();

@@ -1,5 +1,6 @@
 #pragma once
 // Colours the toggle's target graphic by its state.
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Toggle.h"
@@ -12,6 +13,7 @@ class ToggleBackgroundColor : public eng::Component {
     eng::Color normalColor = eng::Color::White();
     eng::Color toggledColor = eng::Color::White();
     eng::Handle<eng::ui::Toggle> toggle;
+    ENG_FIELDS(ToggleBackgroundColor, normalColor, toggledColor)
 
     void Awake() override;
 };

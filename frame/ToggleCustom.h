@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
@@ -17,6 +18,7 @@ class ToggleCustom : public eng::ui::Toggle {
     std::string toggle_id = "toggle-id";
     OnToggleChanged onToggleChanged;
     eng::Handle<eng::ui::Text> label;
+    ENG_FIELDS(ToggleCustom, toggle_id, label)
 
     void Start() override;
 };

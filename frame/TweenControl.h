@@ -1,5 +1,6 @@
 #pragma once
 // Replays the tween animation on its object from the beginning each time it is enabled.
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/ui/TweenAnimation.h"
 
@@ -10,6 +11,7 @@ class TweenControl : public eng::Component {
 
     bool playOnEnable = true;
     eng::Handle<eng::ui::TweenAnimation> tweenAnimation;
+    ENG_FIELDS(TweenControl, playOnEnable)
 
     void Awake() override;
     void OnEnable() override;

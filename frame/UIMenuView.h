@@ -2,6 +2,7 @@
 // One full screen of the interface, visible exactly when its content holder is active.
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -13,6 +14,7 @@ class UIMenuView : public eng::Component {
     std::string menu_id = "menu-id";
     bool isShown = false;
     eng::Handle<eng::GameObject> content_holder;
+    ENG_FIELDS(UIMenuView, menu_id, isShown, content_holder)
 
     // Joins the views manager of the scene.
     void Start() override;

@@ -1,6 +1,7 @@
 #pragma once
 // A panel that slides between two anchored positions and fades its group in and out. Each
 // finished tween raises OnStateChanged, so a panel that both slides and fades raises it twice.
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
@@ -22,6 +23,8 @@ class UIPanel : public eng::Component {
     eng::Handle<eng::ui::RectTransform> rectTransform;
     eng::Handle<eng::ui::CanvasGroup> canvasGroup;
     eng::PersistentEvent<bool> OnStateChanged;
+    ENG_FIELDS(UIPanel, animPos, animFade, targetPos, hidedPos, showTime, hideTime, rectTransform, canvasGroup,
+               OnStateChanged)
 
     void Awake() override;
     void Show();

@@ -2,6 +2,7 @@
 // A dialog shown over the views, visible exactly when its content holder is active.
 #include <string>
 
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -13,6 +14,7 @@ class UIPopupView : public eng::Component {
     std::string id = "popup-id";
     bool isShown = false;
     eng::Handle<eng::GameObject> content_holder;
+    ENG_FIELDS(UIPopupView, id, isShown, content_holder)
 
     // Joins the popups manager of the scene.
     void Start() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/UIPopupView.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 
 namespace offroad {
@@ -15,6 +16,7 @@ class UIPopupsManager : public eng::Component {
 
     // Popups that were destroyed stay listed (nothing unregisters) and are passed over.
     std::vector<eng::Handle<UIPopupView>> popups;
+    ENG_FIELDS(UIPopupsManager, popups)
 
     void Awake() override;
 

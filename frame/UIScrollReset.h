@@ -1,6 +1,7 @@
 #pragma once
 // Puts its scrollbar back to a value each time it is enabled (at the end of that frame, after the
 // scroll view has laid itself out).
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Scrollbar.h"
@@ -13,6 +14,7 @@ class UIScrollReset : public eng::Component {
     bool restPosOnEnable = false;
     int resetValue = 0;
     eng::Handle<eng::ui::Scrollbar> scrollbar;
+    ENG_FIELDS(UIScrollReset, restPosOnEnable, resetValue)
 
     void Awake() override;
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/SwitchState.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
@@ -21,6 +22,7 @@ class UISwitchControl : public eng::Component {
     int currenState = 0;
     eng::Vector3 uiSwitchScaled{0.7f, 0.7f, 0.7f};
     eng::Vector3 uiSwitchUnscaled{1.0f, 1.0f, 1.0f};
+    ENG_FIELDS(UISwitchControl, scaleSwitchSelected, onSwitchEvent, currenState, uiSwitchScaled, uiSwitchUnscaled)
 
     // Reads the states from the children of the child "states".
     void Awake() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/UIMenuView.h"
+#include "platform/content/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,6 +21,7 @@ class UIViewsManager : public eng::Component {
     // Views that were destroyed stay listed (nothing unregisters) and are passed over.
     std::vector<eng::Handle<UIMenuView>> menu_views;
     eng::Handle<eng::ui::CanvasGroup> fade;
+    ENG_FIELDS(UIViewsManager, menu_views, fade)
     eng::Handle<UIMenuView> currentView;
     eng::Handle<UIMenuView> previusView;
 
