@@ -1,34 +1,28 @@
 #include "app/GameSetupScenes.h"
 
-#include "frame/FrameUiTypes.h"
-
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "frame/FrameTypes.h"
+#include "platform/content/Document.h"
 
 namespace offroad {
 
 namespace {
-// Until the game's own scenes exist, the executable runs a scene that shows the loop and input work.
-class Heartbeat : public eng::Component {
-    ENG_COMPONENT(Heartbeat)
-    void Start() override { eng::Log::Info("sandbox: started"); }
-    void Update() override {
-        if (eng::Input::GetKeyDown("space")) eng::Log::Info("sandbox: space pressed at " + std::to_string(eng::Time::time));
-    }
+struct SceneDocument {
+    const char* name;
+    const char* path;
+};
+// The map scenes join this list with the driving world.
+constexpr SceneDocument kScenes[] = {
+    {"Start", "Scenes/Start.json"},
+    {"SceneLoader", "Scenes/SceneLoader.json"},
+    {"Home", "Scenes/Home.json"},
 };
 }  // namespace
 
 void RegisterScenes() {
-    RegisterFrameUiTypes();
-    eng::SceneManager::RegisterScene("Sandbox", [](eng::Scene&) {
-        eng::GameObject::Create("Heartbeat")->AddComponent<Heartbeat>();
-        return true;
-    });
+    RegisterFrameTypes();
+    for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
 }
 
-std::string FirstSceneName() { return "Sandbox"; }
+std::string FirstSceneName() { return "Start"; }
 
 }  // namespace offroad

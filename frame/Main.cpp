@@ -59,6 +59,8 @@ eng::Routine Main::StartUp() {
     co_await eng::EndOfFrame{};
 
     if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+    eng::Log::Info("Home: garage view shown");
+    garageShown = true;
     if (auto* camera = eng::Camera::main()) camera->farClipPlane = 1000.0f;
 
     co_await eng::WaitForSeconds{1.0f};

@@ -36,12 +36,14 @@ class Main : public eng::Component {
     void OnReturnMenu();
 
     bool StartUpFinished() const { return startUpFinished; }
+    bool GarageShown() const { return garageShown; }
 
     ENG_FIELDS(Main, gameManagerPrefab, sceneLoadingManagerPrefab, onGameStart, inputNickname)
 
 private:
     eng::Routine StartUp();
     bool startUpFinished = false;
+    bool garageShown = false;
 };
 
 // Whether the garage stand holds a vehicle and is not loading one; the stand installs the answer.
