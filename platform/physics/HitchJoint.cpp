@@ -1,0 +1,48 @@
+#include "platform/physics/HitchJoint.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace eng {
+
+HitchJoint::HitchJoint(const HitchJoint& o)
+    : Component(o), detail::PhysicsBinding(), connectedBody(o.connectedBody), anchor(o.anchor),
+      connectedAnchor(o.connectedAnchor) {}
+
+HitchJoint::~HitchJoint() { Release(); }
+
+void HitchJoint::OnEnable() {
+    Physics::Register(this);
+    PushToWorld();
+}
+void HitchJoint::OnDisable() { Release(); }
+void HitchJoint::OnDestroy() { Release(); }
+
+void HitchJoint::Release() {
+    Physics::Unregister(this);
+    if (joint.value && world.value) world.value->Destroy(joint.value);
+    joint.value = nullptr;
+    world.value.reset();
+    made.value = Made{};
+}
+
+void HitchJoint::PushToWorld() {
+    Rigidbody* own = GetComponent<Rigidbody>();
+    PhysicsBody* body = own ? own->Body() : nullptr;
+    Rigidbody* other = connectedBody.Get();
+    PhysicsBody* otherBody = other ? other->Body() : nullptr;
+    const bool same = joint.value && made.value.other == otherBody && made.value.anchor == anchor &&
+                      made.value.connectedAnchor == connectedAnchor && &joint.value->Body() == body &&
+                      joint.value->ConnectedBody() == otherBody;
+    if (same) return;
+    if (joint.value) {
+        Release();
+        Physics::Register(this);
+    }
+    if (!body || !otherBody || otherBody == body || &own->Body()->World() != &otherBody->World()) return;
+    world.value = own->world.value;
+    joint.value = world.value->CreateHitchJoint(*body, anchor, *otherBody, connectedAnchor);
+    made.value = Made{otherBody, anchor, connectedAnchor};
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#pragma once
+// A simulated body on a game object. Colliders on the object and on its children (down to the
+// next Rigidbody) make up its shape. The body exists while the component is enabled and active;
+// until then, and on its copies, only the fields below are kept.
+//
+// Fields are applied at the next physics step (or at once by the setters). While dynamic, the
+// body writes its pose into the transform after every step; setting the transform from code
+// teleports it. While kinematic, the body follows its transform.
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/physics/Physics.h"
+
+#include <optional>
+
+namespace eng {
+
+class Collider;
+
+class Rigidbody : public Component, public detail::PhysicsBinding {
+    ENG_COMPONENT(Rigidbody)
+
+    float mass = 1.0f;          // kg
+    float drag = 0.0f;          // share of linear velocity lost per second, 0..1
+    float angularDrag = 0.05f;  // share of angular velocity lost per second, 0..1
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+    ENG_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, freezePositionX, freezePositionY,
+               freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ)
+
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody& other);
+    ~Rigidbody() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The body in the world; none while disabled.
+    PhysicsBody* Body() const { return body.value; }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    // Teleports body and transform together.
+    void SetPosition(const Vector3& world);
+    void SetRotation(const Quaternion& world);
+    // Kinematic: moves over the next step, pushing what is in the way. Dynamic: a teleport.
+    void MovePosition(const Vector3& world);
+    void MoveRotation(const Quaternion& world);
+
+    Vector3 velocity() const;
+    void SetVelocity(const Vector3& metresPerSecond);
+    Vector3 angularVelocity() const;  // rad/s, world axes
+    void SetAngularVelocity(const Vector3& radiansPerSecond);
+    Vector3 GetPointVelocity(const Vector3& worldPoint) const;
+
+    // Act over the next step (continuous forces are added again every step by their owner).
+    void AddForce(const Vector3& newtons);
+    void AddForceAtPosition(const Vector3& newtons, const Vector3& worldPoint);
+    void AddRelativeForce(const Vector3& localNewtons);
+    void AddTorque(const Vector3& newtonMetres);
+    void AddRelativeTorque(const Vector3& localNewtonMetres);
+
+    // Local offset from the object's origin; follows the colliders until set.
+    Vector3 centerOfMass() const;
+    void SetCenterOfMass(const Vector3& local);
+    void ResetCenterOfMass();
+    Vector3 worldCenterOfMass() const;
+    Vector3 inertiaTensor() const;  // kg m², principal moments
+    // Recomputes the tensor from colliders, mass and centre of mass, scaled per axis.
+    void RecomputeInertiaTensor(const Vector3& factors = Vector3(1.0f));
+
+    bool IsSleeping() const;
+    void Sleep();
+    void WakeUp();
+
+    void PushToWorld() override;
+    void PullFromWorld() override;
+
+private:
+    friend class Collider;
+    friend class SpringJoint;
+    friend class HitchJoint;
+    void CreateBody();
+    void DestroyBody();
+    void ApplyFields(bool force);
+
+    detail::Unshared<PhysicsBody*> body;
+    detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
+    // What was last applied or written, to tell code's changes from ours.
+    struct Applied {
+        float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
+        int kinematic = -1, gravity = -1, freezePos = -1, freezeRot = -1;
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool wrote = false;
+    };
+    detail::Unshared<Applied> applied;
+    std::optional<Vector3> centerOfMassOverride;
+    std::optional<Vector3> inertiaFactors;
+};
+
+}  // namespace eng
