@@ -32,7 +32,7 @@ void InstallReset() {
     if (installed) return;
     installed = true;
     Runtime::AddResetHook([] {
-        Level() = QualitySettings::kDefaultLevel;
+        QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
         Target() = -1;
     });
 }

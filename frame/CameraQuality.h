@@ -1,0 +1,80 @@
+#pragma once
+// Quality of one camera: shadows and the renderer's named features by level, and a render scale
+// that draws a reduced image and enlarges it to the camera's viewport.
+//
+//   level      ambient occlusion  post-processing  shadows
+//   SetLow     off                off              off
+//   SetMedium  off                off              off
+//   SetHigh    off                off              on
+//   SetUltra   on                 on               on
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/content/DocumentValues.h"
+#include "platform/core/Fields.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Components.h"
+#include "platform/render/Texture.h"
+
+namespace offroad {
+
+struct RendererFeature {
+    std::string name;
+    bool isActive = true;
+};
+
+// The features of the renderer drawing the camera on this object, in the order it runs them.
+class CameraRendererFeatures : public eng::Component {
+    ENG_COMPONENT(CameraRendererFeatures)
+    std::vector<RendererFeature> features;
+};
+
+class CameraQuality : public eng::Component {
+    ENG_COMPONENT(CameraQuality)
+
+    CameraQuality() = default;
+    CameraQuality(const CameraQuality& other);
+
+    // Fraction of the viewport's width and height drawn (0 to 1).
+    float renderScale = 1.0f;
+    // How the reduced image is enlarged.
+    eng::FilterMode filterMode = eng::FilterMode::Bilinear;
+    eng::Handle<eng::Camera> camera;
+    eng::Handle<CameraRendererFeatures> rendererFeatures;
+    std::string ambientOcclusionFeatureName = "AmbientOcclusion";
+    std::string postProcessingFeatureName = "PostProcessing";
+    ENG_FIELDS(CameraQuality, renderScale, camera, rendererFeatures, ambientOcclusionFeatureName,
+               postProcessingFeatureName)
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void SetLow();
+    void SetMedium();
+    void SetHigh();
+    void SetUltra();
+    void SetRenderScale(float scale);
+
+    // The features found by name; none when the renderer has no such feature.
+    RendererFeature* ambientOcclusionFeature();
+    RendererFeature* postProcessingFeature();
+
+private:
+    void Apply(bool ambientOcclusion, bool postProcessing, bool shadows);
+    void FindFeatures();
+    RendererFeature* FeatureAt(int index, const std::string& name);
+    void BeforeDraw(eng::Camera* drawn);
+    void AfterDraw(eng::Camera* drawn);
+
+    int aoIndex = -1;
+    int postIndex = -1;
+    eng::Handle<eng::Camera> hooked;
+    eng::ListenerId preId = 0;
+    eng::ListenerId postId = 0;
+    bool scaledThisDraw = false;
+    eng::ViewportRect rememberedRect;
+};
+
+}  // namespace offroad

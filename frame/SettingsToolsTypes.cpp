@@ -1,0 +1,47 @@
+#include "frame/SettingsToolsTypes.h"
+
+#include "frame/BackgroundMusic.h"
+#include "frame/CameraQuality.h"
+#include "frame/IconCapture.h"
+#include "frame/QualityLevelListener.h"
+#include "frame/TerrainQualityManager.h"
+#include "frame/UISettingsPanel.h"
+#include "platform/content/ComponentFields.h"
+
+namespace offroad {
+
+void RegisterSettingsToolsTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using eng::ComponentFields::Register;
+    Register<UISettingsPanel>()
+        .Method("SetSteering", &UISettingsPanel::SetSteering)
+        .Method("SetSpeed", &UISettingsPanel::SetSpeed)
+        .Method("SetThrottle", &UISettingsPanel::SetThrottle)
+        .Method("SetTargetFPS", &UISettingsPanel::SetTargetFPS)
+        .Method("SetQuality", &UISettingsPanel::SetQuality);
+    Register<QualityLevelListener>().Method("QualityChanged", &QualityLevelListener::QualityChanged);
+    Register<TerrainQualityManager, QualityLevelListener>()
+        .Method("SetPixelError", &TerrainQualityManager::SetPixelError)
+        .Method("SetBaseMapDistance", &TerrainQualityManager::SetBaseMapDistance)
+        .Method("SetDetailDensity", &TerrainQualityManager::SetDetailDensity);
+    Register<CameraRendererFeatures>();
+    Register<CameraQuality>()
+        .Method("SetLow", &CameraQuality::SetLow)
+        .Method("SetMedium", &CameraQuality::SetMedium)
+        .Method("SetHigh", &CameraQuality::SetHigh)
+        .Method("SetUltra", &CameraQuality::SetUltra)
+        .Method("SetRenderScale", &CameraQuality::SetRenderScale);
+    Register<BackgroundMusic>()
+        .Method("PlayTest", &BackgroundMusic::PlayTest)
+        .Method("StopTest", &BackgroundMusic::StopTest)
+        .Method("StopClip", &BackgroundMusic::StopClip);
+    Register<IconCapture>().Method("CaptureEditMode", &IconCapture::CaptureEditMode);
+    Register<BakingCamera>();
+    Register<TestSpawnVehicles>().Method("SpawnVehicles", &TestSpawnVehicles::SpawnVehicles);
+    Register<Test>();
+    Register<TrailPathDebug>();
+}
+
+}  // namespace offroad

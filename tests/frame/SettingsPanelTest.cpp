@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/QualityLevelListener.h"
+#include "frame/SettingsToolsTypes.h"
+#include "frame/TerrainQualityManager.h"
+#include "frame/UISettingsPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Settings.h"
+#include "platform/render/Components.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/Dropdown.h"
+
+using namespace offroad;
+
+namespace {
+
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-settings-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Settings::Reload();
+        RegisterSettingsToolsTypes();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    struct Panel {
+        UISettingsPanel* panel = nullptr;
+        eng::ui::Dropdown* steering = nullptr;
+        eng::ui::Dropdown* speed = nullptr;
+        eng::ui::Dropdown* throttle = nullptr;
+        eng::ui::Dropdown* quality = nullptr;
+        eng::ui::Dropdown* fps = nullptr;
+        std::vector<std::string> events;  // "steering=0", and "control" when a dropdown notifies
+    };
+
+    // A panel whose events and dropdown notifications are recorded in order.
+    std::unique_ptr<Panel> MakePanel() {
+        auto p = std::make_unique<Panel>();
+        auto* root = eng::GameObject::Create("Settings");
+        auto dropdown = [&](const char* name) {
+            auto* d = eng::GameObject::Create(name, root->transform())->AddComponent<eng::ui::Dropdown>();
+            d->onValueChanged.AddListener([ev = &p->events, name](int v) {
+                ev->push_back(std::string("control ") + name + "=" + std::to_string(v));
+            });
+            return d;
+        };
+        p->steering = dropdown("Steering");
+        p->speed = dropdown("Speed");
+        p->throttle = dropdown("Throttle");
+        p->quality = dropdown("Quality");
+        p->fps = dropdown("Fps");
+        // Fields are set before the panel wakes, as a document sets them.
+        root->SetActive(false);
+        p->panel = root->AddComponent<UISettingsPanel>();
+        p->panel->dropdownSteering = p->steering;
+        p->panel->dropdownSpeed = p->speed;
+        p->panel->dropdownThrottle = p->throttle;
+        p->panel->dropdownQuality = p->quality;
+        p->panel->dropdownFps = p->fps;
+        auto* ev = &p->events;
+        p->panel->OnSteeringChanged.AddListener([ev](int v) { ev->push_back("steering=" + std::to_string(v)); });
+        p->panel->OnSpeedChanged.AddListener([ev](int v) { ev->push_back("speed=" + std::to_string(v)); });
+        p->panel->OnThrottleChanged.AddListener([ev](int v) { ev->push_back("throttle=" + std::to_string(v)); });
+        root->SetActive(true);
+        return p;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(SettingsPanelTest, FreshInstallStartsWithButtonsKmhPedalAnd30Fps) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    rt.Step();
+    EXPECT_EQ(p->events, (std::vector<std::string>{"steering=0", "speed=0", "throttle=0"}));
+    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 30);
+    for (const char* key : {"steering", "speed", "throttle", "target_fps"}) {
+        EXPECT_TRUE(eng::Settings::HasKey(key)) << key;
+        EXPECT_EQ(eng::Settings::GetInt(key, -1), 0) << key;
+    }
+    EXPECT_EQ(p->steering->value, 0);
+    EXPECT_EQ(p->speed->value, 0);
+    EXPECT_EQ(p->fps->value, 0);
+    EXPECT_EQ(p->quality->value, eng::QualitySettings::kDefaultLevel);
+    EXPECT_EQ(UISettingsPanel::SpeedLabel(0), "Kmh");
+    EXPECT_FLOAT_EQ(UISettingsPanel::SpeedFactor(0), 1.0f);
+    // Later frames do not apply them again.
+    rt.Frames(3);
+    EXPECT_EQ(p->events.size(), 3u);
+}
+
+TEST_F(SettingsPanelTest, SixtyFpsIsStoredAppliedAndBackAfterARestart) {
+    {
+        eng::HeadlessRuntime rt;
+        auto p = MakePanel();
+        rt.Step();
+        p->panel->SetTargetFPS(1);
+        EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+        EXPECT_EQ(eng::Settings::GetInt("target_fps"), 1);
+        ASSERT_TRUE(eng::Settings::Save());
+    }
+    // A new run: the runtime starts over and the store is read from the file.
+    eng::HeadlessRuntime rt;
+    eng::Settings::Reload();
+    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), -1);
+    auto p = MakePanel();
+    rt.Step();
+    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+    EXPECT_EQ(p->fps->value, 1);
+    // Set without notifying: no control reported a change.
+    for (const auto& e : p->events) EXPECT_EQ(e.rfind("control", 0), std::string::npos) << e;
+}
+
+TEST_F(SettingsPanelTest, StoredValuesAreAppliedAndUnknownOnesStoredButIgnored) {
+    eng::Settings::SetInt("steering", 1);
+    eng::Settings::SetInt("speed", 1);
+    eng::Settings::SetInt("throttle", 1);
+    eng::Settings::SetInt("target_fps", 1);
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    rt.Step();
+    EXPECT_EQ(p->events, (std::vector<std::string>{"steering=1", "speed=1", "throttle=1"}));
+    EXPECT_EQ(p->steering->value, 1);
+    EXPECT_EQ(UISettingsPanel::SpeedLabel(1), "Mph");
+    EXPECT_FLOAT_EQ(UISettingsPanel::SpeedFactor(1), 0.621f);
+
+    p->panel->SetTargetFPS(7);
+    EXPECT_EQ(eng::Settings::GetInt("target_fps"), 7);
+    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+    p->panel->SetSpeed(5);
+    EXPECT_EQ(eng::Settings::GetInt("speed"), 5);
+    EXPECT_EQ(p->events.back(), "speed=5");
+}
+
+// Records every event of a listener as "name:level" and "name:event".
+QualityLevelListener* MakeListener(const std::string& name, std::vector<std::string>& log) {
+    auto* l = eng::GameObject::Create(name)->AddComponent<QualityLevelListener>();
+    l->onQualityChanged.AddListener([&log, name](int level) { log.push_back(name + ":" + std::to_string(level)); });
+    const char* names[] = {"VeryLow", "Low", "Medium", "High", "Ultra"};
+    eng::PersistentEvent<>* events[] = {&l->OnQualityVeryLow, &l->OnQualityLow, &l->OnQualityMedium,
+                                        &l->OnQualityHigh, &l->OnQualityUltra};
+    for (int i = 0; i < 5; ++i) events[i]->AddListener([&log, name, n = names[i]] { log.push_back(name + ":" + n); });
+    return l;
+}
+
+TEST_F(SettingsPanelTest, QualityChangeReachesListenersInRegistrationOrder) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    std::vector<std::string> log;
+    MakeListener("A", log);
+    MakeListener("B", log);
+    MakeListener("C", log);
+    rt.Step();
+    // Each applied the engine's level once on its first update.
+    EXPECT_EQ(log, (std::vector<std::string>{"A:3", "A:High", "B:3", "B:High", "C:3", "C:High"}));
+    ASSERT_EQ(p->panel->qualityLevelListeners.size(), 3u);
+
+    log.clear();
+    p->panel->SetQuality(4);
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:4", "A:Ultra", "B:4", "B:Ultra", "C:4", "C:Ultra"}));
+}
+
+TEST_F(SettingsPanelTest, EachLevelRaisesItsOwnEvent) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    std::vector<std::string> log;
+    MakeListener("L", log);
+    rt.Step();
+    const struct {
+        int asked;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, {"L:0", "L:VeryLow"}}, {1, {"L:1", "L:Low"}},     {2, {"L:2", "L:Medium"}},
+        {3, {"L:3", "L:High"}},    {4, {"L:4", "L:Ultra"}},   {9, {"L:4", "L:Ultra"}},
+        {-2, {"L:0", "L:VeryLow"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        p->panel->SetQuality(c.asked);
+        EXPECT_EQ(log, c.expected) << c.asked;
+    }
+}
+
+TEST_F(SettingsPanelTest, DestroyedListenerIsNotCalled) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    std::vector<std::string> log;
+    MakeListener("A", log);
+    QualityLevelListener* b = MakeListener("B", log);
+    QualityLevelListener* c = MakeListener("C", log);
+    rt.Step();
+    log.clear();
+    // Destroyed in the same frame as the change, and one destroyed a frame earlier.
+    eng::Destroy(c->gameObject);
+    rt.Step();
+    eng::Destroy(b->gameObject);
+    p->panel->SetQuality(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:1", "A:Low"}));
+    rt.Step();
+    EXPECT_EQ(p->panel->qualityLevelListeners.size(), 1u);
+}
+
+TEST_F(SettingsPanelTest, ListenerWithoutAPanelAppliesTheLevelOnceAndStaysUnregistered) {
+    eng::HeadlessRuntime rt;
+    std::vector<std::string> log;
+    MakeListener("Map", log);
+    rt.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Map:3", "Map:High"}));
+    auto p = MakePanel();
+    rt.Step();
+    log.clear();
+    p->panel->SetQuality(0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SettingsPanelTest, ShadowsFollowTheLevelAndTheRunStartsAtTheDefault) {
+    {
+        eng::HeadlessRuntime rt;
+        auto p = MakePanel();
+        rt.Step();
+        for (int level = 0; level < 5; ++level) {
+            p->panel->SetQuality(level);
+            EXPECT_EQ(eng::RenderSettings::shadowsEnabled, level >= 3) << level;
+        }
+        p->panel->SetQuality(0);
+    }
+    eng::HeadlessRuntime rt;
+    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), eng::QualitySettings::kDefaultLevel);
+    EXPECT_TRUE(eng::RenderSettings::shadowsEnabled);
+}
+
+TEST_F(SettingsPanelTest, TerrainManagerWithoutTerrainLogsOnDestroyAndUnregisters) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    auto* terrain = eng::GameObject::Create("Terrain")->AddComponent<TerrainQualityManager>();
+    rt.Step();
+    ASSERT_EQ(p->panel->qualityLevelListeners.size(), 1u);
+    terrain->SetPixelError(5);
+    terrain->SetBaseMapDistance(200);
+    terrain->SetDetailDensity(0.5f);
+    eng::LogCapture capture;
+    eng::Destroy(terrain->gameObject);
+    rt.Step();
+    EXPECT_TRUE(capture.HasContaining(eng::LogLevel::Info, "TerrainQualityManager: terrain field is null! Add a Terrain to field."));
+    EXPECT_TRUE(p->panel->qualityLevelListeners.empty());
+}
+
+TEST_F(SettingsPanelTest, SettersAreBoundByName) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    rt.Step();
+    const eng::ComponentTypeInfo* info = eng::TypeRegistry::Find("UISettingsPanel");
+    ASSERT_NE(info, nullptr);
+    for (const char* m : {"SetSteering", "SetSpeed", "SetThrottle", "SetTargetFPS", "SetQuality"})
+        EXPECT_NE(info->FindMethod(m), nullptr) << m;
+}
+
+}  // namespace
