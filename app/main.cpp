@@ -8,6 +8,7 @@
 
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
+#include "frame/SettingsToolsTypes.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -166,22 +167,23 @@ int main(int argc, char** argv) {
     eng::Runtime::SetClock(options.headless ? static_cast<eng::Clock*>(&virtualClock) : &wallClock);
     eng::Runtime::Reset();
 
+    offroad::RegisterSettingsToolsTypes();
     offroad::RegisterScenes();
     if (!eng::SceneManager::LoadScene(offroad::FirstSceneName())) return 1;
 
     const double frame = 1.0 / 60.0;
     bool shotTaken = false;
+    bool shotWritten = true;
     auto takeScreenshot = [&] {
-        if (options.screenshot.empty() || shotTaken) return true;
+        if (options.screenshot.empty() || shotTaken) return;
         shotTaken = true;
         eng::Image shot;
         std::string why;
         if (!eng::Graphics::ReadScreen(shot) || !eng::Png::WriteFile(options.screenshot, shot, &why)) {
             std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
                          why.empty() ? "the screen could not be read" : why.c_str());
-            return false;
+            shotWritten = false;
         }
-        return true;
     };
     auto paceStart = std::chrono::steady_clock::now();
     long long pacedFrames = 0;
@@ -209,7 +211,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(paceStart + std::chrono::duration<double>(pacedFrames / double(target)));
         }
     }
-    const bool shotWritten = takeScreenshot();
+    takeScreenshot();
     eng::Log::Info("offroad: exit after " + std::to_string(eng::Time::frameCount) + " frames");
     eng::Runtime::Reset();
     window.reset();

@@ -1,0 +1,105 @@
+// The game executable's picture: a headless run writes its last frame, which shows the privacy
+// screen with its accept button where the scene lays it out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameSetupScenes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " --headless --seed 5 " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-shot-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string DataDir() const { return (dir / "data").string(); }
+    std::filesystem::path dir;
+};
+
+bool Greenish(eng::Color32 c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+
+// Where the scene puts an element on a screen of the given size (bottom-left origin).
+eng::ui::Rect LaidOutRect(const std::string& scene, const std::string& path, eng::Vector2 screen) {
+    eng::HeadlessRuntime rt;
+    eng::Paths::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/offroad-shot-layout-" +
+                                      std::to_string(::getpid()));
+    eng::Input::SetScreenSize(screen);
+    offroad::RegisterScenes();
+    if (!eng::SceneManager::LoadScene(scene)) return {};
+    rt.Frames(2);
+    eng::GameObject* go = eng::GameObject::Find(path);
+    auto* rt2 = go ? dynamic_cast<eng::ui::RectTransform*>(go->transform()) : nullptr;
+    eng::ui::Rect r = rt2 ? rt2->WorldRect() : eng::ui::Rect{};
+    std::filesystem::remove_all(eng::Paths::PersistentDataPath());
+    return r;
+}
+
+TEST_F(ScreenshotTest, HeadlessRunShowsThePrivacyScreensAcceptButton) {
+    const auto shotPath = dir / "start.png";
+    ASSERT_EQ(RunGame("--run-for 1 --screenshot " + shotPath.string() + " --data-dir " + DataDir()), 0);
+    eng::Image shot;
+    ASSERT_TRUE(eng::Png::ReadFile(shotPath.string(), shot));
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 720);
+
+    const eng::ui::Rect accept = LaidOutRect(offroad::FirstSceneName(), "Canvas/Privacy/Accept", {1280, 720});
+    ASSERT_GT(accept.width, 20.0f);
+    ASSERT_GT(accept.height, 20.0f);
+    // Sample the button's lower band (under its label) and a band of the same size just below it.
+    auto greenShare = [&](float y0, float y1) {
+        int green = 0, total = 0;
+        for (float y = y0; y < y1; y += 2)
+            for (float x = accept.x + accept.width * 0.1f; x < accept.xMax() - accept.width * 0.1f; x += 4) {
+                ++total;
+                if (Greenish(shot.GetPixel(static_cast<int>(x), shot.height() - 1 - static_cast<int>(y)))) ++green;
+            }
+        return total ? static_cast<float>(green) / total : 0.0f;
+    };
+    const float band = accept.height * 0.15f;
+    EXPECT_GT(greenShare(accept.y + accept.height * 0.2f, accept.y + accept.height * 0.2f + band), 0.8f);
+    EXPECT_LT(greenShare(accept.y - band - 4, accept.y - 4), 0.2f);
+}
+
+TEST_F(ScreenshotTest, SizeFlagSetsTheFramesSizeAndBadValuesAreRefused) {
+    const auto shotPath = dir / "small.png";
+    ASSERT_EQ(RunGame("--run-for 0.2 --size 640x360 --screenshot " + shotPath.string() + " --data-dir " + DataDir()), 0);
+    eng::Image shot;
+    ASSERT_TRUE(eng::Png::ReadFile(shotPath.string(), shot));
+    EXPECT_EQ(shot.width(), 640);
+    EXPECT_EQ(shot.height(), 360);
+    for (const char* bad : {"640", "640x", "x360", "640x360x2", "4x4", "-640x360"})
+        EXPECT_EQ(RunGame(std::string("--run-for 0.1 --size ") + bad + " --data-dir " + DataDir()), 2) << bad;
+    EXPECT_EQ(RunGame("--run-for 0.1 --screenshot"), 2);
+}
+
+TEST_F(ScreenshotTest, UnwritableScreenshotIsAFailure) {
+    // A folder that cannot exist: its parent is a plain file.
+    const auto blocker = dir / "plain-file";
+    std::fclose(std::fopen(blocker.string().c_str(), "w"));
+    const auto shotPath = blocker / "shot.png";
+    EXPECT_EQ(RunGame("--run-for 0.1 --screenshot " + shotPath.string() + " --data-dir " + DataDir()), 1);
+}
+
+}  // namespace
