@@ -1,5 +1,6 @@
 #pragma once
 // Plain value types shared by the physics world, its bodies, colliders and queries.
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct LayerMask {
     }
     constexpr LayerMask With(int layer) const { return {bits | Only(layer).bits}; }
     constexpr LayerMask Without(int layer) const { return {bits & ~Only(layer).bits}; }
+    ENG_FIELDS(LayerMask, bits)
 };
 
 // Surface properties of a collider. The name is what ground detection matches on, so two

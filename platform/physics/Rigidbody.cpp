@@ -73,6 +73,8 @@ void Rigidbody::CreateBody() {
 void Rigidbody::DestroyBody() {
     Physics::Unregister(this);
     if (!body.value) return;
+    onBodyDestroying.Invoke();
+    if (!body.value) return;
     // The world destroys a body's shapes and joints with it: their components let go first.
     std::vector<Collider*> mine;
     for (Collider* c : gameObject->GetComponentsInChildren<Collider>(true))

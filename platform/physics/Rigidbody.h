@@ -7,6 +7,7 @@
 // body writes its pose into the transform after every step; setting the transform from code
 // teleports it. While kinematic, the body follows its transform.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Physics.h"
 
@@ -39,6 +40,8 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
 
     // The body in the world; none while disabled.
     PhysicsBody* Body() const { return body.value; }
+    // Raised just before the body leaves the world, while it is still there.
+    Event<> onBodyDestroying;
 
     Vector3 position() const;
     Quaternion rotation() const;

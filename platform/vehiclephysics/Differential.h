@@ -3,6 +3,7 @@
 // differential. Open: torque split by torqueSplit whatever the speeds. Locked: both outputs turn
 // together. Limited slip: like locked until the torque needed to hold them together passes
 // preloadNm + stiffness x the torque through it, then it slips.
+#include "platform/core/Fields.h"
 #include <string>
 
 namespace eng {
@@ -17,6 +18,7 @@ struct DrivetrainLink {
     static DrivetrainLink Wheel(int i) { return {Kind::Wheel, i}; }
     static DrivetrainLink Diff(int i) { return {Kind::Differential, i}; }
     bool operator==(const DrivetrainLink&) const = default;
+    ENG_FIELDS(DrivetrainLink, kind, index)
 };
 
 struct DifferentialSettings {
@@ -27,6 +29,7 @@ struct DifferentialSettings {
     float preloadNm = 50.0f;   // limited slip only, N m
     DrivetrainLink outputA;    // left, or front for a centre differential
     DrivetrainLink outputB;    // right, or rear
+    ENG_FIELDS(DifferentialSettings, name, type, stiffness, torqueSplit, preloadNm, outputA, outputB)
 };
 
 class Differential {

@@ -2,6 +2,7 @@
 // The engine: a torque source with its own spinning mass. Its full-throttle torque curve is
 // derived from the peak power and the maximum speed alone: power rises as x + x² - x³ of the
 // speed over the power-peak speed, which gives the usual hump of torque in the middle of the range.
+#include "platform/core/Fields.h"
 #include <string>
 
 namespace eng {
@@ -17,11 +18,14 @@ struct EngineSettings {
     float frictionTorqueNm = 40.0f;       // N m of drag at maxRpm with no throttle; scales with rpm
     float startDurationS = 0.6f;          // s the starter turns before the engine runs
     bool runningAtStart = false;
+    ENG_FIELDS(EngineSettings, maxPowerKW, maxRpm, powerPeakRpmFraction, idleRpm, revLimiterRpm, revLimiterCutoffS,
+               inertiaKgM2, frictionTorqueNm, startDurationS, runningAtStart)
 };
 
 class Engine {
 public:
     EngineSettings settings;
+    ENG_FIELDS(Engine, settings)
 
     float Rpm() const { return angularVelocity * 9.5492966f; }
     float AngularVelocity() const { return angularVelocity; }  // rad/s

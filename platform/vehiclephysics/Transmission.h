@@ -1,6 +1,7 @@
 #pragma once
 // The gearbox. Gears are numbered from the driver's side: 1..n forward, 0 neutral, -1..-m reverse.
 // A shift takes shiftDurationS, during which no torque passes and the gear shown is the old one.
+#include "platform/core/Fields.h"
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ enum class TransmissionType { Manual = 0, Automatic = 1, AutomaticSequential = 2
 struct GearingProfile {
     std::vector<float> forwardRatios{4.2f, 2.5f, 1.6f, 1.15f, 0.9f};  // engine turns per gearbox output turn
     std::vector<float> reverseRatios{-4.0f};                          // negative: the output turns backwards
+    ENG_FIELDS(GearingProfile, forwardRatios, reverseRatios)
 };
 
 struct TransmissionSettings {
@@ -23,11 +25,14 @@ struct TransmissionSettings {
     float shiftHoldS = 0.6f;        // s after a shift before an automatic may shift again
     float efficiency = 0.92f;       // share of torque that reaches the wheels
     float cvtTargetRpmFraction = 0.75f;  // CVT: engine rpm sought at full throttle, fraction of max
+    ENG_FIELDS(TransmissionSettings, type, gearing, finalRatio, shiftDurationS, upShiftRpm, downShiftRpm, shiftHoldS,
+               efficiency, cvtTargetRpmFraction)
 };
 
 class Transmission {
 public:
     TransmissionSettings settings;
+    ENG_FIELDS(Transmission, settings)
 
     int Gear() const { return gear; }
     int TargetGear() const { return targetGear; }

@@ -75,6 +75,8 @@ public:
     virtual bool Boost() { return false; }
     virtual bool CruiseControl() { return false; }
 
+    // False while it should not be asked (a disabled provider component).
+    virtual bool IsPolled() const { return true; }
     bool IsCreated() const { return created; }
     // Every created provider, oldest first.
     static const std::vector<VehicleInputProvider*>& Providers();

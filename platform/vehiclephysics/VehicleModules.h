@@ -1,6 +1,7 @@
 #pragma once
 // Optional behaviours of a vehicle. Every controller carries one of each; each is off until enabled
 // (the flip-over module is on). They run inside the controller's physics step.
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 #include <functional>
@@ -20,6 +21,7 @@ public:
     float slipRange = 0.35f;       // slip over the threshold at which it acts fully
     float brakeShare = 0.5f;       // share of a wheel's brake torque used at full action
     float throttleCut = 0.7f;      // share of the throttle removed when every driven wheel spins
+    ENG_FIELDS(TractionControlModule, enabled, slipThreshold, slipRange, brakeShare, throttleCut)
 
     // Per driven wheel (by wheel index): extra brake torque, N m; returns the throttle factor.
     float Apply(VehicleSimulation& vehicle, std::vector<float>& extraBrakeNm) const;
@@ -37,6 +39,7 @@ public:
     float maxSpeedMps = 3.0f;       // only when nearly at rest
     float detectDelayS = 0.5f;      // s it must stay so
     float liftHeightM = 1.0f;       // m it is lifted when righted
+    ENG_FIELDS(FlipOverModule, enabled, flipAngleDeg, maxSpeedMps, detectDelayS, liftHeightM)
 
     bool IsFlippedOver() const { return flippedOver; }
     // Level and heading-keeping pose, lifted; velocities cleared.
@@ -124,6 +127,7 @@ public:
     float amountL = 80.0f;
     float litresPerKWh = 0.3f;   // L burnt per kWh delivered
     float idleLitresPerHour = 1.0f;
+    ENG_FIELDS(FuelModule, enabled, capacityL, amountL, litresPerKWh, idleLitresPerHour)
 
     bool IsEmpty() const { return enabled && amountL <= 0.0f; }
     void Update(VehicleSimulation& vehicle, float dt);

@@ -85,6 +85,14 @@ WheelSimulation& VehicleSimulation::AddWheel(const WheelSettings& s) {
     return wheel;
 }
 
+void VehicleSimulation::AttachWheel(WheelSimulation& wheel) {
+    if (IndexOf(&wheel) >= 0) return;
+    wheel.springLength = std::max(0.0f, FiniteOr(wheel.settings.springMaxLength, 0.3f));
+    wheelList.push_back(&wheel);
+    lastSlideSpeed.push_back(0.0f);
+    BuildDriveWeights();
+}
+
 int VehicleSimulation::IndexOf(const WheelSimulation* wheel) const {
     for (size_t i = 0; i < wheelList.size(); ++i)
         if (wheelList[i] == wheel) return static_cast<int>(i);
@@ -110,7 +118,8 @@ void VehicleSimulation::RemoveWheel(WheelSimulation* wheel) {
     }
     wheelList.erase(wheelList.begin() + index);
     lastSlideSpeed.erase(lastSlideSpeed.begin() + index);
-    wheels.erase(std::find_if(wheels.begin(), wheels.end(), [wheel](const auto& p) { return p.get() == wheel; }));
+    const auto owned = std::find_if(wheels.begin(), wheels.end(), [wheel](const auto& p) { return p.get() == wheel; });
+    if (owned != wheels.end()) wheels.erase(owned);
     BuildDriveWeights();
 }
 
@@ -191,6 +200,7 @@ void VehicleSimulation::PollInput() {
     bool up = false, down = false, trailerReq = false, flip = false, startStop = false;
     std::optional<int> into;
     for (VehicleInputProvider* p : providers) {
+        if (!p->IsPolled()) continue;
         // Slot order, as providers expect to be asked.
         throttle = std::max(throttle, Finite01(p->Throttle()));
         brakes = std::max(brakes, Finite01(p->Brakes()));

@@ -38,6 +38,7 @@ struct VehicleSettings {
     float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
     bool directSteering = false;    // wheels take the input at once
     int solverIterations = 8;  // at most; it stops early once the impulses settle
+    ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations)
 };
 
 class VehicleSimulation {
@@ -70,11 +71,17 @@ public:
     TrailerModule trailer;
     FuelModule fuel;
 
+    // Game-side owner (the vehicle component), for code that meets the simulation first.
+    void* userPointer = nullptr;
+
     PhysicsWorld& World() const { return world; }
     PhysicsBody& Body() const { return body; }
 
     // Wheels, in the order they were added.
     WheelSimulation& AddWheel(const WheelSettings& settings);
+    // A wheel owned elsewhere (a wheel component), appended in order. The owner removes it with
+    // RemoveWheel before it goes.
+    void AttachWheel(WheelSimulation& wheel);
     const std::vector<WheelSimulation*>& Wheels() const { return wheelList; }
     int IndexOf(const WheelSimulation* wheel) const;
     // Takes one wheel out of the simulation (remote copies keep their wheel objects); the groups

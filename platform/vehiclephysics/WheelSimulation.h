@@ -1,6 +1,7 @@
 #pragma once
 // One ray-cast wheel: its suspension, its tyre against the ground and its own spin. Settings are
 // what the game tunes; the rest is written by the vehicle controller every step.
+#include "platform/core/Fields.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/vehiclephysics/Curve.h"
 #include "platform/vehiclephysics/FrictionPreset.h"
@@ -12,6 +13,7 @@ enum class WheelSide { Left, Right, Center };
 struct WheelFriction {
     float slipCoefficient = 1.0f;   // scales how much sliding the tyre tolerates before losing grip
     float forceCoefficient = 1.0f;  // scales the grip of the active preset
+    ENG_FIELDS(WheelFriction, slipCoefficient, forceCoefficient)
 };
 
 struct WheelSettings {
@@ -38,6 +40,10 @@ struct WheelSettings {
     int scanResolutionForward = 1;     // ground rays along the tyre's length
     int scanResolutionSide = 1;        // ground rays across its width
     LayerMask groundMask = LayerMask::All();
+    ENG_FIELDS(WheelSettings, mountPoint, side, radius, width, massKg, springMaxLength, springMaxForce, springCurve,
+               damperBumpForce, damperBumpCurve, damperReboundForce, damperReboundCurve, depenetrationSpring,
+               depenetrationDamping, rimOffset, maxBrakeTorqueNm, maxHandbrakeTorqueNm, maxSteerAngleDeg,
+               forwardFriction, sidewaysFriction, scanResolutionForward, scanResolutionSide, groundMask)
 };
 
 class WheelSimulation {

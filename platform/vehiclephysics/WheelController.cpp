@@ -1,0 +1,29 @@
+#include "platform/vehiclephysics/WheelController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/vehiclephysics/VehicleController.h"
+
+namespace eng {
+
+WheelController::WheelController(const WheelController& o) : Component(o), WheelSimulation(), visual(o.visual) {
+    settings = o.settings;
+}
+
+WheelController::~WheelController() { Leave(); }
+
+void WheelController::OnEnable() {
+    userPointer = this;
+    if (auto* v = GetComponentInParent<VehicleController>()) v->WheelsChanged();
+}
+
+void WheelController::OnDisable() { Leave(); }
+void WheelController::OnDestroy() { Leave(); }
+
+void WheelController::Leave() {
+    VehicleController* v = vehicle.value;
+    if (!v) return;
+    v->DetachWheel(this);
+    v->WheelsChanged();
+}
+
+}  // namespace eng
