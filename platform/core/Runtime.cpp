@@ -388,11 +388,20 @@ void Runtime::Reset() {
     RunHooks(HookKind::Reset);
     Tweens::KillAll();
     SceneManager::Reset();
-    for (auto& r : s.routines) {
-        r->stopped = true;
-        if (!r->running) r->Destroy();
-    }
+    auto routines = std::move(s.routines);
     s.routines.clear();
+    for (auto& r : routines) {
+        r->stopped = true;
+        if (r->running) continue;
+        // A Task coroutine waiting here is owned by nobody else: free its frame, which abandons
+        // the task and frees whatever awaited it in turn.
+        if (!r->ownsRoot && r->resumePoint) {
+            auto frame = r->resumePoint;
+            r->resumePoint = nullptr;
+            frame.destroy();
+        }
+        r->Destroy();
+    }
     s.delays.clear();
     detail::AbandonAllPending();
     s.startQueue.clear();

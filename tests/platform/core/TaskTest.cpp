@@ -94,3 +94,20 @@ TEST(TaskTest, ResetAbandonsPendingTasksWithoutLeaking) {
     EXPECT_FALSE(t.IsCompleted());
     EXPECT_FALSE(w.IsCompleted());
 }
+
+TEST(TaskTest, ResetFreesTaskCoroutinesWaitingOnFrames) {
+    // Run under the leak checker: a Task coroutine parked on a frame wait is freed by the reset.
+    HeadlessRuntime runtime(0.05);
+    auto waitsForFrames = []() -> Task<int> {
+        co_await NextFrame{};
+        co_await WaitForSeconds{10.0f};
+        co_return 1;
+    };
+    Task<int> t = waitsForFrames();
+    auto outer = [](Task<int> inner) -> Task<int> { co_return co_await inner; };
+    Task<int> o = outer(t);
+    runtime.Step();
+    Runtime::Reset();
+    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_FALSE(o.IsCompleted());
+}
