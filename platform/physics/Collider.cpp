@@ -20,8 +20,7 @@ Collider::Collider(const Collider& o)
 
 Collider::~Collider() {
     Physics::Unregister(this);
-    if (shape.value && world.value) world.value->Destroy(shape.value);
-    shape.value = nullptr;
+    Release();
 }
 
 void Collider::OnEnable() {
@@ -123,6 +122,7 @@ void Collider::Build() {
         return;
     }
     body.value = rb;
+    if (rb) rb->shapes.value.push_back(this);
     built.value = Built{Key(), isTrigger, d.localPosition, d.localRotation};
     PhysicsCollider* s = shape.value;
     s->userPointer = this;
@@ -138,6 +138,10 @@ void Collider::Build() {
 }
 
 void Collider::Release() {
+    if (Rigidbody* rb = body.value.Weak().lock().get()) {
+        auto& list = rb->shapes.value;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     if (shape.value && world.value) world.value->Destroy(shape.value);
     shape.value = nullptr;
     world.value.reset();

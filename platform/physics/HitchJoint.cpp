@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
+
 namespace eng {
 
 HitchJoint::HitchJoint(const HitchJoint& o)
@@ -20,6 +22,11 @@ void HitchJoint::OnDestroy() { Release(); }
 
 void HitchJoint::Release() {
     Physics::Unregister(this);
+    if (Rigidbody* rb = owner.value.Weak().lock().get()) {
+        auto& list = rb->hitches.value;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    owner.value = nullptr;
     if (joint.value && world.value) world.value->Destroy(joint.value);
     joint.value = nullptr;
     world.value.reset();
@@ -42,6 +49,8 @@ void HitchJoint::PushToWorld() {
     if (!body || !otherBody || otherBody == body || &own->Body()->World() != &otherBody->World()) return;
     world.value = own->world.value;
     joint.value = world.value->CreateHitchJoint(*body, anchor, *otherBody, connectedAnchor);
+    owner.value = own;
+    own->hitches.value.push_back(this);
     made.value = Made{otherBody, anchor, connectedAnchor};
 }
 

@@ -38,6 +38,7 @@ private:
     void Release();
     detail::Unshared<PhysicsHitchJoint*> joint;
     detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
+    detail::Unshared<Handle<Rigidbody>> owner;  // the body the joint is on
     struct Made {
         PhysicsBody* other = nullptr;  // compared, never dereferenced
         Vector3 anchor{0.0f}, connectedAnchor{0.0f};

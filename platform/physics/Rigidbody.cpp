@@ -32,11 +32,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       centerOfMassOverride(o.centerOfMassOverride),
       inertiaFactors(o.inertiaFactors) {}
 
-Rigidbody::~Rigidbody() {
-    Physics::Unregister(this);
-    if (body.value && world.value) world.value->Destroy(body.value);
-    body.value = nullptr;
-}
+Rigidbody::~Rigidbody() { DestroyBody(); }
 
 void Rigidbody::OnEnable() { CreateBody(); }
 void Rigidbody::OnDisable() { DestroyBody(); }
@@ -76,14 +72,14 @@ void Rigidbody::DestroyBody() {
     onBodyDestroying.Invoke();
     if (!body.value) return;
     // The world destroys a body's shapes and joints with it: their components let go first.
-    std::vector<Collider*> mine;
-    for (Collider* c : gameObject->GetComponentsInChildren<Collider>(true))
-        if (c->body.value.Get() == this && c->shape.value) {
-            c->Release();
-            mine.push_back(c);
-        }
-    for (SpringJoint* j : gameObject->GetComponents<SpringJoint>()) j->Release();
-    for (HitchJoint* j : gameObject->GetComponents<HitchJoint>()) j->Release();
+    // (Kept lists, not look-ups: components flagged for destruction are hidden from those.)
+    std::vector<Collider*> mine = shapes.value;
+    for (Collider* c : mine) c->Release();
+    for (SpringJoint* j : std::vector<SpringJoint*>(springs.value)) j->Release();
+    for (HitchJoint* j : std::vector<HitchJoint*>(hitches.value)) j->Release();
+    shapes.value.clear();
+    springs.value.clear();
+    hitches.value.clear();
     PhysicsBody* gone = body.value;
     body.value = nullptr;
     world.value->Destroy(gone);

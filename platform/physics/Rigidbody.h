@@ -12,10 +12,13 @@
 #include "platform/physics/Physics.h"
 
 #include <optional>
+#include <vector>
 
 namespace eng {
 
 class Collider;
+class SpringJoint;
+class HitchJoint;
 
 class Rigidbody : public Component, public detail::PhysicsBinding {
     ENG_COMPONENT(Rigidbody)
@@ -90,6 +93,10 @@ private:
     void ApplyFields(bool force);
 
     detail::Unshared<PhysicsBody*> body;
+    // What the world would destroy with the body: their components let go of it first.
+    detail::Unshared<std::vector<Collider*>> shapes;
+    detail::Unshared<std::vector<SpringJoint*>> springs;
+    detail::Unshared<std::vector<HitchJoint*>> hitches;
     detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
     // What was last applied or written, to tell code's changes from ours.
     struct Applied {

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
+
 namespace eng {
 
 SpringJoint::SpringJoint(const SpringJoint& o)
@@ -28,6 +30,11 @@ void SpringJoint::OnDestroy() { Release(); }
 
 void SpringJoint::Release() {
     Physics::Unregister(this);
+    if (Rigidbody* rb = owner.value.Weak().lock().get()) {
+        auto& list = rb->springs.value;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    owner.value = nullptr;
     if (joint.value && world.value) world.value->Destroy(joint.value);
     joint.value = nullptr;
     world.value.reset();
@@ -55,6 +62,8 @@ void SpringJoint::PushToWorld() {
         world.value = own->world.value;
         SpringJointDesc d;
         joint.value = world.value->CreateSpringJoint(*body, d);
+        owner.value = own;
+        own->springs.value.push_back(this);
         joint.value->onConnectedBodyDestroyed = [this](PhysicsJoint&) {
             lost.value = true;
             lostPending.value = true;

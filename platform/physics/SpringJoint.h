@@ -54,6 +54,7 @@ private:
     void Release();
     detail::Unshared<PhysicsSpringJoint*> joint;
     detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
+    detail::Unshared<Handle<Rigidbody>> owner;  // the body the joint is on
     detail::Unshared<bool> lost;
     detail::Unshared<bool> lostPending;
     detail::Unshared<Rigidbody*> lostBody;  // compared, never dereferenced
