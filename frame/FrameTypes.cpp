@@ -10,6 +10,7 @@
 #include "frame/MapList.h"
 #include "frame/RimsList.h"
 #include "frame/SceneLoadingManager.h"
+#include "frame/SettingsToolsTypes.h"
 #include "frame/SuspensionList.h"
 #include "frame/TiresList.h"
 #include "frame/VehicleList.h"
@@ -20,6 +21,7 @@ namespace offroad {
 void RegisterFrameTypes() {
     using eng::ComponentFields::Register;
     RegisterFrameUiTypes();
+    RegisterSettingsToolsTypes();
     Register<GameData>();
     Register<GameDataController>().Method("SaveData", &GameDataController::SaveData);
     Register<GameManager>();
@@ -41,7 +43,8 @@ void RegisterFrameTypes() {
         .Method("OnCloseSettings", &Main::OnCloseSettings)
         .Method("OpenPrivacyURL", &Main::OpenPrivacyURL)
         .Method("OpenTermsURL", &Main::OpenTermsURL)
-        .Method("OnReturnMenu", &Main::OnReturnMenu);
+        .Method("OnReturnMenu", &Main::OnReturnMenu)
+        .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
 }
 
 }  // namespace offroad

@@ -1,5 +1,6 @@
 #include "frame/Main.h"
 
+#include "frame/BackgroundMusic.h"
 #include "frame/GameDataController.h"
 #include "frame/GameManager.h"
 #include "frame/MainStartLoad.h"
@@ -8,6 +9,7 @@
 #include "frame/UIViewsManager.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
+#include "platform/cloud/SocialSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"
@@ -67,7 +69,7 @@ eng::Routine Main::StartUp() {
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();
 
     RateGamePrompt::OnHomeVisit();
-    // The menu music starts here once the music component exists.
+    if (auto* music = BackgroundMusic::instance.Get()) music->PlayClip(music->menuAudioClip);
     startUpFinished = true;
 }
 
@@ -94,6 +96,8 @@ void Main::OnCloseSettings() {
 
 void Main::OpenPrivacyURL() { PageAddresses::OpenPrivacy(); }
 void Main::OpenTermsURL() { PageAddresses::OpenTerms(); }
+
+void Main::OnClickFBTestEvent() { eng::SocialSdk::LogAppEvent(eng::SocialSdk::achievementUnlockedEvent); }
 
 void Main::OnReturnMenu() {
     if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = false;

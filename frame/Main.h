@@ -34,6 +34,8 @@ class Main : public eng::Component {
     void OpenPrivacyURL();
     void OpenTermsURL();
     void OnReturnMenu();
+    // A developer's test button: the SDK's standard achievement-unlocked app event.
+    void OnClickFBTestEvent();
 
     bool StartUpFinished() const { return startUpFinished; }
     bool GarageShown() const { return garageShown; }

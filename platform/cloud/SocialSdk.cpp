@@ -1,5 +1,7 @@
 #include "platform/cloud/SocialSdk.h"
 
+#include <map>
+
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
 
@@ -11,6 +13,7 @@ struct SdkState {
     int initCalls = 0;
     int activations = 0;
     int generation = 0;
+    std::map<std::string, int> appEvents;
 };
 SdkState& S() {
     static SdkState s;
@@ -38,6 +41,20 @@ void SocialSdk::ActivateApp() {
     Log::Info("social sdk: app activated");
 }
 
+void SocialSdk::LogAppEvent(const char* eventName) {
+    if (!S().initialized) {
+        Log::Warning(std::string("social sdk: '") + eventName + "' before initialisation; dropped");
+        return;
+    }
+    ++S().appEvents[eventName];
+    Log::Info(std::string("social sdk: app event ") + eventName);
+}
+
+int SocialSdk::AppEvents(const char* eventName) {
+    auto it = S().appEvents.find(eventName);
+    return it == S().appEvents.end() ? 0 : it->second;
+}
+
 int SocialSdk::InitCalls() { return S().initCalls; }
 int SocialSdk::Activations() { return S().activations; }
 
@@ -46,6 +63,7 @@ void SocialSdk::Reset() {
     S().initialized = false;
     S().initCalls = 0;
     S().activations = 0;
+    S().appEvents.clear();
 }
 
 }  // namespace eng

@@ -340,6 +340,13 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     return GameObject::Place(copy, nullptr);
 }
 
+Task<GameObject*> InstantiateAsync(Handle<GameObject> original, Handle<Transform> parent) {
+    co_await NextFrame{};
+    GameObject* source = original.Get();
+    if (!source) co_return nullptr;
+    co_return Instantiate(source, parent.Get());
+}
+
 void Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
     object->destroyedFlag();

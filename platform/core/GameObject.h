@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Task.h"
 #include "platform/core/Transform.h"
 
 namespace eng {
@@ -107,6 +108,8 @@ T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(originalComponent->gameObject, parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
+// The copy made on a later frame, for callers that await it; none when the original is gone by then.
+Task<GameObject*> InstantiateAsync(Handle<GameObject> original, Handle<Transform> parent = nullptr);
 // Deferred to the end of the frame; handles read as none from this call on.
 void Destroy(GameObject* object);
 void Destroy(Component* component);

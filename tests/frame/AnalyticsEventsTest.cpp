@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/FBManager.h"
+#include "frame/Main.h"
 #include "frame/StartGameplayEvent.h"
 #include "frame/VehicleBuyEvent.h"
 #include "frame/WorkshopBuyEvent.h"
@@ -49,4 +50,16 @@ TEST(FBManagerTest, ResumeBeforeInitFinishedStartsSecondInitialisation) {
     eng::Runtime::SetApplicationPaused(false);
     EXPECT_EQ(eng::SocialSdk::Activations(), 1);
     EXPECT_EQ(eng::SocialSdk::InitCalls(), 2);
+}
+
+TEST(FBManagerTest, DeveloperTestButtonSendsTheAchievementEvent) {
+    eng::HeadlessRuntime runtime;
+    eng::SocialSdk::Reset();
+    auto* main = eng::GameObject::Create("Main")->AddComponent<Main>();
+    main->OnClickFBTestEvent();  // not yet initialised: dropped
+    EXPECT_EQ(eng::SocialSdk::AppEvents(eng::SocialSdk::achievementUnlockedEvent), 0);
+    eng::SocialSdk::Init();
+    runtime.Step();
+    main->OnClickFBTestEvent();
+    EXPECT_EQ(eng::SocialSdk::AppEvents(eng::SocialSdk::achievementUnlockedEvent), 1);
 }

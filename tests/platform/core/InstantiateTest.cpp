@@ -91,3 +91,21 @@ TEST_F(InstantiateTest, MessagesAndBoundCallsByName) {
     changed.Invoke(4);
     EXPECT_EQ(c->lastGear, 4);
 }
+
+TEST_F(InstantiateTest, AsynchronousCopyArrivesOnALaterFrame) {
+    auto* car = GameObject::Create("car");
+    car->AddComponent<Wheel>()->radius = 0.7f;
+    Task<GameObject*> copy = InstantiateAsync(car);
+    EXPECT_FALSE(copy.IsCompleted());
+    runtime.Step();
+    ASSERT_TRUE(copy.IsCompleted());
+    ASSERT_NE(copy.Result(), nullptr);
+    EXPECT_NE(copy.Result(), car);
+    EXPECT_FLOAT_EQ(copy.Result()->GetComponent<Wheel>()->radius, 0.7f);
+    // An original destroyed before the copy is made gives none.
+    Task<GameObject*> late = InstantiateAsync(car);
+    Destroy(car);
+    runtime.Step();
+    ASSERT_TRUE(late.IsCompleted());
+    EXPECT_EQ(late.Result(), nullptr);
+}
