@@ -185,3 +185,24 @@ void Physics::StepNow(float dt) {
 }
 
 }  // namespace eng
+
+#include "platform/content/ComponentFields.h"
+#include "platform/physics/HitchJoint.h"
+#include "platform/physics/SpringJoint.h"
+
+namespace eng {
+void RegisterPhysicsTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentFields::Register<Rigidbody>();
+    ComponentFields::Register<Collider>();
+    ComponentFields::Register<BoxCollider, Collider>();
+    ComponentFields::Register<SphereCollider, Collider>();
+    ComponentFields::Register<CapsuleCollider, Collider>();
+    ComponentFields::Register<MeshCollider, Collider>();
+    ComponentFields::Register<TerrainCollider, Collider>();
+    ComponentFields::Register<SpringJoint>();
+    ComponentFields::Register<HitchJoint>();
+}
+}  // namespace eng

@@ -90,3 +90,8 @@ public:
 };
 
 }  // namespace eng
+
+namespace eng {
+// Makes the physics component types known to documents by name (once; later calls do nothing).
+void RegisterPhysicsTypes();
+}  // namespace eng

@@ -261,3 +261,62 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
 
 }  // namespace
 }  // namespace eng
+
+#include "platform/core/JsonDocument.h"
+#include "platform/content/ComponentFields.h"
+#include "platform/vehiclephysics/VehicleTypes.h"
+
+namespace eng {
+namespace {
+
+TEST(VehicleComponents, SettingsLoadFromDataByName) {
+    RegisterVehiclePhysicsTypes();
+    EXPECT_FALSE(ComponentFields::Chain("WheelController").empty());
+    EXPECT_FALSE(ComponentFields::Chain("BoxCollider").empty());
+    JsonDocument doc;
+    std::string error;
+    size_t at = 0;
+    ASSERT_TRUE(doc.Parse(R"({"settings": {"radius": 0.55, "side": 1, "springCurve": [[1, 1], [0, 0.2]],
+        "forwardFriction": {"slipCoefficient": 0.9, "forceCoefficient": 1.1}, "groundMask": {"bits": 1024}}})",
+                          error, at))
+        << error;
+    WheelController wheel;
+    JsonReadContext ctx;
+    WheelController::Fields().Read(&wheel, doc.Root(), ctx);
+    EXPECT_TRUE(ctx.Problems().empty());
+    EXPECT_FLOAT_EQ(wheel.settings.radius, 0.55f);
+    EXPECT_EQ(wheel.settings.side, WheelSide::Right);
+    ASSERT_EQ(wheel.settings.springCurve.Keys().size(), 2u);
+    EXPECT_FLOAT_EQ(wheel.settings.springCurve.Evaluate(0.5f), 0.6f);  // keys sorted on reading
+    EXPECT_FLOAT_EQ(wheel.settings.forwardFriction.forceCoefficient, 1.1f);
+    EXPECT_TRUE(wheel.settings.groundMask.Contains(10));
+    EXPECT_FALSE(wheel.settings.groundMask.Contains(0));
+    // A malformed curve key keeps the curve it had.
+    ASSERT_TRUE(doc.Parse(R"({"settings": {"springCurve": [[1, 1, 3]]}})", error, at));
+    JsonReadContext quiet;
+    quiet.logWarnings = false;
+    WheelController::Fields().Read(&wheel, doc.Root(), quiet);
+    EXPECT_EQ(wheel.settings.springCurve.Keys().size(), 2u);
+    EXPECT_FALSE(quiet.Problems().empty());
+
+    ASSERT_TRUE(doc.Parse(R"({"engine": {"settings": {"maxPowerKW": 210, "maxRpm": 4200}},
+        "transmission": {"settings": {"type": 0, "gearing": {"forwardRatios": [4, 2, 1]}, "finalRatio": 3.9}},
+        "differentials": [{"name": "rear", "type": 1, "outputA": {"kind": 1, "index": 2}}],
+        "tractionControl": {"enabled": true}, "trailerHitchEnabled": true})",
+                          error, at));
+    VehicleController vc;
+    JsonReadContext vctx;
+    VehicleController::Fields().Read(&vc, doc.Root(), vctx);
+    EXPECT_TRUE(vctx.Problems().empty());
+    EXPECT_FLOAT_EQ(vc.engine.settings.maxPowerKW, 210.0f);
+    EXPECT_EQ(vc.transmission.settings.type, TransmissionType::Manual);
+    EXPECT_EQ(vc.transmission.ForwardGearCount(), 3);
+    ASSERT_NE(vc.FindDifferential("rear"), nullptr);
+    EXPECT_EQ(vc.FindDifferential("rear")->type, DifferentialType::Locked);
+    EXPECT_EQ(vc.FindDifferential("rear")->outputA, DrivetrainLink::Wheel(2));
+    EXPECT_TRUE(vc.tractionControl.enabled);
+    EXPECT_TRUE(vc.trailerHitchEnabled);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,18 @@
+#include "platform/vehiclephysics/VehicleTypes.h"
+
+#include "platform/content/ComponentFields.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/VehicleInputProviderBase.h"
+
+namespace eng {
+void RegisterVehiclePhysicsTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPhysicsTypes();
+    ComponentFields::Register<VehicleController>();
+    ComponentFields::Register<WheelController>();
+    ComponentFields::Register<VehicleInputProviderBase>();
+}
+}  // namespace eng
