@@ -43,6 +43,17 @@ void RegisterPending(const std::shared_ptr<TaskStateBase>& state);
 void AbandonAllPending();
 // Resolves a task after a number of milliseconds of unscaled time.
 void AddDelay(const std::shared_ptr<TaskStateBase>& state, double seconds);
+
+// A routine polls the task once a frame; any other coroutine is resumed when the task ends.
+template <class S, class P>
+void AwaitTask(const std::shared_ptr<S>& state, std::coroutine_handle<P> h) {
+    if constexpr (std::is_same_v<P, Routine::promise_type>) {
+        auto s = state;
+        h.promise().state->Suspend(h, WaitKind::Until, 0, [s] { return s->done; });
+    } else {
+        state->continuations.push_back(h);
+    }
+}
 }  // namespace detail
 
 template <class T = void>
@@ -101,14 +112,7 @@ public:
 
     bool await_ready() const noexcept { return !state || state->done; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const {
-        if constexpr (std::is_same_v<P, Routine::promise_type>) {
-            auto s = state;
-            h.promise().state->Suspend(h, WaitKind::Until, 0, [s] { return s->done; });
-        } else {
-            state->continuations.push_back(h);
-        }
-    }
+    void await_suspend(std::coroutine_handle<P> h) const { detail::AwaitTask(state, h); }
     T await_resume() const { return Result(); }
 
 private:
@@ -153,14 +157,7 @@ public:
 
     bool await_ready() const noexcept { return !state || state->done; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const {
-        if constexpr (std::is_same_v<P, Routine::promise_type>) {
-            auto s = state;
-            h.promise().state->Suspend(h, WaitKind::Until, 0, [s] { return s->done; });
-        } else {
-            state->continuations.push_back(h);
-        }
-    }
+    void await_suspend(std::coroutine_handle<P> h) const { detail::AwaitTask(state, h); }
     void await_resume() const { Result(); }
 
 private:
