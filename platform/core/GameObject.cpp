@@ -305,14 +305,22 @@ void detail::CloneContext::Apply() {
 
 thread_local detail::CloneContext* detail::currentClone = nullptr;
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
-    if (!original || original->IsDestroyed()) return nullptr;
+namespace {
+// The copy, outside every scene, with its handles turned to point into itself.
+std::shared_ptr<GameObject> CloneWithReferences(const GameObject* original) {
     detail::CloneContext context;
     detail::CloneContext* outer = detail::currentClone;
     detail::currentClone = &context;
     std::shared_ptr<GameObject> copy = CloneTree(original, context.map);
     detail::currentClone = outer;
     context.Apply();
+    return copy;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original || original->IsDestroyed()) return nullptr;
+    std::shared_ptr<GameObject> copy = CloneWithReferences(original);
     // Awake runs once the whole copy exists, with its references already turned to the copy.
     if (parent) {
         copy->transform()->SetParent(parent, false);
@@ -324,13 +332,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
     if (!original || original->IsDestroyed()) return nullptr;
+    std::shared_ptr<GameObject> copy = CloneWithReferences(original);
     // Posed before it is placed, so that Awake already sees its pose.
-    detail::CloneContext context;
-    detail::CloneContext* outer = detail::currentClone;
-    detail::currentClone = &context;
-    std::shared_ptr<GameObject> copy = CloneTree(original, context.map);
-    detail::currentClone = outer;
-    context.Apply();
     copy->transform()->localPosition = position;
     copy->transform()->localRotation = rotation;
     if (parent) {
@@ -338,29 +341,6 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
         return copy.get();
     }
     return GameObject::Place(copy, nullptr);
-}
-
-Task<GameObject*> InstantiateAsync(Handle<GameObject> original, Handle<Transform> parent) {
-    co_await NextFrame{};
-    GameObject* source = original.Get();
-    if (!source) co_return nullptr;
-    co_return Instantiate(source, parent.Get());
-}
-
-void Destroy(GameObject* object) {
-    if (!object || object->IsDestroyed()) return;
-    object->destroyedFlag();
-    Runtime::QueueDestroy(object, nullptr);
-}
-
-void Destroy(Component* component) {
-    if (!component || component->IsDestroyed()) return;
-    if (auto* t = dynamic_cast<Transform*>(component); t && t->gameObject && t == t->gameObject->transform()) {
-        Log::Warning("a transform cannot be destroyed on its own; destroy its game object");
-        return;
-    }
-    component->destroyed = true;
-    Runtime::QueueDestroy(nullptr, component);
 }
 
 namespace {
