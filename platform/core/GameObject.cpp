@@ -343,6 +343,29 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     return GameObject::Place(copy, nullptr);
 }
 
+Task<GameObject*> InstantiateAsync(Handle<GameObject> original, Handle<Transform> parent) {
+    co_await NextFrame{};
+    GameObject* source = original.Get();
+    if (!source) co_return nullptr;
+    co_return Instantiate(source, parent.Get());
+}
+
+void Destroy(GameObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    object->destroyedFlag();
+    Runtime::QueueDestroy(object, nullptr);
+}
+
+void Destroy(Component* component) {
+    if (!component || component->IsDestroyed()) return;
+    if (auto* t = dynamic_cast<Transform*>(component); t && t->gameObject && t == t->gameObject->transform()) {
+        Log::Warning("a transform cannot be destroyed on its own; destroy its game object");
+        return;
+    }
+    component->destroyed = true;
+    Runtime::QueueDestroy(nullptr, component);
+}
+
 namespace {
 // A delayed destroy is a game-time timer of its own, not tied to any component.
 Task<> DestroyLater(Handle<GameObject> handle, float seconds) {
