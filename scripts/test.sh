@@ -1,14 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test; then the same suite under the sanitizers.
-# Set OFFROAD_SKIP_SANITIZE=1 to skip the sanitizer pass.
+# Installs what is missing, builds, runs every test; then the same suite under the sanitizers, and
+# the fuzz targets briefly. Set OFFROAD_SKIP_SANITIZE=1 to skip the sanitizer pass, OFFROAD_SKIP_FUZZ=1
+# to skip the fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# Counts from CTest's summary line, "N% tests passed, F tests failed out of T".
+count() {
+  local line total failed
+  line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" | tail -n 1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  failed=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed_all=$((passed_all + total - failed))
+  failed_all=$((failed_all + failed))
+}
+passed_all=0
+failed_all=0
+
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 | tee "$log"
+count
 if [ "${OFFROAD_SKIP_SANITIZE:-0}" != "1" ]; then
   bash scripts/build.sh --sanitize
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 | tee "$log"
+  count
 fi
+if [ "${OFFROAD_SKIP_FUZZ:-0}" != "1" ]; then
+  bash scripts/fuzz.sh 10
+fi
+echo "tests: ${passed_all} passed, ${failed_all} failed"
