@@ -1,10 +1,14 @@
 #include "platform/ui/Dropdown.h"
 
+#include "platform/ui/DropdownList.h"
 #include "platform/ui/Graphic.h"
 
 namespace eng::ui {
 
 void Dropdown::Start() { RefreshShownValue(); }
+
+void Dropdown::OnDisable() { Hide(); }
+void Dropdown::OnDestroy() { Hide(); }
 
 int Dropdown::Clamp(int v) const {
     if (options.empty()) return 0;
@@ -42,18 +46,26 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::Show() {
-    if (IsInteractable()) expanded = true;
+    if (!IsInteractable() || open.expanded) return;
+    open.expanded = true;
+    open.list = DropdownList::Build(*this);
 }
-void Dropdown::Hide() { expanded = false; }
+
+void Dropdown::Hide() {
+    open.expanded = false;
+    if (GameObject* list = open.list.Get()) Destroy(list);
+    open.list.Reset();
+}
 
 void Dropdown::Choose(int index) {
-    expanded = false;
+    // Closed before the listeners hear of the choice: one of them may open it again.
+    Hide();
     SetValue(index);
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
-    if (expanded) Hide();
+    if (open.expanded) Hide();
     else Show();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A choice among text options. A tap opens the list (expanded); choosing closes it.
+// A choice among text options. A tap opens the list (expanded), drawn over the canvas it is on
+// (DropdownList.h); a tap on an option chooses it, and a tap anywhere else closes the list.
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Selectable.h"
 
@@ -24,6 +26,9 @@ class Dropdown : public Selectable {
     ENG_FIELDS(Dropdown, options, value, captionText, onValueChanged)
 
     void Start() override;
+    // A dropdown that goes away or out of sight takes its open list with it.
+    void OnDisable() override;
+    void OnDestroy() override;
     // Clamped to the options; notifies only on a change.
     void SetValue(int v);
     void SetValueWithoutNotify(int v);
@@ -31,7 +36,9 @@ class Dropdown : public Selectable {
     void AddOptions(const std::vector<std::string>& texts);
     void ClearOptions();
 
-    bool IsExpanded() const { return expanded; }
+    bool IsExpanded() const { return open.expanded; }
+    // The shown list while expanded on a canvas; none otherwise.
+    GameObject* ListObject() const { return open.list.Get(); }
     void Show();
     void Hide();
     // A choice in the open list.
@@ -40,7 +47,19 @@ class Dropdown : public Selectable {
 
 private:
     int Clamp(int v) const;
-    bool expanded = false;
+    // The list belongs to this dropdown alone: a copy starts closed.
+    struct OpenList {
+        bool expanded = false;
+        Handle<GameObject> list;
+        OpenList() = default;
+        OpenList(const OpenList&) {}
+        OpenList& operator=(const OpenList&) {
+            expanded = false;
+            list.Reset();
+            return *this;
+        }
+    };
+    OpenList open;
 };
 
 }  // namespace eng::ui
