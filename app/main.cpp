@@ -9,6 +9,7 @@
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
 #include "frame/SettingsToolsTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -161,6 +162,9 @@ int main(int argc, char** argv) {
         eng::Graphics::SetDevice(eng::CreateNullDevice(options.width, options.height));
         eng::Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     }
+
+    // A window on a desktop opens the privacy and terms pages in the browser; headless runs log them.
+    if (window && !options.headless) eng::Application::SetUrlOpener(eng::Window::OpenURL);
 
     eng::VirtualClock virtualClock;
     eng::WallClock wallClock;

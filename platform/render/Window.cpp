@@ -199,4 +199,6 @@ void Window::Present() {
     if (impl->kind == "sdl-window") SDL_GL_SwapWindow(impl->sdlWindow);
 }
 
+bool Window::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace eng

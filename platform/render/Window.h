@@ -37,6 +37,8 @@ public:
     // for (the window's close button, or RequestClose). A headless display has no events.
     bool PumpEvents();
     void RequestClose();
+    // Hands an address to the desktop's browser; false when the desktop cannot open it.
+    static bool OpenURL(const std::string& url);
     // Shows the drawn frame (a window swaps buffers; headless does nothing).
     void Present();
 
