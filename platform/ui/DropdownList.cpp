@@ -51,11 +51,9 @@ RectTransform* Placed(GameObject* go, float x, float y, float w, float h) {
     return rt;
 }
 
-Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
-
 const Color kBlockerColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kPanelColor{0.07f, 0.08f, 0.10f, 0.96f};
-const Color kChosenTint{1.0f, 0.82f, 0.35f, 1.0f};
+const Color kChosenColor{1.0f, 0.82f, 0.35f, 1.0f};
 
 }  // namespace
 
@@ -116,14 +114,23 @@ GameObject* DropdownList::Build(Dropdown& owner) {
         const float y = height - pad - (i + 1) * itemHeight - i * spacing;
         Placed(item, pad, y, width - 2 * pad, itemHeight);
         auto* background = item->AddComponent<Image>();
-        const Color base = look ? look->color : Color::White();
-        if (look) background->sprite = look->sprite;
-        background->color = chosen ? Tinted(base, kChosenTint) : base;
+        if (look) {
+            background->sprite = look->sprite;
+            background->color = look->color;
+        }
         auto* receiver = item->AddComponent<DropdownItem>();
         receiver->owner = &owner;
         receiver->index = i;
         receiver->targetGraphic = background;
 
+        if (chosen) {
+            GameObject* mark = GameObject::Create("Mark", item->transform());
+            const float markWidth = std::max(4.0f, itemHeight * 0.1f);
+            Placed(mark, itemHeight * 0.3f, itemHeight * 0.2f, markWidth, itemHeight * 0.6f);
+            auto* bar = mark->AddComponent<Image>();
+            bar->color = kChosenColor;
+            bar->raycastTarget = false;
+        }
         float textLeft = inset;
         if (!option.image.empty()) {
             const float side = itemHeight - 2 * pad;
@@ -144,7 +151,7 @@ GameObject* DropdownList::Build(Dropdown& owner) {
         // Option texts are shown as written, markup characters included.
         label->richText = false;
         label->fontSize = caption ? caption->fontSize : itemHeight * 0.5f;
-        label->color = caption ? caption->color : Color::White();
+        label->color = chosen ? kChosenColor : caption ? caption->color : Color::White();
         label->alignment = caption ? caption->alignment : TextAlignment::Center;
     }
     return root;

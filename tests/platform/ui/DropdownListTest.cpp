@@ -80,6 +80,18 @@ std::string TextOf(const DrawItem& item) {
     return out;
 }
 
+// Only the option of the current value carries the mark, and its label stands out.
+void ExpectMarked(int chosen, int count) {
+    const Color plain = GameObject::Find(Path(chosen == 0 ? 1 : 0) + "/Label")->GetComponent<Text>()->color;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GameObject::Find(Path(i) + "/Mark") != nullptr, i == chosen);
+        const Color label = GameObject::Find(Path(i) + "/Label")->GetComponent<Text>()->color;
+        if (i == chosen) EXPECT_NE(label, plain);
+        else EXPECT_EQ(label, plain);
+    }
+}
+
 TEST(DropdownListTest, OpenListShowsEveryOptionBelowTheDropdownDrawnOverEverythingElse) {
     HeadlessRuntime rt;
     Scene s;
@@ -113,14 +125,14 @@ TEST(DropdownListTest, OpenListShowsEveryOptionBelowTheDropdownDrawnOverEverythi
     EXPECT_FLOAT_EQ(first.height, dropdown.height);
     EXPECT_GE(first.xMin(), dropdown.xMin());
     EXPECT_LE(first.xMax(), dropdown.xMax());
-    // The option of the current value stands out; the other keeps the dropdown's look.
-    auto* chosenImage = GameObject::Find(Path(1))->GetComponent<Image>();
-    auto* otherImage = GameObject::Find(Path(0))->GetComponent<Image>();
-    EXPECT_EQ(otherImage->sprite, "UI/Menu/button");
-    EXPECT_EQ(otherImage->color, Color(0.9f, 0.9f, 0.9f, 1.0f));
-    EXPECT_NE(chosenImage->color, otherImage->color);
-    auto* label = GameObject::Find(Path(0) + "/Label")->GetComponent<Text>();
-    EXPECT_FLOAT_EQ(label->fontSize, 28.0f);
+    // Every option has the dropdown's look; the one of the current value is marked.
+    for (int i : {0, 1}) {
+        auto* background = GameObject::Find(Path(i))->GetComponent<Image>();
+        EXPECT_EQ(background->sprite, "UI/Menu/button");
+        EXPECT_EQ(background->color, Color(0.9f, 0.9f, 0.9f, 1.0f));
+        EXPECT_FLOAT_EQ(GameObject::Find(Path(i) + "/Label")->GetComponent<Text>()->fontSize, 28.0f);
+    }
+    ExpectMarked(1, 2);
 }
 
 TEST(DropdownListTest, TappingAnOptionByPathChoosesItNotifiesAndCloses) {
@@ -313,9 +325,7 @@ TEST(DropdownListTest, AListenerMayReopenTheListFromItsChoice) {
     EXPECT_NE(s.dropdown->ListObject(), before);
     rt.Step();
     // The new list shows the new value as chosen.
-    auto* chosen = GameObject::Find(Path(1))->GetComponent<Image>();
-    auto* other = GameObject::Find(Path(0))->GetComponent<Image>();
-    EXPECT_NE(chosen->color, other->color);
+    ExpectMarked(1, 2);
 }
 
 TEST(DropdownListTest, OptionImagesShowBesideTheirText) {
