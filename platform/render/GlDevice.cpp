@@ -85,8 +85,8 @@ void main() {
     vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * shadow);
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v - uLightDir);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * ndl * shadow;
-    fragColor = vec4(lit + uLightColor * spec + uEmission, albedo.a);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * ndl * shadow;
+    fragColor = vec4(lit + uLightColor * specular + uEmission, albedo.a);
 }
 )";
 

@@ -135,23 +135,23 @@ std::string Fixed(Decimal d, int decimals, bool group, Midpoint midpoint) {
     return out;
 }
 
-struct Spec {
+struct FormatCode {
     enum Kind { Shortest, Fixed, Number } kind = Shortest;
     int decimals = 0;
 };
 
-bool ParseFormat(std::string_view format, Spec& spec) {
+bool ParseFormat(std::string_view format, FormatCode& code) {
     if (format.empty()) {
-        spec.kind = Spec::Shortest;
+        code.kind = FormatCode::Shortest;
         return true;
     }
     const char letter = format[0];
-    if (letter == 'F' || letter == 'f') spec.kind = Spec::Fixed;
-    else if (letter == 'N' || letter == 'n') spec.kind = Spec::Number;
+    if (letter == 'F' || letter == 'f') code.kind = FormatCode::Fixed;
+    else if (letter == 'N' || letter == 'n') code.kind = FormatCode::Number;
     else return false;
     const std::string_view digits = format.substr(1);
     if (digits.empty()) {
-        spec.decimals = 2;
+        code.decimals = 2;
         return true;
     }
     if (digits.size() > 2) return false;
@@ -160,7 +160,7 @@ bool ParseFormat(std::string_view format, Spec& spec) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    spec.decimals = n;
+    code.decimals = n;
     return true;
 }
 
@@ -173,15 +173,15 @@ std::string Shortest(F value) {
 }
 
 std::string WithFormat(const Decimal& d, std::string_view format, std::string shortest) {
-    Spec spec;
-    if (!ParseFormat(format, spec)) {
+    FormatCode code;
+    if (!ParseFormat(format, code)) {
         Log::Warning("Unknown number format \"" + std::string(format) + "\"");
         return shortest;
     }
-    switch (spec.kind) {
-        case Spec::Shortest: return shortest;
-        case Spec::Fixed: return Fixed(d, spec.decimals, false, Midpoint::AwayFromZero);
-        case Spec::Number: return Fixed(d, spec.decimals, true, Midpoint::AwayFromZero);
+    switch (code.kind) {
+        case FormatCode::Shortest: return shortest;
+        case FormatCode::Fixed: return Fixed(d, code.decimals, false, Midpoint::AwayFromZero);
+        case FormatCode::Number: return Fixed(d, code.decimals, true, Midpoint::AwayFromZero);
     }
     return shortest;
 }
