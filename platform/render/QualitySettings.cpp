@@ -1,6 +1,7 @@
 #include "platform/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/Components.h"
@@ -27,6 +28,11 @@ int& Target() {
     return fps;
 }
 
+float& Bias() {
+    static float bias = 1.0f;
+    return bias;
+}
+
 void InstallReset() {
     static bool installed = false;
     if (installed) return;
@@ -34,6 +40,7 @@ void InstallReset() {
     Runtime::AddResetHook([] {
         QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
         Target() = -1;
+        Bias() = 1.0f;
     });
 }
 }  // namespace
@@ -56,6 +63,14 @@ void QualitySettings::SetQualityLevel(int level) {
 }
 
 bool QualitySettings::ShadowsAt(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)].shadows; }
+
+float QualitySettings::lodBias() { return Bias(); }
+
+void QualitySettings::SetLodBias(float bias) {
+    InstallReset();
+    if (!std::isfinite(bias) || bias < 0.0f) return;
+    Bias() = bias;
+}
 
 int QualitySettings::targetFrameRate() { return Target(); }
 

@@ -3,7 +3,7 @@
 //
 // Levels, lowest first: 0 "Very Low", 1 "Low", 2 "Medium", 3 "High", 4 "Ultra". A level sets the
 // renderer's shadows (on from "High" up) and their resolution and distance. The level lasts for
-// the run: a runtime reset puts back the default level.
+// the run: a runtime reset puts back the default level (and the default LOD bias).
 #include <string>
 #include <vector>
 
@@ -19,6 +19,11 @@ int GetQualityLevel();
 void SetQualityLevel(int level);
 // Whether the level draws shadows.
 bool ShadowsAt(int level);
+
+// Scales the screen heights levels of detail are chosen by: 2 keeps each level up to twice as far,
+// 0.5 switches at half the distance. 1 by default; a negative or non-finite value is ignored.
+float lodBias();
+void SetLodBias(float bias);
 
 // Frames per second the main loop aims for; -1 is the platform's default (the display's rate).
 int targetFrameRate();

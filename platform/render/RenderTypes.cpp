@@ -1,0 +1,41 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/content/ComponentFields.h"
+#include "platform/render/Components.h"
+#include "platform/render/LODGroup.h"
+
+namespace eng {
+
+void RegisterRenderTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+
+    static const auto meshRendererFields =
+        RecordFields<MeshRenderer>().Add("castShadows", &MeshRenderer::castShadows).Add("receiveShadows", &MeshRenderer::receiveShadows);
+    ComponentFields::Register<MeshRenderer>(meshRendererFields);
+
+    static const auto cameraFields = RecordFields<Camera>()
+                                         .Add("fieldOfView", &Camera::fieldOfView)
+                                         .Add("nearClipPlane", &Camera::nearClipPlane)
+                                         .Add("farClipPlane", &Camera::farClipPlane)
+                                         .Add("clearFlags", &Camera::clearFlags)
+                                         .Add("backgroundColor", &Camera::backgroundColor)
+                                         .Add("depth", &Camera::depth)
+                                         .Add("cullingMask", &Camera::cullingMask);
+    ComponentFields::Register<Camera>(cameraFields).Method("Render", &Camera::Render);
+
+    static const auto lightFields = RecordFields<Light>()
+                                        .Add("color", &Light::color)
+                                        .Add("intensity", &Light::intensity)
+                                        .Add("shadows", &Light::shadows)
+                                        .Add("shadowStrength", &Light::shadowStrength)
+                                        .Add("shadowBias", &Light::shadowBias);
+    ComponentFields::Register<Light>(lightFields);
+
+    ComponentFields::Register<LODGroup>()
+        .Method("ForceLOD", &LODGroup::ForceLOD)
+        .Method("RecalculateBounds", &LODGroup::RecalculateBounds);
+}
+
+}  // namespace eng
