@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
 
 namespace eng {
@@ -14,6 +16,33 @@ float LargestScale(const Transform* t) {
     if (!t) return 1.0f;
     const Vector3 s = glm::abs(t->lossyScale());
     return std::max({s.x, s.y, s.z});
+}
+
+// Every group looks for its camera each frame; finding the main camera walks the scene, so the
+// answer is kept for the rest of the frame.
+struct CameraCache {
+    int64_t frame = -1;
+    Handle<Camera> camera;
+};
+
+CameraCache& Cache() {
+    static CameraCache cache;
+    return cache;
+}
+
+Camera* SelectingCameraThisFrame() {
+    static bool resetInstalled = false;
+    if (!resetInstalled) {
+        resetInstalled = true;
+        // Frame numbers start again after a reset.
+        Runtime::AddResetHook([] { Cache() = {}; });
+    }
+    CameraCache& cache = Cache();
+    if (cache.frame != Time::frameCount) {
+        cache.frame = Time::frameCount;
+        cache.camera = LODGroup::SelectingCamera();
+    }
+    return cache.camera.Get();
 }
 
 bool Contains(const std::vector<Handle<MeshRenderer>>& list, const MeshRenderer* r) {
@@ -140,7 +169,7 @@ void LODGroup::OnEnable() { Follow(SelectingCamera()); }
 
 // The main camera may change (a camera made, tagged or disabled), so the group checks every frame
 // which camera it should follow.
-void LODGroup::LateUpdate() { Follow(SelectingCamera()); }
+void LODGroup::LateUpdate() { Follow(SelectingCameraThisFrame()); }
 
 void LODGroup::OnDisable() { Unfollow(); }
 

@@ -256,6 +256,23 @@ TEST_F(LODGroupTest, ChoiceIsMadeWhereTheCameraDraws) {
     camera->transform()->SetPosition({0, 0, -1});
     Graphics::RenderFrame();
     EXPECT_EQ(t.group->currentLOD(), 0);
+
+    // A camera drawn on request into a texture has the groups choose for it first.
+    dolly->SetEnabled(false);
+    camera->transform()->SetPosition({0, 0, -SwitchDistance(kBoxSide, kLod1Height) * 2.0f});
+    Frame();
+    ASSERT_EQ(t.group->currentLOD(), -1);
+    GameObject* iconGo = GameObject::Create("Icon");
+    iconGo->transform()->SetPosition({0, 0, -1});
+    auto* icon = iconGo->AddComponent<Camera>();
+    icon->fieldOfView = kFov;
+    icon->SetEnabled(false);
+    icon->targetTexture = std::make_shared<RenderTexture>(32, 32);
+    LODGroup::SelectAllFor(*icon);
+    Graphics::device().stats = {};
+    icon->Render();
+    EXPECT_EQ(t.group->currentLOD(), 0);
+    EXPECT_EQ(Graphics::device().stats.triangles, static_cast<int>(t.lod0->mesh->indices.size() / 3));
 }
 
 TEST_F(LODGroupTest, MainCameraChoosesAndAnotherTakesOverWhenItGoes) {
