@@ -45,15 +45,10 @@ void Scrollbar::UpdateVisuals() {
 }
 
 void Scrollbar::SetFromPointer(Vector2 screen) {
-    auto* rt = rectTransform();
-    if (!rt) return;
-    const Rect r = rt->WorldRect();
+    if (!rectTransform()) return;
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    float t = vertical ? (r.height > 0 ? (screen.y - r.y) / r.height : 0.0f)
-                       : (r.width > 0 ? (screen.x - r.x) / r.width : 0.0f);
-    t = Mathf::Clamp01(t);
-    SetValue(reversed ? 1.0f - t : t);
+    SetValue(PointerFraction(screen, vertical, reversed));
 }
 
 void Scrollbar::OnPointerDown(const PointerEventData& e) {

@@ -20,4 +20,14 @@ RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTrans
 void Selectable::OnPointerDown(const PointerEventData&) { pressed = IsInteractable(); }
 void Selectable::OnPointerUp(const PointerEventData&) { pressed = false; }
 
+float Selectable::PointerFraction(Vector2 screen, bool vertical, bool reversed) const {
+    auto* rt = rectTransform();
+    if (!rt) return 0.0f;
+    const Rect r = rt->WorldRect();
+    float t = vertical ? (r.height > 0 ? (screen.y - r.y) / r.height : 0.0f)
+                       : (r.width > 0 ? (screen.x - r.x) / r.width : 0.0f);
+    t = Mathf::Clamp01(t);
+    return reversed ? 1.0f - t : t;
+}
+
 }  // namespace eng::ui

@@ -39,6 +39,8 @@ class Selectable : public Component, public PointerReceiver {
     bool IsInteractable() const;
     bool IsPressed() const { return pressed; }
     RectTransform* rectTransform() const;
+    // Where a screen point lies along this element's rectangle, 0 to 1, for sliders and scrollbars.
+    float PointerFraction(Vector2 screen, bool vertical, bool reversed) const;
 
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData&) override;

@@ -1,6 +1,8 @@
 // The settings screen of "Home" end to end: the game executable, headless, driven by scripted taps.
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,23 +15,8 @@
 #include "platform/core/Paths.h"
 
 namespace {
-struct GameRun {
-    int code = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " --headless --seed 3 " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using offroad::testing::GameRun;
+using offroad::testing::RunGame;
 
 constexpr const char* kSettingsButton = "Canvas/Garage/Content/TopBar/Settings";
 constexpr const char* kFrameRate = "Canvas/Settings/Content/Panel/FrameRate/Dropdown";

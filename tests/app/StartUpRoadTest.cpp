@@ -1,6 +1,8 @@
 // The start-up road end to end: the game executable, headless, driven by scripts.
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,23 +14,8 @@
 #include "platform/core/SaveCipher.h"
 
 namespace {
-struct GameRun {
-    int code = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " --headless --seed 3 " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using offroad::testing::GameRun;
+using offroad::testing::RunGame;
 
 class StartUpRoadTest : public ::testing::Test {
 protected:
