@@ -2,6 +2,8 @@
 
 #include "frame/FrameTypes.h"
 #include "platform/content/Document.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehiclephysics/VehicleTypes.h"
 
 namespace offroad {
 
@@ -20,6 +22,8 @@ constexpr SceneDocument kScenes[] = {
 
 void RegisterScenes() {
     RegisterFrameTypes();
+    eng::RegisterPhysicsTypes();
+    eng::RegisterVehiclePhysicsTypes();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
 }
 

@@ -15,11 +15,13 @@
 #include "frame/TiresList.h"
 #include "frame/VehicleList.h"
 #include "platform/content/ComponentFields.h"
+#include "platform/render/RenderTypes.h"
 
 namespace offroad {
 
 void RegisterFrameTypes() {
     using eng::ComponentFields::Register;
+    eng::RegisterRenderTypes();
     RegisterFrameUiTypes();
     RegisterSettingsToolsTypes();
     Register<GameData>();
