@@ -157,6 +157,18 @@ std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
     return m;
 }
 
+namespace {
+// Two triangles for each cell of a grid of (rows + 1) x (columns + 1) vertices laid out row by row.
+void AppendGridTriangles(Mesh& m, int rows, int columns) {
+    const uint32_t row = static_cast<uint32_t>(columns + 1);
+    for (uint32_t r = 0; r < static_cast<uint32_t>(rows); ++r)
+        for (uint32_t c = 0; c < static_cast<uint32_t>(columns); ++c) {
+            const uint32_t a = r * row + c, b = (r + 1) * row + c, d = r * row + c + 1, e = (r + 1) * row + c + 1;
+            m.indices.insert(m.indices.end(), {a, b, e, a, e, d});
+        }
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int cells) {
     cells = std::max(cells, 1);
     auto m = std::make_shared<Mesh>();
@@ -168,12 +180,7 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int cells) {
             m->normals.push_back({0, 1, 0});
             m->uv.push_back({fx, fz});
         }
-    const uint32_t row = static_cast<uint32_t>(cells + 1);
-    for (uint32_t z = 0; z < static_cast<uint32_t>(cells); ++z)
-        for (uint32_t x = 0; x < static_cast<uint32_t>(cells); ++x) {
-            uint32_t a = z * row + x, b = (z + 1) * row + x, c = (z + 1) * row + x + 1, d = z * row + x + 1;
-            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
-        }
+    AppendGridTriangles(*m, cells, cells);
     m->MarkChanged();
     return m;
 }
@@ -195,12 +202,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
             m->uv.push_back({u, v});
         }
     }
-    const uint32_t row = static_cast<uint32_t>(segments + 1);
-    for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
-        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-            uint32_t a = r * row + s, b = (r + 1) * row + s, c = (r + 1) * row + s + 1, d = r * row + s + 1;
-            m->indices.insert(m->indices.end(), {a, b, c, a, c, d});
-        }
+    AppendGridTriangles(*m, rings, segments);
     m->MarkChanged();
     return m;
 }
