@@ -5,7 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Components.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/ItemElement.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/content/ContentLoader.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 
 namespace offroad {

@@ -2,7 +2,7 @@
 // The toolkit slider with labels and plus/minus buttons that step on a grid sized by the maximum.
 #include <string>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"

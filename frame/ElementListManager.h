@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/ItemElement.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/ui/RectTransform.h"

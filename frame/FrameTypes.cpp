@@ -14,7 +14,7 @@
 #include "frame/SuspensionList.h"
 #include "frame/TiresList.h"
 #include "frame/VehicleList.h"
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/render/RenderTypes.h"
 
 namespace offroad {

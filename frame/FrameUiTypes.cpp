@@ -17,7 +17,7 @@
 #include "frame/UISwitchControl.h"
 #include "frame/UIVector3Event.h"
 #include "frame/UIViewsManager.h"
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 

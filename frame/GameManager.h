@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/GameMap.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/GameMode.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 
 namespace offroad {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 
 namespace offroad {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"

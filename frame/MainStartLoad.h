@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"

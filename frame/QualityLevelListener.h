@@ -3,7 +3,7 @@
 // then the event of that level. On its first update it registers with the settings panel (when
 // there is one) and applies the current level at once; destroyed, it unregisters.
 #include "platform/core/Component.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Task.h"
 #include "platform/core/Tween.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"

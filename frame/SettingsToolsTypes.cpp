@@ -6,7 +6,7 @@
 #include "frame/QualityLevelListener.h"
 #include "frame/TerrainQualityManager.h"
 #include "frame/UISettingsPanel.h"
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 
 namespace offroad {
 

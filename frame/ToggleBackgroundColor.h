@@ -1,6 +1,6 @@
 #pragma once
 // Colours the toggle's target graphic by its state.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Toggle.h"

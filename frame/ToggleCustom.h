@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Replays the tween animation on its object from the beginning each time it is enabled.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/ui/TweenAnimation.h"
 

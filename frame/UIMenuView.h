@@ -2,7 +2,7 @@
 // One full screen of the interface, visible exactly when its content holder is active.
 #include <string>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 

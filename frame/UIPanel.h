@@ -1,7 +1,7 @@
 #pragma once
 // A panel that slides between two anchored positions and fades its group in and out. Each
 // finished tween raises OnStateChanged, so a panel that both slides and fades raises it twice.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"

@@ -2,7 +2,7 @@
 // A dialog shown over the views, visible exactly when its content holder is active.
 #include <string>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 

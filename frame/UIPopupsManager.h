@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/UIPopupView.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 
 namespace offroad {

@@ -1,7 +1,7 @@
 #pragma once
 // Puts its scrollbar back to a value each time it is enabled (at the end of that frame, after the
 // scroll view has laid itself out).
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Scrollbar.h"

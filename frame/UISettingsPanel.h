@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Dropdown.h"

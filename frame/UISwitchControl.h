@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/SwitchState.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"

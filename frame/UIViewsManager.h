@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/UIMenuView.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/CanvasGroup.h"

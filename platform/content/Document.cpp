@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "platform/content/ComponentFields.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/ComponentFields.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"

@@ -2,7 +2,7 @@
 // A ball joint between this object's Rigidbody and connectedBody (a tow hitch): the two anchors
 // are held together, rotation is free, and the two bodies stop colliding while it lasts. It
 // exists while both bodies do; a new connectedBody re-hitches at the next physics step.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Physics.h"

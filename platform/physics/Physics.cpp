@@ -186,7 +186,7 @@ void Physics::StepNow(float dt) {
 
 }  // namespace eng
 
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/physics/HitchJoint.h"
 #include "platform/physics/SpringJoint.h"
 

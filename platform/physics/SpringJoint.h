@@ -6,7 +6,7 @@
 // When the connected body is destroyed the joint goes slack and stays so (it does not turn into
 // a spring towards a world point) until connectedBody is given a live body again;
 // onConnectedBodyDestroyed is raised once, after the step, so that the owner can let go.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"

@@ -19,7 +19,7 @@
 // leaves its renderers as they are.
 #include <vector>
 
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"

@@ -1,6 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/render/Components.h"
 #include "platform/render/LODGroup.h"
 

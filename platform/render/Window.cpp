@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/SdlInput.h"
+#include "platform/input/SdlInput.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // Content larger than its viewport, moved by dragging or by the normalised position: 0 shows the
 // left or bottom edge of the content, 1 the right or top edge. The viewport (the scroll view's own
 // rectangle when unset) clips the content; a RectMask2D is added to it on Awake when it has none.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"

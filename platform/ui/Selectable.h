@@ -2,7 +2,7 @@
 // Elements that take the pointer. The event system finds, for the graphic hit by a press, the
 // nearest PointerReceiver on that object or above it, and sends it press, drag, release and click
 // (the click only when the release is over the same receiver).
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

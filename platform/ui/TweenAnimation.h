@@ -5,7 +5,7 @@
 // Properties and the components of from/to they use: AnchoredPosition (x, y; the target's
 // RectTransform), LocalPosition and LocalScale (x, y, z), Alpha (x; the target's CanvasGroup, else
 // its Graphic's colour), Color (x, y, z, w as r, g, b, a; the target's Graphic).
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

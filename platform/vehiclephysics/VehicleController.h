@@ -11,7 +11,7 @@
 //
 // Input: providers are polled once per frame in Update (when input.automaticInputFromProviders);
 // requests stay latched in `input` until a physics step has acted on them.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"

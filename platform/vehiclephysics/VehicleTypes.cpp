@@ -1,6 +1,6 @@
 #include "platform/vehiclephysics/VehicleTypes.h"
 
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/VehicleInputProviderBase.h"

@@ -5,7 +5,7 @@
 // WheelSimulation are written by every physics step. The visual, when set, is posed after each
 // step. Destroying or disabling the component takes the wheel out of the vehicle while its
 // object stays.
-#include "platform/content/DocumentValues.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"

@@ -19,7 +19,7 @@
 #include "frame/UIPopupsManager.h"
 #include "frame/UISwitchControl.h"
 #include "frame/UIViewsManager.h"
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/ComponentFields.h"
-#include "platform/content/DocumentValues.h"
+#include "platform/core/ComponentFields.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/GameObject.h"
 
 namespace contenttest {

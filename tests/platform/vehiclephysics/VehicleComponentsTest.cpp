@@ -263,7 +263,7 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
 }  // namespace eng
 
 #include "platform/core/JsonDocument.h"
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
 
 namespace eng {

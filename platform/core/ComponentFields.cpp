@@ -1,4 +1,4 @@
-#include "platform/content/ComponentFields.h"
+#include "platform/core/ComponentFields.h"
 
 namespace eng {
 

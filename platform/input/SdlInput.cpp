@@ -1,4 +1,4 @@
-#include "platform/render/SdlInput.h"
+#include "platform/input/SdlInput.h"
 
 #include <SDL.h>
 

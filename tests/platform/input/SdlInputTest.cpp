@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/render/SdlInput.h"
+#include "platform/input/SdlInput.h"
 
 namespace eng {
 namespace {
