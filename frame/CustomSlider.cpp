@@ -25,20 +25,23 @@ double CustomSlider::StepFor(double m) {
     return 0.01;
 }
 
-double CustomSlider::SteppedValue(double v, double step, int direction) {
-    return eng::ui::RoundHalfToEven(v / step) * step + direction * step;
+double CustomSlider::SteppedValue(float value, double step, int direction) {
+    // Whole steps divide a float exactly wherever a half can occur. The fine step is taken on the
+    // decimal value the player sees: 0.235 / 0.01 in binary is 23.4999..., not the half it reads as.
+    if (step >= 1) return (eng::ui::RoundHalfToEven(static_cast<double>(value) / step) + direction) * step;
+    const int decimals = static_cast<int>(std::lround(-std::log10(step)));
+    const double scale = std::pow(10.0, decimals);
+    const double units = std::nearbyint(static_cast<double>(eng::ui::RoundHalfToEven(value, decimals)) * scale);
+    return (units + direction) / scale;
 }
 
 void CustomSlider::OnClickIncrease() {
-    // The value is a float: its shortest decimal form is what the designer and the player see.
-    const double v = std::stod(eng::ui::FormatNumber(value, ""));
-    SetValue(static_cast<float>(SteppedValue(v, StepFor(maxValue), +1)));
+    SetValue(static_cast<float>(SteppedValue(value, StepFor(maxValue), +1)));
     OnSliderUp();
 }
 
 void CustomSlider::OnClickDecrease() {
-    const double v = std::stod(eng::ui::FormatNumber(value, ""));
-    SetValue(static_cast<float>(SteppedValue(v, StepFor(std::fabs(maxValue)), -1)));
+    SetValue(static_cast<float>(SteppedValue(value, StepFor(std::fabs(maxValue)), -1)));
     OnSliderUp();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/DocumentValues.h"
-#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 
@@ -18,9 +18,10 @@ class CustomSlider : public eng::ui::Slider {
     eng::Handle<eng::ui::Text> uiLabelValue;
     eng::Handle<eng::ui::Text> uiSliderLabel;
     std::string value_format = "F2";
-    eng::Event<CustomSlider*> OnValueChanged;
-    eng::Event<CustomSlider*> OnTouchUp;
-    ENG_FIELDS(CustomSlider, slider_id, uiLabelMax, uiLabelMin, uiLabelValue, uiSliderLabel, value_format)
+    eng::PersistentEvent<CustomSlider*> OnValueChanged;
+    eng::PersistentEvent<CustomSlider*> OnTouchUp;
+    ENG_FIELDS(CustomSlider, slider_id, uiLabelMax, uiLabelMin, uiLabelValue, uiSliderLabel, value_format,
+               OnValueChanged, OnTouchUp)
 
     void Start() override;
     void RefreshValueLabel();
@@ -30,8 +31,9 @@ class CustomSlider : public eng::ui::Slider {
 
     // The grid of the buttons for a maximum.
     static double StepFor(double maximum);
-    // round(value / step) * step + direction * step, halves to the even integer.
-    static double SteppedValue(double value, double step, int direction);
+    // round(value / step) * step + direction * step, halves to the even integer, on the value's
+    // decimal form.
+    static double SteppedValue(float value, double step, int direction);
 };
 
 }  // namespace offroad

@@ -8,14 +8,14 @@
 #include "frame/ItemElement.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace offroad {
 
-using ElementClickEvent = eng::Event<ItemElement*>;
-using ElementClickEventTwo = eng::Event<ItemElement*, ItemElement*, bool>;
+using ElementClickEvent = eng::PersistentEvent<ItemElement*>;
+using ElementClickEventTwo = eng::PersistentEvent<ItemElement*, ItemElement*, bool>;
 
 class ElementListManager : public eng::Component {
     ENG_COMPONENT(ElementListManager)
@@ -27,7 +27,7 @@ class ElementListManager : public eng::Component {
     ElementClickEventTwo onElementClickTwo;
     eng::Handle<ItemElement> currentElement;
     std::vector<eng::Handle<ItemElement>> elements;
-    ENG_FIELDS(ElementListManager, list_id, scrollRect, contentPanel)
+    ENG_FIELDS(ElementListManager, list_id, scrollRect, contentPanel, onElementClick, onElementClickTwo)
 
     void Initialize(const std::string& id);
     // None (and an error in the log) when the template holds no ItemElement.

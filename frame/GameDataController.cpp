@@ -15,6 +15,12 @@ namespace offroad {
 
 eng::Handle<GameDataController> GameDataController::instance;
 
+GameDataController::GameDataController() {
+    const eng::CipherKey fromSettings = eng::CipherKey::FromSettings();
+    savedKey = fromSettings.key;
+    savedIV = fromSettings.iv;
+}
+
 void GameDataController::Awake() {
     instance = this;
     saveFile = eng::Paths::PersistentDataPath() + "/gamedata.json";
@@ -47,7 +53,7 @@ void GameDataController::SaveData() {
     GameData* data = GameData::instance.Get();
     if (!data) return;
     const std::string json = eng::Json::Write(GameData::Fields(), data);
-    const eng::CipherResult sealed = eng::SaveCipher::Encrypt(json, savedKey);
+    const eng::CipherResult sealed = eng::SaveCipher::Encrypt(json, eng::CipherKey{savedKey, savedIV});
     if (!sealed) {
         eng::Log::Error("save failed: " + sealed.error);
         return;
@@ -76,7 +82,7 @@ void GameDataController::LoadData() {
         eng::Log::Error("save file cannot be read: " + saveFile);
         return;
     }
-    const eng::CipherResult plain = eng::SaveCipher::DecryptText(bytes, savedKey);
+    const eng::CipherResult plain = eng::SaveCipher::DecryptText(bytes, eng::CipherKey{savedKey, savedIV});
     if (!plain) return KeepAside(saveFile, plain.error);
     // The text is parsed whole before any field is set: a damaged text changes nothing.
     const eng::JsonReadResult result = eng::Json::Populate(GameData::Fields(), data, plain.bytes);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,12 @@ class GameDataController : public eng::Component {
 
     static eng::Handle<GameDataController> instance;
 
+    GameDataController();
+
     std::string saveFile;
-    eng::CipherKey savedKey = eng::CipherKey::FromSettings();
+    // The cipher's key and initialisation vector, from the settings (defaults in SaveCipher).
+    std::array<unsigned char, eng::CipherKey::Size> savedKey{};
+    std::array<unsigned char, eng::CipherKey::Size> savedIV{};
     bool checkDataErrors = false;
 
     void Awake() override;

@@ -63,8 +63,9 @@ eng::Task<std::string> GameManager::GetNetworkTime() {
         const std::string answer = co_await eng::CloudServices::CallFunctionAsync("NetworkTime");
         CCResponseNetTime response;
         const eng::JsonReadResult read = eng::Json::Populate(response, answer);
-        if (read && !response.timestamp.empty()) co_return response.timestamp;
-        failure = read ? "no timestamp in the answer" : read.error;
+        // An empty or absent timestamp is the server's answer too: it has no time to give.
+        if (read && read.warnings.empty()) co_return response.timestamp;
+        failure = read ? read.warnings.front() : read.error;
     } catch (const std::exception& e) {
         failure = e.what();
     }

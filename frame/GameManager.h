@@ -49,7 +49,8 @@ class GameManager : public eng::Component {
     // "mm:ss:cc" of the time rounded to the millisecond; whole hours are dropped.
     static std::string GetTimerFormat(float seconds);
     static std::string GetTimerFormat(std::chrono::duration<double> span);
-    // The server's time as text; on any failure the device's Unix milliseconds, with an error line.
+    // The server's time as text, empty when its answer holds none; on any failure the device's Unix
+    // milliseconds, with an error line.
     static eng::Task<std::string> GetNetworkTime();
     // "Player" and the Unix millisecond time without its first seven characters.
     static std::string DefaultNickname(long long unixMillis);

@@ -7,12 +7,12 @@
 #include "frame/TabBase.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 
 namespace offroad {
 
-using OnTabClickEvent = eng::Event<TabBase*, bool>;
+using OnTabClickEvent = eng::PersistentEvent<TabBase*, bool>;
 
 class TabsManager : public eng::Component {
     ENG_COMPONENT(TabsManager)
@@ -24,7 +24,7 @@ class TabsManager : public eng::Component {
     // Destroyed tabs left here are passed over.
     std::vector<eng::Handle<TabBase>> tabs;
     eng::Handle<TabBase> currentTab;
-    ENG_FIELDS(TabsManager, selfInitialized, defaultTabPrefab, tabsHolder)
+    ENG_FIELDS(TabsManager, selfInitialized, defaultTabPrefab, tabsHolder, OnTabClick, tabs)
 
     void Awake() override;
     void Initialize();

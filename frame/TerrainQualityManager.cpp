@@ -9,11 +9,16 @@ void TerrainQualityManager::OnDestroy() {
     Unregister();
 }
 
-// Until the world has a terrain there is nothing for these to set.
-void TerrainQualityManager::SetPixelError(float) {}
+void TerrainQualityManager::SetPixelError(float pixel_error) {
+    if (terrain) terrainSettings.pixelError = pixel_error;
+}
 
-void TerrainQualityManager::SetBaseMapDistance(float) {}
+void TerrainQualityManager::SetBaseMapDistance(float distance) {
+    if (terrain) terrainSettings.baseMapDistance = distance;
+}
 
-void TerrainQualityManager::SetDetailDensity(float) {}
+void TerrainQualityManager::SetDetailDensity(float density) {
+    if (terrain) terrainSettings.detailDensity = density;
+}
 
 }  // namespace offroad

@@ -1,6 +1,7 @@
 #pragma once
 // The quality listener of a map's terrain: its level events are bound, with the values for each
-// level, to the three setters. The world has no terrain yet, so with none set they do nothing.
+// level, to the three setters. With no terrain set they do nothing; with one, the values are kept
+// in `terrainSettings`, where the terrain reads them when it draws.
 #include "frame/QualityLevelListener.h"
 
 namespace offroad {
@@ -8,9 +9,17 @@ namespace offroad {
 class TerrainQualityManager : public QualityLevelListener {
     ENG_COMPONENT(TerrainQualityManager)
 
-    // The map's terrain, once the world has one.
+    // What the terrain is drawn with.
+    struct TerrainSettings {
+        float pixelError = 5.0f;         // height-map error allowed, in screen pixels
+        float baseMapDistance = 1000.0f;  // metres beyond which the base map replaces the splat layers
+        float detailDensity = 1.0f;       // fraction of the detail objects drawn
+    };
+
+    // The map's terrain.
     eng::Handle<eng::Component> terrain;
     ENG_FIELDS_WITH_BASE(TerrainQualityManager, QualityLevelListener, terrain)
+    TerrainSettings terrainSettings;
 
     void OnDestroy() override;
 

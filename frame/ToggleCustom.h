@@ -2,14 +2,14 @@
 #include <string>
 
 #include "platform/core/DocumentValues.h"
-#include "platform/core/Event.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
 
 namespace offroad {
 
 class ToggleCustom;
-using OnToggleChanged = eng::Event<ToggleCustom*>;
+using OnToggleChanged = eng::PersistentEvent<ToggleCustom*>;
 
 // The toolkit toggle with an id and a changed event that carries the toggle itself.
 class ToggleCustom : public eng::ui::Toggle {
@@ -18,7 +18,7 @@ class ToggleCustom : public eng::ui::Toggle {
     std::string toggle_id = "toggle-id";
     OnToggleChanged onToggleChanged;
     eng::Handle<eng::ui::Text> label;
-    ENG_FIELDS(ToggleCustom, toggle_id, label)
+    ENG_FIELDS(ToggleCustom, toggle_id, onToggleChanged, label)
 
     void Start() override;
 };

@@ -23,7 +23,7 @@ class UIPanel : public eng::Component {
     eng::Handle<eng::ui::RectTransform> rectTransform;
     eng::Handle<eng::ui::CanvasGroup> canvasGroup;
     eng::PersistentEvent<bool> OnStateChanged;
-    ENG_FIELDS(UIPanel, animPos, animFade, targetPos, hidedPos, showTime, hideTime, rectTransform, canvasGroup,
+    ENG_FIELDS(UIPanel, animPos, animFade, isShown, targetPos, hidedPos, showTime, hideTime, rectTransform, canvasGroup,
                OnStateChanged)
 
     void Awake() override;

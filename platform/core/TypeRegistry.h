@@ -106,8 +106,10 @@ struct PersistentCall {
     bool Invoke(const MethodArg* eventArgument = nullptr) const;
 };
 
-// An event with listeners added by code and calls bound in data. Args is empty, or one of int,
-// float, bool, std::string.
+// An event with listeners added by code and calls bound in data. A bound call marked dynamic takes
+// the event's argument when the event has exactly one of int, float, bool or std::string; any
+// other arguments (a widget, a vector, several values) reach listeners added by code only, and
+// bound calls take their constant.
 template <class... Args>
 class PersistentEvent {
 public:
@@ -151,7 +153,8 @@ private:
         int id;
         std::function<void(Args...)> fn;
     };
-    static MethodArg ToArg() { return MethodArg::None(); }
+    template <class... Other>
+    static MethodArg ToArg(const Other&...) { return MethodArg::None(); }
     static MethodArg ToArg(int v) { return MethodArg::Int(v); }
     static MethodArg ToArg(float v) { return MethodArg::Float(v); }
     static MethodArg ToArg(bool v) { return MethodArg::Bool(v); }

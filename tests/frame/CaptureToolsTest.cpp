@@ -265,6 +265,42 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     EXPECT_FALSE(features->features[1].isActive);
 }
 
+// Each level's switches, from the opposite of what the level sets, so that every one is seen to
+// change; features of other names are left alone.
+TEST_F(CaptureToolsTest, CameraQualityLevelsSetAmbientOcclusionPostProcessingAndShadows) {
+    eng::HeadlessRuntime rt;
+    auto* go = eng::GameObject::Create("Cam");
+    go->AddComponent<eng::Camera>();
+    auto* features = go->AddComponent<CameraRendererFeatures>();
+    features->features = {{"Outline", true}, {"AmbientOcclusion", true}, {"PostProcessing", true}, {"Bloom", false}};
+    auto* quality = go->AddComponent<CameraQuality>();
+    rt.Step();
+    RendererFeature& ao = features->features[1];
+    RendererFeature& post = features->features[2];
+    struct Case {
+        const char* level;
+        void (CameraQuality::*set)();
+        bool ambientOcclusion, postProcessing, shadows;
+    };
+    const Case cases[] = {
+        {"Low", &CameraQuality::SetLow, false, false, false},
+        {"Medium", &CameraQuality::SetMedium, false, false, false},
+        {"High", &CameraQuality::SetHigh, false, false, true},
+        {"Ultra", &CameraQuality::SetUltra, true, true, true},
+    };
+    for (const auto& c : cases) {
+        ao.isActive = !c.ambientOcclusion;
+        post.isActive = !c.postProcessing;
+        eng::RenderSettings::shadowsEnabled = !c.shadows;
+        (quality->*c.set)();
+        EXPECT_EQ(ao.isActive, c.ambientOcclusion) << c.level;
+        EXPECT_EQ(post.isActive, c.postProcessing) << c.level;
+        EXPECT_EQ(eng::RenderSettings::shadowsEnabled, c.shadows) << c.level;
+        EXPECT_TRUE(features->features[0].isActive) << c.level;
+        EXPECT_FALSE(features->features[3].isActive) << c.level;
+    }
+}
+
 TEST_F(CaptureToolsTest, RenderScaleDrawsSmallerAndFillsTheViewport) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 160, 120);
     eng::HeadlessRuntime rt;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "frame/FrameTypes.h"
 #include "frame/GameDataController.h"
 #include "frame/GameManager.h"
@@ -14,14 +18,62 @@
 
 using namespace offroad;
 
+namespace {
+// The lines each catalogue logs when it checks itself on its first update.
+const char* const kCheckHeaders[] = {"========= Checking VehicleList =========", "====== Checking RimslList ======",
+                                     "====== Checking TireslList ======", "====== Checking SuspensionList ======"};
+
+// The shipped template leaves the checks off; a test of the data turns them on.
+void CheckEveryCatalogue(eng::GameObject& root) {
+    root.GetComponent<VehicleList>()->checkDataErrors = true;
+    root.GetComponent<RimsList>()->checkDataErrors = true;
+    root.GetComponent<TiresList>()->checkDataErrors = true;
+    root.GetComponent<SuspensionList>()->checkDataErrors = true;
+}
+
+template <class Item>
+void AddTwin(std::vector<std::shared_ptr<Item>>& items) {
+    auto twin = std::make_shared<Item>();
+    twin->name_id = items.front()->name_id;
+    items.push_back(twin);
+}
+}  // namespace
+
+// The check above would catch a repeated id in any of the catalogues.
+TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
+    RegisterFrameTypes();
+    eng::HeadlessRuntime runtime;
+    auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
+    ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
+    eng::GameObject& root = *result.roots.front();
+    CheckEveryCatalogue(root);
+    AddTwin(root.GetComponent<VehicleList>()->vehicles);
+    AddTwin(root.GetComponent<RimsList>()->rims);
+    AddTwin(root.GetComponent<TiresList>()->tires);
+    AddTwin(root.GetComponent<SuspensionList>()->suspensions);
+    eng::LogCapture log;
+    eng::Instantiate(&root);
+    runtime.Step();
+    const std::string kinds[] = {"VehicleItem name-id:" + root.GetComponent<VehicleList>()->vehicles.front()->name_id,
+                                 "RimsItem name-id:" + root.GetComponent<RimsList>()->rims.front()->name_id,
+                                 "TiresItem name-id:" + root.GetComponent<TiresList>()->tires.front()->name_id,
+                                 "SuspensionItem name-id:" +
+                                     root.GetComponent<SuspensionList>()->suspensions.front()->name_id};
+    for (const std::string& line : kinds)
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, line + " two or more with same name-id!")) << line;
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 8u) << "both entries of each pair are named";
+}
+
 TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
     RegisterFrameTypes();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
+    CheckEveryCatalogue(*result.roots.front());
     eng::LogCapture log;
     eng::GameObject* gm = eng::Instantiate(result.roots.front().get());
     runtime.Step();
+    for (const char* header : kCheckHeaders) EXPECT_TRUE(log.HasContaining(eng::LogLevel::Info, header)) << header;
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u) << "duplicate ids in the catalogue";
     auto* vehicles = VehicleList::instance.Get();
     ASSERT_NE(vehicles, nullptr);

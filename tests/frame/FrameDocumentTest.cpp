@@ -18,6 +18,7 @@
 #include "frame/UIPopupView.h"
 #include "frame/UIPopupsManager.h"
 #include "frame/UISwitchControl.h"
+#include "frame/UIVector3Event.h"
 #include "frame/UIViewsManager.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/content/Document.h"
@@ -329,6 +330,73 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     EXPECT_EQ(At<eng::ui::Image>("Canvas/Lights")->color, eng::Color(0.3f, 0.3f, 0.3f, 1));
 }
 
+// Every event and field the scene sets on the widgets: each event is bound to its own log field,
+// so that a binding the reader dropped shows as an empty log.
+TEST(FrameDocumentTest, WidgetEventsAndEditorFieldsAreSetFromTheDocument) {
+    eng::HeadlessRuntime rt(0.02);
+    eng::DocumentResult r = PlaceScreen(R"({"objects": [
+     {"name": "Logs", "children": [
+       {"name": "Tab", "components": [{"type": "InputField"}]}, {"name": "Value", "components": [{"type": "InputField"}]},
+       {"name": "Up", "components": [{"type": "InputField"}]}, {"name": "Toggle", "components": [{"type": "InputField"}]},
+       {"name": "Vector", "components": [{"type": "InputField"}]}, {"name": "Row", "components": [{"type": "InputField"}]},
+       {"name": "RowTwo", "components": [{"type": "InputField"}]}]},
+     {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+       {"name": "Strip", "components": [{"type": "RectTransform"}, {"type": "TabsManager", "fields": {
+          "tabs": [{"ref": "Canvas/Elsewhere/Second"}, {"ref": "Canvas/Elsewhere/First"}],
+          "OnTabClick": [{"target": "Logs/Tab", "component": "InputField", "method": "SetText", "arg": "tab clicked"}]}}]},
+       {"name": "Elsewhere", "children": [
+         {"name": "First", "components": [{"type": "RectTransform"}, {"type": "TabBase", "fields": {"tab_id": "first"}}]},
+         {"name": "Second", "components": [{"type": "RectTransform"}, {"type": "TabBase", "fields": {"tab_id": "second"}}]}]},
+       {"name": "Slider", "components": [{"type": "RectTransform"}, {"type": "CustomSlider", "fields": {
+          "minValue": 0, "maxValue": 100, "value": 10,
+          "OnValueChanged": [{"target": "Logs/Value", "component": "InputField", "method": "SetText", "arg": "value changed"}],
+          "OnTouchUp": [{"target": "Logs/Up", "component": "InputField", "method": "SetText", "arg": "touch up"}]}}]},
+       {"name": "Switch", "components": [{"type": "RectTransform"}, {"type": "ToggleCustom", "fields": {"isOn": false,
+          "onToggleChanged": [{"target": "Logs/Toggle", "component": "InputField", "method": "SetText", "arg": "toggled"}]}}]},
+       {"name": "Point", "components": [{"type": "UIVector3Event", "fields": {
+          "onEvent": [{"target": "Logs/Vector", "component": "InputField", "method": "SetText", "arg": "vector"}]}}]},
+       {"name": "List", "components": [{"type": "RectTransform"}, {"type": "ElementListManager", "fields": {
+          "onElementClick": [{"target": "Logs/Row", "component": "InputField", "method": "SetText", "arg": "row"}],
+          "onElementClickTwo": [{"target": "Logs/RowTwo", "component": "InputField", "method": "SetText", "arg": "row two"}]}}]},
+       {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "UIPanel", "fields": {
+          "isShown": true, "animFade": false, "rectTransform": {"ref": "Canvas/Panel"},
+          "targetPos": {"x": 0, "y": 0}, "hidedPos": {"x": 0, "y": -300}}}]}]}
+    ]})");
+    ASSERT_TRUE(r) << Errors(r);
+    rt.Step();
+    auto log = [](const char* name) { return At<eng::ui::InputField>(std::string("Logs/") + name)->text; };
+
+    auto* strip = At<TabsManager>("Canvas/Strip");
+    ASSERT_EQ(strip->tabs.size(), 2u);
+    EXPECT_EQ(strip->tabs[0]->tab_id, "second") << "the document's order, not the hierarchy's";
+    EXPECT_EQ(strip->tabs[1]->tab_id, "first");
+    strip->TabClick(strip->tabs[1].Get(), true);
+    EXPECT_EQ(log("Tab"), "tab clicked");
+    EXPECT_EQ(strip->tabs[1]->state, TabBase::TabState::selected);
+
+    auto* slider = At<CustomSlider>("Canvas/Slider");
+    slider->OnClickIncrease();
+    EXPECT_FLOAT_EQ(slider->value, 11);
+    EXPECT_EQ(log("Value"), "value changed");
+    EXPECT_EQ(log("Up"), "touch up");
+
+    At<ToggleCustom>("Canvas/Switch")->SetIsOn(true);
+    EXPECT_EQ(log("Toggle"), "toggled");
+
+    At<UIVector3Event>("Canvas/Point")->onEvent.Invoke(eng::Vector3(1, 2, 3));
+    EXPECT_EQ(log("Vector"), "vector");
+
+    At<ElementListManager>("Canvas/List")->ElementClick(nullptr, true);
+    EXPECT_EQ(log("Row"), "row");
+    EXPECT_EQ(log("RowTwo"), "row two");
+
+    // A panel the scene marks shown hides on its first toggle.
+    auto* panel = At<UIPanel>("Canvas/Panel");
+    EXPECT_TRUE(panel->isShown);
+    panel->ToggleShowHide();
+    EXPECT_FALSE(panel->isShown);
+}
+
 class Tyre : public ElementItem {
 public:
     std::string ElementNameId() const override { return "mud"; }
@@ -428,25 +496,25 @@ TEST(FrameDocumentTest, EveryFrameTypeIsMadeWithItsFields) {
         {"UIMenuView", {"menu_id", "isShown", "content_holder"}},
         {"UIPopupsManager", {"popups"}},
         {"UIPopupView", {"id", "isShown", "content_holder"}},
-        {"UIPanel", {"animPos", "animFade", "targetPos", "hidedPos", "showTime", "hideTime", "rectTransform", "canvasGroup",
+        {"UIPanel", {"animPos", "animFade", "isShown", "targetPos", "hidedPos", "showTime", "hideTime", "rectTransform", "canvasGroup",
                      "OnStateChanged"}},
         {"TabBase", {"selfInitialized", "tab_id", "state", "selectedColor", "unselectedColor", "disabledColor",
                      "selectedTextColor", "unselectedTextColor", "disabledTextColor", "image", "icon", "label", "highlight",
                      "normalScale", "selectedScale", "OnUnselect", "OnSelect", "OnDisabled", "OnStateChanged"}},
-        {"TabsManager", {"selfInitialized", "defaultTabPrefab", "tabsHolder"}},
+        {"TabsManager", {"selfInitialized", "defaultTabPrefab", "tabsHolder", "OnTabClick", "tabs"}},
         // Fields of the toolkit slider and of the selectable are found through the bases.
         {"CustomSlider", {"slider_id", "uiLabelMax", "uiLabelMin", "uiLabelValue", "uiSliderLabel", "value_format",
-                          "minValue", "maxValue", "value", "onValueChanged", "interactable", "targetGraphic"}},
+                          "OnValueChanged", "OnTouchUp", "minValue", "maxValue", "value", "onValueChanged", "interactable", "targetGraphic"}},
         {"UISwitchControl", {"scaleSwitchSelected", "onSwitchEvent", "currenState", "uiSwitchScaled", "uiSwitchUnscaled"}},
-        {"ToggleCustom", {"toggle_id", "label", "isOn", "graphic", "onValueChanged", "interactable"}},
+        {"ToggleCustom", {"toggle_id", "onToggleChanged", "label", "isOn", "graphic", "onValueChanged", "interactable"}},
         {"ToggleBackgroundColor", {"normalColor", "toggledColor"}},
         {"UIScrollReset", {"restPosOnEnable", "resetValue"}},
         {"TweenControl", {"playOnEnable"}},
-        {"ElementListManager", {"list_id", "scrollRect", "contentPanel"}},
+        {"ElementListManager", {"list_id", "scrollRect", "contentPanel", "onElementClick", "onElementClickTwo"}},
         {"ItemElement", {"elementImage", "elementName", "selectCorner", "lockPanel", "scaleUnselected", "scaleSelected",
                          "itemButton"}},
         {"CartItemElement", {"dataType"}},
-        {"UIVector3Event", {}},
+        {"UIVector3Event", {"onEvent"}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.type);

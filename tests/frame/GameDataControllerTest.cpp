@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/GameDataController.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
+#include "platform/core/Settings.h"
 
 using namespace offroad;
 
@@ -72,6 +76,20 @@ TEST_F(GameDataControllerTest, NoFileIsANewGame) {
     EXPECT_EQ(controller->saveFile, dir.string() + "/gamedata.json");
 }
 
+// Every key of a text, in the order written, whatever the nesting; keys and values here hold no
+// quotes of their own.
+std::vector<std::string> KeysInOrder(const std::string& json) {
+    std::vector<std::string> keys;
+    for (size_t at = json.find('"'); at != std::string::npos; at = json.find('"', at + 1)) {
+        const size_t close = json.find('"', at + 1);
+        if (close == std::string::npos) break;
+        if (close + 1 < json.size() && json[close + 1] == ':') keys.push_back(json.substr(at + 1, close - at - 1));
+        at = close;
+    }
+    return keys;
+}
+
+// One record of every kind the save file holds, each list with one entry, so that every key appears.
 TEST_F(GameDataControllerTest, FullRoundTripKeepsEveryFieldAndKeyOrder) {
     data->cash = 12;
     data->user_nickname = "Jürgen 🚚";
@@ -80,12 +98,31 @@ TEST_F(GameDataControllerTest, FullRoundTripKeepsEveryFieldAndKeyOrder) {
     v->decalsData.layer_datas.push_back(std::make_shared<DecalsData::LayerData>(
         "star", "shapes", true, eng::Vector3(0.1f, 0.2f, 0.3f), eng::Quaternion(0.9f, 0.1f, 0.2f, 0.3f),
         eng::Color(1, 0, 0, 1), 45.0f, 0.5f, "matte"));
+    v->upgradeData.engine_stages_owned = {"stage1"};
     v->upgradeData.gearboxDatas.push_back(std::make_shared<UpgradeData::GearboxData>("gb1", std::vector<float>{3.1f, 1.7f}, 0.9f));
+    v->upgradeData.transfercaseDatas.push_back(
+        std::make_shared<UpgradeData::TransfercaseData>("tc1", std::vector<float>{2.7f, 1.0f}));
     v->axleDatas.push_back(std::make_shared<AxleData>("front", "s1", "r1", std::vector<std::string>{"r1"}, "t1",
                                                       std::vector<std::string>{"t1"}, 0.3f, 0.5f, 0.4f, 0, 0,
                                                       eng::Color(0.2f, 0.2f, 0.2f, 1), "chrome", "wheels", false, false));
+    v->suspensionsData.push_back(std::make_shared<SuspensionsData>("s1", 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f));
+    v->partDatas.push_back(std::make_shared<PartData>("bumper", "b1", 1, PaintData("matte", 1, 1, 0, 1)));
     data->vehicleDatas.push_back(v);
+    data->blueprintDatas.push_back(std::make_shared<BlueprintData>("truck", 2));
+    data->trailsData.push_back(std::make_shared<TrailData>("t-1", 61.25f));
+    auto mail = std::make_shared<MailDeliveryData>();
+    mail->id = "m-1";
+    mail->randomPointValue = 0.5f;
+    data->mailDeliveryDatas.push_back(mail);
+    auto taxi = std::make_shared<TaxiData>();
+    taxi->id = "x-1";
+    taxi->passengers_id = "p1";
+    data->taxiDatas.push_back(taxi);
     data->rescueDatas.push_back(std::make_shared<RescueData>("r-1", 1, "Map1", 0.25f, "pickup"));
+    auto transport = std::make_shared<TransportData>();
+    transport->id = "c-1";
+    transport->cargo_id = "logs";
+    data->transportDatas.push_back(transport);
     controller->SaveData();
     const std::string written = eng::Json::Write(GameData::Fields(), data);
 
@@ -93,12 +130,38 @@ TEST_F(GameDataControllerTest, FullRoundTripKeepsEveryFieldAndKeyOrder) {
     controller->LoadData();
     EXPECT_EQ(eng::Json::Write(GameData::Fields(), data), written);
     EXPECT_EQ(data->user_nickname, "Jürgen 🚚");
-    ASSERT_EQ(data->rescueDatas.size(), 1u);
-    EXPECT_EQ(data->rescueDatas[0]->vehicleToRescue, "pickup");
-    // Base fields first, in declaration order.
-    EXPECT_NE(written.find("{\"id\":\"r-1\",\"state\":1,\"sceneName\":\"Map1\",\"randomPointValue\":0.25"),
-              std::string::npos);
-    EXPECT_EQ(written.rfind("{\"cash\":12,\"gold\":300,\"garageData\":", 0), 0u);
+    ASSERT_EQ(data->transportDatas.size(), 1u);
+    EXPECT_EQ(data->transportDatas[0]->cargo_id, "logs");
+
+    const std::vector<std::string> colour = {"r", "g", "b", "a"};
+    const std::vector<std::string> task = {"id", "state", "sceneName"};
+    std::vector<std::string> expected;
+    auto add = [&expected](std::initializer_list<std::vector<std::string>> parts) {
+        for (const auto& part : parts) expected.insert(expected.end(), part.begin(), part.end());
+    };
+    add({{"cash", "gold", "garageData", "vehicle_selected_id", "garage_slots_amount", "vehicleDatas"},
+         {"id", "name_id", "cb_name_id", "paintData", "paint", "color"}, colour,
+         {"decalsData", "layer_datas", "name_id", "cat_id", "mirror", "position", "x", "y", "z", "rotation", "x", "y",
+          "z", "w", "color"}, colour,
+         {"angle", "size", "shading"},
+         {"upgradeData", "engine_stage_selected", "engine_stages_owned", "cpu_selected", "cpus_owned",
+          "weight_selected", "weights_owned", "custom_weight", "traction_selected", "tractions_owned",
+          "differential_selected", "differentials_owned", "traction_control_selected", "traction_controls_owned",
+          "gearbox_selected", "gearboxDatas", "name_id", "ratios", "final_mlp", "transfercase_selected",
+          "transfercaseDatas", "name_id", "ratios"},
+         {"axleDatas", "axle_group_id", "suspensionsInstalled", "rimsInstalled", "rimsOwned", "tiresInstalled",
+          "tiresOwned", "wheel_width", "wheel_radius", "rims_radius", "tracks_size", "tracks_width", "rimsColor"}, colour,
+         {"rimsPaint", "wheelsType", "wheelsDually", "wheelsTracks"},
+         {"suspensionsData", "name_id", "width", "travel", "stiffness", "damping", "rebound", "steering"},
+         {"partDatas", "category_id", "part_id", "state", "paintData", "paint", "color"}, colour,
+         {"blueprintDatas", "vehicle_name_id", "blueprints_amount", "satcom_cards", "trailsData", "trail_id",
+          "player_record", "mailDeliveryDatas"}, task,
+         {"randomPointValue", "taxiDatas"}, task,
+         {"startPointValue", "pickupPointValue", "destinationPointValue", "passengers_id", "rescueDatas"}, task,
+         {"randomPointValue", "vehicleToRescue", "transportDatas"}, task,
+         {"startPointValue", "cargoPointValue", "destinationPointValue", "cargo_id", "tasksRewards_cash",
+          "tasksRewards_gold", "tasksRewards_blueprints", "tasksRewards_blueprintVehicle", "user_nickname"}});
+    EXPECT_EQ(KeysInOrder(written), expected);
 }
 
 TEST_F(GameDataControllerTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
@@ -145,6 +208,33 @@ TEST_F(GameDataControllerTest, DamagedFileIsKeptAsideAndGameStartsNew) {
         EXPECT_EQ(aside, 1u) << c.what;
         EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "save file unreadable")) << c.what;
     }
+}
+
+TEST_F(GameDataControllerTest, KeyAndIvAreSeparateSettingsWithTheFileFormatsDefaults) {
+    auto text = [](const std::array<unsigned char, eng::CipherKey::Size>& bytes) {
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text(controller->savedKey), "k4tw2rn8bxe7ld3s");
+    EXPECT_EQ(text(controller->savedIV), "qwfalcon8260731x");
+
+    struct ForgetIv {
+        ~ForgetIv() { eng::Settings::DeleteKey(eng::SaveCipherIvSetting); }
+    } forget;
+    eng::Settings::SetString(eng::SaveCipherIvSetting, "0123456789abcdef");
+    Restart();
+    EXPECT_EQ(text(controller->savedKey), "k4tw2rn8bxe7ld3s") << "the key keeps its default";
+    EXPECT_EQ(text(controller->savedIV), "0123456789abcdef");
+    data->cash = 77;
+    controller->SaveData();
+    std::string bytes;
+    ASSERT_TRUE(eng::Paths::ReadFile(controller->saveFile, bytes));
+    eng::CipherKey withNewIv = eng::CipherKey::Defaults();
+    std::copy_n("0123456789abcdef", eng::CipherKey::Size, withNewIv.iv.begin());
+    const eng::CipherResult plain = eng::SaveCipher::DecryptText(bytes, withNewIv);
+    ASSERT_TRUE(plain) << plain.error;
+    EXPECT_EQ(plain.bytes.rfind("{\"cash\":77,", 0), 0u);
+    const eng::CipherResult withDefaults = eng::SaveCipher::DecryptText(bytes, eng::CipherKey::Defaults());
+    EXPECT_FALSE(withDefaults.ok && withDefaults.bytes == plain.bytes);
 }
 
 TEST_F(GameDataControllerTest, FileFromOpensslLoadsAndOurFileDecipheresWithOpenssl) {

@@ -241,15 +241,56 @@ TEST_F(SettingsPanelTest, ShadowsFollowTheLevelAndTheRunStartsAtTheDefault) {
     EXPECT_TRUE(eng::RenderSettings::shadowsEnabled);
 }
 
+namespace {
+eng::PersistentCall TerrainCall(eng::GameObject* target, const char* method, float value) {
+    eng::PersistentCall call;
+    call.target = target;
+    call.componentType = "TerrainQualityManager";
+    call.method = method;
+    call.argument = eng::MethodArg::Float(value);
+    return call;
+}
+}  // namespace
+
+// The level events carry each level's terrain values to the setters, as the scene binds them; the
+// values reach the terrain's settings only while a terrain is set.
+TEST_F(SettingsPanelTest, TerrainValuesOfEachLevelReachTheTerrainOnlyWhenThereIsOne) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    auto* go = eng::GameObject::Create("Terrain");
+    auto* manager = go->AddComponent<TerrainQualityManager>();
+    manager->OnQualityLow.persistentCalls = {TerrainCall(go, "SetPixelError", 20), TerrainCall(go, "SetBaseMapDistance", 150),
+                                             TerrainCall(go, "SetDetailDensity", 0.25f)};
+    manager->OnQualityUltra.persistentCalls = {TerrainCall(go, "SetPixelError", 2), TerrainCall(go, "SetBaseMapDistance", 2500),
+                                               TerrainCall(go, "SetDetailDensity", 1)};
+    rt.Step();
+    ASSERT_EQ(p->panel->qualityLevelListeners.size(), 1u);
+    const TerrainQualityManager::TerrainSettings initial;
+    p->panel->SetQuality(1);
+    EXPECT_EQ(manager->terrainSettings.pixelError, initial.pixelError) << "no terrain: nothing is set";
+    EXPECT_EQ(manager->terrainSettings.baseMapDistance, initial.baseMapDistance);
+    EXPECT_EQ(manager->terrainSettings.detailDensity, initial.detailDensity);
+
+    manager->terrain = go->AddComponent<eng::MeshRenderer>();
+    struct Case {
+        int level;
+        float pixelError, baseMapDistance, detailDensity;
+    };
+    const Case cases[] = {{1, 20, 150, 0.25f}, {4, 2, 2500, 1}, {2, 2, 2500, 1} /* medium binds nothing */};
+    for (const auto& c : cases) {
+        p->panel->SetQuality(c.level);
+        EXPECT_EQ(manager->terrainSettings.pixelError, c.pixelError) << c.level;
+        EXPECT_EQ(manager->terrainSettings.baseMapDistance, c.baseMapDistance) << c.level;
+        EXPECT_EQ(manager->terrainSettings.detailDensity, c.detailDensity) << c.level;
+    }
+}
+
 TEST_F(SettingsPanelTest, TerrainManagerWithoutTerrainLogsOnDestroyAndUnregisters) {
     eng::HeadlessRuntime rt;
     auto p = MakePanel();
     auto* terrain = eng::GameObject::Create("Terrain")->AddComponent<TerrainQualityManager>();
     rt.Step();
     ASSERT_EQ(p->panel->qualityLevelListeners.size(), 1u);
-    terrain->SetPixelError(5);
-    terrain->SetBaseMapDistance(200);
-    terrain->SetDetailDensity(0.5f);
     eng::LogCapture capture;
     eng::Destroy(terrain->gameObject);
     rt.Step();

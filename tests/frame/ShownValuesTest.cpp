@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frame/GameDataController.h"
 #include "frame/UpgradeValues.h"
 #include "frame/VehicleList.h"
@@ -36,20 +39,55 @@ protected:
 };
 }  // namespace
 
-TEST_F(ShownValuesTest, PowerAndWeightFollowTheUpgrades) {
-    // Without the upgrade catalogue every upgrade adds nothing.
+TEST_F(ShownValuesTest, WithoutTheUpgradeCatalogueUpgradesAddNothing) {
     EXPECT_FLOAT_EQ(GameDataController::GetPowerFromData(data), 200.0f);
     EXPECT_FLOAT_EQ(GameDataController::GetWeightFromData(data), 3000.0f);
-    UpgradeValues::Install({
-        [](const std::string& line, const std::string& stage) { return line == "v8" && stage == "stage2" ? 0.25f : 0.0f; },
-        [](const std::string& cpu) { return cpu == "chip" ? 0.1f : 0.0f; },
-        [](const std::string& id) { return UpgradeValues::WeightEntry{id, -0.05f}; },
-    });
-    EXPECT_FLOAT_EQ(GameDataController::GetPowerFromData(data), (200.0f + 200.0f * 0.25f) + 200.0f * 0.1f);
-    EXPECT_FLOAT_EQ(GameDataController::GetWeightFromData(data), (250.0f + 3000.0f) + 3000.0f * -0.05f);
-    data.upgradeData.weight_selected = "light";  // not "custom": the ballast does not count
-    EXPECT_FLOAT_EQ(GameDataController::GetWeightFromData(data), 3000.0f + 3000.0f * -0.05f);
     EXPECT_EQ(GameDataController::GetVehiclePriceValue(data), 9000);
+}
+
+// A small catalogue: the truck's engine line "v8" has two stages; an id the catalogue lacks takes
+// its first entry. Power 200, weight 3000, ballast 250.
+TEST_F(ShownValuesTest, PowerAndWeightFollowTheUpgradesWithTheFirstEntryAsFallback) {
+    UpgradeValues::Install({
+        [](const std::string& line) {
+            return line == "v8" ? std::vector<UpgradeValues::PowerEntry>{{"stage1", 0.1f}, {"stage2", 0.25f}}
+                                : std::vector<UpgradeValues::PowerEntry>{};
+        },
+        [] { return std::vector<UpgradeValues::PowerEntry>{{"stock", 0.0f}, {"chip", 0.1f}}; },
+        [] { return std::vector<UpgradeValues::WeightEntry>{{"custom", -0.02f}, {"standard", 0.0f}, {"light", -0.05f}}; },
+    });
+    struct Case {
+        const char* engineLine;
+        const char* stage;
+        const char* cpu;
+        float power;
+    };
+    const Case powers[] = {
+        {"v8", "stage2", "chip", 270.0f},   // 200 + 50 + 20
+        {"v8", "stage9", "chip", 240.0f},   // unknown stage: stage1
+        {"v8", "stage2", "none", 250.0f},   // unknown CPU: stock
+        {"v6", "stage2", "chip", 220.0f},   // a line without stages adds nothing
+    };
+    for (const auto& c : powers) {
+        VehicleList::instance->vehicles[0]->upgrade_engine_id = c.engineLine;
+        data.upgradeData.engine_stage_selected = c.stage;
+        data.upgradeData.cpu_selected = c.cpu;
+        EXPECT_FLOAT_EQ(GameDataController::GetPowerFromData(data), c.power) << c.engineLine << " " << c.stage << " " << c.cpu;
+    }
+    struct WeightCase {
+        const char* weight;
+        float shown;
+    };
+    const WeightCase weights[] = {
+        {"custom", 3190.0f},    // 250 + 3000 - 60
+        {"light", 2850.0f},     // the ballast counts only with "custom"
+        {"standard", 3000.0f},
+        {"unknown", 3190.0f},   // the first entry is "custom", so its ballast counts
+    };
+    for (const auto& c : weights) {
+        data.upgradeData.weight_selected = c.weight;
+        EXPECT_FLOAT_EQ(GameDataController::GetWeightFromData(data), c.shown) << c.weight;
+    }
 }
 
 TEST_F(ShownValuesTest, UnknownVehicleGivesZeroWithAnError) {

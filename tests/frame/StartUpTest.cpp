@@ -96,6 +96,38 @@ TEST_F(StartUpTest, NetworkTimeFallsBackToDeviceTime) {
     eng::CloudServices::UnregisterFunction("NetworkTime");
 }
 
+// What the server answers decides between its text and the device time; an answer with no time
+// in it is still an answer.
+TEST_F(StartUpTest, NetworkTimeGivesTheAnswersTimestampEvenWhenEmpty) {
+    eng::Application::SetUnixMillisSource([] { return 1700000000123LL; });
+    struct Case {
+        const char* answer;
+        const char* expected;
+        bool logsError;
+    };
+    const Case cases[] = {
+        {R"({"timestamp":"1700000000999"})", "1700000000999", false},
+        {R"({"timestamp":""})", "", false},
+        {R"({})", "", false},
+        {R"({"timestamp":"42","extra":1})", "42", false},
+        {R"(not json)", "1700000000123", true},
+        {R"(["timestamp"])", "1700000000123", true},
+        {R"({"timestamp":42})", "1700000000123", true},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = c.answer;
+        eng::CloudServices::RegisterFunction("NetworkTime", [answer](const std::string&) -> eng::Task<std::string> {
+            co_return answer;
+        });
+        eng::LogCapture log;
+        auto t = GameManager::GetNetworkTime();
+        ASSERT_TRUE(t.IsCompleted()) << c.answer;
+        EXPECT_EQ(t.Result(), c.expected) << c.answer;
+        EXPECT_EQ(log.HasContaining(eng::LogLevel::Error, "GetNetworkTime Exception:"), c.logsError) << c.answer;
+    }
+    eng::CloudServices::UnregisterFunction("NetworkTime");
+}
+
 TEST_F(StartUpTest, FadeOutOnAClearPanelDoesNothing) {
     auto* m = MakeLoader();
     bool called = false;
@@ -134,6 +166,7 @@ TEST_F(StartUpTest, LoadPassesThroughTheIntermediateSceneWithTheBarFollowingTheT
     EXPECT_FALSE(task.IsFaulted());
     EXPECT_TRUE(done);
     EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Home"}));
+    ASSERT_FALSE(barWhileThrough.empty()) << "no frame saw the pass through the intermediate scene";
     for (float v : barWhileThrough) EXPECT_EQ(v, 0.0f);
     ASSERT_FALSE(barWhileTarget.empty());
     EXPECT_EQ(barWhileTarget.back(), 1.0f);
@@ -251,24 +284,40 @@ TEST_F(StartUpTest, HomeStartUpMakesOneGameManagerAndNamesThePlayer) {
     EXPECT_EQ(gameStarts, 2);
 }
 
-TEST_F(StartUpTest, NicknamesShorterThanSixAreRefused) {
+// The length counts UTF-16 units: an emoji is two, an accented letter one, whatever their bytes or
+// code points say.
+TEST_F(StartUpTest, NicknamesShorterThanSixUtf16UnitsAreRefused) {
     auto templ = GameManagerTemplate();
     eng::Instantiate(templ.get());
-    GameData::instance->user_nickname = "Saved1";
     auto* home = eng::GameObject::Create("Main");
     auto* main = home->AddComponent<Main>();
     auto* field = eng::GameObject::Create("Nick")->AddComponent<eng::ui::InputField>();
     main->inputNickname = field;
     int changes = 0;
     field->onValueChanged.AddListener([&](std::string) { ++changes; });
-    field->SetTextWithoutNotify("Bob12");
-    main->SetNickname("Bob12");
-    EXPECT_EQ(GameData::instance->user_nickname, "Saved1");
-    EXPECT_EQ(field->text, "Saved1");
-    EXPECT_EQ(changes, 0);
-    main->SetNickname("Bobby1");
-    EXPECT_EQ(GameData::instance->user_nickname, "Bobby1");
-    EXPECT_TRUE(std::filesystem::exists(dir / "gamedata.json"));
-    main->SetNickname("Jürgen");  // six UTF-16 units
-    EXPECT_EQ(GameData::instance->user_nickname, "Jürgen");
+    struct Case {
+        const char* name;  // bytes / code points / UTF-16 units
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Bob12", false},              // 5 / 5 / 5
+        {"Bobby1", true},              // 6 / 6 / 6
+        {"Bo\U0001F69Ab", false},       // 7 / 4 / 5: enough bytes, too few units
+        {"\u00e9\U0001F69A\u00e9", false},  // 8 / 3 / 4
+        {"Bo\U0001F69Ab\u00e9", true},  // 9 / 5 / 6: too few code points, enough units
+        {"\U0001F69A\U0001F69A\U0001F69A", true},  // 12 / 3 / 6
+        {"J\u00fcrgen", true},          // 7 / 6 / 6
+        {"J\u00fcrge", false},          // 6 / 5 / 5: enough bytes only
+    };
+    for (const auto& c : cases) {
+        GameData::instance->user_nickname = "Saved1";
+        std::filesystem::remove(dir / "gamedata.json");
+        changes = 0;
+        field->SetTextWithoutNotify(c.name);
+        main->SetNickname(c.name);
+        EXPECT_EQ(GameData::instance->user_nickname, c.accepted ? c.name : "Saved1") << c.name;
+        EXPECT_EQ(field->text, c.accepted ? c.name : "Saved1") << c.name;
+        EXPECT_EQ(std::filesystem::exists(dir / "gamedata.json"), c.accepted) << c.name << ": saved only when taken";
+        EXPECT_EQ(changes, 0) << c.name;
+    }
 }

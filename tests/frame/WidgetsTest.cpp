@@ -19,6 +19,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -65,6 +66,9 @@ TEST(CustomSliderTest, StepsFollowTheMaximumAndRoundHalvesToEven) {
         {0, 1000, 250, 300, 100},        // 2.5 rounds to 2 first
         {0, 999, 350, 360, 340},         // step 10
         {0, 10, 2.5f, 2.51f, 2.49f},     // step 0.01
+        {0, 10, 0.235f, 0.25f, 0.23f},   // 23.5 hundredths round to 24 first, though 0.235 / 0.01 is 23.4999... in binary
+        {0, 10, 1.005f, 1.01f, 0.99f},   // 100.5 rounds to 100
+        {0, 10, 0.125f, 0.13f, 0.11f},   // 12.5 rounds to 12
         {0, 101, 45, 50, 30},            // just above 100: step 10; 4.5 rounds to 4 first
         {0, 50, 12.5f, 13, 11},          // 12.5 rounds to 12 first
         {0, 50, 13.5f, 15, 13},          // 13.5 rounds to 14 first
@@ -488,8 +492,37 @@ TEST(CartItemElementTest, ShowsNameAndCashPriceFromTheRow) {
     EXPECT_EQ(cart->displayName->text, "Mud Tires");
     EXPECT_EQ(cart->price_1->text, "$12500");
     EXPECT_EQ(cart->price_2->text, "");
-    cart->OnClickRemove();
-    EXPECT_EQ(s.list->GetItemElements().size(), 1u);
+}
+
+// The line's remove button is bound in the scene and does nothing: the row stays, in the list and on
+// screen, past the end of the frame (where a destroy would take effect).
+TEST(CartItemElementTest, TheRemoveButtonLeavesTheLineAndItsRow) {
+    eng::HeadlessRuntime rt;
+    RegisterFrameUiTypes();
+    ListScene s = MakeList();
+    ItemElement* row = s.list->AddElement(s.templ, std::make_shared<FakeItem>("t", "Mud Tires", 12500), true, true);
+    row->gameObject->SetActive(true);
+    auto* cart = row->GetComponent<CartItemElement>();
+    cart->Initialize(row);
+    auto* button = eng::GameObject::Create("Remove", row->transform())->AddComponent<eng::ui::Button>();
+    eng::PersistentCall call;
+    call.target = row->gameObject;
+    call.componentType = "CartItemElement";
+    call.method = "OnClickRemove";
+    button->onClick.persistentCalls.push_back(call);
+    eng::Handle<ItemElement> kept = row;
+    eng::LogCapture log;
+    button->Press();
+    rt.Step();
+    rt.Step();
+    ASSERT_NE(kept.Get(), nullptr) << "the row was destroyed";
+    EXPECT_TRUE(row->gameObject->activeInHierarchy());
+    EXPECT_EQ(s.list->GetItemElements(), std::vector<ItemElement*>{row});
+    EXPECT_EQ(s.list->currentElement.Get(), row);
+    EXPECT_TRUE(row->isSelected);
+    EXPECT_EQ(cart->displayName->text, "Mud Tires");
+    EXPECT_EQ(cart->price_1->text, "$12500");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u) << "the bound call was found";
 }
 
 TEST(FrameUiTypesTest, ComponentsAndBoundMethodsAreRegistered) {
