@@ -8,7 +8,7 @@ namespace offroad {
 eng::Handle<FBManager> FBManager::instance;
 
 eng::Routine FBManager::Initialize() {
-    if (!eng::SocialSdk::IsInitialized()) eng::SocialSdk::Init();
+    if (!eng::SocialSdk::IsInitialized()) eng::SocialSdk::StartInitialization();
     co_await eng::EndOfFrame{};
     co_await eng::NextFrame{};
 }
@@ -16,8 +16,8 @@ eng::Routine FBManager::Initialize() {
 void FBManager::OnApplicationPause(bool paused) {
     eng::Log::Info(std::string("OnApplicationPause: ") + (paused ? "true" : "false"));
     if (paused) return;
-    if (eng::SocialSdk::IsInitialized()) eng::SocialSdk::ActivateApp();
-    else eng::SocialSdk::Init([] {}, [](bool) {});
+    if (eng::SocialSdk::IsInitialized()) eng::SocialSdk::ReportActivation();
+    else eng::SocialSdk::StartInitialization([] {}, [](bool) {});
 }
 
 }  // namespace offroad

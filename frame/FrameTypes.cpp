@@ -45,6 +45,7 @@ void RegisterFrameTypes() {
         .Method("OnCloseSettings", &Main::OnCloseSettings)
         .Method("OpenPrivacyURL", &Main::OpenPrivacyURL)
         .Method("OpenTermsURL", &Main::OpenTermsURL)
+        .Method("OpenRateURL", &Main::OpenRateURL)
         .Method("OnReturnMenu", &Main::OnReturnMenu)
         .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
 }

@@ -50,11 +50,11 @@ eng::Routine Main::StartUp() {
     // The vehicle thumbnails load here once their cache exists.
     co_await eng::EndOfFrame{};
 
-    eng::CloudServices::InitializeAsync();
+    eng::CloudServices::StartAsync();
     co_await eng::NextFrame{};
     co_await eng::EndOfFrame{};
 
-    eng::Analytics::SetAnalyticsConsent(true);
+    eng::Analytics::SetConsent(true);
     onGameStart.Invoke();
 
     // The garage stand's set-up is awaited here once it exists.
@@ -96,8 +96,9 @@ void Main::OnCloseSettings() {
 
 void Main::OpenPrivacyURL() { PageAddresses::OpenPrivacy(); }
 void Main::OpenTermsURL() { PageAddresses::OpenTerms(); }
+void Main::OpenRateURL() { PageAddresses::OpenRate(); }
 
-void Main::OnClickFBTestEvent() { eng::SocialSdk::LogAppEvent(eng::SocialSdk::achievementUnlockedEvent); }
+void Main::OnClickFBTestEvent() { eng::SocialSdk::SendAppEvent(eng::SocialSdk::achievementUnlockedEvent); }
 
 void Main::OnReturnMenu() {
     if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = false;

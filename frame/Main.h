@@ -33,6 +33,8 @@ class Main : public eng::Component {
     void OnCloseSettings();
     void OpenPrivacyURL();
     void OpenTermsURL();
+    // The rate-the-game popup's rate button.
+    void OpenRateURL();
     void OnReturnMenu();
     // A developer's test button: the SDK's standard achievement-unlocked app event.
     void OnClickFBTestEvent();

@@ -29,6 +29,8 @@ void PageAddresses::OpenPrivacy() {
 
 void PageAddresses::OpenTerms() { eng::Application::OpenURL(eng::Settings::GetString(termsSetting, termsDefault)); }
 
+void PageAddresses::OpenRate() { eng::Application::OpenURL(eng::Settings::GetString(rateSetting, rateDefault)); }
+
 void MainStartLoad::Start() {
     EnsureSceneLoadingManager(sceneLoadingManagerPrefab);
     if (eng::Settings::GetInt(privacySetting, 0) != 0) {

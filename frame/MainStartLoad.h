@@ -37,8 +37,12 @@ inline constexpr const char* privacySetting = "privacy_policy_url";
 inline constexpr const char* termsSetting = "terms_of_use_url";
 inline constexpr const char* privacyDefault = "https://example.com/offroad/privacy";
 inline constexpr const char* termsDefault = "https://example.com/offroad/terms";
+// Where the rate-the-game prompt sends a player who chooses to rate.
+inline constexpr const char* rateSetting = "rate_game_url";
+inline constexpr const char* rateDefault = "https://example.com/offroad/rate";
 void OpenPrivacy();
 void OpenTerms();
+void OpenRate();
 }  // namespace PageAddresses
 
 // Makes the persistent loading panel from its template when none exists yet.

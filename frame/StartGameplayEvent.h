@@ -5,12 +5,12 @@
 
 namespace offroad {
 
-class StartGameplayEvent : public eng::CustomEvent {
+class StartGameplayEvent : public eng::EventRecord {
 public:
-    StartGameplayEvent() : eng::CustomEvent("startGameplayEvent") {}
-    void GameMode(const std::string& value) { SetParameter("gameMode", value); }
-    void GameMap(const std::string& value) { SetParameter("gameMap", value); }
-    void TrailName(const std::string& value) { SetParameter("trailName", value); }
+    StartGameplayEvent() : eng::EventRecord("startGameplayEvent") {}
+    void GameMode(const std::string& value) { PutParameter("gameMode", value); }
+    void GameMap(const std::string& value) { PutParameter("gameMap", value); }
+    void TrailName(const std::string& value) { PutParameter("trailName", value); }
 };
 
 }  // namespace offroad

@@ -5,13 +5,13 @@
 
 namespace offroad {
 
-class VehicleBuyEvent : public eng::CustomEvent {
+class VehicleBuyEvent : public eng::EventRecord {
 public:
-    VehicleBuyEvent() : eng::CustomEvent("vehicleBuyEvent") {}
-    void VehicleListId(const std::string& value) { SetParameter("vehicleListId", value); }
-    void VehicleNameId(const std::string& value) { SetParameter("vehicleNameId", value); }
-    void CurrencyType(const std::string& value) { SetParameter("currencyType", value); }
-    void CurrencySpent(int value) { SetParameter("currencySpent", value); }
+    VehicleBuyEvent() : eng::EventRecord("vehicleBuyEvent") {}
+    void VehicleListId(const std::string& value) { PutParameter("vehicleListId", value); }
+    void VehicleNameId(const std::string& value) { PutParameter("vehicleNameId", value); }
+    void CurrencyType(const std::string& value) { PutParameter("currencyType", value); }
+    void CurrencySpent(int value) { PutParameter("currencySpent", value); }
 };
 
 }  // namespace offroad

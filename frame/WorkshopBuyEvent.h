@@ -5,12 +5,12 @@
 
 namespace offroad {
 
-class WorkshopBuyEvent : public eng::CustomEvent {
+class WorkshopBuyEvent : public eng::EventRecord {
 public:
-    WorkshopBuyEvent() : eng::CustomEvent("workshopBuy") {}
-    void CashSpent(int value) { SetParameter("cashSpent", value); }
-    void GoldSpent(int value) { SetParameter("goldSpent", value); }
-    void VehicleNameId(const std::string& value) { SetParameter("vehicleNameId", value); }
+    WorkshopBuyEvent() : eng::EventRecord("workshopBuy") {}
+    void CashSpent(int value) { PutParameter("cashSpent", value); }
+    void GoldSpent(int value) { PutParameter("goldSpent", value); }
+    void VehicleNameId(const std::string& value) { PutParameter("vehicleNameId", value); }
 };
 
 }  // namespace offroad

@@ -15,7 +15,7 @@ constexpr const char* kConsentKey = "analytics_consent";
 size_t dropped = 0;
 }  // namespace
 
-void CustomEvent::SetParameter(const std::string& key, Value value) {
+void EventRecord::PutParameter(const std::string& key, Value value) {
     for (auto& p : parameters)
         if (p.first == key) {
             p.second = std::move(value);
@@ -24,16 +24,16 @@ void CustomEvent::SetParameter(const std::string& key, Value value) {
     parameters.emplace_back(key, std::move(value));
 }
 
-void Analytics::SetAnalyticsConsent(bool granted) {
+void Analytics::SetConsent(bool granted) {
     Settings::SetInt(kConsentKey, granted ? 1 : 2);
     Settings::Save();
 }
 
-Analytics::ConsentState Analytics::GetConsent() {
+Analytics::Consent Analytics::CurrentConsent() {
     switch (Settings::GetInt(kConsentKey, 0)) {
-        case 1: return ConsentState::Granted;
-        case 2: return ConsentState::Denied;
-        default: return ConsentState::Unknown;
+        case 1: return Consent::Granted;
+        case 2: return Consent::Denied;
+        default: return Consent::Unknown;
     }
 }
 
@@ -41,7 +41,7 @@ std::string Analytics::EventsFilePath() { return Paths::PersistentDataPath() + "
 
 size_t Analytics::DroppedWithoutConsent() { return dropped; }
 
-std::string Analytics::ToJsonLine(const CustomEvent& event, long long unixMillis) {
+std::string Analytics::ToJsonLine(const EventRecord& event, long long unixMillis) {
     std::string out = "{\"event\":";
     JsonText::AppendString(out, event.Name());
     out += ",\"time\":";
@@ -62,8 +62,8 @@ std::string Analytics::ToJsonLine(const CustomEvent& event, long long unixMillis
     return out;
 }
 
-void Analytics::RecordEvent(const CustomEvent& event) {
-    if (GetConsent() != ConsentState::Granted) {
+void Analytics::Submit(const EventRecord& event) {
+    if (CurrentConsent() != Consent::Granted) {
         ++dropped;
         return;
     }

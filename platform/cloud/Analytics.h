@@ -8,18 +8,18 @@
 
 namespace eng {
 
-class CustomEvent {
+class EventRecord {
 public:
     using Value = std::variant<std::string, int, float, bool>;
-    explicit CustomEvent(std::string eventName) : name(std::move(eventName)) {}
-    virtual ~CustomEvent() = default;
+    explicit EventRecord(std::string eventName) : name(std::move(eventName)) {}
+    virtual ~EventRecord() = default;
 
     const std::string& Name() const { return name; }
     const std::vector<std::pair<std::string, Value>>& Parameters() const { return parameters; }
 
 protected:
     // Setting a parameter twice keeps its first place and the last value.
-    void SetParameter(const std::string& key, Value value);
+    void PutParameter(const std::string& key, Value value);
 
 private:
     std::string name;
@@ -27,16 +27,16 @@ private:
 };
 
 namespace Analytics {
-enum class ConsentState { Unknown, Granted, Denied };
+enum class Consent { Unknown, Granted, Denied };
 // Consent is stored in the settings, so it holds across runs.
-void SetAnalyticsConsent(bool granted);
-ConsentState GetConsent();
+void SetConsent(bool granted);
+Consent CurrentConsent();
 // Written at once when consent was granted; dropped (and counted) otherwise.
-void RecordEvent(const CustomEvent& event);
+void Submit(const EventRecord& event);
 std::string EventsFilePath();
 size_t DroppedWithoutConsent();
 // The JSON line an event is written as: {"event":NAME,"time":UNIX_MS,"parameters":{...}}.
-std::string ToJsonLine(const CustomEvent& event, long long unixMillis);
+std::string ToJsonLine(const EventRecord& event, long long unixMillis);
 }  // namespace Analytics
 
 }  // namespace eng

@@ -11,8 +11,8 @@ namespace eng {
 
 namespace {
 struct CloudState {
-    CloudServices::State state = CloudServices::State::Uninitialized;
-    std::optional<Task<>> initializing;
+    CloudServices::Status status = CloudServices::Status::NotStarted;
+    std::optional<Task<>> starting;
     std::map<std::string, CloudServices::FunctionHandler> functions;
 };
 CloudState& S() {
@@ -20,23 +20,23 @@ CloudState& S() {
     return s;
 }
 
-Task<> RunInitialize() {
+Task<> RunStart() {
     co_await NextFrame{};
-    S().state = CloudServices::State::Initialized;
+    S().status = CloudServices::Status::Ready;
     Log::Info("cloud services: initialised (local)");
 }
 }  // namespace
 
-Task<> CloudServices::InitializeAsync() {
+Task<> CloudServices::StartAsync() {
     auto& s = S();
-    if (s.state == State::Initialized) return Task<>::CompletedTask();
-    if (s.state == State::Initializing && s.initializing) return *s.initializing;
-    s.state = State::Initializing;
-    s.initializing = RunInitialize();
-    return *s.initializing;
+    if (s.status == Status::Ready) return Task<>::CompletedTask();
+    if (s.status == Status::Starting && s.starting) return *s.starting;
+    s.status = Status::Starting;
+    s.starting = RunStart();
+    return *s.starting;
 }
 
-CloudServices::State CloudServices::GetState() { return S().state; }
+CloudServices::Status CloudServices::CurrentStatus() { return S().status; }
 
 void CloudServices::RegisterFunction(const std::string& name, FunctionHandler handler) {
     S().functions[name] = std::move(handler);
@@ -55,8 +55,8 @@ Task<std::string> CloudServices::CallFunctionAsync(const std::string& name, cons
 }
 
 void CloudServices::Reset() {
-    S().state = State::Uninitialized;
-    S().initializing.reset();
+    S().status = Status::NotStarted;
+    S().starting.reset();
 }
 
 }  // namespace eng

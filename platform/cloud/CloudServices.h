@@ -10,10 +10,10 @@
 namespace eng {
 
 namespace CloudServices {
-enum class State { Uninitialized, Initializing, Initialized };
+enum class Status { NotStarted, Starting, Ready };
 // Completes on a later frame; calling it again while it runs returns the same task.
-Task<> InitializeAsync();
-State GetState();
+Task<> StartAsync();
+Status CurrentStatus();
 
 using FunctionHandler = std::function<Task<std::string>(const std::string& argumentsJson)>;
 void RegisterFunction(const std::string& name, FunctionHandler handler);

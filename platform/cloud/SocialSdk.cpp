@@ -30,18 +30,18 @@ Task<> FinishInit(int generation, std::function<void()> done) {
 
 bool SocialSdk::IsInitialized() { return S().initialized; }
 
-void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)>) {
+void SocialSdk::StartInitialization(std::function<void()> onReady, std::function<void(bool)>) {
     ++S().initCalls;
-    FinishInit(S().generation, std::move(onInitComplete));
+    FinishInit(S().generation, std::move(onReady));
 }
 
-void SocialSdk::ActivateApp() {
+void SocialSdk::ReportActivation() {
     if (!S().initialized) return;
     ++S().activations;
     Log::Info("social sdk: app activated");
 }
 
-void SocialSdk::LogAppEvent(const char* eventName) {
+void SocialSdk::SendAppEvent(const char* eventName) {
     if (!S().initialized) {
         Log::Warning(std::string("social sdk: '") + eventName + "' before initialisation; dropped");
         return;

@@ -58,7 +58,7 @@ TEST(FBManagerTest, DeveloperTestButtonSendsTheAchievementEvent) {
     auto* main = eng::GameObject::Create("Main")->AddComponent<Main>();
     main->OnClickFBTestEvent();  // not yet initialised: dropped
     EXPECT_EQ(eng::SocialSdk::AppEvents(eng::SocialSdk::achievementUnlockedEvent), 0);
-    eng::SocialSdk::Init();
+    eng::SocialSdk::StartInitialization();
     runtime.Step();
     main->OnClickFBTestEvent();
     EXPECT_EQ(eng::SocialSdk::AppEvents(eng::SocialSdk::achievementUnlockedEvent), 1);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
@@ -14,11 +15,11 @@
 using namespace eng;
 
 namespace {
-class TestEvent : public CustomEvent {
+class TestEvent : public EventRecord {
 public:
-    TestEvent() : CustomEvent("testEvent") {}
-    void Text(const std::string& v) { SetParameter("text", v); }
-    void Amount(int v) { SetParameter("amount", v); }
+    TestEvent() : EventRecord("testEvent") {}
+    void Text(const std::string& v) { PutParameter("text", v); }
+    void Amount(int v) { PutParameter("amount", v); }
 };
 
 class CloudTest : public ::testing::Test {
@@ -48,28 +49,28 @@ TEST_F(CloudTest, EventsWaitForConsent) {
     e.Text("a \"quoted\" ü");
     e.Amount(3);
     e.Amount(4);
-    Analytics::RecordEvent(e);
+    Analytics::Submit(e);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Analytics::DroppedWithoutConsent() > 0, true);
-    Analytics::SetAnalyticsConsent(true);
-    Analytics::RecordEvent(e);
+    Analytics::SetConsent(true);
+    Analytics::Submit(e);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"event\":\"testEvent\""), std::string::npos);
     EXPECT_NE(lines[0].find("\"parameters\":{\"text\":\"a \\\"quoted\\\" ü\",\"amount\":4}"), std::string::npos) << lines[0];
     // Consent survives a restart of the settings store.
     Settings::Reload();
-    EXPECT_EQ(Analytics::GetConsent(), Analytics::ConsentState::Granted);
+    EXPECT_EQ(Analytics::CurrentConsent(), Analytics::Consent::Granted);
 }
 
-TEST_F(CloudTest, InitializeCompletesOnALaterFrameOnce) {
-    Task<> a = CloudServices::InitializeAsync();
-    Task<> b = CloudServices::InitializeAsync();
-    EXPECT_EQ(CloudServices::GetState(), CloudServices::State::Initializing);
+TEST_F(CloudTest, StartCompletesOnALaterFrameOnce) {
+    Task<> a = CloudServices::StartAsync();
+    Task<> b = CloudServices::StartAsync();
+    EXPECT_EQ(CloudServices::CurrentStatus(), CloudServices::Status::Starting);
     runtime.Step();
     EXPECT_TRUE(a.IsCompleted());
     EXPECT_TRUE(b.IsCompleted());
-    EXPECT_EQ(CloudServices::GetState(), CloudServices::State::Initialized);
+    EXPECT_EQ(CloudServices::CurrentStatus(), CloudServices::Status::Ready);
 }
 
 TEST_F(CloudTest, UnreachableFunctionFailsAndRegisteredOneAnswers) {
@@ -86,13 +87,25 @@ TEST_F(CloudTest, UnreachableFunctionFailsAndRegisteredOneAnswers) {
     CloudServices::UnregisterFunction("NetworkTime");
 }
 
+// The stand-in has no screen of its own to put over the game, so the game is never told it is hidden.
+TEST_F(CloudTest, SocialSdkCallsReadyOnceFinishedAndNeverHidesTheGame) {
+    int ready = 0;
+    std::vector<bool> visibility;
+    SocialSdk::StartInitialization([&] { ++ready; }, [&](bool shown) { visibility.push_back(shown); });
+    EXPECT_EQ(ready, 0);
+    runtime.Step();
+    runtime.Step();
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(visibility.empty());
+}
+
 TEST_F(CloudTest, SocialSdkActivatesOnlyOnceInitialised) {
-    SocialSdk::Init();
-    SocialSdk::ActivateApp();
+    SocialSdk::StartInitialization();
+    SocialSdk::ReportActivation();
     EXPECT_EQ(SocialSdk::Activations(), 0);
     runtime.Step();
     EXPECT_TRUE(SocialSdk::IsInitialized());
-    SocialSdk::ActivateApp();
+    SocialSdk::ReportActivation();
     EXPECT_EQ(SocialSdk::Activations(), 1);
     EXPECT_EQ(SocialSdk::InitCalls(), 1);
 }
