@@ -1,7 +1,7 @@
 #pragma once
 // The quality listener of a map's terrain: its level events are bound, with the values for each
-// level, to the three setters. With no terrain set they do nothing; with one, the values are kept
-// in `terrainSettings`, where the terrain reads them when it draws.
+// level, to the three setters. With no terrain set they do nothing; with one, they set the values
+// the terrain is drawn with (`terrainSettings`).
 #include "frame/QualityLevelListener.h"
 
 namespace offroad {

@@ -47,6 +47,7 @@ protected:
     }
     void TearDown() override {
         eng::Application::SetUrlOpener(nullptr);
+        eng::Settings::DeleteAll();
         std::filesystem::remove_all(dir);
     }
 
@@ -102,7 +103,7 @@ TEST_F(HomeSceneTest, RateNowOpensTheRatePageAndClosesThePopup) {
     EXPECT_FALSE(Shown("Canvas/RateGame/Content"));
 }
 
-TEST_F(HomeSceneTest, OtherVisitsShowNoPopup) {
+TEST_F(HomeSceneTest, TheRatePopupWaitsForItsVisitAndComesOnce) {
     eng::Settings::SetInt(RateGamePrompt::afterVisitsSetting, 2);
     VisitHome();
     EXPECT_FALSE(Shown("Canvas/RateGame/Content"));
