@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlBlendPass.h"
 
 namespace eng {
 
@@ -213,7 +214,7 @@ public:
         standard = Link(kStandardVs, kStandardFs, error);
         depthProgram = standard ? Link(kDepthVs, kDepthFs, error) : 0;
         canvasProgram = depthProgram ? Link(kCanvasVs, kCanvasFs, error) : 0;
-        if (!canvasProgram) return false;
+        if (!canvasProgram || !blendPass.Init(error)) return false;
         auto u = [&](const char* n) { return glGetUniformLocation(standard, n); };
         su = {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
               u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
@@ -345,6 +346,9 @@ public:
         glBindVertexArray(0);
         glUseProgram(0);
         glDisable(GL_CULL_FACE);
+
+        stats.drawCalls += blendPass.Draw(viewProj, scene.blended,
+                                          [this](const Texture* t) { return t ? UploadTexture(*t) : whiteTex; });
     }
 
     void DrawCanvas(const ImDrawData& data, const RenderTexture* target) override {
@@ -611,6 +615,7 @@ private:
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasEbo = 0;
+    GlBlendPass blendPass;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<uint64_t, GpuTarget> targets;

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/BlendedScene.h"
 #include "platform/render/Canvas2D.h"
 
 namespace eng {
@@ -110,6 +111,8 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         item.receiveShadows = r->receiveShadows;
         scene.items.push_back(std::move(item));
     }
+    // Built on the processor for each camera, so only when something will draw them.
+    if (!device().isNull()) BlendedScene::Gather(camera, scene.blended);
     if (Light* light = Light::main()) {
         LightData& l = scene.light;
         l.present = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/BlendedBatch.h"
 #include "platform/render/Components.h"
 #include "platform/render/Image.h"
 
@@ -52,6 +53,8 @@ struct SceneData {
     std::vector<DrawItem> items;
     LightData light;
     Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    // Farthest first; drawn after the items.
+    std::vector<BlendedBatch> blended;
 };
 
 struct RenderStats {

@@ -2,6 +2,9 @@
 
 #include "platform/core/ComponentFields.h"
 #include "platform/render/Components.h"
+#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/LODGroup.h"
 
 namespace eng {
@@ -36,6 +39,14 @@ void RegisterRenderTypes() {
     ComponentFields::Register<LODGroup>()
         .Method("ForceLOD", &LODGroup::ForceLOD)
         .Method("RecalculateBounds", &LODGroup::RecalculateBounds);
+
+    ComponentFields::Register<ParticleSystem>()
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop)
+        .Method("Clear", &ParticleSystem::Clear)
+        .Method("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
+    ComponentFields::Register<LineRenderer>();
+    ComponentFields::Register<DynamicMeshRenderer>();
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/EffectsContent.h"
 
 namespace {
 
@@ -383,6 +384,8 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/button.png", Button(256, 80, Hex(0xFFB443), Hex(0xE07E10), Hex(0x8A4A06)));
     ok &= Write(root, "Pictures/UI/Menu/button_secondary.png", Button(256, 80, Hex(0x5E7088), Hex(0x3C4A5E), Hex(0x202A36)));
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
+
+    ok &= WriteEffectsContent(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";
