@@ -32,21 +32,30 @@ bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
         return false;
     }
     const Matrix4 m = transform() ? transform()->localToWorldMatrix() : Matrix4(1.0f);
-    const Color tint = material ? material->color() : Color::White();
+    const bool moved = m != Matrix4(1.0f);
+    const glm::mat3 turn(m);
+    const Vector3 shift(m[3]);
+    const Color32 tint = Color32::FromColor(material ? material->color() : Color::White());
+    const bool tinted = !(tint == Color32{255, 255, 255, 255});
+    auto scale = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
     out.texture = material ? material->mainTexture().get() : nullptr;
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const size_t n = mesh->vertices.size();
-    out.vertices.reserve(out.vertices.size() + n);
+    // Skid marks rewrite thousands of vertices a frame; this loop stays plain for that.
+    out.vertices.resize(base + n);
+    BlendedVertex* dst = out.vertices.data() + base;
     for (size_t i = 0; i < n; ++i) {
-        BlendedVertex v;
-        v.position = Vector3(m * Vector4(mesh->vertices[i], 1.0f));
+        BlendedVertex& v = dst[i];
+        v.position = moved ? turn * mesh->vertices[i] + shift : mesh->vertices[i];
         v.uv = mesh->uv.empty() ? Vector2(0.0f) : mesh->uv[i];
-        const Color c = mesh->colors.empty() ? Color::White() : mesh->colors[i].ToColor();
-        v.color = Color32::FromColor(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a));
-        out.vertices.push_back(v);
+        Color32 c = mesh->colors.empty() ? Color32{255, 255, 255, 255} : mesh->colors[i];
+        if (tinted) c = {scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), scale(c.a, tint.a)};
+        v.color = c;
     }
-    out.indices.reserve(out.indices.size() + mesh->triangles.size());
-    for (uint32_t i : mesh->triangles) out.indices.push_back(base + i);
+    const size_t first = out.indices.size();
+    out.indices.resize(first + mesh->triangles.size());
+    uint32_t* idx = out.indices.data() + first;
+    for (size_t i = 0; i < mesh->triangles.size(); ++i) idx[i] = base + mesh->triangles[i];
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlProgram.h"
+
 namespace eng {
 
 namespace {
@@ -31,22 +33,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
-GLuint CompileStage(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("blend shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 GlBlendPass::~GlBlendPass() {
@@ -57,23 +43,9 @@ GlBlendPass::~GlBlendPass() {
 }
 
 bool GlBlendPass::Init(std::string& error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, kBlendVs, error);
-    if (!vs) return false;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kBlendFs, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "blend program does not link";
+    program = LinkGlProgram(kBlendVs, kBlendFs, error);
+    if (!program) {
+        error = "blended geometry: " + error;
         return false;
     }
     viewProjLocation = glGetUniformLocation(program, "uViewProj");

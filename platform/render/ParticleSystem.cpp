@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -198,32 +197,42 @@ bool ParticleSystem::BuildBatch(const Vector3& eye, const Quaternion& rotation, 
     const Vector3 right = rotation * Vector3(1, 0, 0);
     const Vector3 up = rotation * Vector3(0, 1, 0);
     const Vector3 forward = rotation * Vector3(0, 0, 1);
+    // Sorted on precomputed distances: the comparison runs n log n times.
     order.resize(live.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return Vec3::Dot(live[a].position - eye, forward) > Vec3::Dot(live[b].position - eye, forward);
-    });
+    for (size_t i = 0; i < live.size(); ++i)
+        order[i] = {Vec3::Dot(live[i].position - eye, forward), static_cast<uint32_t>(i)};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     out.texture = textureAsset.get();
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-    out.vertices.reserve(out.vertices.size() + live.size() * 4);
-    out.indices.reserve(out.indices.size() + live.size() * 6);
+    const size_t firstIndex = out.indices.size();
+    out.vertices.resize(out.vertices.size() + live.size() * 4);
+    out.indices.resize(out.indices.size() + live.size() * 6);
+    BlendedVertex* vert = out.vertices.data() + base;
+    uint32_t* idx = out.indices.data() + firstIndex;
     uint32_t v = base;
-    for (uint32_t i : order) {
+    const float fade = main.endAlphaFactor - 1.0f;
+    for (const auto& [depth, i] : order) {
         const Particle& p = live[i];
         const float t = p.lifetime > 0.0f ? Mathf::Clamp01(p.age / p.lifetime) : 1.0f;
         Color c = p.startColor;
-        c.a *= 1.0f + (main.endAlphaFactor - 1.0f) * t;
+        c.a *= 1.0f + fade * t;
         const Color32 c32 = Color32::FromColor(c);
         const float half = p.size(main.endSizeFactor) * 0.5f;
-        const float a = p.rotation * Mathf::Deg2Rad;
-        const float ca = std::cos(a), sa = std::sin(a);
-        const Vector3 r = (right * ca + up * sa) * half;
-        const Vector3 u = (up * ca - right * sa) * half;
-        out.vertices.push_back({p.position - r + u, {0, 0}, c32});
-        out.vertices.push_back({p.position + r + u, {1, 0}, c32});
-        out.vertices.push_back({p.position - r - u, {0, 1}, c32});
-        out.vertices.push_back({p.position + r - u, {1, 1}, c32});
-        out.indices.insert(out.indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
+        Vector3 r = right * half, u = up * half;
+        if (p.rotation != 0.0f) {
+            const float a = p.rotation * Mathf::Deg2Rad;
+            const float ca = std::cos(a), sa = std::sin(a);
+            r = (right * ca + up * sa) * half;
+            u = (up * ca - right * sa) * half;
+        }
+        vert[0] = {p.position - r + u, {0, 0}, c32};
+        vert[1] = {p.position + r + u, {1, 0}, c32};
+        vert[2] = {p.position - r - u, {0, 1}, c32};
+        vert[3] = {p.position + r - u, {1, 1}, c32};
+        vert += 4;
+        const uint32_t quad[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
+        std::copy(quad, quad + 6, idx);
+        idx += 6;
         v += 4;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -148,7 +149,7 @@ private:
     float cycleTime = 0.0f;
     float emitDebt = 0.0f;
     std::mt19937 rng{12345u};
-    mutable std::vector<uint32_t> order;
+    mutable std::vector<std::pair<float, uint32_t>> order;
 };
 
 }  // namespace eng
