@@ -18,7 +18,7 @@ constexpr int kRate = 22050;
 // repeat of two or more periods is not taken for the note.
 float EstimatePitch(const float* x, size_t n, float lowHz, float highHz) {
     const size_t minLag = static_cast<size_t>(kRate / highHz), maxLag = static_cast<size_t>(kRate / lowHz);
-    const size_t span = n - maxLag;
+    const size_t span = n - maxLag - 1;  // room for the lag one past the range
     std::vector<float> r(maxLag + 2, 0.0f);
     float best = 0.0f;
     for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
