@@ -150,6 +150,22 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     mud->shape.radius = 0.1f;
     mud->shape.rotation = {-60, -20, 0};
     mud->Play();
+
+    auto* water = GameObject::Create("Water")->AddComponent<ParticleSystem>();
+    water->transform()->SetPosition({-1.6f, 0.2f, 1.5f});
+    water->textureAsset = ContentTextures::Load("Pictures/Effects/water_spray.png");
+    ASSERT_NE(water->textureAsset, nullptr);
+    water->emissionRate = 40.0f;
+    water->main.startLifetime = {0.6f, 0.9f};
+    water->main.startSpeed = {1.5f, 2.5f};
+    water->main.startSize = {0.5f, 0.9f};
+    water->main.endSizeFactor = 1.8f;
+    water->main.endAlphaFactor = 0.0f;
+    water->main.gravityModifier = 0.6f;
+    water->shape.kind = ParticleShapeKind::Cone;
+    water->shape.angle = 35.0f;
+    water->shape.rotation = {-70, 0, 0};
+    water->Play();
     rt.RunFor(1.0);
     const Image shot = Shoot();
     std::string why;
@@ -168,6 +184,16 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
             brown += c.r > c.b + 20 && c.g > c.b && c.r < 140;
         }
     EXPECT_GT(brown, 20);
+    // Spray: pale pixels over the dark ground at the left, where the water emitter stands.
+    int pale = 0;
+    const Vector3 spray = cam->WorldToScreenPoint({-1.6f, 0.6f, 1.5f});
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const Color32 c = shot.GetPixel(x, y);
+            const bool near = std::abs(x - spray.x) < 60 && std::abs((shot.height() - 1 - y) - spray.y) < 60;
+            pale += near && c.b > 150 && c.r > 130 && c.b >= c.r;
+        }
+    EXPECT_GT(pale, 20);
 }
 
 }  // namespace
