@@ -14,6 +14,7 @@
 #include "frame/SuspensionList.h"
 #include "frame/TiresList.h"
 #include "frame/VehicleList.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/render/RenderTypes.h"
 
@@ -22,6 +23,7 @@ namespace offroad {
 void RegisterFrameTypes() {
     using eng::ComponentFields::Register;
     eng::RegisterRenderTypes();
+    eng::RegisterAudioTypes();
     RegisterFrameUiTypes();
     RegisterSettingsToolsTypes();
     Register<GameData>();
