@@ -228,22 +228,52 @@ void VehicleSimulation::PollInput() {
     if (into) input.shiftIntoRequest = into;
 }
 
+// Everything one step works on, passed from stage to stage.
+struct VehicleSimulation::Step {
+    float dt = 0.0f;
+    size_t n = 0;
+    Vector3 bodyVelocity{0.0f}, up{0.0f, 1.0f, 0.0f}, bodyForward{0.0f, 0.0f, 1.0f}, origin{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float driveThrottle = 0.0f, driveBrake = 0.0f, handbrake = 0.0f;
+    float ratio = 0.0f, engineTorque = 0.0f, engineInertia = 0.25f, engineOmega = 0.0f;
+    float accClutch = 0.0f;
+    size_t lockCount = 0;
+    BodyState bs;
+};
+
 void VehicleSimulation::FixedStep(float dt) {
     if (!world.Contains(&body) || !(dt > 0.0f)) return;
-    const size_t n = wheelList.size();
     BuildDriveWeights();
+    Step step;
+    step.dt = dt;
+    step.n = wheelList.size();
+    ReadMotion(step);
+    ActOnRequests(dt);
+    if (body.IsKinematic()) return;
+    UpdatePowertrain(step);
+    PrepareBody(step);
+    ScanGroundAndSuspension(step);
+    Solve(step);
+    WriteBack(step);
+    PoseVisuals(step);
+}
 
-    // Motion readouts, from the body as this step finds it.
-    const Vector3 bodyVelocity = body.Velocity();
-    const Quaternion rotation = body.Rotation();
-    const Quaternion inverseRotation = glm::inverse(rotation);
-    localVelocity = inverseRotation * bodyVelocity;
-    speed = glm::length(bodyVelocity);
-    localAcceleration = hasLastVelocity ? inverseRotation * ((bodyVelocity - lastVelocity) / dt) : Vector3(0.0f);
-    lastVelocity = bodyVelocity;
+void VehicleSimulation::ReadMotion(Step& step) {
+    step.bodyVelocity = body.Velocity();
+    step.rotation = body.Rotation();
+    const Quaternion inverseRotation = glm::inverse(step.rotation);
+    localVelocity = inverseRotation * step.bodyVelocity;
+    speed = glm::length(step.bodyVelocity);
+    localAcceleration =
+        hasLastVelocity ? inverseRotation * ((step.bodyVelocity - lastVelocity) / step.dt) : Vector3(0.0f);
+    lastVelocity = step.bodyVelocity;
     hasLastVelocity = true;
+    step.up = step.rotation * Vector3(0, 1, 0);
+    step.bodyForward = step.rotation * Vector3(0, 0, 1);
+    step.origin = body.Position();
+}
 
-    // 1. Latched requests.
+void VehicleSimulation::ActOnRequests(float dt) {
     VehicleInputStates& in = input;
     if (in.engineStartRequest) {
         if (!fuel.IsEmpty()) engine.Start();
@@ -267,9 +297,12 @@ void VehicleSimulation::FixedStep(float dt) {
     in.trailerAttachDetachRequest = false;
     if (trailerHitch.enabled) trailerHitch.Update(trailerRequest);
     if (trailer.Enabled()) trailer.Update();
-    if (body.IsKinematic()) return;
+}
 
-    // 2. Steering, pedals, gearbox, clutch, engine torque.
+void VehicleSimulation::UpdatePowertrain(Step& step) {
+    const size_t n = step.n;
+    const float dt = step.dt;
+    VehicleInputStates& in = input;
     const float steerTarget = Mathf::Clamp(FiniteOr(in.steeringInput, 0.0f), -1.0f, 1.0f);
     if (settings.directSteering) steerInput = steerTarget;
     else steerInput = Mathf::MoveTowards(steerInput, steerTarget, std::max(0.0f, settings.steerSpeedDegPerS) / 35.0f * dt);
@@ -284,55 +317,54 @@ void VehicleSimulation::FixedStep(float dt) {
     const bool automatic = type == TransmissionType::Automatic || type == TransmissionType::AutomaticSequential ||
                            type == TransmissionType::ContinuouslyVariable;
     const bool swap = in.swapThrottleAndBrakeInReverse && automatic && transmission.Gear() < 0;
-    float driveThrottle = swap ? brake : throttle;
-    const float driveBrake = swap ? throttle : brake;
-    const float handbrake = Finite01(in.handbrakeInput);
+    step.driveThrottle = swap ? brake : throttle;
+    step.driveBrake = swap ? throttle : brake;
+    step.handbrake = Finite01(in.handbrakeInput);
     in.verticalInput = throttle - brake;
-    in.brakesEngaged = driveBrake > 0.01f || handbrake > 0.01f;
+    in.brakesEngaged = step.driveBrake > 0.01f || step.handbrake > 0.01f;
 
     if (fuel.enabled && fuel.IsEmpty() && engine.IsRunning()) engine.Stop();
-    Scratch& early = *scratch;
-    early.tcsBrake.assign(n, 0.0f);
-    std::vector<float>& tcsBrake = early.tcsBrake;
-    if (tractionControl.enabled) driveThrottle *= tractionControl.Apply(*this, tcsBrake);
+    scratch->tcsBrake.assign(n, 0.0f);
+    if (tractionControl.enabled) step.driveThrottle *= tractionControl.Apply(*this, scratch->tcsBrake);
 
     engine.Update(dt);
-    const float ratio = TotalRatio();
-    const bool gearEngaged = ratio != 0.0f && drivetrainRoot.kind != DrivetrainLink::Kind::None;
-    clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * ratio) * kRadToRpm, in.clutchInput, gearEngaged);
+    step.ratio = TotalRatio();
+    const bool gearEngaged = step.ratio != 0.0f && drivetrainRoot.kind != DrivetrainLink::Kind::None;
+    clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * step.ratio) * kRadToRpm, in.clutchInput, gearEngaged);
     const float efficiency = Mathf::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
-    float engineTorque = engine.TorqueFor(driveThrottle);
-    if (engineTorque > 0.0f) engineTorque *= efficiency;
-    const float engineInertia = std::max(0.01f, FiniteOr(engine.settings.inertiaKgM2, 0.25f));
-    float engineOmega = engine.AngularVelocity() + engineTorque * dt / engineInertia;
+    step.engineTorque = engine.TorqueFor(step.driveThrottle);
+    if (step.engineTorque > 0.0f) step.engineTorque *= efficiency;
+    step.engineInertia = std::max(0.01f, FiniteOr(engine.settings.inertiaKgM2, 0.25f));
+    step.engineOmega = engine.AngularVelocity() + step.engineTorque * dt / step.engineInertia;
+}
 
-    // 3. Ground and suspension.
-    BodyState bs;
+void VehicleSimulation::PrepareBody(Step& step) {
+    BodyState& bs = step.bs;
     btRigidBody* bt = body.BulletBody();
-    bs.v = bodyVelocity;
+    bs.v = step.bodyVelocity;
     bs.w = body.AngularVelocity();
     bs.com = body.WorldCenterOfMass();
     bs.invMass = bt->getInvMass();
     bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
-    if (body.UseGravity()) {
-        bs.v += world.Gravity() * dt;  // the solver works on the velocity the step will end with
-    }
-    const Vector3 drag = -std::max(0.0f, FiniteOr(settings.aeroDragNsPerM2, 0.0f)) * speed * bodyVelocity;
-    bs.v += drag * bs.invMass * dt;
-    bs.linearImpulse += drag * dt;
+    // The solver works on the velocity the step will end with.
+    if (body.UseGravity()) bs.v += world.Gravity() * step.dt;
+    const Vector3 drag = -std::max(0.0f, FiniteOr(settings.aeroDragNsPerM2, 0.0f)) * speed * step.bodyVelocity;
+    bs.v += drag * bs.invMass * step.dt;
+    bs.linearImpulse += drag * step.dt;
+}
 
-    const Vector3 up = rotation * Vector3(0, 1, 0);
-    const Vector3 bodyForward = rotation * Vector3(0, 0, 1);
-    const Vector3 origin = body.Position();
+void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
+    const size_t n = step.n;
+    const float dt = step.dt;
+    const Vector3 up = step.up;
+    BodyState& bs = step.bs;
     const Vector3 angularVelocity = bs.w;
-    Scratch& sc = early;
+    Scratch& sc = *scratch;
     sc.rows.assign(n, Row{});
     sc.steerDeg.assign(n, 0.0f);
-    std::vector<Row>& rows = sc.rows;
-    std::vector<float>& steerDeg = sc.steerDeg;
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
-        Row& row = rows[i];
+        Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
         row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
         row.inertia = wc.Inertia();
@@ -341,11 +373,11 @@ void VehicleSimulation::FixedStep(float dt) {
         float coefficient = 0.0f;
         for (const WheelGroup& g : groups)
             if (g.left == &wc || g.right == &wc) coefficient = FiniteOr(g.steerCoefficient, 0.0f);
-        steerDeg[i] = steerInput * FiniteOr(s.maxSteerAngleDeg, 0.0f) * coefficient;
-        wc.steerAngle = steerDeg[i];
-        const Quaternion steerRot = glm::angleAxis(glm::radians(steerDeg[i]), up);
-        const Vector3 wheelForward = steerRot * bodyForward;
-        const Vector3 mount = origin + rotation * s.mountPoint;
+        sc.steerDeg[i] = steerInput * FiniteOr(s.maxSteerAngleDeg, 0.0f) * coefficient;
+        wc.steerAngle = sc.steerDeg[i];
+        const Quaternion steerRot = glm::angleAxis(glm::radians(sc.steerDeg[i]), up);
+        const Vector3 wheelForward = steerRot * step.bodyForward;
+        const Vector3 mount = step.origin + step.rotation * s.mountPoint;
 
         // Ground scan: a grid of rays over the tyre's footprint; the highest ground wins.
         const int nf = Mathf::Clamp(s.scanResolutionForward, 1, 9), ns = Mathf::Clamp(s.scanResolutionSide, 1, 9);
@@ -392,7 +424,7 @@ void VehicleSimulation::FixedStep(float dt) {
         wc.springCompression = maxLen > 0.0f ? (maxLen - wc.springLength) / maxLen : 1.0f;
         row.groundBody = best.body && !best.body->IsKinematic() ? best.body : nullptr;
         const Vector3 groundVelocity = best.body ? best.body->PointVelocity(best.point) : Vector3(0.0f);
-        const Vector3 pointVelocity = bodyVelocity + glm::cross(angularVelocity, best.point - bs.com);
+        const Vector3 pointVelocity = step.bodyVelocity + glm::cross(angularVelocity, best.point - bs.com);
         const float compressSpeed = -glm::dot(pointVelocity - groundVelocity, up);
         const float spring = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(wc.springCompression);
         const float damper = compressSpeed >= 0.0f
@@ -440,29 +472,24 @@ void VehicleSimulation::FixedStep(float dt) {
         const float rolling = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * wc.load * row.radius;
         row.brakeLimit += rolling * dt;
     }
+}
+
+void VehicleSimulation::PrepareSolverRows(Step& step) {
+    const size_t n = step.n;
+    const float dt = step.dt;
+    Scratch& sc = *scratch;
     for (size_t i = 0; i < n; ++i) {
         const WheelSettings& s = wheelList[i]->settings;
-        const float brakeNm = driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
-                              handbrake * std::max(0.0f, FiniteOr(s.maxHandbrakeTorqueNm, 0.0f)) + tcsBrake[i];
+        const float brakeNm = step.driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
+                              step.handbrake * std::max(0.0f, FiniteOr(s.maxHandbrakeTorqueNm, 0.0f)) + sc.tcsBrake[i];
         wheelList[i]->brakeTorque = brakeNm;
-        rows[i].brakeLimit += brakeNm * dt;
+        sc.rows[i].brakeLimit += brakeNm * dt;
     }
-
-    // 4. The solver.
-    std::vector<float>& omega = sc.omega;
-    omega.resize(n);
-    for (size_t i = 0; i < n; ++i) omega[i] = FiniteOr(wheelList[i]->angularVelocity, 0.0f);
-    const float clutchLimit = clutch.Capacity(engine.PeakTorque()) * dt;
-    float clutchK = 1.0f / engineInertia;
-    for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
-    float accClutch = 0.0f;
-
-    std::vector<LockRow>& locks = sc.locks;
-    size_t lockCount = 0;
+    step.lockCount = 0;
     for (Differential& d : differentials) {
         if (d.settings.type == DifferentialType::Open) continue;
-        if (locks.size() <= lockCount) locks.emplace_back();
-        LockRow& lr = locks[lockCount];
+        if (sc.locks.size() <= step.lockCount) sc.locks.emplace_back();
+        LockRow& lr = sc.locks[step.lockCount];
         lr.diff = &d;
         lr.k = lr.acc = 0.0f;
         std::vector<float>& a = sc.weightsA;
@@ -474,19 +501,37 @@ void VehicleSimulation::FixedStep(float dt) {
         lr.j.resize(n);
         for (size_t i = 0; i < n; ++i) {
             lr.j[i] = a[i] - b[i];
-            lr.k += lr.j[i] * lr.j[i] / rows[i].inertia;
+            lr.k += lr.j[i] * lr.j[i] / sc.rows[i].inertia;
         }
         if (lr.k <= 0.0f) continue;
         if (d.settings.type == DifferentialType::Locked) {
             lr.limit = INFINITY;
         } else {
             // The whole drive torque stands in for the share that passes this differential.
-            const float through = std::fabs(lastClutchTorqueNm * ratio);
+            const float through = std::fabs(lastClutchTorqueNm * step.ratio);
             lr.limit = (std::max(0.0f, FiniteOr(d.settings.preloadNm, 0.0f)) +
                         Finite01(d.settings.stiffness) * through) * dt;
         }
-        ++lockCount;
+        ++step.lockCount;
     }
+}
+
+void VehicleSimulation::Solve(Step& step) {
+    PrepareSolverRows(step);
+    const size_t n = step.n;
+    const float dt = step.dt;
+    const float ratio = step.ratio;
+    BodyState& bs = step.bs;
+    Scratch& sc = *scratch;
+    std::vector<Row>& rows = sc.rows;
+    std::vector<float>& omega = sc.omega;
+    omega.resize(n);
+    for (size_t i = 0; i < n; ++i) omega[i] = FiniteOr(wheelList[i]->angularVelocity, 0.0f);
+    const float clutchLimit = clutch.Capacity(engine.PeakTorque()) * dt;
+    float clutchK = 1.0f / step.engineInertia;
+    for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
+    float accClutch = 0.0f;
+    float engineOmega = step.engineOmega;
 
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
     // Impulse changes below this (N s, or N m s) mean the rows agree: the rest would be noise.
@@ -501,11 +546,11 @@ void VehicleSimulation::FixedStep(float dt) {
             const float d = next - accClutch;
             accClutch = next;
             change = std::max(change, std::fabs(d));
-            engineOmega += d / engineInertia;
+            engineOmega += d / step.engineInertia;
             for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * d / rows[i].inertia;
         }
-        for (size_t l = 0; l < lockCount; ++l) {
-            LockRow& lr = locks[l];
+        for (size_t l = 0; l < step.lockCount; ++l) {
+            LockRow& lr = sc.locks[l];
             float c = 0.0f;
             for (size_t i = 0; i < n; ++i) c += lr.j[i] * omega[i];
             const float next = Mathf::Clamp(lr.acc - c / lr.k, -lr.limit, lr.limit);
@@ -563,12 +608,19 @@ void VehicleSimulation::FixedStep(float dt) {
         }
         if (change < kSettled) break;
     }
+    step.accClutch = accClutch;
+    step.engineOmega = engineOmega;
+}
 
-    // 5. Results to the body, the wheels and the engine.
-    lastClutchTorqueNm = accClutch / dt;
-    for (size_t l = 0; l < lockCount; ++l) locks[l].diff->SetLockTorque(locks[l].acc / dt);
+void VehicleSimulation::WriteBack(Step& step) {
+    const size_t n = step.n;
+    const float dt = step.dt;
+    Scratch& sc = *scratch;
+    const BodyState& bs = step.bs;
+    lastClutchTorqueNm = step.accClutch / dt;
+    for (size_t l = 0; l < step.lockCount; ++l) sc.locks[l].diff->SetLockTorque(sc.locks[l].acc / dt);
     for (size_t i = 0; i < n; ++i) {
-        Row& row = rows[i];
+        Row& row = sc.rows[i];
         if (row.groundBody) row.groundBody->AddImpulseAtPosition(-(row.fwd * row.accLong + row.side * row.accLat), row.p);
     }
     const Vector3 linear = bs.linearImpulse, angular = bs.angularImpulse;
@@ -576,15 +628,15 @@ void VehicleSimulation::FixedStep(float dt) {
         body.AddImpulse(linear);
         body.AddAngularImpulse(angular);
     }
-    engine.SetAngularVelocity(engineOmega);
-    engine.SetOutputPower(engineTorque * engine.AngularVelocity() / 1000.0f);
+    engine.SetAngularVelocity(step.engineOmega);
+    engine.SetOutputPower(step.engineTorque * engine.AngularVelocity() / 1000.0f);
     if (fuel.enabled) fuel.Update(*this, dt);
 
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
-        const Row& row = rows[i];
-        wc.angularVelocity = std::isfinite(omega[i]) ? Mathf::Clamp(omega[i], -600.0f, 600.0f) : 0.0f;
-        wc.motorTorque = -ratio * driveWeights[i] * accClutch / dt;
+        const Row& row = sc.rows[i];
+        wc.angularVelocity = std::isfinite(sc.omega[i]) ? Mathf::Clamp(sc.omega[i], -600.0f, 600.0f) : 0.0f;
+        wc.motorTorque = -step.ratio * driveWeights[i] * step.accClutch / dt;
         if (row.grounded) {
             const Vector3 vp = bs.PointVelocity(row.p);
             const float vf = glm::dot(vp, row.fwd);
@@ -599,10 +651,13 @@ void VehicleSimulation::FixedStep(float dt) {
         }
         wc.spinAngle = Mathf::Repeat(wc.spinAngle + wc.angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
     }
+}
 
-    // Visuals, relative to the body, then in the world.
-    std::vector<float>& roll = sc.roll;
-    roll.assign(n, 0.0f);
+void VehicleSimulation::PoseVisuals(const Step& step) {
+    const size_t n = step.n;
+    Scratch& sc = *scratch;
+    // A solid axle leans its two wheels together.
+    sc.roll.assign(n, 0.0f);
     for (const WheelGroup& g : groups) {
         if (!g.isSolidAxle || !g.left || !g.right) continue;
         const int l = IndexOf(g.left), r = IndexOf(g.right);
@@ -610,7 +665,7 @@ void VehicleSimulation::FixedStep(float dt) {
         const float track = std::fabs(g.right->settings.mountPoint.x - g.left->settings.mountPoint.x);
         if (track < 1e-3f) continue;
         const float angle = std::atan2(g.right->springLength - g.left->springLength, track);
-        roll[static_cast<size_t>(l)] = roll[static_cast<size_t>(r)] = angle;
+        sc.roll[static_cast<size_t>(l)] = sc.roll[static_cast<size_t>(r)] = angle;
     }
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
@@ -618,11 +673,11 @@ void VehicleSimulation::FixedStep(float dt) {
                                : wc.settings.side == WheelSide::Right ? wc.settings.rimOffset
                                                                        : 0.0f;
         wc.visualLocalPosition = wc.settings.mountPoint + Vector3(outboard, -wc.springLength, 0.0f);
-        wc.visualLocalRotation = glm::angleAxis(roll[i], Vector3(0, 0, 1)) *
-                                 glm::angleAxis(glm::radians(steerDeg[i]), Vector3(0, 1, 0)) *
+        wc.visualLocalRotation = glm::angleAxis(sc.roll[i], Vector3(0, 0, 1)) *
+                                 glm::angleAxis(glm::radians(sc.steerDeg[i]), Vector3(0, 1, 0)) *
                                  glm::angleAxis(glm::radians(wc.spinAngle), Vector3(1, 0, 0));
-        wc.visualPosition = origin + rotation * wc.visualLocalPosition;
-        wc.visualRotation = rotation * wc.visualLocalRotation;
+        wc.visualPosition = step.origin + step.rotation * wc.visualLocalPosition;
+        wc.visualRotation = step.rotation * wc.visualLocalRotation;
     }
 }
 

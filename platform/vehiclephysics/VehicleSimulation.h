@@ -119,6 +119,18 @@ public:
     void FixedStep(float dt);
 
 private:
+    // The stages of one step, in order.
+    struct Step;
+    void ReadMotion(Step& step);
+    void ActOnRequests(float dt);
+    void UpdatePowertrain(Step& step);
+    void PrepareBody(Step& step);
+    void ScanGroundAndSuspension(Step& step);
+    void PrepareSolverRows(Step& step);
+    void Solve(Step& step);
+    void WriteBack(Step& step);
+    void PoseVisuals(const Step& step);
+
     void BuildDriveWeights();
     void AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out, int depth) const;
 
