@@ -10,29 +10,6 @@ namespace {
 VehicleController* OwnerOf(const VehicleSimulation& s) { return static_cast<VehicleController*>(s.userPointer); }
 }  // namespace
 
-VehicleController::VehicleController(const VehicleController& o)
-    : Component(o),
-      settings(o.settings),
-      engine(o.engine),
-      clutch(o.clutch),
-      transmission(o.transmission),
-      transferCase(o.transferCase),
-      differentials(o.differentials),
-      drivetrainRoot(o.drivetrainRoot),
-      wheelGroups(o.wheelGroups),
-      input(o.input),
-      groundDetectionPreset(o.groundDetectionPreset),
-      tractionControl(o.tractionControl),
-      flipOver(o.flipOver),
-      fuel(o.fuel),
-      trailerHitchEnabled(o.trailerHitchEnabled),
-      hitchPoint(o.hitchPoint),
-      hitchPointLocal(o.hitchPointLocal),
-      hitchRangeM(o.hitchRangeM),
-      isTrailer(o.isTrailer),
-      trailerPointLocal(o.trailerPointLocal),
-      dimensions(o.dimensions) {}
-
 VehicleController::~VehicleController() { Teardown(); }
 
 void VehicleController::OnEnable() { EnsureSimulation(); }

@@ -71,7 +71,8 @@ class VehicleController : public Component {
     Event<VehicleController*> onTrailerDetached;
 
     VehicleController() = default;
-    VehicleController(const VehicleController& other);
+    // A copy takes every field; the running simulation and its links (Unshared) stay behind.
+    VehicleController(const VehicleController& other) = default;
     ~VehicleController() override;
 
     void OnEnable() override;

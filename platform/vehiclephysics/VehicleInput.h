@@ -52,7 +52,6 @@ struct VehicleInputStates {
 class VehicleInputProvider {
 public:
     virtual ~VehicleInputProvider();
-    VehicleInputProvider(const VehicleInputProvider&) = delete;
     VehicleInputProvider& operator=(const VehicleInputProvider&) = delete;
 
     // Queries, in slot order.
@@ -83,6 +82,8 @@ public:
 
 protected:
     VehicleInputProvider() = default;
+    // A copy is a provider of its own, not yet created (registered).
+    VehicleInputProvider(const VehicleInputProvider&) : VehicleInputProvider() {}
     // The base's creation step.
     void Create();
 

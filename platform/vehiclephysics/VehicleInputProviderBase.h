@@ -11,7 +11,7 @@ class VehicleInputProviderBase : public Component, public VehicleInputProvider {
     ENG_COMPONENT(VehicleInputProviderBase)
 
     VehicleInputProviderBase() = default;
-    VehicleInputProviderBase(const VehicleInputProviderBase& other) : Component(other), VehicleInputProvider() {}
+    VehicleInputProviderBase(const VehicleInputProviderBase&) = default;
 
     void Awake() override { Create(); }
     bool IsPolled() const override { return IsActiveAndEnabled(); }

@@ -5,10 +5,6 @@
 
 namespace eng {
 
-WheelController::WheelController(const WheelController& o) : Component(o), WheelSimulation(), visual(o.visual) {
-    settings = o.settings;
-}
-
 WheelController::~WheelController() { Leave(); }
 
 void WheelController::OnEnable() {

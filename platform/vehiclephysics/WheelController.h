@@ -23,8 +23,8 @@ class WheelController : public Component, public WheelSimulation {
     ENG_FIELDS(WheelController, settings, visual)
 
     WheelController() = default;
-    // A copy takes the settings and the visual, none of the running state.
-    WheelController(const WheelController& other);
+    // A copy takes the settings and the visual, none of the running state (see WheelSimulation).
+    WheelController(const WheelController& other) = default;
     ~WheelController() override;
 
     void OnEnable() override;

@@ -48,6 +48,14 @@ struct WheelSettings {
 
 class WheelSimulation {
 public:
+    WheelSimulation() = default;
+    // Everything but the settings is running state of one simulation: a copy starts afresh.
+    WheelSimulation(const WheelSimulation& other) : settings(other.settings) {}
+    WheelSimulation& operator=(const WheelSimulation& other) {
+        settings = other.settings;
+        return *this;
+    }
+
     WheelSettings settings;
 
     // Contact, updated every step.

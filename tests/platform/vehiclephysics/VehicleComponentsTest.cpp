@@ -320,3 +320,54 @@ TEST(VehicleComponents, SettingsLoadFromDataByName) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Every field a document can set survives a component's copy, so none is lost on Instantiate.
+TEST(VehicleComponents, CopiesCarryEveryDocumentField) {
+    JsonDocument doc;
+    std::string error;
+    size_t at = 0;
+    ASSERT_TRUE(doc.Parse(R"({"settings": {"aeroDragNsPerM2": 2.5, "solverIterations": 5},
+        "engine": {"settings": {"maxPowerKW": 210}}, "clutch": {"settings": {"engageStartRpm": 1300}},
+        "transmission": {"settings": {"finalRatio": 3.9}}, "transferCase": {"lowRange": true},
+        "differentials": [{"name": "rear", "type": 1}], "drivetrainRoot": {"kind": 2, "index": 0},
+        "wheelGroups": [{"name": "front", "steerCoefficient": 0.5}], "tractionControl": {"enabled": true},
+        "flipOver": {"flipAngleDeg": 70}, "fuel": {"amountL": 12}, "trailerHitchEnabled": true,
+        "hitchPointLocal": {"x": 0, "y": 1, "z": -2}, "hitchRangeM": 2.5, "isTrailer": true, "trailerPointLocal": {"x": 0, "y": 0, "z": 3}})",
+                          error, at))
+        << error;
+    VehicleController vehicle;
+    JsonReadContext ctx;
+    VehicleController::Fields().Read(&vehicle, doc.Root(), ctx);
+    ASSERT_TRUE(ctx.Problems().empty());
+    std::string before, after;
+    VehicleController::Fields().Write(&vehicle, before);
+    const VehicleController vehicleCopy(vehicle);
+    VehicleController::Fields().Write(&vehicleCopy, after);
+    EXPECT_EQ(after, before);
+
+    ASSERT_TRUE(doc.Parse(R"({"settings": {"radius": 0.55, "width": 0.4,
+        "scanResolutionForward": 5, "scanResolutionSide": 3, "sidewaysFriction": {"slipCoefficient": 0.9}}})",
+                          error, at));
+    WheelController wheel;
+    JsonReadContext wheelCtx;
+    WheelController::Fields().Read(&wheel, doc.Root(), wheelCtx);
+    ASSERT_TRUE(wheelCtx.Problems().empty());
+    wheel.angularVelocity = 12.0f;
+    wheel.isGrounded = true;
+    before.clear();
+    after.clear();
+    WheelController::Fields().Write(&wheel, before);
+    const WheelController wheelCopy(wheel);
+    WheelController::Fields().Write(&wheelCopy, after);
+    EXPECT_EQ(after, before);
+    EXPECT_FLOAT_EQ(wheelCopy.settings.radius, 0.55f);
+    // Running state stays with the wheel that ran.
+    EXPECT_EQ(wheelCopy.angularVelocity, 0.0f);
+    EXPECT_FALSE(wheelCopy.isGrounded);
+}
+
+}  // namespace
+}  // namespace eng
