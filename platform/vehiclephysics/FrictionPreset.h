@@ -1,6 +1,7 @@
 #pragma once
 // Tyre grip per surface, and the ground-detection preset that picks one from what a wheel touches.
 #include "platform/physics/PhysicsCollider.h"
+#include "platform/vehiclephysics/Curve.h"
 
 #include <memory>
 #include <string>
@@ -8,17 +9,31 @@
 
 namespace eng {
 
-// Grip as a function of how fast the tyre slides over the ground: full grip up to peakSlipMps,
-// falling to slideGrip by slideSlipMps and staying there.
+// How a tyre grips one surface. The tyre's force rises with slip (the slip ratio along it, the
+// slip angle across it) to a peak at peakSlipRatio or peakSlipAngleDeg and falls past it towards
+// slideGrip. Both directions share one budget: the combined slip is the length of the two slips,
+// each over its peak slip, and the force is at most the grip at that combined slip times the load.
+// Grip per unit load falls as the load rises above nominalLoadN.
 struct FrictionPreset {
     std::string name = "DefaultTireFrictionPreset";
-    float peakGrip = 1.0f;        // friction coefficient while gripping
-    float slideGrip = 0.8f;       // friction coefficient while sliding
-    float peakSlipMps = 0.5f;     // m/s of sliding still at full grip
-    float slideSlipMps = 3.0f;    // m/s of sliding from which the grip is slideGrip
+    float peakGrip = 1.0f;          // friction coefficient at the peak, at the nominal load
+    float slideGrip = 0.75f;        // friction coefficient when sliding far past the peak
+    float peakSlipRatio = 0.12f;    // slip ratio of the peak along the tyre
+    float peakSlipAngleDeg = 7.0f;  // slip angle of the peak across the tyre
+    // Combined slip over its peak (1 at the peak) -> share of peakGrip. Empty: rising through
+    // 0.65 at 0.4 to 1 at the peak, then falling to slideGrip by four times the peak slip.
+    Curve slipCurve;
+    float loadSensitivity = 0.2f;   // share of grip lost per nominal load above it (gained below)
+    float nominalLoadN = 5000.0f;   // N on one tyre
     float rollingResistance = 0.015f;  // rolling drag as a share of the wheel's load
 
-    float GripAt(float slipMps) const;
+    // Share of the peak grip at a combined slip (over the peak slip), from the curve.
+    float ShareAt(float combinedSlip) const;
+    // Rise of that share per unit of combined slip near zero: with the peak slip it sets the
+    // tyre's stiffness.
+    float InitialSlope() const;
+    // Peak friction coefficient under a load, N.
+    float PeakGripAt(float loadN) const;
 
     static std::shared_ptr<const FrictionPreset> Default();
     static std::shared_ptr<const FrictionPreset> Mud();

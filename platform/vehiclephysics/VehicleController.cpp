@@ -146,6 +146,7 @@ void VehicleController::PushToSimulation() {
         groups[i].right = attached(g.right);
         groups[i].isSolidAxle = g.isSolidAxle;
         groups[i].steerCoefficient = g.steerCoefficient;
+        groups[i].antiRollStiffness = g.antiRollStiffness;
     }
 
     // Mount points from the wheel objects, relative to the body's object.

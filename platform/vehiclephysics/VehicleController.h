@@ -31,7 +31,8 @@ struct VehicleWheelGroup {
     Handle<WheelController> right;
     bool isSolidAxle = false;
     float steerCoefficient = 0.0f;  // share of the steering; negative steers opposite
-    ENG_FIELDS(VehicleWheelGroup, name, left, right, isSolidAxle, steerCoefficient)
+    float antiRollStiffness = 0.0f; // N per m of difference between the pair's spring compressions
+    ENG_FIELDS(VehicleWheelGroup, name, left, right, isSolidAxle, steerCoefficient, antiRollStiffness)
 };
 
 class VehicleController : public Component {

@@ -1,5 +1,7 @@
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
+#include "platform/physics/GroundProbe.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -43,12 +45,23 @@ struct BodyState {
 
 struct Row {
     bool grounded = false;
-    Vector3 p{0.0f}, fwd{0.0f}, side{0.0f};
+    Vector3 p{0.0f}, normal{0.0f, 1.0f, 0.0f}, fwd{0.0f}, side{0.0f};
+    Vector3 support{0.0f, 1.0f, 0.0f};  // direction of the ground's push per unit along the suspension
     PhysicsBody* groundBody = nullptr;
-    float kLong = 0, kBody = 0, kLat = 0, maxLong = 0, maxLat = 0, accLong = 0, accLat = 0;
-    float brakeLimit = 0, accBrake = 0, inertia = 1, radius = 0.4f;
-    // Reciprocals, taken once: the solver's loop runs them many times per step.
-    float invKLong = 0, invKBody = 0, invKLat = 0, invMaxLong = 0, invMaxLat = 0, invInertia = 1;
+    float inertia = 1, invInertia = 1, radius = 0.4f;
+    // Suspension: the spring's and damper's impulse, solved at the step's end velocity.
+    float springImpulse = 0;   // N s the spring gives at this step's compression
+    float softness = 0;        // 1 / (dt (k dt + c)): how the impulse gives way to speed
+    float kSupport = 0, accSupport = 0;
+    float stopSpeed = 0, accStop = 0;  // the bump stop: rim in the ground
+    // Tyre.
+    float muLong = 0, muLat = 0;        // budget per unit of normal impulse
+    float gammaLong = 0, gammaLat = 0;  // softness of the tyre's grip (its stiffness and speed)
+    float latBias = 0, latStiffness = 0;  // the tread's sideways deflection as an impulse, N s; N/m
+    float kLong = 0, kBody = 0, kLat = 0, accLong = 0, accLat = 0;
+    float brakeLimit = 0, accBrake = 0;
+    float rollingImpulse = 0;  // N s of rolling drag at most
+    float invKBody = 0;
 };
 
 struct LockRow {
@@ -63,7 +76,9 @@ struct LockRow {
 struct VehicleSimulation::Scratch {
     std::vector<Row> rows;
     std::vector<LockRow> locks;
-    std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB;
+    std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce;
+    std::vector<PhysicsRaycastHit> hits;
+    GroundProbe probe;
 };
 
 VehicleSimulation::VehicleSimulation(PhysicsWorld& w, PhysicsBody& b, const VehicleSettings& s)
@@ -80,7 +95,7 @@ WheelSimulation& VehicleSimulation::AddWheel(const WheelSettings& s) {
     wheel.settings = s;
     wheel.springLength = std::max(0.0f, FiniteOr(s.springMaxLength, 0.3f));
     wheelList.push_back(&wheel);
-    lastSlideSpeed.push_back(0.0f);
+    memory.push_back({});
     BuildDriveWeights();
     return wheel;
 }
@@ -89,7 +104,7 @@ void VehicleSimulation::AttachWheel(WheelSimulation& wheel) {
     if (IndexOf(&wheel) >= 0) return;
     wheel.springLength = std::max(0.0f, FiniteOr(wheel.settings.springMaxLength, 0.3f));
     wheelList.push_back(&wheel);
-    lastSlideSpeed.push_back(0.0f);
+    memory.push_back({});
     BuildDriveWeights();
 }
 
@@ -117,7 +132,7 @@ void VehicleSimulation::RemoveWheel(WheelSimulation* wheel) {
         fix(d.settings.outputB);
     }
     wheelList.erase(wheelList.begin() + index);
-    lastSlideSpeed.erase(lastSlideSpeed.begin() + index);
+    memory.erase(memory.begin() + index);
     const auto owned = std::find_if(wheels.begin(), wheels.end(), [wheel](const auto& p) { return p.get() == wheel; });
     if (owned != wheels.end()) wheels.erase(owned);
     BuildDriveWeights();
@@ -131,7 +146,7 @@ std::vector<WheelSimulation*> VehicleSimulation::PowertrainWheels() const {
 }
 
 WheelGroup& VehicleSimulation::AddWheelGroup(const std::string& name, WheelSimulation* left, WheelSimulation* right) {
-    groups.push_back({name, left, right, false, 0.0f});
+    groups.push_back({name, left, right, false, 0.0f, 0.0f});
     return groups.back();
 }
 
@@ -353,15 +368,60 @@ void VehicleSimulation::PrepareBody(Step& step) {
     bs.linearImpulse += drag * step.dt;
 }
 
+void VehicleSimulation::SteerWheels(Step& step) {
+    Scratch& sc = *scratch;
+    sc.steerDeg.assign(step.n, 0.0f);
+    // The turn's centre lies on the line of the unsteered wheels (all wheels when every one steers).
+    float pivotZ = 0.0f, pivotCount = 0.0f, allZ = 0.0f;
+    for (size_t i = 0; i < step.n; ++i) {
+        const WheelSimulation& w = *wheelList[i];
+        allZ += w.settings.mountPoint.z;
+        bool steered = false;
+        for (const WheelGroup& g : groups)
+            if ((g.left == &w || g.right == &w) && FiniteOr(g.steerCoefficient, 0.0f) != 0.0f) steered = true;
+        if (!steered) pivotZ += w.settings.mountPoint.z, pivotCount += 1.0f;
+    }
+    pivotZ = pivotCount > 0.0f ? pivotZ / pivotCount : (step.n > 0 ? allZ / static_cast<float>(step.n) : 0.0f);
+    const float ackermann = Finite01(settings.ackermann);
+    for (const WheelGroup& g : groups) {
+        const float coefficient = FiniteOr(g.steerCoefficient, 0.0f);
+        const int l = IndexOf(g.left), r = IndexOf(g.right);
+        float left = 0.0f, right = 0.0f;
+        if (l >= 0) left = steerInput * FiniteOr(g.left->settings.maxSteerAngleDeg, 0.0f) * coefficient;
+        if (r >= 0) right = steerInput * FiniteOr(g.right->settings.maxSteerAngleDeg, 0.0f) * coefficient;
+        if (l >= 0 && r >= 0 && ackermann > 0.0f) {
+            // Positive angles turn right: the right wheel is then the inner one.
+            const bool rightInner = (right + left) * (g.right->settings.mountPoint.z - pivotZ) > 0.0f;
+            const WheelSimulation& inner = rightInner ? *g.right : *g.left;
+            const WheelSimulation& outer = rightInner ? *g.left : *g.right;
+            const float innerDeg = rightInner ? right : left;
+            const float zi = inner.settings.mountPoint.z - pivotZ, zo = outer.settings.mountPoint.z - pivotZ;
+            const float t = std::tan(glm::radians(innerDeg));
+            if (std::fabs(t) > 1e-4f && std::fabs(zi) > 1e-3f) {
+                const float centreX = inner.settings.mountPoint.x + zi / t;
+                const float outerDeg = glm::degrees(std::atan(zo / (centreX - outer.settings.mountPoint.x)));
+                float& o = rightInner ? left : right;
+                if (std::isfinite(outerDeg) && outerDeg * o > 0.0f) o += (outerDeg - o) * ackermann;
+            }
+        }
+        if (l >= 0) sc.steerDeg[static_cast<size_t>(l)] = left;
+        if (r >= 0) sc.steerDeg[static_cast<size_t>(r)] = right;
+    }
+}
+
 void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
     const size_t n = step.n;
     const float dt = step.dt;
     const Vector3 up = step.up;
     BodyState& bs = step.bs;
-    const Vector3 angularVelocity = bs.w;
     Scratch& sc = *scratch;
     sc.rows.assign(n, Row{});
-    sc.steerDeg.assign(n, 0.0f);
+    sc.hits.resize(n);
+    sc.springForce.assign(n, 0.0f);
+    SteerWheels(step);
+    const float compliance = std::max(0.0f, FiniteOr(settings.steerComplianceDegPerKN, 0.0f));
+
+    // Contacts: a grid of probes over the tyre's lower half; the highest ground wins.
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
         Row& row = sc.rows[i];
@@ -370,34 +430,35 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         row.inertia = wc.Inertia();
         row.invInertia = 1.0f / row.inertia;
         const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
-        float coefficient = 0.0f;
-        for (const WheelGroup& g : groups)
-            if (g.left == &wc || g.right == &wc) coefficient = FiniteOr(g.steerCoefficient, 0.0f);
-        sc.steerDeg[i] = steerInput * FiniteOr(s.maxSteerAngleDeg, 0.0f) * coefficient;
         wc.steerAngle = sc.steerDeg[i];
-        const Quaternion steerRot = glm::angleAxis(glm::radians(sc.steerDeg[i]), up);
-        const Vector3 wheelForward = steerRot * step.bodyForward;
+        float tyreDeg = sc.steerDeg[i];
+        if (tyreDeg != 0.0f && compliance > 0.0f) {
+            const float give = compliance * memory[i].lateralForceN / 1000.0f;
+            tyreDeg = tyreDeg > 0.0f ? std::max(0.0f, tyreDeg - give) : std::min(0.0f, tyreDeg - give);
+        }
+        const Vector3 wheelForward = glm::angleAxis(glm::radians(tyreDeg), up) * step.bodyForward;
         const Vector3 mount = step.origin + step.rotation * s.mountPoint;
-
-        // Ground scan: a grid of rays over the tyre's footprint; the highest ground wins.
         const int nf = Mathf::Clamp(s.scanResolutionForward, 1, 9), ns = Mathf::Clamp(s.scanResolutionSide, 1, 9);
         const Vector3 wheelSide = glm::cross(up, wheelForward);
-        RaycastOptions options;
-        options.ignoreBody = &body;
         bool hitAny = false;
-        PhysicsRaycastHit best;
+        PhysicsRaycastHit& best = sc.hits[i];
         float bestSpring = 0.0f;
         const float rayLength = maxLen + row.radius;
+        // What lies under the tyre's sweep down its travel, gathered once for all its probes.
+        const Vector3 bottom = mount - up * rayLength;
+        const float reach = row.radius + 0.5f * std::max(0.0f, FiniteOr(s.width, 0.0f)) + 0.05f;
+        sc.probe.Gather(world, glm::min(mount, bottom) - Vector3(reach), glm::max(mount, bottom) + Vector3(reach),
+                        s.groundMask, &body);
         for (int a = 0; a < nf; ++a) {
             for (int b = 0; b < ns; ++b) {
                 const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
                 const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
-                // Rays ahead and behind start lower, following the tyre's round profile.
+                // Probes ahead and behind start lower, following the tyre's round profile.
                 const float along = fa * 1.6f * row.radius;
                 const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
                 const Vector3 rayOrigin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
                 PhysicsRaycastHit hit;
-                if (!world.Raycast(rayOrigin, -up, rayLength - drop, hit, s.groundMask, options)) continue;
+                if (!sc.probe.Raycast(rayOrigin, -up, rayLength - drop, hit)) continue;
                 const float springHere = hit.distance + drop - row.radius;
                 if (!hitAny || springHere < bestSpring) {
                     hitAny = true;
@@ -419,58 +480,114 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
                                                         : FrictionPreset::Default();
         wc.hitPoint = best.point;
         wc.hitNormal = best.normal;
-        const float penetration = std::max(0.0f, -bestSpring);
         wc.springLength = Mathf::Clamp(bestSpring, 0.0f, maxLen);
         wc.springCompression = maxLen > 0.0f ? (maxLen - wc.springLength) / maxLen : 1.0f;
-        row.groundBody = best.body && !best.body->IsKinematic() ? best.body : nullptr;
-        const Vector3 groundVelocity = best.body ? best.body->PointVelocity(best.point) : Vector3(0.0f);
-        const Vector3 pointVelocity = step.bodyVelocity + glm::cross(angularVelocity, best.point - bs.com);
-        const float compressSpeed = -glm::dot(pointVelocity - groundVelocity, up);
-        const float spring = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(wc.springCompression);
-        const float damper = compressSpeed >= 0.0f
-                                 ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(compressSpeed)
-                                 : -FiniteOr(s.damperReboundForce, 0.0f) * s.damperReboundCurve.Evaluate(-compressSpeed);
-        float force = std::max(0.0f, spring + damper);
-        float impulse = force * dt;
-        if (penetration > 0.0f) {
-            // The rim is in the ground: push out a share of the overlap and of the sinking speed.
-            const float k = bs.InverseMassAt(best.point, up);
-            if (k > 0.0f) {
-                impulse += (Finite01(s.depenetrationSpring) * penetration / dt +
-                            Finite01(s.depenetrationDamping) * std::max(0.0f, compressSpeed)) / k;
-            }
-        }
-        if (!std::isfinite(impulse)) impulse = 0.0f;
-        wc.suspensionForce = impulse / dt;
-        wc.load = wc.suspensionForce;
-        bs.Apply(up * impulse, best.point);
-
-        row.grounded = wc.load > 0.0f;
+        row.grounded = true;
         row.p = best.point;
+        row.stopSpeed = std::max(0.0f, -bestSpring);  // the overlap, until it becomes a speed below
+        sc.springForce[i] = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(wc.springCompression);
         Vector3 fwd = Vec3::Normalize(Vec3::ProjectOnPlane(wheelForward, best.normal));
         if (fwd == Vector3(0.0f)) fwd = wheelForward;
         row.fwd = fwd;
+        row.normal = best.normal;
         row.side = Vec3::Normalize(glm::cross(best.normal, fwd));
         wc.hitForwardDir = row.fwd;
         wc.hitSidewaysDir = row.side;
+    }
+
+    // Anti-roll bars: each pair's springs pushed towards the same compression.
+    for (const WheelGroup& g : groups) {
+        const float k = FiniteOr(g.antiRollStiffness, 0.0f);
+        const int l = IndexOf(g.left), r = IndexOf(g.right);
+        if (k <= 0.0f || l < 0 || r < 0) continue;
+        const WheelSimulation& wl = *g.left;
+        const WheelSimulation& wr = *g.right;
+        const float difference = wr.springLength - wl.springLength;  // left more compressed when positive
+        if (wl.isGrounded) sc.springForce[static_cast<size_t>(l)] += k * difference;
+        if (wr.isGrounded) sc.springForce[static_cast<size_t>(r)] -= k * difference;
+    }
+
+    for (size_t i = 0; i < n; ++i) {
+        WheelSimulation& wc = *wheelList[i];
+        Row& row = sc.rows[i];
+        if (!row.grounded) continue;
+        const WheelSettings& s = wc.settings;
+        const PhysicsRaycastHit& hit = sc.hits[i];
+        const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        row.groundBody = hit.body && !hit.body->IsKinematic() ? hit.body : nullptr;
+
+        // The ground pushes along its normal; the suspension takes the part along its own axis,
+        // the mount the rest (a bump ahead of the wheel pushes it back).
+        const float cosine = std::max(0.5f, glm::dot(row.normal, up));
+        row.support = (glm::dot(row.normal, up) >= 0.5f ? row.normal : up) / cosine;
+        const Vector3 r = row.p - bs.com;
+        row.kSupport = bs.invMass + glm::dot(glm::cross(r, up), bs.invInertia * glm::cross(r, row.support));
+        // Spring and damper, taken at the step's end: an implicit step cannot gain energy.
+        const float compression = wc.springCompression;
+        constexpr float h = 0.02f;
+        const float slope = (s.springCurve.Evaluate(std::min(1.0f, compression + h)) -
+                             s.springCurve.Evaluate(std::max(0.0f, compression - h))) /
+                            (std::min(1.0f, compression + h) - std::max(0.0f, compression - h));
+        const float springK = maxLen > 1e-4f ? std::max(0.0f, FiniteOr(s.springMaxForce, 0.0f) * slope / maxLen) : 0.0f;
+        const Vector3 groundVelocity = hit.body ? hit.body->PointVelocity(row.p) : Vector3(0.0f);
+        const float compressSpeed = -glm::dot(bs.PointVelocity(row.p) - groundVelocity, up);
+        const float speedAbs = std::max(0.05f, std::fabs(compressSpeed));
+        const float damperC =
+            compressSpeed >= 0.0f
+                ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(speedAbs) / speedAbs
+                : FiniteOr(s.damperReboundForce, 0.0f) * s.damperReboundCurve.Evaluate(speedAbs) / speedAbs;
+        const float give = dt * (springK * dt + std::max(0.0f, damperC));
+        row.springImpulse = std::max(0.0f, sc.springForce[i]) * dt;
+        row.softness = give > 1e-9f ? 1.0f / give : 0.0f;
+        if (row.stopSpeed > 0.0f) {
+            // The rim in the ground: the stop pushes a share of the overlap out each step.
+            row.stopSpeed = Finite01(s.depenetrationSpring) * row.stopSpeed / dt;
+            row.stopSpeed -= (1.0f - Finite01(s.depenetrationDamping)) * std::max(0.0f, compressSpeed);
+        } else {
+            row.stopSpeed = -INFINITY;
+        }
+
+        // Tyre: its stiffness from the preset's curve at this load; softness grows with speed,
+        // so that a slow tyre holds like a stiff one without sticking and slipping.
         const FrictionPreset& preset = *wc.activeFrictionPreset;
-        const float slide = lastSlideSpeed[i];
-        const float slipF = std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f));
-        const float slipS = std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f));
-        const float muF = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * preset.GripAt(slide / slipF);
-        const float muS = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * preset.GripAt(slide / slipS);
-        row.maxLong = muF * impulse;
-        row.maxLat = muS * impulse;
+        const float load = std::max(0.0f, sc.springForce[i]) + std::max(0.0f, wc.load - sc.springForce[i]) * 0.0f;
+        const float grip = preset.PeakGripAt(std::max(load, 1.0f));
+        const float share = memory[i].combinedSlip <= 1.0f ? 1.0f : preset.ShareAt(memory[i].combinedSlip);
+        row.muLong = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * grip * share;
+        row.muLat = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * grip * share;
+        const float slipRatio = std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) *
+                                                    std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f)));
+        const float slipAngle = std::tan(glm::radians(Mathf::Clamp(
+            FiniteOr(preset.peakSlipAngleDeg, 7.0f) * std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f)),
+            0.1f, 60.0f)));
+        const float slope0 = preset.InitialSlope();
+        const float stiffLong = row.muLong * std::max(load, 1.0f) * slope0 / slipRatio;  // N per unit slip ratio
+        const float stiffLat = row.muLat * std::max(load, 1.0f) * slope0 / slipAngle;    // N per unit tan(angle)
+        const Vector3 vp = bs.PointVelocity(row.p) - groundVelocity;
+        const float vx = std::fabs(glm::dot(vp, row.fwd));
+        constexpr float kSlowSpeed = 1.0f;  // m/s under which slips are taken over this speed
+        const float refLong = std::max({vx, std::fabs(wc.angularVelocity * row.radius), kSlowSpeed});
+        row.gammaLong = stiffLong > 0.0f ? refLong / (stiffLong * dt) : 0.0f;
+        // Sideways the tread is a spring that relaxes over a rolling distance: at speed its force
+        // follows the slip angle, at rest it holds like a spring instead of creeping.
+        constexpr float kRelaxationLengthM = 0.4f;
+        row.latStiffness = stiffLat / kRelaxationLengthM;
+        const float keep = 1.0f / (1.0f + vx * dt / kRelaxationLengthM);
+        const float tread = dt * dt * row.latStiffness * keep;
+        row.gammaLat = tread > 1e-12f ? 1.0f / tread : 0.0f;
+        row.latBias = -dt * row.latStiffness * keep * memory[i].lateralDeflection;
         row.kBody = bs.InverseMassAt(row.p, row.fwd);
         row.kLong = row.kBody + row.radius * row.radius / row.inertia;
         row.kLat = bs.InverseMassAt(row.p, row.side);
         row.invKBody = row.kBody > 0.0f ? 1.0f / row.kBody : 0.0f;
-        row.invKLong = row.kLong > 0.0f ? 1.0f / row.kLong : 0.0f;
-        row.invKLat = row.kLat > 0.0f ? 1.0f / row.kLat : 0.0f;
-        row.invMaxLong = row.maxLong > 0.0f ? 1.0f / row.maxLong : 0.0f;
-        row.invMaxLat = row.maxLat > 0.0f ? 1.0f / row.maxLat : 0.0f;
-        const float rolling = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * wc.load * row.radius;
-        row.brakeLimit += rolling * dt;
+        // Rolling drag acts on the vehicle's motion, smoothly through zero speed.
+        row.rollingImpulse = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * std::max(0.0f, sc.springForce[i]) * dt;
+        if (row.rollingImpulse > 0.0f) {
+            const float along = glm::dot(vp, row.fwd);
+            const float impulse = -row.rollingImpulse * Mathf::Clamp(along / 0.3f, -1.0f, 1.0f);
+            const float limit = std::fabs(along) * row.invKBody;  // never reverses the motion
+            bs.Apply(row.fwd * Mathf::Clamp(impulse, -limit, limit), row.p);
+        }
     }
 }
 
@@ -483,7 +600,7 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
         const float brakeNm = step.driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
                               step.handbrake * std::max(0.0f, FiniteOr(s.maxHandbrakeTorqueNm, 0.0f)) + sc.tcsBrake[i];
         wheelList[i]->brakeTorque = brakeNm;
-        sc.rows[i].brakeLimit += brakeNm * dt;
+        sc.rows[i].brakeLimit = brakeNm * dt;
     }
     step.lockCount = 0;
     for (Differential& d : differentials) {
@@ -498,6 +615,10 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
         b.assign(n, 0.0f);
         AddLinkWeights(d.settings.outputA, 1.0f, a, 0);
         AddLinkWeights(d.settings.outputB, 1.0f, b, 0);
+        // An output with no wheel left turns freely: there is nothing to lock the other one to.
+        float sumA = 0.0f, sumB = 0.0f;
+        for (size_t i = 0; i < n; ++i) sumA += a[i], sumB += b[i];
+        if (sumA <= 0.0f || sumB <= 0.0f) continue;
         lr.j.resize(n);
         for (size_t i = 0; i < n; ++i) {
             lr.j[i] = a[i] - b[i];
@@ -532,12 +653,35 @@ void VehicleSimulation::Solve(Step& step) {
     for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
     float accClutch = 0.0f;
     float engineOmega = step.engineOmega;
+    auto groundVelocity = [](const Row& row) {
+        return row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f);
+    };
 
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
     // Impulse changes below this (N s, or N m s) mean the rows agree: the rest would be noise.
     constexpr float kSettled = 1e-3f;
     for (int it = 0; it < iterations; ++it) {
         float change = 0.0f;
+        // Suspensions first: the tyres' budgets follow their loads.
+        for (size_t i = 0; i < n; ++i) {
+            Row& row = rows[i];
+            if (!row.grounded || row.kSupport <= 0.0f) continue;
+            const float u = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), step.up);
+            if (row.softness > 0.0f) {
+                const float d = -(u + (row.accSupport - row.springImpulse) * row.softness) / (row.kSupport + row.softness);
+                const float next = std::max(0.0f, row.accSupport + d);
+                bs.Apply(row.support * (next - row.accSupport), row.p);
+                change = std::max(change, std::fabs(next - row.accSupport));
+                row.accSupport = next;
+            }
+            if (row.stopSpeed > -INFINITY) {
+                const float u2 = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), step.up);
+                const float next = std::max(0.0f, row.accStop + (row.stopSpeed - u2) / row.kSupport);
+                bs.Apply(row.support * (next - row.accStop), row.p);
+                change = std::max(change, std::fabs(next - row.accStop));
+                row.accStop = next;
+            }
+        }
         if (clutchLimit > 0.0f && ratio != 0.0f) {
             float shaft = 0.0f;
             for (size_t i = 0; i < n; ++i) shaft += driveWeights[i] * omega[i];
@@ -567,9 +711,9 @@ void VehicleSimulation::Solve(Step& step) {
                 change = std::max(change, std::fabs(next - row.accBrake));
                 row.accBrake = next;
             }
-            if (!row.grounded || row.maxLong <= 0.0f || row.maxLat <= 0.0f) continue;
-            const Vector3 vp = bs.PointVelocity(row.p) -
-                               (row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f));
+            const float normal = row.accSupport + row.accStop;
+            if (!row.grounded || normal <= 0.0f || row.muLong <= 0.0f || row.muLat <= 0.0f) continue;
+            const Vector3 vp = bs.PointVelocity(row.p) - groundVelocity(row);
             const float cLong = glm::dot(vp, row.fwd) - omega[i] * row.radius;
             const float cLat = glm::dot(vp, row.side);
             // A braked wheel at (nearly) rest is part of the ground: its brake carries the tyre's
@@ -583,10 +727,11 @@ void VehicleSimulation::Solve(Step& step) {
                 const float brakeAllowed = Mathf::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
                 if (brakeAllowed != brakeNeeded) nextLong = row.accLong + (brakeAllowed - row.accBrake) / row.radius;
             } else {
-                nextLong = row.accLong - cLong * row.invKLong;
+                nextLong = row.accLong - (cLong + row.gammaLong * row.accLong) / (row.kLong + row.gammaLong);
             }
-            float nextLat = row.accLat - cLat * row.invKLat;
-            const float ql = nextLong * row.invMaxLong, qs = nextLat * row.invMaxLat;
+            float nextLat = row.accLat - (cLat + row.gammaLat * (row.accLat - row.latBias)) / (row.kLat + row.gammaLat);
+            const float maxLong = row.muLong * normal, maxLat = row.muLat * normal;
+            const float ql = nextLong / maxLong, qs = nextLat / maxLat;
             const float q = ql * ql + qs * qs;
             if (q > 1.0f) {
                 const float scale = 1.0f / std::sqrt(q);
@@ -621,7 +766,9 @@ void VehicleSimulation::WriteBack(Step& step) {
     for (size_t l = 0; l < step.lockCount; ++l) sc.locks[l].diff->SetLockTorque(sc.locks[l].acc / dt);
     for (size_t i = 0; i < n; ++i) {
         Row& row = sc.rows[i];
-        if (row.groundBody) row.groundBody->AddImpulseAtPosition(-(row.fwd * row.accLong + row.side * row.accLat), row.p);
+        if (row.groundBody)
+            row.groundBody->AddImpulseAtPosition(
+                -(row.fwd * row.accLong + row.side * row.accLat + row.support * (row.accSupport + row.accStop)), row.p);
     }
     const Vector3 linear = bs.linearImpulse, angular = bs.angularImpulse;
     if (FiniteVec(linear) && FiniteVec(angular)) {
@@ -638,16 +785,31 @@ void VehicleSimulation::WriteBack(Step& step) {
         wc.angularVelocity = std::isfinite(sc.omega[i]) ? Mathf::Clamp(sc.omega[i], -600.0f, 600.0f) : 0.0f;
         wc.motorTorque = -step.ratio * driveWeights[i] * step.accClutch / dt;
         if (row.grounded) {
-            const Vector3 vp = bs.PointVelocity(row.p);
+            wc.suspensionForce = (row.accSupport + row.accStop) / dt;
+            wc.load = wc.suspensionForce;
+            const Vector3 vp = bs.PointVelocity(row.p) -
+                               (row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f));
             const float vf = glm::dot(vp, row.fwd);
             const float surface = wc.angularVelocity * row.radius;
             wc.forwardSlip = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f});
             wc.sidewaysSlip = glm::dot(vp, row.side);
-            lastSlideSpeed[i] = std::sqrt((vf - surface) * (vf - surface) + wc.sidewaysSlip * wc.sidewaysSlip);
+            const FrictionPreset& preset = *wc.activeFrictionPreset;
+            const float slipRatio = std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) *
+                                                        std::max(0.05f, FiniteOr(wc.settings.forwardFriction.slipCoefficient, 1.0f)));
+            const float slipAngle = std::tan(glm::radians(Mathf::Clamp(
+                FiniteOr(preset.peakSlipAngleDeg, 7.0f) *
+                    std::max(0.05f, FiniteOr(wc.settings.sidewaysFriction.slipCoefficient, 1.0f)),
+                0.1f, 60.0f)));
+            const float sx = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f}) / slipRatio;
+            const float sy = wc.sidewaysSlip / std::max(std::fabs(vf), 1.0f) / slipAngle;
+            memory[i].combinedSlip = std::isfinite(sx * sx + sy * sy) ? std::sqrt(sx * sx + sy * sy) : 0.0f;
+            const float lateral = row.accLat / dt;
+            memory[i].lateralForceN += (lateral - memory[i].lateralForceN) * std::min(1.0f, dt / 0.05f);
+            memory[i].lateralDeflection = row.latStiffness > 0.0f ? -row.accLat / (dt * row.latStiffness) : 0.0f;
         } else {
             wc.forwardSlip = 0.0f;
             wc.sidewaysSlip = 0.0f;
-            lastSlideSpeed[i] = 0.0f;
+            memory[i] = {};
         }
         wc.spinAngle = Mathf::Repeat(wc.spinAngle + wc.angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
     }

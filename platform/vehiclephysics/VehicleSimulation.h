@@ -31,6 +31,7 @@ struct WheelGroup {
     WheelSimulation* right = nullptr;
     bool isSolidAxle = false;       // both wheels on one beam: they lean together
     float steerCoefficient = 0.0f;  // share of the steering this pair takes; negative steers opposite
+    float antiRollStiffness = 0.0f; // N per m of difference between the two springs' compressions
 };
 
 struct VehicleSettings {
@@ -38,7 +39,14 @@ struct VehicleSettings {
     float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
     bool directSteering = false;    // wheels take the input at once
     int solverIterations = 8;  // at most; it stops early once the impulses settle
-    ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations)
+    // 1: each steered wheel points round the turn's centre on the unsteered axle's line, the
+    // inner wheel taking the full angle; 0: both take the same angle.
+    float ackermann = 1.0f;
+    // Road-wheel angle the steering gives way by per kN of the tyres' side force (aligning
+    // torque against the linkage's stiffness).
+    float steerComplianceDegPerKN = 0.0f;
+    ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations, ackermann,
+               steerComplianceDegPerKN)
 };
 
 class VehicleSimulation {
@@ -125,6 +133,7 @@ private:
     void ActOnRequests(float dt);
     void UpdatePowertrain(Step& step);
     void PrepareBody(Step& step);
+    void SteerWheels(Step& step);
     void ScanGroundAndSuspension(Step& step);
     void PrepareSolverRows(Step& step);
     void Solve(Step& step);
@@ -140,7 +149,13 @@ private:
     std::vector<WheelGroup> groups;
     std::vector<Differential> differentials;
     std::vector<float> driveWeights;  // per wheel: d(shaft speed)/d(wheel speed)
-    std::vector<float> lastSlideSpeed;
+    // What a wheel's tyre carries from one step to the next.
+    struct WheelMemory {
+        float combinedSlip = 0.0f;   // over the peak slip
+        float lateralForceN = 0.0f;  // for the steering's give
+        float lateralDeflection = 0.0f;  // m the tread is bent sideways
+    };
+    std::vector<WheelMemory> memory;
     Vector3 dimensions{0.0f};
     bool dimensionsSet = false;
     float speed = 0.0f;

@@ -176,13 +176,25 @@ TEST(CurveTest, InterpolatesBetweenSortedKeysAndIsFlatOutside) {
     EXPECT_FLOAT_EQ(Curve().Evaluate(0.37f), 0.37f);  // empty: proportional
 }
 
-TEST(FrictionPresetTest, GripFallsFromPeakToSlideAndPresetsResolveBySurface) {
-    const FrictionPreset p{"P", 1.0f, 0.6f, 0.5f, 2.5f, 0.0f};
-    EXPECT_FLOAT_EQ(p.GripAt(0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(p.GripAt(-0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(p.GripAt(1.5f), 0.8f);
-    EXPECT_FLOAT_EQ(p.GripAt(10.0f), 0.6f);
-    EXPECT_FLOAT_EQ(p.GripAt(INFINITY), 0.6f);
+TEST(FrictionPresetTest, GripRisesToAPeakFallsPastItAndPerLoadFallsWithLoad) {
+    FrictionPreset p;
+    p.peakGrip = 1.0f;
+    p.slideGrip = 0.6f;
+    struct Case {
+        float slip, share;
+    } cases[] = {{0.0f, 0.0f}, {-0.2f, 0.325f}, {0.4f, 0.65f}, {1.0f, 1.0f}, {2.5f, 0.8f}, {10.0f, 0.6f}, {INFINITY, 0.6f}};
+    for (const Case& c : cases) EXPECT_NEAR(p.ShareAt(c.slip), c.share, 1e-5f) << c.slip;
+    EXPECT_NEAR(p.InitialSlope(), 1.625f, 1e-4f);
+    // A curve given as data replaces the standard shape.
+    p.slipCurve.SetKeys({{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 0.5f}});
+    EXPECT_FLOAT_EQ(p.ShareAt(1.5f), 0.75f);
+    EXPECT_FLOAT_EQ(p.InitialSlope(), 1.0f);
+    // Grip per unit load: nominal at the nominal load, less above it, more below, within bounds.
+    EXPECT_FLOAT_EQ(p.PeakGripAt(p.nominalLoadN), 1.0f);
+    EXPECT_LT(p.PeakGripAt(2.0f * p.nominalLoadN), 0.9f);
+    EXPECT_GT(p.PeakGripAt(0.5f * p.nominalLoadN), 1.05f);
+    EXPECT_GE(p.PeakGripAt(100.0f * p.nominalLoadN), 0.5f);
+    EXPECT_FLOAT_EQ(p.PeakGripAt(NAN), 1.0f);
     const auto standard = GroundDetectionPreset::Standard();
     EXPECT_EQ(standard->Resolve(nullptr)->name, "DefaultTireFrictionPreset");
 }

@@ -139,7 +139,12 @@ TEST(DrivingTest, SteeringRightTurnsRightAndTheDriverFeelsIt) {
         EXPECT_GT(yawDeg * steer, 90.0f) << steer;
         EXPECT_LT(std::fabs(yawDeg), 720.0f);
         EXPECT_GT(sideAcceleration * steer, 0.0f) << steer;  // pushed towards the inside of the turn
-        EXPECT_NEAR(t.fl->steerAngle, steer * 35.0f, 1e-3f);
+        // The inner wheel takes the full angle, the outer one less (pointing round the same centre).
+        WheelSimulation* inner = steer > 0.0f ? t.fr : t.fl;
+        WheelSimulation* outer = steer > 0.0f ? t.fl : t.fr;
+        EXPECT_NEAR(inner->steerAngle, steer * 35.0f, 1e-3f);
+        EXPECT_LT(std::fabs(outer->steerAngle), 30.0f);
+        EXPECT_GT(std::fabs(outer->steerAngle), 20.0f);
         EXPECT_EQ(t.rl->steerAngle, 0.0f);  // the rear group has no steer coefficient
     }
 }

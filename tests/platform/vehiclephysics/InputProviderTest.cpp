@@ -92,7 +92,7 @@ TEST(InputProviderTest, AxesAreHeldBetweenPollsAndClampedAndAutomaticInputCanBeO
     EXPECT_FLOAT_EQ(v.input.throttleInput, 0.7f);
     EXPECT_FLOAT_EQ(v.input.steeringInput, 1.0f);
     EXPECT_FLOAT_EQ(v.input.handbrakeInput, 1.0f);
-    EXPECT_NEAR(t.fl->steerAngle, t.fl->settings.maxSteerAngleDeg * 0.04f * 160.0f / 35.0f, 0.01f);
+    EXPECT_NEAR(t.fr->steerAngle, t.fr->settings.maxSteerAngleDeg * 0.04f * 160.0f / 35.0f, 0.01f);
     v.input.automaticInputFromProviders = false;
     v.input.throttleInput = 0.25f;
     p.throttle = 1.0f;

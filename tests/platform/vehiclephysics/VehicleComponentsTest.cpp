@@ -248,6 +248,8 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
     EXPECT_EQ(vc->FindWheelGroup("front")->left.Get(), nullptr);
     EXPECT_EQ(vc->Simulation()->FindWheelGroup("front")->left, nullptr);
     EXPECT_EQ(vc->PowertrainWheels().size(), 3u);
+    // On three wheels one of them may hang in the air; open differentials would send it the drive.
+    for (DifferentialSettings& d : vc->differentials) d.type = DifferentialType::Locked;
     vc->input.throttleInput = 1.0f;
     rt.RunFor(2.0);
     EXPECT_GT(vc->ForwardVelocity(), 1.0f);
@@ -333,7 +335,7 @@ TEST(VehicleComponents, CopiesCarryEveryDocumentField) {
         "engine": {"settings": {"maxPowerKW": 210}}, "clutch": {"settings": {"engageStartRpm": 1300}},
         "transmission": {"settings": {"finalRatio": 3.9}}, "transferCase": {"lowRange": true},
         "differentials": [{"name": "rear", "type": 1}], "drivetrainRoot": {"kind": 2, "index": 0},
-        "wheelGroups": [{"name": "front", "steerCoefficient": 0.5}], "tractionControl": {"enabled": true},
+        "wheelGroups": [{"name": "front", "steerCoefficient": 0.5, "antiRollStiffness": 30000}], "tractionControl": {"enabled": true},
         "flipOver": {"flipAngleDeg": 70}, "fuel": {"amountL": 12}, "trailerHitchEnabled": true,
         "hitchPointLocal": {"x": 0, "y": 1, "z": -2}, "hitchRangeM": 2.5, "isTrailer": true, "trailerPointLocal": {"x": 0, "y": 0, "z": 3}})",
                           error, at))

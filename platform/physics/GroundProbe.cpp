@@ -1,0 +1,176 @@
+#include "platform/physics/GroundProbe.h"
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+bool Accepts(const PhysicsCollider* c, LayerMask mask, const PhysicsBody* ignoreBody) {
+    return c && c->Enabled() && !c->IsTrigger() && mask.Contains(c->Layer()) &&
+           (!ignoreBody || c->AttachedBody() != ignoreBody);
+}
+
+struct Overlaps : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+template <class Add>
+struct TriangleSink : btTriangleCallback {
+    explicit TriangleSink(Add a) : add(a) {}
+    void processTriangle(btVector3* v, int, int) override { add(v); }
+    Add add;
+};
+
+}  // namespace
+
+void GroundProbe::Gather(const PhysicsWorld& w, const Vector3& lo, const Vector3& hi, LayerMask mask,
+                         const PhysicsBody* ignoreBody) {
+    world = &w;
+    triangles.clear();
+    boxes.clear();
+    others.clear();
+    thread_local Overlaps overlaps;
+    overlaps.found.clear();
+    w.BulletWorld().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), overlaps);
+    for (const btCollisionObject* object : overlaps.found) {
+        if (ignoreBody && object == ignoreBody->BulletBody()) continue;
+        const int kind = object->getUserIndex();
+        if (kind != bt::kUserCollider && kind != bt::kUserBody) continue;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!shape) continue;
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                PhysicsCollider* c = w.ColliderOf(object, i);
+                if (!Accepts(c, mask, ignoreBody)) continue;
+                AddShape(object, compound->getChildShape(i), object->getWorldTransform() * compound->getChildTransform(i),
+                         c, lo, hi);
+            }
+        } else {
+            PhysicsCollider* c = w.ColliderOf(object, -1);
+            if (Accepts(c, mask, ignoreBody)) AddShape(object, shape, object->getWorldTransform(), c, lo, hi);
+        }
+    }
+}
+
+void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+                           PhysicsCollider* collider, const Vector3& lo, const Vector3& hi) {
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        boxes.push_back({bt::FromBt(pose.getOrigin()), bt::FromBt(box->getHalfExtentsWithMargin()),
+                         bt::FromBt(pose.getRotation()), collider});
+        return;
+    }
+    if (shape->isConcave()) {
+        // The query box in the shape's own frame.
+        const btTransform inverse = pose.inverse();
+        btVector3 localLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), localHi = -localLo;
+        for (int i = 0; i < 8; ++i) {
+            const btVector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const btVector3 local = inverse * corner;
+            localLo.setMin(local);
+            localHi.setMax(local);
+        }
+        auto add = [&](btVector3* v) {
+            const Vector3 a = bt::FromBt(pose * v[0]), b = bt::FromBt(pose * v[1]), c = bt::FromBt(pose * v[2]);
+            const Vector3 ab = b - a, ac = c - a;
+            const Vector3 n = glm::cross(ab, ac);
+            const float length = glm::length(n);
+            if (!(length > 1e-12f)) return;
+            triangles.push_back({a, ab, ac, n / length, collider});
+        };
+        TriangleSink<decltype(add)> sink(add);
+        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&sink, localLo, localHi);
+        return;
+    }
+    others.push_back({object, shape, collider, bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation())});
+}
+
+bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                          PhysicsRaycastHit& hit) const {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const Vector3 dir = direction / len;
+    float best = maxDistance;
+    const PhysicsCollider* bestCollider = nullptr;
+    Vector3 bestNormal{0.0f, 1.0f, 0.0f};
+    for (const Triangle& t : triangles) {
+        // Moller-Trumbore, either face.
+        const Vector3 p = glm::cross(dir, t.ac);
+        const float det = glm::dot(t.ab, p);
+        if (std::fabs(det) < 1e-12f) continue;
+        const float inv = 1.0f / det;
+        const Vector3 s = origin - t.a;
+        const float u = glm::dot(s, p) * inv;
+        if (u < 0.0f || u > 1.0f) continue;
+        const Vector3 q = glm::cross(s, t.ab);
+        const float v = glm::dot(dir, q) * inv;
+        if (v < 0.0f || u + v > 1.0f) continue;
+        const float d = glm::dot(t.ac, q) * inv;
+        if (d < 0.0f || d >= best) continue;
+        best = d;
+        bestCollider = t.collider;
+        bestNormal = glm::dot(t.normal, dir) > 0.0f ? -t.normal : t.normal;
+    }
+    for (const Box& b : boxes) {
+        // Slabs in the box's frame.
+        const Quaternion inverse = glm::inverse(b.rotation);
+        const Vector3 o = inverse * (origin - b.centre), d = inverse * dir;
+        float enter = 0.0f, leave = best;
+        int axis = -1;
+        float sign = 0.0f;
+        bool miss = false;
+        for (int k = 0; k < 3 && !miss; ++k) {
+            if (std::fabs(d[k]) < 1e-9f) {
+                if (std::fabs(o[k]) > b.half[k]) miss = true;
+                continue;
+            }
+            float t0 = (-b.half[k] - o[k]) / d[k], t1 = (b.half[k] - o[k]) / d[k];
+            float faceSign = -1.0f;
+            if (t0 > t1) std::swap(t0, t1), faceSign = 1.0f;
+            if (t0 > enter) enter = t0, axis = k, sign = faceSign;
+            leave = std::min(leave, t1);
+            if (enter > leave) miss = true;
+        }
+        // A ray that starts inside the box reports nothing, as the world's rays do.
+        if (miss || axis < 0 || enter >= best) continue;
+        best = enter;
+        bestCollider = b.collider;
+        Vector3 n(0.0f);
+        n[axis] = sign;
+        bestNormal = b.rotation * n;
+    }
+    for (const Other& o : others) {
+        const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * best);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                                        const_cast<btCollisionObject*>(o.object), o.shape,
+                                        bt::Pose(o.position, o.rotation), cb);
+        if (!cb.hasHit()) continue;
+        best = cb.m_closestHitFraction * best;
+        bestCollider = o.collider;
+        bestNormal = Vec3::Normalize(bt::FromBt(cb.m_hitNormalWorld));
+    }
+    if (!bestCollider) return false;
+    hit.collider = const_cast<PhysicsCollider*>(bestCollider);
+    hit.body = hit.collider->AttachedBody();
+    hit.distance = best;
+    hit.point = origin + dir * best;
+    hit.normal = bestNormal;
+    return true;
+}
+
+}  // namespace eng
