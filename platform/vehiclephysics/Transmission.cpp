@@ -62,7 +62,8 @@ void Transmission::Engage(int g) {
     shiftTimer = 0.0f;
 }
 
-void Transmission::Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm) {
+void Transmission::Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm,
+                          float slopeDeg) {
     if (shiftTimer > 0.0f) {
         shiftTimer -= dt;
         // A sliver left by float steps is not worth another whole step without drive.
@@ -73,13 +74,15 @@ void Transmission::Update(float dt, float gearboxRpm, float forwardSpeed, float 
     const TransmissionType type = settings.type;
     if (type == TransmissionType::Manual || type == TransmissionType::External) return;
 
-    // Direction: from rest, the brake pedal asks for reverse and the throttle for forward.
+    // Direction: from rest, the brake pedal asks for reverse and the throttle for forward. On a
+    // slope the pedal held at rest only holds: reversing there would roll or drive the vehicle off.
     const bool slow = std::fabs(forwardSpeed) < 0.8f;
+    const bool level = !(std::fabs(slopeDeg) > settings.brakeReverseMaxSlopeDeg);
     if (gear <= 0 && throttle > 0.05f && brake <= 0.05f && (gear == 0 || slow)) {
         ShiftInto(1);
         return;
     }
-    if (gear >= 0 && brake > 0.05f && throttle <= 0.05f && slow && forwardSpeed < 0.3f && ReverseGearCount() > 0) {
+    if (gear >= 0 && brake > 0.05f && throttle <= 0.05f && slow && forwardSpeed < 0.3f && level && ReverseGearCount() > 0) {
         ShiftInto(-1);
         return;
     }

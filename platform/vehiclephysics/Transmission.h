@@ -25,8 +25,11 @@ struct TransmissionSettings {
     float shiftHoldS = 0.6f;        // s after a shift before an automatic may shift again
     float efficiency = 0.92f;       // share of torque that reaches the wheels
     float cvtTargetRpmFraction = 0.75f;  // CVT: engine rpm sought at full throttle, fraction of max
+    // Automatics: the brake pedal at rest selects reverse only on ground sloping less than this
+    // along the vehicle; on steeper ground it holds the vehicle.
+    float brakeReverseMaxSlopeDeg = 5.0f;
     ENG_FIELDS(TransmissionSettings, type, gearing, finalRatio, shiftDurationS, upShiftRpm, downShiftRpm, shiftHoldS,
-               efficiency, cvtTargetRpmFraction)
+               efficiency, cvtTargetRpmFraction, brakeReverseMaxSlopeDeg)
 };
 
 class Transmission {
@@ -56,8 +59,10 @@ public:
     void SetGearing(const GearingProfile& profile);
 
     // The automatic types choose gears here. gearboxRpm is the engine speed the wheels imply in
-    // the current gear; forwardSpeed is m/s along the vehicle.
-    void Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm);
+    // the current gear; forwardSpeed is m/s along the vehicle; slopeDeg is how steeply the ground
+    // falls or rises along it.
+    void Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm,
+                float slopeDeg = 0.0f);
 
 private:
     void Engage(int g);

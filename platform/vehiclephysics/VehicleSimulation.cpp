@@ -327,7 +327,15 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     for (size_t i = 0; i < n; ++i) shaftSpeed += driveWeights[i] * wheelList[i]->angularVelocity;
     const float ratioBefore = TotalRatio();
     const float gearboxRpm = std::fabs(shaftSpeed * ratioBefore) * kRadToRpm;
-    transmission.Update(dt, gearboxRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm);
+    // How steeply the ground rises or falls along the vehicle, from gravity along its length.
+    const Vector3 gravity = world.Gravity();
+    const float g = glm::length(gravity);
+    const float slopeDeg =
+        g > 1e-3f ? glm::degrees(std::asin(Mathf::Clamp(std::fabs(glm::dot(gravity / g, step.bodyForward)), 0.0f, 1.0f)))
+                  : 0.0f;
+    const int gearBefore = transmission.Gear();
+    transmission.Update(dt, gearboxRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm, slopeDeg);
+    if (transmission.IsShifting() && transmission.TargetGear() > gearBefore && gearBefore >= 1) easingAfterUpshift = true;
     const TransmissionType type = transmission.settings.type;
     const bool automatic = type == TransmissionType::Automatic || type == TransmissionType::AutomaticSequential ||
                            type == TransmissionType::ContinuouslyVariable;
@@ -336,6 +344,26 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     step.driveBrake = swap ? throttle : brake;
     step.handbrake = Finite01(in.handbrakeInput);
     in.verticalInput = throttle - brake;
+
+    // Hill hold: the foot brake let go at rest on a slope keeps holding until the drive takes the
+    // load (or for hillHoldS at most), so that a start uphill does not roll back first.
+    const bool atRest = std::fabs(localVelocity.z) < 0.1f;
+    if (step.driveBrake > 0.05f) {
+        hillHoldArmed = atRest && slopeDeg > 3.0f;
+        hillHoldTimer = 0.0f;
+    } else if (hillHoldArmed) {
+        hillHoldArmed = false;
+        hillHoldTimer = std::max(0.0f, FiniteOr(settings.hillHoldS, 0.0f));
+    }
+    if (hillHoldTimer > 0.0f) {
+        hillHoldTimer -= dt;
+        const float weight = body.Mass() * g * std::sin(glm::radians(slopeDeg));
+        float radius = 0.0f;
+        for (size_t i = 0; i < n; ++i) radius += driveWeights[i] * wheelList[i]->settings.radius;
+        const float driveForce = radius > 0.0f ? std::fabs(lastClutchTorqueNm * ratioBefore) / radius : 0.0f;
+        if (driveForce >= weight || !atRest || step.driveThrottle <= 0.05f) hillHoldTimer = 0.0f;
+        else step.driveBrake = std::max(step.driveBrake, 1.0f);
+    }
     in.brakesEngaged = step.driveBrake > 0.01f || step.handbrake > 0.01f;
 
     if (fuel.enabled && fuel.IsEmpty() && engine.IsRunning()) engine.Stop();
@@ -345,7 +373,14 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     engine.Update(dt);
     step.ratio = TotalRatio();
     const bool gearEngaged = step.ratio != 0.0f && drivetrainRoot.kind != DrivetrainLink::Kind::None;
-    clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * step.ratio) * kRadToRpm, in.clutchInput, gearEngaged);
+    clutch.Update(engine.Rpm(), std::fabs(shaftSpeed * step.ratio) * kRadToRpm, in.clutchInput, gearEngaged, dt);
+    // Automatics lift the throttle while they shift, and after an up-shift give it back as the
+    // clutch closes, so the engine is pulled down to the new gear's speed instead of flaring.
+    if (automatic && clutch.settings.automatic) {
+        if (transmission.IsShifting()) step.driveThrottle = 0.0f;
+        else if (easingAfterUpshift) step.driveThrottle *= clutch.Engagement();
+        if (!transmission.IsShifting() && clutch.Engagement() >= 1.0f) easingAfterUpshift = false;
+    }
     const float efficiency = Mathf::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
     step.engineTorque = engine.TorqueFor(step.driveThrottle);
     if (step.engineTorque > 0.0f) step.engineTorque *= efficiency;

@@ -45,8 +45,11 @@ struct VehicleSettings {
     // Road-wheel angle the steering gives way by per kN of the tyres' side force (aligning
     // torque against the linkage's stiffness).
     float steerComplianceDegPerKN = 0.0f;
+    // s the brakes keep holding on a slope after the foot brake is let go at rest, until the
+    // drive takes the load (0: never).
+    float hillHoldS = 1.5f;
     ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations, ackermann,
-               steerComplianceDegPerKN)
+               steerComplianceDegPerKN, hillHoldS)
 };
 
 class VehicleSimulation {
@@ -165,6 +168,9 @@ private:
     bool hasLastVelocity = false;
     float steerInput = 0.0f;   // smoothed, -1..1
     float lastClutchTorqueNm = 0.0f;
+    bool easingAfterUpshift = false;
+    bool hillHoldArmed = false;
+    float hillHoldTimer = 0.0f;
     struct Scratch;
     std::unique_ptr<Scratch> scratch;
 };
