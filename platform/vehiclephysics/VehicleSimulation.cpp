@@ -76,7 +76,7 @@ struct LockRow {
 struct VehicleSimulation::Scratch {
     std::vector<Row> rows;
     std::vector<LockRow> locks;
-    std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce;
+    std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce, predictedSpring;
     std::vector<PhysicsRaycastHit> hits;
     GroundProbe probe;
 };
@@ -453,6 +453,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
     sc.rows.assign(n, Row{});
     sc.hits.resize(n);
     sc.springForce.assign(n, 0.0f);
+    sc.predictedSpring.assign(n, 0.0f);
     SteerWheels(step);
     const float compliance = std::max(0.0f, FiniteOr(settings.steerComplianceDegPerKN, 0.0f));
 
@@ -479,29 +480,49 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         PhysicsRaycastHit& best = sc.hits[i];
         float bestSpring = 0.0f;
         const float rayLength = maxLen + row.radius;
-        // What lies under the tyre's sweep down its travel, gathered once for all its probes.
+        // What lies under the tyre's sweep down its travel, now and at the step's end, gathered
+        // once for all its probes.
+        const Vector3 travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
         const Vector3 bottom = mount - up * rayLength;
         const float reach = row.radius + 0.5f * std::max(0.0f, FiniteOr(s.width, 0.0f)) + 0.05f;
-        sc.probe.Gather(world, glm::min(mount, bottom) - Vector3(reach), glm::max(mount, bottom) + Vector3(reach),
-                        s.groundMask, &body);
-        for (int a = 0; a < nf; ++a) {
-            for (int b = 0; b < ns; ++b) {
-                const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
-                const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
-                // Probes ahead and behind start lower, following the tyre's round profile.
-                const float along = fa * 1.6f * row.radius;
-                const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
-                const Vector3 rayOrigin = mount + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
-                PhysicsRaycastHit hit;
-                if (!sc.probe.Raycast(rayOrigin, -up, rayLength - drop, hit)) continue;
-                const float springHere = hit.distance + drop - row.radius;
-                if (!hitAny || springHere < bestSpring) {
-                    hitAny = true;
-                    best = hit;
-                    bestSpring = springHere;
+        const Vector3 lo = glm::min(glm::min(mount, bottom), glm::min(mount, bottom) + travel) - Vector3(reach);
+        const Vector3 hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
+        sc.probe.Gather(world, lo, hi, s.groundMask, &body);
+        // The spring length the probes find from a mount point (springMaxLength when none hits).
+        auto scan = [&](const Vector3& from, PhysicsRaycastHit* found) {
+            float shortest = INFINITY;
+            for (int a = 0; a < nf; ++a) {
+                for (int b = 0; b < ns; ++b) {
+                    const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
+                    const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
+                    // Probes ahead and behind start lower, following the tyre's round profile.
+                    const float along = fa * 1.6f * row.radius;
+                    const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
+                    const Vector3 rayOrigin = from + wheelForward * along + wheelSide * (fb * s.width) - up * drop;
+                    PhysicsRaycastHit hit;
+                    if (!sc.probe.Raycast(rayOrigin, -up, rayLength - drop, hit)) continue;
+                    const float springHere = hit.distance + drop - row.radius;
+                    if (springHere < shortest) {
+                        shortest = springHere;
+                        if (found) *found = hit;
+                    }
                 }
             }
+            return shortest;
+        };
+        bestSpring = scan(mount, &best);
+        hitAny = std::isfinite(bestSpring) && bestSpring < maxLen;
+        // Where the ground will hold the spring if the body carries on as it moves: the step's
+        // spring force is taken there, so that the curve of a bump is in it and cannot feed energy.
+        // A wheel that will reach the ground within the step touches it already, fully extended.
+        PhysicsRaycastHit landing;
+        const float ahead = scan(mount + travel, hitAny ? nullptr : &landing);
+        if (!hitAny && ahead < maxLen) {
+            hitAny = true;
+            best = landing;
+            bestSpring = maxLen;
         }
+        sc.predictedSpring[i] = ahead < maxLen ? std::max(0.0f, ahead) : maxLen;
         wc.isGrounded = hitAny;
         wc.hitCollider = hitAny ? best.collider : nullptr;
         if (!hitAny) {
@@ -556,7 +577,10 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         const float cosine = std::max(0.5f, glm::dot(row.normal, up));
         row.support = (glm::dot(row.normal, up) >= 0.5f ? row.normal : up) / cosine;
         const Vector3 r = row.p - bs.com;
-        row.kSupport = bs.invMass + glm::dot(glm::cross(r, up), bs.invInertia * glm::cross(r, row.support));
+        // The compression changes at the contact's speed along the support: over a slope or a bump
+        // a wheel rolling on is compressed by the ground as by a vertical push.
+        const Vector3 rs = glm::cross(r, row.support);
+        row.kSupport = bs.invMass * glm::dot(row.support, row.support) + glm::dot(rs, bs.invInertia * rs);
         // Spring and damper, taken at the step's end: an implicit step cannot gain energy.
         const float compression = wc.springCompression;
         constexpr float h = 0.02f;
@@ -565,14 +589,20 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
                             (std::min(1.0f, compression + h) - std::max(0.0f, compression - h));
         const float springK = maxLen > 1e-4f ? std::max(0.0f, FiniteOr(s.springMaxForce, 0.0f) * slope / maxLen) : 0.0f;
         const Vector3 groundVelocity = hit.body ? hit.body->PointVelocity(row.p) : Vector3(0.0f);
-        const float compressSpeed = -glm::dot(bs.PointVelocity(row.p) - groundVelocity, up);
+        const float compressSpeed = -glm::dot(bs.PointVelocity(row.p) - groundVelocity, row.support);
         const float speedAbs = std::max(0.05f, std::fabs(compressSpeed));
         const float damperC =
             compressSpeed >= 0.0f
                 ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(speedAbs) / speedAbs
                 : FiniteOr(s.damperReboundForce, 0.0f) * s.damperReboundCurve.Evaluate(speedAbs) / speedAbs;
         const float give = dt * (springK * dt + std::max(0.0f, damperC));
-        row.springImpulse = std::max(0.0f, sc.springForce[i]) * dt;
+        // The spring at the end of the step: where the ground will hold it if nothing pushes,
+        // less what the step's own speed change will take off (below, through the softness).
+        const float springNow = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(compression);
+        const float compressionAhead = maxLen > 0.0f ? (maxLen - sc.predictedSpring[i]) / maxLen : 1.0f;
+        const float springAhead = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(compressionAhead);
+        const float antiRoll = sc.springForce[i] - springNow;
+        row.springImpulse = std::max(0.0f, springAhead + antiRoll - springK * dt * compressSpeed) * dt;
         row.softness = give > 1e-9f ? 1.0f / give : 0.0f;
         if (row.stopSpeed > 0.0f) {
             // The rim in the ground: the stop pushes a share of the overlap out each step.
@@ -701,7 +731,7 @@ void VehicleSimulation::Solve(Step& step) {
         for (size_t i = 0; i < n; ++i) {
             Row& row = rows[i];
             if (!row.grounded || row.kSupport <= 0.0f) continue;
-            const float u = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), step.up);
+            const float u = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), row.support);
             if (row.softness > 0.0f) {
                 const float d = -(u + (row.accSupport - row.springImpulse) * row.softness) / (row.kSupport + row.softness);
                 const float next = std::max(0.0f, row.accSupport + d);
@@ -710,7 +740,7 @@ void VehicleSimulation::Solve(Step& step) {
                 row.accSupport = next;
             }
             if (row.stopSpeed > -INFINITY) {
-                const float u2 = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), step.up);
+                const float u2 = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), row.support);
                 const float next = std::max(0.0f, row.accStop + (row.stopSpeed - u2) / row.kSupport);
                 bs.Apply(row.support * (next - row.accStop), row.p);
                 change = std::max(change, std::fabs(next - row.accStop));

@@ -44,7 +44,7 @@ struct VehicleSettings {
     float ackermann = 1.0f;
     // Road-wheel angle the steering gives way by per kN of the tyres' side force (aligning
     // torque against the linkage's stiffness).
-    float steerComplianceDegPerKN = 0.0f;
+    float steerComplianceDegPerKN = 0.6f;
     // s the brakes keep holding on a slope after the foot brake is let go at rest, until the
     // drive takes the load (0: never).
     float hillHoldS = 1.5f;
