@@ -39,6 +39,7 @@ struct TriangleSink : btTriangleCallback {
 void GroundProbe::Gather(const PhysicsWorld& w, const Vector3& lo, const Vector3& hi, LayerMask mask,
                          const PhysicsBody* ignoreBody) {
     world = &w;
+    prepared = false;
     triangles.clear();
     boxes.clear();
     others.clear();
@@ -86,6 +87,9 @@ void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionSha
         }
         auto add = [&](btVector3* v) {
             const Vector3 a = bt::FromBt(pose * v[0]), b = bt::FromBt(pose * v[1]), c = bt::FromBt(pose * v[2]);
+            // The shape hands over whole cells around the box: keep only what reaches into it.
+            const Vector3 tlo = glm::min(a, glm::min(b, c)), thi = glm::max(a, glm::max(b, c));
+            if (thi.x < lo.x || tlo.x > hi.x || thi.y < lo.y || tlo.y > hi.y || thi.z < lo.z || tlo.z > hi.z) return;
             const Vector3 ab = b - a, ac = c - a;
             const Vector3 n = glm::cross(ab, ac);
             const float length = glm::length(n);
@@ -99,11 +103,94 @@ void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionSha
     others.push_back({object, shape, collider, bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation())});
 }
 
+bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const {
+    if (!prepared) return false;
+    float best = maxDistance;
+    which = -1;
+    const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const FlatTriangle& f = flat[i];
+        if (ox < f.minX || ox > f.maxX || oy < f.minY || oy > f.maxY) continue;
+        const float px = ox - f.ax, py = oy - f.ay;
+        const float u = (px * f.e2y - py * f.e2x) * f.invDet;
+        const float v = (f.e1x * py - f.e1y * px) * f.invDet;
+        if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+        const float d = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
+        if (d < 0.0f || d >= best) continue;
+        best = d;
+        which = static_cast<int>(i);
+    }
+    if (!boxes.empty() || !others.empty()) {
+        PhysicsRaycastHit hit;
+        if (RaycastShapes(origin, along, best, hit)) {
+            best = hit.distance;
+            which = -2;
+        }
+    }
+    distance = best;
+    return which != -1;
+}
+
+void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const {
+    if (which == -2) {
+        // Found again: a box or other shape is asked once more, with a little room.
+        RaycastShapes(origin, along, distance + 1e-4f, hit);
+        return;
+    }
+    const FlatTriangle& f = flat[static_cast<size_t>(which)];
+    hit.collider = f.collider;
+    hit.body = f.collider->AttachedBody();
+    hit.distance = distance;
+    hit.point = origin + along * distance;
+    hit.normal = f.normal;
+}
+
+void GroundProbe::PrepareAlong(const Vector3& direction) {
+    const float len = glm::length(direction);
+    prepared = len > 0.0f;
+    flat.clear();
+    if (!prepared) return;
+    along = direction / len;
+    acrossX = Vec3::Normalize(glm::cross(along, std::fabs(along.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1)));
+    acrossY = glm::cross(along, acrossX);
+    for (const Triangle& t : triangles) {
+        const float nd = glm::dot(t.normal, along);
+        if (std::fabs(nd) < 1e-6f) continue;  // edge-on: no ray along the direction meets it
+        FlatTriangle f;
+        f.ax = glm::dot(t.a, acrossX);
+        f.ay = glm::dot(t.a, acrossY);
+        f.e1x = glm::dot(t.ab, acrossX);
+        f.e1y = glm::dot(t.ab, acrossY);
+        f.e2x = glm::dot(t.ac, acrossX);
+        f.e2y = glm::dot(t.ac, acrossY);
+        const float det = f.e1x * f.e2y - f.e1y * f.e2x;
+        if (std::fabs(det) < 1e-12f) continue;
+        f.invDet = 1.0f / det;
+        f.minX = f.ax + std::min({0.0f, f.e1x, f.e2x});
+        f.maxX = f.ax + std::max({0.0f, f.e1x, f.e2x});
+        f.minY = f.ay + std::min({0.0f, f.e1y, f.e2y});
+        f.maxY = f.ay + std::max({0.0f, f.e1y, f.e2y});
+        f.planeOffset = glm::dot(t.normal, t.a);
+        f.invAlong = 1.0f / nd;
+        f.plane = t.normal;
+        f.normal = nd > 0.0f ? -t.normal : t.normal;
+        f.collider = t.collider;
+        flat.push_back(f);
+    }
+}
+
 bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                           PhysicsRaycastHit& hit) const {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const Vector3 dir = direction / len;
+    if (prepared && glm::dot(dir, along) > 0.99999f) {
+        float distance = 0.0f;
+        int which = -1;
+        if (!RaycastAlong(origin, maxDistance, distance, which)) return false;
+        Describe(origin, distance, which, hit);
+        return true;
+    }
     float best = maxDistance;
     const PhysicsCollider* bestCollider = nullptr;
     Vector3 bestNormal{0.0f, 1.0f, 0.0f};
@@ -125,6 +212,21 @@ bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float
         bestCollider = t.collider;
         bestNormal = glm::dot(t.normal, dir) > 0.0f ? -t.normal : t.normal;
     }
+    if (RaycastShapes(origin, dir, best, hit)) return true;
+    if (!bestCollider) return false;
+    hit.collider = const_cast<PhysicsCollider*>(bestCollider);
+    hit.body = hit.collider->AttachedBody();
+    hit.distance = best;
+    hit.point = origin + dir * best;
+    hit.normal = bestNormal;
+    return true;
+}
+
+bool GroundProbe::RaycastShapes(const Vector3& origin, const Vector3& dir, float maxDistance,
+                                PhysicsRaycastHit& hit) const {
+    float best = maxDistance;
+    const PhysicsCollider* bestCollider = nullptr;
+    Vector3 bestNormal{0.0f, 1.0f, 0.0f};
     for (const Box& b : boxes) {
         // Slabs in the box's frame.
         const Quaternion inverse = glm::inverse(b.rotation);

@@ -23,12 +23,28 @@ public:
     void Gather(const PhysicsWorld& world, const Vector3& lo, const Vector3& hi, LayerMask mask,
                 const PhysicsBody* ignoreBody);
     bool Empty() const { return triangles.empty() && boxes.empty() && others.empty(); }
+    // Readies the gathered triangles for many rays along one direction: each such ray then costs
+    // a flat test per triangle. Rays along other directions are still answered, more slowly.
+    void PrepareAlong(const Vector3& direction);
     // The nearest hit along the ray among what was gathered.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit) const;
+    // The same along the prepared direction; only the distance and what was hit are needed, so
+    // the point and normal are filled in by Describe for the one hit that is kept.
+    bool RaycastAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const;
+    void Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const;
 
 private:
     struct Triangle {
         Vector3 a, ab, ac, normal;
+        PhysicsCollider* collider;
+    };
+    // A triangle seen along the prepared direction: its corners in the plane across it, and its
+    // plane for the distance.
+    struct FlatTriangle {
+        float ax, ay, e1x, e1y, e2x, e2y, invDet;
+        float minX, minY, maxX, maxY;
+        float planeOffset, invAlong;  // n . a, 1 / (n . direction)
+        Vector3 plane, normal;        // n, and n turned to face the rays
         PhysicsCollider* collider;
     };
     struct Box {
@@ -43,11 +59,16 @@ private:
         Vector3 position;
         Quaternion rotation;
     };
+    // Boxes and other shapes only, nearer than maxDistance.
+    bool RaycastShapes(const Vector3& origin, const Vector3& dir, float maxDistance, PhysicsRaycastHit& hit) const;
     void AddShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
                   PhysicsCollider* collider, const Vector3& lo, const Vector3& hi);
 
     const PhysicsWorld* world = nullptr;
     std::vector<Triangle> triangles;
+    std::vector<FlatTriangle> flat;
+    Vector3 along{0.0f}, acrossX{0.0f}, acrossY{0.0f};
+    bool prepared = false;
     std::vector<Box> boxes;
     std::vector<Other> others;
 };
