@@ -27,6 +27,17 @@ struct Overlaps : btBroadphaseAabbCallback {
     }
 };
 
+bool Fill(const PhysicsCollider* collider, const Vector3& origin, const Vector3& dir, float distance,
+          const Vector3& normal, PhysicsRaycastHit& hit) {
+    if (!collider) return false;
+    hit.collider = const_cast<PhysicsCollider*>(collider);
+    hit.body = hit.collider->AttachedBody();
+    hit.distance = distance;
+    hit.point = origin + dir * distance;
+    hit.normal = normal;
+    return true;
+}
+
 template <class Add>
 struct TriangleSink : btTriangleCallback {
     explicit TriangleSink(Add a) : add(a) {}
@@ -138,11 +149,7 @@ void GroundProbe::Describe(const Vector3& origin, float distance, int which, Phy
         return;
     }
     const FlatTriangle& f = flat[static_cast<size_t>(which)];
-    hit.collider = f.collider;
-    hit.body = f.collider->AttachedBody();
-    hit.distance = distance;
-    hit.point = origin + along * distance;
-    hit.normal = f.normal;
+    Fill(f.collider, origin, along, distance, f.normal, hit);
 }
 
 void GroundProbe::PrepareAlong(const Vector3& direction) {
@@ -213,13 +220,7 @@ bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float
         bestNormal = glm::dot(t.normal, dir) > 0.0f ? -t.normal : t.normal;
     }
     if (RaycastShapes(origin, dir, best, hit)) return true;
-    if (!bestCollider) return false;
-    hit.collider = const_cast<PhysicsCollider*>(bestCollider);
-    hit.body = hit.collider->AttachedBody();
-    hit.distance = best;
-    hit.point = origin + dir * best;
-    hit.normal = bestNormal;
-    return true;
+    return Fill(bestCollider, origin, dir, best, bestNormal, hit);
 }
 
 bool GroundProbe::RaycastShapes(const Vector3& origin, const Vector3& dir, float maxDistance,
@@ -266,13 +267,7 @@ bool GroundProbe::RaycastShapes(const Vector3& origin, const Vector3& dir, float
         bestCollider = o.collider;
         bestNormal = Vec3::Normalize(bt::FromBt(cb.m_hitNormalWorld));
     }
-    if (!bestCollider) return false;
-    hit.collider = const_cast<PhysicsCollider*>(bestCollider);
-    hit.body = hit.collider->AttachedBody();
-    hit.distance = best;
-    hit.point = origin + dir * best;
-    hit.normal = bestNormal;
-    return true;
+    return Fill(bestCollider, origin, dir, best, bestNormal, hit);
 }
 
 }  // namespace eng

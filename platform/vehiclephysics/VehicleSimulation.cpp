@@ -64,6 +64,19 @@ struct Row {
     float invKBody = 0;
 };
 
+// Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it.
+struct PeakSlips {
+    float ratio;     // slip ratio
+    float tanAngle;  // tangent of the slip angle
+};
+
+PeakSlips PeakSlipsOf(const FrictionPreset& preset, const WheelSettings& s) {
+    const float forward = std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f));
+    const float sideways = std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f));
+    return {std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) * forward),
+            std::tan(glm::radians(Mathf::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)))};
+}
+
 struct LockRow {
     std::vector<float> j;
     float k = 0, limit = 0, acc = 0;
@@ -632,11 +645,8 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         const float share = memory[i].combinedSlip <= 1.0f ? 1.0f : preset.ShareAt(memory[i].combinedSlip);
         row.muLong = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * grip * share;
         row.muLat = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * grip * share;
-        const float slipRatio = std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) *
-                                                    std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f)));
-        const float slipAngle = std::tan(glm::radians(Mathf::Clamp(
-            FiniteOr(preset.peakSlipAngleDeg, 7.0f) * std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f)),
-            0.1f, 60.0f)));
+        const PeakSlips peak = PeakSlipsOf(preset, s);
+        const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
         const float slope0 = preset.InitialSlope();
         const float stiffLong = row.muLong * std::max(load, 1.0f) * slope0 / slipRatio;  // N per unit slip ratio
         const float stiffLat = row.muLat * std::max(load, 1.0f) * slope0 / slipAngle;    // N per unit tan(angle)
@@ -871,12 +881,8 @@ void VehicleSimulation::WriteBack(Step& step) {
             wc.forwardSlip = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f});
             wc.sidewaysSlip = glm::dot(vp, row.side);
             const FrictionPreset& preset = *wc.activeFrictionPreset;
-            const float slipRatio = std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) *
-                                                        std::max(0.05f, FiniteOr(wc.settings.forwardFriction.slipCoefficient, 1.0f)));
-            const float slipAngle = std::tan(glm::radians(Mathf::Clamp(
-                FiniteOr(preset.peakSlipAngleDeg, 7.0f) *
-                    std::max(0.05f, FiniteOr(wc.settings.sidewaysFriction.slipCoefficient, 1.0f)),
-                0.1f, 60.0f)));
+            const PeakSlips peak = PeakSlipsOf(preset, wc.settings);
+            const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
             const float sx = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f}) / slipRatio;
             const float sy = wc.sidewaysSlip / std::max(std::fabs(vf), 1.0f) / slipAngle;
             memory[i].combinedSlip = std::isfinite(sx * sx + sy * sy) ? std::sqrt(sx * sx + sy * sy) : 0.0f;

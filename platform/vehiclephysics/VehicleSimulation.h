@@ -1,12 +1,17 @@
 #pragma once
-// A ray-cast vehicle on one rigid body. Each physics step (it registers itself with the world):
-//   1. latched requests are acted on (engine, gears, flip-over, trailer);
-//   2. steering, the gearbox's automatic choice and the clutch are updated;
-//   3. every wheel casts its ground rays; springs and dampers push the body;
-//   4. one small solver resolves together the clutch, the locked and limited-slip differentials,
-//      the brakes and every tyre's grip (within its friction ellipse), against the body's
-//      velocity after gravity, so that a braked vehicle stands still on a slope;
-//   5. the impulses go to the body, the wheels spin, visuals are posed, modules update.
+// A vehicle on one rigid body, its wheels probing the ground. Each physics step (it registers
+// itself with the world) runs these stages:
+//   ActOnRequests: latched requests (engine, gears, flip-over, trailer);
+//   UpdatePowertrain: steering, pedals, the gearbox's automatic choice, hill hold, the clutch and
+//     the engine's torque;
+//   ScanGroundAndSuspension: every wheel's probes find the ground now and where it will be at the
+//     step's end; springs, dampers, anti-roll bars and the tyres' stiffness become solver rows;
+//   Solve: one small solver resolves together the suspensions, the clutch, the locked and
+//     limited-slip differentials, the brakes and every tyre's grip (one budget for both
+//     directions), against the body's velocity after gravity, so that a braked vehicle stands
+//     still on a slope;
+//   WriteBack: the impulses go to the body and the ground, the wheels spin, slips are kept;
+//   PoseVisuals: the wheels' visuals are posed.
 // Destroy the controller before its body.
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehiclephysics/Clutch.h"

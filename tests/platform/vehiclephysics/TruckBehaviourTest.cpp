@@ -42,20 +42,31 @@ float MeanFrontSteer(const test::Truck& t) { return 0.5f * (t.fl->steerAngle + t
 
 // Degrees of steering over the geometric angle per g of side acceleration, on a 20 m circle at
 // 30 km/h (right turn).
-float UndersteerGradient() {
+// Drives round a circle on flat ground at a speed that may change with time, steering to hold
+// the yaw rate of the circle; each step goes to look.
+void DriveRound(float radius, float seconds, const std::function<float(float)>& speedAt,
+                const std::function<void(const test::Truck&, float)>& look) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeRealTruck(world);
     VehicleSimulation& v = *t.vehicle;
     test::Simulate(world, v, 1.0f);
-    const float radius = 20.0f, speed = 30.0f / 3.6f;
     SteerHold steer;
     steer.input = glm::degrees(std::atan(kWheelbase / radius)) / 35.0f;
-    float steerSum = 0.0f, accelSum = 0.0f, radiusSum = 0.0f;
-    int samples = 0;
-    test::Simulate(world, v, 40.0f, [&](VehicleSimulation& c, float time) {
+    test::Simulate(world, v, seconds, [&](VehicleSimulation& c, float time) {
+        const float speed = speedAt(time);
         Cruise(c, speed);
         steer.Update(c, speed / radius, YawRate(t), world.FixedDeltaTime());
+        look(t, time);
+    });
+}
+
+float UndersteerGradient() {
+    const float radius = 20.0f, speed = 30.0f / 3.6f;
+    float steerSum = 0.0f, accelSum = 0.0f, radiusSum = 0.0f;
+    int samples = 0;
+    DriveRound(radius, 40.0f, [speed](float) { return speed; }, [&](const test::Truck& t, float time) {
+        const VehicleSimulation& c = *t.vehicle;
         if (time < 30.0f) return;
         steerSum += MeanFrontSteer(t);
         accelSum += c.ForwardVelocity() * YawRate(t);
@@ -94,20 +105,10 @@ float StepSteerAcceleration() {
 
 // The highest side acceleration, g, held for a second on a 30 m circle as the speed creeps up.
 float SkidPadLimit() {
-    PhysicsWorld world;
-    test::AddFlatGround(world);
-    test::Truck t = MakeRealTruck(world);
-    VehicleSimulation& v = *t.vehicle;
-    test::Simulate(world, v, 1.0f);
-    const float radius = 30.0f;
-    SteerHold steer;
-    steer.input = glm::degrees(std::atan(kWheelbase / radius)) / 35.0f;
     float best = 0.0f, window = 0.0f;
     int inWindow = 0;
-    test::Simulate(world, v, 60.0f, [&](VehicleSimulation& c, float time) {
-        const float target = 6.0f + 0.25f * time;
-        Cruise(c, target);
-        steer.Update(c, target / radius, YawRate(t), world.FixedDeltaTime());
+    DriveRound(30.0f, 60.0f, [](float time) { return 6.0f + 0.25f * time; }, [&](const test::Truck& t, float) {
+        const VehicleSimulation& c = *t.vehicle;
         window += c.ForwardVelocity() * YawRate(t);
         if (++inWindow == 50) {
             best = std::max(best, window / 50.0f / kG);
