@@ -97,10 +97,16 @@ void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionSha
             localHi.setMax(local);
         }
         auto add = [&](btVector3* v) {
-            const Vector3 a = bt::FromBt(pose * v[0]), b = bt::FromBt(pose * v[1]), c = bt::FromBt(pose * v[2]);
             // The shape hands over whole cells around the box: keep only what reaches into it.
-            const Vector3 tlo = glm::min(a, glm::min(b, c)), thi = glm::max(a, glm::max(b, c));
-            if (thi.x < lo.x || tlo.x > hi.x || thi.y < lo.y || tlo.y > hi.y || thi.z < lo.z || tlo.z > hi.z) return;
+            btVector3 tlo = v[0], thi = v[0];
+            tlo.setMin(v[1]);
+            tlo.setMin(v[2]);
+            thi.setMax(v[1]);
+            thi.setMax(v[2]);
+            if (thi.x() < localLo.x() || tlo.x() > localHi.x() || thi.y() < localLo.y() || tlo.y() > localHi.y() ||
+                thi.z() < localLo.z() || tlo.z() > localHi.z())
+                return;
+            const Vector3 a = bt::FromBt(pose * v[0]), b = bt::FromBt(pose * v[1]), c = bt::FromBt(pose * v[2]);
             const Vector3 ab = b - a, ac = c - a;
             const Vector3 n = glm::cross(ab, ac);
             const float length = glm::length(n);
@@ -140,6 +146,52 @@ bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& 
     }
     distance = best;
     return which != -1;
+}
+
+bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>& grid, float maxDistance, int& ray,
+                               float& distance, int& which) const {
+    if (!prepared) return false;
+    float best = maxDistance;
+    ray = -1;
+    which = -1;
+    const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
+    // Each ray's place across the direction, once for all triangles.
+    thread_local std::vector<Vector2> across;
+    across.resize(grid.size());
+    for (size_t k = 0; k < grid.size(); ++k)
+        across[k] = Vector2(ox + glm::dot(grid[k].offset, acrossX), oy + glm::dot(grid[k].offset, acrossY));
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const FlatTriangle& f = flat[i];
+        const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
+        const Vector3 slope = f.plane * f.invAlong;
+        for (size_t k = 0; k < grid.size(); ++k) {
+            const Vector3& offset = grid[k].offset;
+            const float x = across[k].x, y = across[k].y;
+            if (x < f.minX || x > f.maxX || y < f.minY || y > f.maxY) continue;
+            const float px = x - f.ax, py = y - f.ay;
+            const float u = (px * f.e2y - py * f.e2x) * f.invDet;
+            const float v = (f.e1x * py - f.e1y * px) * f.invDet;
+            if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+            const float d = base - glm::dot(slope, offset);
+            if (d < grid[k].minDistance || d >= best) continue;
+            best = d;
+            ray = static_cast<int>(k);
+            which = static_cast<int>(i);
+        }
+    }
+    if (!boxes.empty() || !others.empty()) {
+        for (size_t k = 0; k < grid.size(); ++k) {
+            PhysicsRaycastHit hit;
+            const float start = grid[k].minDistance;
+            if (best - start <= 0.0f) continue;
+            if (!RaycastShapes(origin + grid[k].offset + along * start, along, best - start, hit)) continue;
+            best = hit.distance + start;
+            ray = static_cast<int>(k);
+            which = -2;
+        }
+    }
+    distance = best;
+    return ray >= 0;
 }
 
 void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const {

@@ -33,6 +33,16 @@ public:
     bool RaycastAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const;
     void Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const;
 
+    // A grid of rays along the prepared direction, each from origin + offset (offsets across the
+    // direction), each counting hits from minDistance on. The nearest hit over the grid: its ray,
+    // distance from that ray's start and what it hit (for Describe); false when none hits.
+    struct GridRay {
+        Vector3 offset;
+        float minDistance;
+    };
+    bool NearestAlong(const Vector3& origin, const std::vector<GridRay>& grid, float maxDistance, int& ray,
+                      float& distance, int& which) const;
+
 private:
     struct Triangle {
         Vector3 a, ab, ac, normal;

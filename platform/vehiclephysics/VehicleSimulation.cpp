@@ -92,7 +92,7 @@ struct VehicleSimulation::Scratch {
     std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce, predictedSpring;
     std::vector<PhysicsRaycastHit> hits;
     GroundProbe probe;
-    std::vector<std::pair<Vector3, float>> probeOffsets;  // from the mount point, and the drop
+    std::vector<GroundProbe::GridRay> probeGrid;
 };
 
 VehicleSimulation::VehicleSimulation(PhysicsWorld& w, PhysicsBody& b, const VehicleSettings& s)
@@ -503,37 +503,25 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         const Vector3 hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
         sc.probe.Gather(world, lo, hi, s.groundMask, &body);
         sc.probe.PrepareAlong(-up);
-        // The probes' grid over the tyre: those ahead and behind start lower, following its round
-        // profile.
-        sc.probeOffsets.clear();
+        // The probes' grid over the tyre, cast from the mount point's level: those ahead and behind
+        // count the ground only below the tyre's round profile.
+        sc.probeGrid.clear();
         for (int a = 0; a < nf; ++a) {
             const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
             const float along = fa * 1.6f * row.radius;
             const float drop = row.radius - std::sqrt(std::max(0.0f, row.radius * row.radius - along * along));
             for (int b = 0; b < ns; ++b) {
                 const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
-                sc.probeOffsets.push_back({wheelForward * along + wheelSide * (fb * s.width) - up * drop, drop});
+                sc.probeGrid.push_back({wheelForward * along + wheelSide * (fb * s.width), drop});
             }
         }
         // The spring length the probes find from a mount point (infinite when none hits).
         auto scan = [&](const Vector3& from, PhysicsRaycastHit* found) {
-            float shortest = INFINITY, bestDistance = 0.0f;
-            int bestWhich = -1;
-            Vector3 bestOrigin(0.0f);
-            for (const auto& [offset, drop] : sc.probeOffsets) {
-                float distance = 0.0f;
-                int which = -1;
-                if (!sc.probe.RaycastAlong(from + offset, rayLength - drop, distance, which)) continue;
-                const float springHere = distance + drop - row.radius;
-                if (springHere < shortest) {
-                    shortest = springHere;
-                    bestDistance = distance;
-                    bestWhich = which;
-                    bestOrigin = from + offset;
-                }
-            }
-            if (found && std::isfinite(shortest)) sc.probe.Describe(bestOrigin, bestDistance, bestWhich, *found);
-            return shortest;
+            int ray = -1, which = -1;
+            float distance = 0.0f;
+            if (!sc.probe.NearestAlong(from, sc.probeGrid, rayLength, ray, distance, which)) return INFINITY;
+            if (found) sc.probe.Describe(from + sc.probeGrid[static_cast<size_t>(ray)].offset, distance, which, *found);
+            return distance - row.radius;
         };
         bestSpring = scan(mount, &best);
         hitAny = std::isfinite(bestSpring) && bestSpring < maxLen;

@@ -1,5 +1,7 @@
-// One physics step of a world holding N four-wheel vehicles driving in circles on a heightfield:
-// ours against Bullet's own raycast vehicle, with the same chassis, wheel layout and terrain.
+// One physics step of a world holding N four-wheel vehicles driving in circles on a heightfield,
+// at 1, 8 and 64 vehicles in one run: ours with one ground probe per wheel and with the game's
+// 5 x 3 probe grid, against Bullet's own raycast vehicle with the same chassis, wheel layout and
+// terrain.
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -182,7 +184,7 @@ void BM_OurVehiclesScan5x3(benchmark::State& state) {
     for (auto _ : state) fleet.world.Step();
     ReportOurs(state, fleet);
     state.SetItemsProcessed(state.iterations() * count);
-    state.SetLabel("15 ground rays per wheel");
+    state.SetLabel("15 ground probes per wheel, the game's set-up");
 }
 
 void BM_BulletRaycastVehicles(benchmark::State& state) {
