@@ -173,8 +173,8 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
             const float v = (f.e1x * py - f.e1y * px) * f.invDet;
             if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
             const float d = base - glm::dot(slope, offset);
-            if (d < grid[k].minDistance || d >= best) continue;
-            best = d;
+            if (d < 0.0f || d + grid[k].extra >= best) continue;
+            best = d + grid[k].extra;
             ray = static_cast<int>(k);
             which = static_cast<int>(i);
         }
@@ -182,10 +182,10 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
     if (!boxes.empty() || !others.empty()) {
         for (size_t k = 0; k < grid.size(); ++k) {
             PhysicsRaycastHit hit;
-            const float start = grid[k].minDistance;
-            if (best - start <= 0.0f) continue;
-            if (!RaycastShapes(origin + grid[k].offset + along * start, along, best - start, hit)) continue;
-            best = hit.distance + start;
+            const float reach = best - grid[k].extra;
+            if (reach <= 0.0f) continue;
+            if (!RaycastShapes(origin + grid[k].offset, along, reach, hit)) continue;
+            best = hit.distance + grid[k].extra;
             ray = static_cast<int>(k);
             which = -2;
         }

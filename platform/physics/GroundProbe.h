@@ -34,11 +34,12 @@ public:
     void Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const;
 
     // A grid of rays along the prepared direction, each from origin + offset (offsets across the
-    // direction), each counting hits from minDistance on. The nearest hit over the grid: its ray,
-    // distance from that ray's start and what it hit (for Describe); false when none hits.
+    // direction), each hit's distance counted with the ray's own extra. The hit whose distance
+    // plus extra is least: its ray, that sum and what it hit (for Describe); false when none hits
+    // within maxDistance (the sum). A wheel's probes use the extra for its round profile.
     struct GridRay {
         Vector3 offset;
-        float minDistance;
+        float extra;
     };
     bool NearestAlong(const Vector3& origin, const std::vector<GridRay>& grid, float maxDistance, int& ray,
                       float& distance, int& which) const;

@@ -503,8 +503,9 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         const Vector3 hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
         sc.probe.Gather(world, lo, hi, s.groundMask, &body);
         sc.probe.PrepareAlong(-up);
-        // The probes' grid over the tyre, cast from the mount point's level: those ahead and behind
-        // count the ground only below the tyre's round profile.
+        // The probes' grid over the tyre, cast from the mount point's level. The tyre is round: a
+        // probe ahead or behind the centre meets the tread higher up, by its drop, so the ground
+        // there holds the wheel only once it is that much higher.
         sc.probeGrid.clear();
         for (int a = 0; a < nf; ++a) {
             const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
@@ -518,10 +519,11 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         // The spring length the probes find from a mount point (infinite when none hits).
         auto scan = [&](const Vector3& from, PhysicsRaycastHit* found) {
             int ray = -1, which = -1;
-            float distance = 0.0f;
-            if (!sc.probe.NearestAlong(from, sc.probeGrid, rayLength, ray, distance, which)) return INFINITY;
-            if (found) sc.probe.Describe(from + sc.probeGrid[static_cast<size_t>(ray)].offset, distance, which, *found);
-            return distance - row.radius;
+            float reach = 0.0f;
+            if (!sc.probe.NearestAlong(from, sc.probeGrid, rayLength, ray, reach, which)) return INFINITY;
+            const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(ray)];
+            if (found) sc.probe.Describe(from + probe.offset, reach - probe.extra, which, *found);
+            return reach - row.radius;
         };
         bestSpring = scan(mount, &best);
         hitAny = std::isfinite(bestSpring) && bestSpring < maxLen;

@@ -299,7 +299,7 @@ BumpRun CoastOverBumps() {
         *kinetic = e;
         e += b.Mass() * kG * b.WorldCenterOfMass().y;
         // Each spring's compression where the body is now, found as the wheels find it: the
-        // highest ground under a grid over the tyre's lower half.
+        // ground that first meets a grid over the tyre's round lower half.
         const Vector3 up = b.Rotation() * Vector3(0, 1, 0), forward = b.Rotation() * Vector3(0, 0, 1);
         const Vector3 side = glm::cross(up, forward);
         RaycastOptions options;
@@ -312,7 +312,8 @@ BumpRun CoastOverBumps() {
                 for (int j = 0; j < 3; ++j) {
                     const float along = (static_cast<float>(i) / 4.0f - 0.5f) * 1.6f * ws.radius;
                     const float drop = ws.radius - std::sqrt(ws.radius * ws.radius - along * along);
-                    const Vector3 from = mount + forward * along + side * ((static_cast<float>(j) / 2.0f - 0.5f) * ws.width) - up * drop;
+                    // The round tread ahead and behind meets the ground higher up, by its drop.
+                    const Vector3 from = mount + forward * along + side * ((static_cast<float>(j) / 2.0f - 0.5f) * ws.width);
                     PhysicsRaycastHit hit;
                     if (world.Raycast(from, -up, ws.springMaxLength + ws.radius - drop, hit, LayerMask::All(), options))
                         spring = std::min(spring, hit.distance + drop - ws.radius);
