@@ -630,7 +630,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         // Tyre: its stiffness from the preset's curve at this load; softness grows with speed,
         // so that a slow tyre holds like a stiff one without sticking and slipping.
         const FrictionPreset& preset = *wc.activeFrictionPreset;
-        const float load = std::max(0.0f, sc.springForce[i]) + std::max(0.0f, wc.load - sc.springForce[i]) * 0.0f;
+        const float load = std::max(0.0f, sc.springForce[i]);  // the spring's, N: the tyre's stiffness and grip follow it
         const float grip = preset.PeakGripAt(std::max(load, 1.0f));
         const float share = memory[i].combinedSlip <= 1.0f ? 1.0f : preset.ShareAt(memory[i].combinedSlip);
         row.muLong = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * grip * share;
