@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "SyncRecorder.h"
+#include "platform/core/Paths.h"
 
 using namespace eng;
 
@@ -55,7 +56,7 @@ TEST_F(AtomicFileTest, TheFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
     const std::string path = dir + "/gamedata.json";
     WriteAll(path, "old");
     synctest::Start(path);
-    ASSERT_TRUE(AtomicFile::Write(path, "new"));
+    ASSERT_TRUE(Paths::WriteFileAtomic(path, "new"));
     const std::vector<synctest::Sync> syncs = synctest::Stop();
     EXPECT_EQ(ReadAll(path), "new");
 
