@@ -49,9 +49,15 @@ std::string Folder() {
 
 }  // namespace
 
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     eng::Paths::SetPersistentDataPath(Folder());
+    std::atexit(RemoveFolder);
     return 0;
 }
 
