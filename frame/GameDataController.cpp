@@ -291,7 +291,8 @@ int GameDataController::NextVehicleId() {
     int highest = 0;
     if (auto* d = GameData::instance.Get())
         for (auto& v : d->vehicleDatas) highest = std::max(highest, v->id);
-    return highest + 1;
+    // An edited save may hold the top id: better a repeated id than one that wraps below 1.
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 void GameDataController::AddSatComCards(int amount) {

@@ -549,3 +549,8 @@ TEST_F(GameDataControllerTest, BalancesStopAtTheEndsOfIntInsteadOfWrapping) {
         EXPECT_EQ(c.read(), c.expected);
     }
 }
+
+TEST_F(GameDataControllerTest, AVehicleIdAtTheTopOfIntGivesNoIdBelowOne) {
+    data->vehicleDatas.push_back(Vehicle(std::numeric_limits<int>::max(), "edited"));
+    EXPECT_GE(GameDataController::NextVehicleId(), 1);
+}
