@@ -26,6 +26,8 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     bool writeFailing = false;
+    // A damaged file that could not be moved aside: writing would destroy it.
+    std::string keepFileBecause;
     // Keys whose stored value was of the wrong type, told once per reading of the file.
     std::set<std::string, std::less<>> warned;
     std::string folder;  // the data folder the values belong to
@@ -41,6 +43,11 @@ std::string FileIn(const std::string& folder) { return folder + "/" + kFileName;
 
 bool WriteLocked(Store& s) {
     const std::string path = FileIn(s.folder);
+    if (!s.keepFileBecause.empty()) {
+        if (!s.writeFailing) Log::Error("settings not written: " + s.keepFileBecause);
+        s.writeFailing = true;
+        return false;
+    }
     // Texts set from outside may hold bytes that are not UTF-8; keep the file readable regardless.
     const std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string why;
@@ -56,7 +63,7 @@ bool WriteLocked(Store& s) {
 }
 
 // The file's values, or false with why when the file cannot be used as such an object.
-bool ParseLocked(const std::string& text, nlohmann::json& values, std::string& error) {
+bool ParseValues(const std::string& text, nlohmann::json& values, std::string& error) {
     size_t offset = 0;
     JsonDocument check;
     if (!check.Parse(text, error, offset)) return false;
@@ -80,6 +87,8 @@ void LoadLocked(Store& s) {
     s.dirty = false;
     s.loaded = true;
     s.warned.clear();
+    s.keepFileBecause.clear();
+    s.writeFailing = false;
     const std::string path = FileIn(s.folder);
     AtomicFile::RemoveLeftovers(path);
     std::error_code ec;
@@ -91,7 +100,7 @@ void LoadLocked(Store& s) {
     if (!Paths::ReadFile(path, text)) return;  // no file yet: every key has its default
     std::string error;
     nlohmann::json values;
-    if (ParseLocked(text, values, error)) {
+    if (ParseValues(text, values, error)) {
         s.values = std::move(values);
         return;
     }
@@ -101,8 +110,9 @@ void LoadLocked(Store& s) {
         Log::Warning("settings file " + path + " is damaged (" + error + "); kept aside as " + aside +
                      ", starting with defaults");
     } else {
+        s.keepFileBecause = "the damaged settings file " + path + " could not be kept aside";
         Log::Warning("settings file " + path + " is damaged (" + error + ") and could not be kept aside (" + why +
-                     "); starting with defaults");
+                     "); starting with defaults, which are not written over it");
     }
 }
 

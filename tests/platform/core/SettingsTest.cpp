@@ -274,3 +274,16 @@ TEST_F(SettingsTest, ChangesReachTheFileByTheEndOfTheFrameInOneWrite) {
     runtime.Step();
     EXPECT_EQ(writes(synctest::Stop(), File()), 0u);
 }
+
+TEST_F(SettingsTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    // Every name the file could be kept under is taken.
+    WriteAll(File() + ".damaged", "kept");
+    for (int n = 2; n <= 10000; ++n) WriteAll(File() + ".damaged-" + std::to_string(n), "kept");
+    WriteAll(File(), "{damaged");
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("a", 3), 3);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "could not be kept aside"));
+    Settings::SetInt("a", 1);
+    EXPECT_FALSE(Settings::Save());
+    EXPECT_EQ(ReadAll(File()), "{damaged");
+}
