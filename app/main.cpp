@@ -8,6 +8,7 @@
 
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
+#include "frame/SceneLoadingManager.h"
 #include "frame/SettingsToolsTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -173,7 +174,15 @@ int main(int argc, char** argv) {
 
     offroad::RegisterSettingsToolsTypes();
     offroad::RegisterScenes();
-    if (!eng::SceneManager::LoadScene(offroad::FirstSceneName())) return 1;
+    // Without its first scene the game has nothing to run: that ends it, not a black screen.
+    auto firstScene = eng::SceneManager::LoadSceneAsync(offroad::FirstSceneName());
+    auto cannotRun = [&](const std::string& why) {
+        std::fprintf(stderr, "offroad: cannot run: %s\n", why.c_str());
+        eng::Runtime::Reset();
+        window.reset();
+        eng::Settings::Save();
+        return 1;
+    };
 
     const double frame = 1.0 / 60.0;
     bool shotTaken = false;
@@ -196,6 +205,13 @@ int main(int argc, char** argv) {
         if (window && !window->PumpEvents()) break;
         if (options.headless) virtualClock.Advance(frame);
         eng::Runtime::Tick();
+        if (firstScene && firstScene->isDone) {
+            if (firstScene->failed)
+                return cannotRun("the first scene '" + offroad::FirstSceneName() + "' could not be loaded");
+            firstScene = nullptr;
+        }
+        if (!offroad::SceneLoadingManager::FatalError().empty())
+            return cannotRun(offroad::SceneLoadingManager::FatalError());
         const double now = eng::Runtime::UnscaledTime();
         const bool last = script.RunDue(now) || (options.runFor >= 0 && now + 1e-9 >= options.runFor);
         // The screen is read before Present: after a swap the back buffer holds nothing defined.

@@ -1,12 +1,16 @@
 #include "frame/GameDataController.h"
 
-#include <chrono>
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
+#include "frame/SaveLimits.h"
 #include "frame/UpgradeValues.h"
 #include "frame/VehicleList.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -52,70 +56,126 @@ void GameDataController::PostLoadFixUps() {
 void GameDataController::SaveData() {
     GameData* data = GameData::instance.Get();
     if (!data) return;
+    if (!saveBlockedBy.empty()) {
+        eng::Log::Error("save skipped: " + saveBlockedBy);
+        return;
+    }
+    if (!keepBeforeSave.empty()) {
+        // The loaded file had fields that kept their defaults: its own values must outlive this save.
+        std::string why;
+        const std::string aside = eng::AtomicFile::CopyAside(saveFile, AsideSuffix(), keepBeforeSave, &why);
+        if (aside.empty()) {
+            eng::Log::Error("save skipped: the original of " + saveFile + " could not be kept aside (" + why + ")");
+            return;
+        }
+        eng::Log::Warning("save file " + saveFile + " was loaded with problems; its original is kept as " + aside);
+        keepBeforeSave.clear();
+    }
     const std::string json = eng::Json::Write(GameData::Fields(), data);
     const eng::CipherResult sealed = eng::SaveCipher::Encrypt(json, eng::CipherKey{savedKey, savedIV});
     if (!sealed) {
         eng::Log::Error("save failed: " + sealed.error);
         return;
     }
-    if (!eng::Paths::WriteFileAtomic(saveFile, sealed.bytes)) eng::Log::Error("save failed: cannot write " + saveFile);
+    std::string why;
+    if (!eng::AtomicFile::Write(saveFile, sealed.bytes, &why)) eng::Log::Error("save failed: " + why);
 }
 
-namespace {
-void KeepAside(const std::string& path, const std::string& why) {
+std::string GameDataController::AsideSuffix() {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string aside = path + ".bad-" + std::to_string(stamp);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    eng::Log::Error("save file unreadable (" + why + "); kept as " + (ec ? path : aside) + ", starting a new game");
+    return ".bad-" + std::to_string(stamp);
 }
-}  // namespace
+
+void GameDataController::KeepAside(const std::string& why) {
+    std::string failure;
+    const std::string aside = eng::AtomicFile::MoveAside(saveFile, AsideSuffix(), &failure);
+    if (!aside.empty()) {
+        eng::Log::Error("save file unreadable (" + why + "); kept as " + aside + ", starting a new game");
+        return;
+    }
+    // Saving would now write over the only copy of the player's progress.
+    saveBlockedBy = "the unreadable save file " + saveFile + " could not be kept aside";
+    eng::Log::Error("save file unreadable (" + why + ") and not kept aside (" + failure + "); starting a new game" +
+                    " that is not saved over " + saveFile);
+}
+
+eng::JsonReadResult GameDataController::ReadSaveText(std::string_view text, GameData& data, const std::string& source) {
+    if (const size_t values = SaveLimits::CountValuesUpTo(text, SaveLimits::maxValues + 1); values > SaveLimits::maxValues)
+        return {false, "it holds more than " + std::to_string(SaveLimits::maxValues) + " values", 0, {}};
+    eng::JsonDocument document;
+    std::string error;
+    size_t offset = 0;
+    if (!document.Parse(text, error, offset)) return {false, error, offset, {}};
+    if (std::string tooLong = SaveLimits::CheckLists(document.Root()); !tooLong.empty()) return {false, tooLong, 0, {}};
+    eng::JsonReadContext ctx;
+    ctx.source = source;
+    // The text is parsed whole before any field is set: a damaged text changes nothing.
+    if (!eng::Json::PopulateFromValue(GameData::Fields(), &data, document.Root(), ctx))
+        return {false, "the JSON text holds no object at its top level", 0, {}};
+    return {true, {}, 0, ctx.Problems()};
+}
 
 void GameDataController::LoadData() {
     GameData* data = GameData::instance.Get();
     if (!data) return;
+    keepBeforeSave.clear();
+    eng::AtomicFile::RemoveLeftovers(saveFile);
     std::error_code ec;
-    if (!std::filesystem::exists(saveFile, ec)) return;
-    std::string bytes;
-    if (!eng::Paths::ReadFile(saveFile, bytes)) {
-        eng::Log::Error("save file cannot be read: " + saveFile);
+    const auto status = std::filesystem::status(saveFile, ec);
+    if (!std::filesystem::exists(status)) return;
+    if (std::filesystem::is_directory(status)) {
+        saveBlockedBy = "a folder is in the place of the save file " + saveFile;
+        eng::Log::Error("save file " + saveFile + " is a folder, not a file; starting a new game that is not saved");
         return;
     }
+    const std::uintmax_t size = std::filesystem::file_size(saveFile, ec);
+    if (!ec && size > SaveLimits::maxFileBytes)
+        return KeepAside("it is " + std::to_string(size) + " bytes, over the limit of " +
+                         std::to_string(SaveLimits::maxFileBytes));
+    std::string bytes;
+    if (!eng::Paths::ReadFile(saveFile, bytes)) return KeepAside("it cannot be read");
     const eng::CipherResult plain = eng::SaveCipher::DecryptText(bytes, eng::CipherKey{savedKey, savedIV});
-    if (!plain) return KeepAside(saveFile, plain.error);
-    // The text is parsed whole before any field is set: a damaged text changes nothing.
-    const eng::JsonReadResult result = eng::Json::Populate(GameData::Fields(), data, plain.bytes);
-    if (!result) return KeepAside(saveFile, result.error);
+    if (!plain) return KeepAside(plain.error);
+    const eng::JsonReadResult result = ReadSaveText(plain.bytes, *data, saveFile);
+    if (!result) return KeepAside(result.error);
+    if (!result.warnings.empty()) keepBeforeSave = std::move(bytes);
 }
 
+namespace {
+// Adds without wrapping: a balance stops at the ends of int instead.
+int Saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void GameDataController::AddCash(int amount) {
-    if (auto* d = GameData::instance.Get()) d->cash += amount;
+    if (auto* d = GameData::instance.Get()) d->cash = Saturated(static_cast<long long>(d->cash) + amount);
 }
 
 void GameDataController::AddGold(int amount) {
-    if (auto* d = GameData::instance.Get()) d->gold += amount;
+    if (auto* d = GameData::instance.Get()) d->gold = Saturated(static_cast<long long>(d->gold) + amount);
 }
 
 bool GameDataController::DecreaseCash(int amount) {
     auto* d = GameData::instance.Get();
     if (!d || d->cash < amount) return false;
-    d->cash -= amount;
+    d->cash = Saturated(static_cast<long long>(d->cash) - amount);
     return true;
 }
 
 bool GameDataController::DecreaseGold(int amount) {
     auto* d = GameData::instance.Get();
     if (!d || d->gold < amount) return false;
-    d->gold -= amount;
+    d->gold = Saturated(static_cast<long long>(d->gold) - amount);
     return true;
 }
 
 bool GameDataController::DecreaseCashAndGold(int cashAmount, int goldAmount) {
     auto* d = GameData::instance.Get();
     if (!d || d->cash < cashAmount || d->gold < goldAmount) return false;
-    d->cash -= cashAmount;
-    d->gold -= goldAmount;
+    d->cash = Saturated(static_cast<long long>(d->cash) - cashAmount);
+    d->gold = Saturated(static_cast<long long>(d->gold) - goldAmount);
     return true;
 }
 
@@ -152,7 +212,7 @@ void GameDataController::AddBlueprintData(const VehicleItem* vehicleItem, int am
     if (!d || !vehicleItem) return;
     for (auto& b : d->blueprintDatas)
         if (b->vehicle_name_id == vehicleItem->name_id) {
-            b->blueprints_amount += amount;
+            b->blueprints_amount = Saturated(static_cast<long long>(b->blueprints_amount) + amount);
             return;
         }
     d->blueprintDatas.push_back(std::make_shared<BlueprintData>(vehicleItem->name_id, amount));
@@ -163,7 +223,7 @@ void GameDataController::DecreaseBlueprints(const VehicleItem* vehicleItem, int 
     if (!d || !vehicleItem) return;
     for (auto& b : d->blueprintDatas)
         if (b->vehicle_name_id == vehicleItem->name_id) {
-            b->blueprints_amount -= amount;
+            b->blueprints_amount = Saturated(static_cast<long long>(b->blueprints_amount) - amount);
             return;
         }
 }
@@ -231,15 +291,16 @@ int GameDataController::NextVehicleId() {
     int highest = 0;
     if (auto* d = GameData::instance.Get())
         for (auto& v : d->vehicleDatas) highest = std::max(highest, v->id);
-    return highest + 1;
+    // An edited save may hold the top id: better a repeated id than one that wraps below 1.
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 void GameDataController::AddSatComCards(int amount) {
-    if (auto* d = GameData::instance.Get()) d->satcom_cards += amount;
+    if (auto* d = GameData::instance.Get()) d->satcom_cards = Saturated(static_cast<long long>(d->satcom_cards) + amount);
 }
 
 void GameDataController::DecreaseSatComCards(int amount) {
-    if (auto* d = GameData::instance.Get()) d->satcom_cards -= amount;
+    if (auto* d = GameData::instance.Get()) d->satcom_cards = Saturated(static_cast<long long>(d->satcom_cards) - amount);
 }
 
 std::shared_ptr<TrailData> GameDataController::GetTrailData(const std::string& trailId) {

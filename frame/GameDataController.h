@@ -2,11 +2,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/GameData.h"
 #include "frame/VehicleItem.h"
 #include "platform/core/Component.h"
+#include "platform/core/JsonRecord.h"
 #include "platform/core/SaveCipher.h"
 
 namespace offroad {
@@ -31,9 +33,15 @@ class GameDataController : public eng::Component {
     void OnDestroy() override;
 
     void SaveData();
-    // A file that cannot be deciphered or parsed is moved aside (its name gains ".bad" and the time)
-    // and the state keeps its initial values, so a damaged save never turns into a lost one.
+    // A file that cannot be deciphered or parsed, or is past the size limits, is moved aside (its
+    // name gains ".bad-" and the time) and the state keeps its initial values, so a damaged save
+    // never turns into a lost one. A file read with problems (fields of the wrong type keep their
+    // values) is copied aside the same way before the first save writes over it.
     void LoadData();
+
+    // The save file's JSON text into data, within the size limits; warnings start with source.
+    // Nothing is changed when it fails.
+    static eng::JsonReadResult ReadSaveText(std::string_view text, GameData& data, const std::string& source);
 
     static void AddCash(int amount);
     static void AddGold(int amount);
@@ -82,7 +90,13 @@ class GameDataController : public eng::Component {
 
 private:
     bool fixedUp = false;
+    // Why saving would destroy the player's file, when it would.
+    std::string saveBlockedBy;
+    // The file as loaded, while it still waits to be copied aside.
+    std::string keepBeforeSave;
     void PostLoadFixUps();
+    void KeepAside(const std::string& why);
+    static std::string AsideSuffix();
 };
 
 }  // namespace offroad

@@ -1,5 +1,7 @@
 #include "frame/RateGamePrompt.h"
 
+#include <limits>
+
 #include "frame/UIPopupsManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -7,7 +9,9 @@
 namespace offroad {
 
 bool RateGamePrompt::OnHomeVisit() {
-    const int visits = eng::Settings::GetInt(visitsSetting, 0) + 1;
+    // Saturates: an edited count at the top of int must not wrap below the threshold.
+    const int stored = eng::Settings::GetInt(visitsSetting, 0);
+    const int visits = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
     eng::Settings::SetInt(visitsSetting, visits);
     const int after = eng::Settings::GetInt(afterVisitsSetting, defaultAfterVisits);
     const bool offer = after > 0 && visits >= after && eng::Settings::GetInt(offeredSetting, 0) == 0;

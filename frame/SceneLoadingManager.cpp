@@ -17,10 +17,14 @@ constexpr int kPollMs = 30;
 constexpr float kFadeInSeconds = 0.8f;
 constexpr float kFadeOutDelay = 0.2f;
 constexpr float kFadeOutSeconds = 0.6f;
+constexpr int kErrorMs = 3000;
 }  // namespace
+
+std::string SceneLoadingManager::fatalError;
 
 void SceneLoadingManager::Awake() {
     instance = this;
+    fatalError.clear();
     eng::DontDestroyOnLoad(gameObject);
     if (auto* panel = loadingPanel.Get()) panel->blocksRaycasts = false;
 }
@@ -90,6 +94,36 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
 
     co_await eng::Task<>::Delay(kPauseMs);
 
+    if (co_await LoadThrough(self, level_name)) {
+        if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+        co_await eng::Task<>::Delay(kPauseMs);
+        if (onCompleteAction) onCompleteAction();
+        co_return;
+    }
+
+    // The old scene is gone by now: show why, then go back to the scene every other returns to.
+    const std::string failure = "Could not load " + level_name + ".";
+    eng::Log::Error("scene '" + level_name + "' could not be loaded");
+    if (auto* m = self.Get()) m->ShowError(failure);
+    co_await eng::Task<>::Delay(kErrorMs);
+    const std::string back = returnScene;
+    if (level_name == back) {
+        fatalError = "scene '" + level_name + "' could not be loaded, and the game has no other to run";
+        eng::Log::Error(fatalError);
+        throw std::runtime_error(fatalError);
+    }
+    if (auto* m = self.Get()) m->ShowError({});
+    eng::Log::Info("returning to '" + back + "'");
+    if (!co_await LoadThrough(self, back)) {
+        fatalError = "scene '" + level_name + "' could not be loaded, nor '" + back + "' after it";
+        eng::Log::Error(fatalError);
+        throw std::runtime_error(fatalError);
+    }
+    if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+    throw std::runtime_error("scene '" + level_name + "' could not be loaded");
+}
+
+eng::Task<bool> SceneLoadingManager::LoadThrough(eng::Handle<SceneLoadingManager> self, std::string level_name) {
     auto through = eng::SceneManager::LoadSceneAsync(intermediateScene);
     through->allowSceneActivation = false;
     if (auto* m = self.Get()) m->loadAsyncOperation = through;
@@ -100,31 +134,36 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
 
     co_await eng::Task<>::Delay(kPauseMs);
 
-    if (level_name != intermediateScene) {
-        auto target = eng::SceneManager::LoadSceneAsync(level_name);
-        target->allowSceneActivation = false;
-        if (auto* m = self.Get()) m->loadAsyncOperation = target;
-        while (!target->isDone) {
-            auto* m = self.Get();
-            auto* slider = m ? m->loadingSlider.Get() : nullptr;
-            if (target->progress < 0.9f) {
-                if (slider) slider->SetValueWithoutNotify(target->progress);
-            } else {
-                if (slider) slider->SetValueWithoutNotify(1.0f);
-                target->allowSceneActivation = true;
-            }
-            co_await eng::Task<>::Delay(kPollMs);
+    if (level_name == intermediateScene) co_return true;
+    auto target = eng::SceneManager::LoadSceneAsync(level_name);
+    target->allowSceneActivation = false;
+    if (auto* m = self.Get()) m->loadAsyncOperation = target;
+    while (!target->isDone) {
+        auto* m = self.Get();
+        auto* slider = m ? m->loadingSlider.Get() : nullptr;
+        if (target->progress < 0.9f) {
+            if (slider) slider->SetValueWithoutNotify(target->progress);
+        } else {
+            if (slider) slider->SetValueWithoutNotify(1.0f);
+            target->allowSceneActivation = true;
         }
-        if (target->failed) {
-            if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
-            eng::Log::Error("scene '" + level_name + "' could not be loaded");
-            throw std::runtime_error("scene '" + level_name + "' could not be loaded");
-        }
+        co_await eng::Task<>::Delay(kPollMs);
     }
-
     if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
-    co_await eng::Task<>::Delay(kPauseMs);
-    if (onCompleteAction) onCompleteAction();
+    co_return !target->failed;
+}
+
+void SceneLoadingManager::ShowError(const std::string& message) {
+    auto* label = labelLoading.Get();
+    if (!label) return;
+    if (message.empty()) {
+        if (!loadingText.empty()) label->text = loadingText;
+        return;
+    }
+    if (loadingText.empty()) loadingText = label->text;
+    label->text = message;
+    tweenerFadeLabel.Kill();
+    SetLabelAlpha(1.0f);
 }
 
 void SceneLoadingManager::FadeOut(std::function<void()> callback) {

@@ -21,6 +21,9 @@ class SceneLoadingManager : public eng::Component {
 
     static eng::Handle<SceneLoadingManager> instance;
     static constexpr const char* intermediateScene = "SceneLoader";
+    // Where a change whose scene cannot be loaded goes back to, after showing the error for a
+    // while on the panel. When it is that scene itself that fails, the game cannot go on.
+    static constexpr const char* returnScene = "Home";
 
     eng::Handle<eng::ui::CanvasGroup> loadingPanel;
     eng::Handle<eng::ui::Text> labelLoading;
@@ -34,19 +37,28 @@ class SceneLoadingManager : public eng::Component {
     // Ignores an empty name; otherwise starts the load without waiting for it.
     void LoadLevel(const std::string& level_name, std::function<void()> onCompleteAction = nullptr);
     // Completes after onCompleteAction has run. Fails (and logs the name) when the scene cannot be
-    // loaded, and is refused with a warning while another change is running.
+    // loaded, after going back to returnScene, and is refused with a warning while another change
+    // is running.
     eng::Task<> LoadLevelAsync(const std::string& level_name, std::function<void()> onCompleteAction = nullptr);
     // Fades the panel out, then calls back; does nothing at all when the panel is already clear.
     void FadeOut(std::function<void()> callback = nullptr);
 
     bool IsLoading() const { return loading; }
+    // Set when no scene that works is left to run; the game then ends with this message.
+    static const std::string& FatalError() { return fatalError; }
 
     ENG_FIELDS(SceneLoadingManager, loadingPanel, labelLoading, loadingSlider)
 
 private:
     static eng::Task<> Run(eng::Handle<SceneLoadingManager> self, std::string level_name,
                            std::function<void()> onCompleteAction);
+    // Passes through the intermediate scene into level_name; false when that one failed to load.
+    static eng::Task<bool> LoadThrough(eng::Handle<SceneLoadingManager> self, std::string level_name);
     eng::Routine FadeOutRoutine(std::function<void()> callback);
+    // Shows message in place of the loading label; an empty one brings the label back.
+    void ShowError(const std::string& message);
+    std::string loadingText;
+    static std::string fatalError;
     void SetLabelAlpha(float a);
     float LabelAlpha() const;
     bool loading = false;

@@ -1,5 +1,7 @@
 #include "platform/content/Document.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -30,8 +32,11 @@ std::optional<std::string> TextOf(const JsonNode& value) {
     return std::nullopt;
 }
 
-// Deeper trees are cut: nothing built by hand nests this far, and the walk recurses.
+// Deeper trees are refused: nothing built by hand nests this far, and the walk recurses.
 constexpr size_t maxObjectDepth = 128;
+// No position, size or other number of a scene comes near this; beyond it, sums and products of
+// float sizes overflow and the screen goes blank without a word.
+constexpr double maxNumberMagnitude = 1e9;
 constexpr int layerCount = 32;
 
 // Templates read while one document loads: each is read once however often it is named, and a
@@ -140,6 +145,56 @@ void ReportUnknownKeys(const json& object, std::initializer_list<std::string_vie
         if (found) continue;
         JsonReadContext::Scope scope(ctx, key);
         ctx.Problem(std::string("names no ") + std::string(what) + " property; ignored");
+    }
+}
+
+// How many objects deep the tree under source goes through "children", counting no further than limit.
+size_t ObjectDepth(const json& source, size_t limit) {
+    size_t deepest = 0;
+    std::vector<std::pair<const json*, size_t>> open{{&source, 1}};
+    while (!open.empty()) {
+        const auto [object, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) break;
+        const json* children = Member(*object, "children");
+        if (!children || !children->IsArray()) continue;
+        for (size_t i = 0; i < children->Size(); ++i)
+            if (children->At(i).IsObject()) open.push_back({&children->At(i), depth + 1});
+    }
+    return deepest;
+}
+
+// False, with the reason given, when the object tree cannot be built.
+bool CheckObjectDepth(const json& source, JsonReadContext& ctx) {
+    if (ObjectDepth(source, maxObjectDepth) <= maxObjectDepth) return true;
+    ctx.Problem("nests too deeply: children go more than " + std::to_string(maxObjectDepth) +
+                " objects down; left out");
+    return false;
+}
+
+void CheckNumbers(const json& value, JsonReadContext& ctx) {
+    switch (value.kind()) {
+        case JsonNode::Kind::Number: {
+            double d = 0;
+            if (!value.GetDouble(d) || !std::isfinite(d) || std::fabs(d) > maxNumberMagnitude)
+                ctx.Problem("is " + std::string(value.NumberText()) + ", beyond the 1e9 either side of 0 a document may hold");
+            return;
+        }
+        case JsonNode::Kind::Array:
+            for (size_t i = 0; i < value.Size(); ++i) {
+                JsonReadContext::Scope item(ctx, i);
+                CheckNumbers(value.At(i), ctx);
+            }
+            return;
+        case JsonNode::Kind::Object:
+            for (size_t i = 0; i < value.Size(); ++i) {
+                JsonReadContext::Scope member(ctx, value.At(i).Key());
+                CheckNumbers(value.At(i), ctx);
+            }
+            return;
+        default:
+            return;
     }
 }
 
@@ -336,6 +391,7 @@ DocumentResult ReadDocument(std::string_view name, std::string_view text, const 
     ActiveReaderScope active(&r);
     JsonReadContext& ctx = r.ctx;
     std::vector<BuiltObject> built;
+    CheckNumbers(parsed, ctx);
 
     if (scene) {
         if (!parsed.IsObject()) {
@@ -356,6 +412,7 @@ DocumentResult ReadDocument(std::string_view name, std::string_view text, const 
                     ctx.Mismatch("object", entry, "left out");
                     continue;
                 }
+                if (!CheckObjectDepth(entry, ctx)) continue;
                 std::shared_ptr<GameObject> root;
                 BuiltObject b = BuildObject(r, entry, nullptr, 0, &root);
                 b.index = i;
@@ -372,7 +429,7 @@ DocumentResult ReadDocument(std::string_view name, std::string_view text, const 
     } else {
         if (!parsed.IsObject()) {
             ctx.Mismatch("object", parsed, "nothing made");
-        } else {
+        } else if (CheckObjectDepth(parsed, ctx)) {
             std::shared_ptr<GameObject> root;
             built.push_back(BuildObject(r, parsed, nullptr, 0, &root));
             r.roots.push_back(std::move(root));

@@ -18,7 +18,9 @@
 // may point anywhere in the document; nothing runs until the roots are placed. Every problem is an
 // error naming the document and the path inside it, e.g.
 //   Scenes/Home.json: 'objects[0].components[1].fields.radius' should be float, found text; kept its value
-// and a document with any error gives no objects at all.
+// and a document with any error gives no objects at all. A number beyond 1e9 either side of 0 is
+// an error wherever it stands (no scene needs one, and float sizes that large overflow), and so is
+// an object tree more than 128 objects deep.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "platform/core/Paths.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #ifndef OFFROAD_DEFAULT_CONTENT_DIR
 #define OFFROAD_DEFAULT_CONTENT_DIR "content"
@@ -40,33 +40,17 @@ bool Paths::EnsureDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-bool Paths::WriteFileAtomic(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) EnsureDirectory(target.parent_path().string());
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
+bool Paths::WriteFileAtomic(const std::string& path, const std::string& bytes) { return AtomicFile::Write(path, bytes); }
 
 bool Paths::ReadFile(const std::string& path, std::string& bytes) {
+    // A folder opens like an empty file; it is no file at all.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
-    ss << in.rdbuf();
+    if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
+    if (in.bad()) return false;
     bytes = ss.str();
     return true;
 }

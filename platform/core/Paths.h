@@ -13,7 +13,7 @@ const std::string& StreamingAssetsPath();
 void SetStreamingAssetsPath(const std::string& path);
 // Creates the folder and its parents; false when that fails.
 bool EnsureDirectory(const std::string& path);
-// Writes through a temporary file renamed over the old one, so a crash never leaves a torn file.
+// AtomicFile::Write: a crash or power cut leaves the old file or the new one, never a torn one.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 bool ReadFile(const std::string& path, std::string& bytes);
 }  // namespace Paths

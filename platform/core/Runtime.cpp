@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Task.h"
 #include "platform/core/Tween.h"
 
@@ -381,6 +382,9 @@ void Runtime::Tick() {
     SceneManager::EndOfFrame();
     RuntimeInternal::ProcessDestroys();
     std::erase_if(s.hooks, [](const HookEntry& h) { return !h.fn; });
+
+    // 12. settings changed in this frame, written once
+    Settings::Flush();
 }
 
 void Runtime::Reset() {

@@ -14,6 +14,7 @@
 //   9. render hooks
 //  10. end-of-frame routines
 //  11. deferred destroys, then a pending scene activation
+//  12. stored settings changed in the frame are written to their file
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <limits>
 #include <mutex>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Fields.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
@@ -22,6 +25,11 @@ struct Store {
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;
+    bool writeFailing = false;
+    // A damaged file that could not be moved aside: writing would destroy it.
+    std::string keepFileBecause;
+    // Keys whose stored value was of the wrong type, told once per reading of the file.
+    std::set<std::string, std::less<>> warned;
     std::string folder;  // the data folder the values belong to
     nlohmann::json values = nlohmann::json::object();
 };
@@ -35,41 +43,76 @@ std::string FileIn(const std::string& folder) { return folder + "/" + kFileName;
 
 bool WriteLocked(Store& s) {
     const std::string path = FileIn(s.folder);
-    // Texts set from outside may hold bytes that are not UTF-8; keep the file readable regardless.
-    const std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!Paths::WriteFileAtomic(path, text)) {
-        Log::Error("cannot write the settings file " + path);
+    if (!s.keepFileBecause.empty()) {
+        if (!s.writeFailing) Log::Error("settings not written: " + s.keepFileBecause);
+        s.writeFailing = true;
         return false;
     }
+    // Texts set from outside may hold bytes that are not UTF-8; keep the file readable regardless.
+    const std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string why;
+    if (!AtomicFile::Write(path, text, &why)) {
+        // Once until a write succeeds again: the store retries every frame it has changes.
+        if (!s.writeFailing) Log::Error("cannot write the settings file " + path + ": " + why);
+        s.writeFailing = true;
+        return false;
+    }
+    s.writeFailing = false;
     s.dirty = false;
     return true;
+}
+
+// The file's values, or false with why when the file cannot be used as such an object.
+bool ParseValues(const std::string& text, nlohmann::json& values, std::string& error) {
+    size_t offset = 0;
+    JsonDocument check;
+    if (!check.Parse(text, error, offset)) return false;
+    if (!check.Root().IsObject()) {
+        error = "not a JSON object";
+        return false;
+    }
+    const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    try {
+        values = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(skip), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        // Our parser accepts numbers beyond a double; the store cannot hold them.
+        error = e.what();
+        return false;
+    }
+    return values.is_object();
 }
 
 void LoadLocked(Store& s) {
     s.values = nlohmann::json::object();
     s.dirty = false;
     s.loaded = true;
+    s.warned.clear();
+    s.keepFileBecause.clear();
+    s.writeFailing = false;
     const std::string path = FileIn(s.folder);
+    AtomicFile::RemoveLeftovers(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        Log::Warning("settings file " + path + " is a folder, not a file; starting with defaults");
+        return;
+    }
     std::string text;
     if (!Paths::ReadFile(path, text)) return;  // no file yet: every key has its default
     std::string error;
-    size_t offset = 0;
-    JsonDocument check;
-    if (check.Parse(text, error, offset)) {
-        if (check.Root().IsObject()) {
-            const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-            s.values = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(skip), text.end());
-            return;
-        }
-        error = "not a JSON object";
+    nlohmann::json values;
+    if (ParseValues(text, values, error)) {
+        s.values = std::move(values);
+        return;
     }
-    const std::string aside = path + ".damaged";
-    std::remove(aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    std::string why;
+    const std::string aside = AtomicFile::MoveAside(path, ".damaged", &why);
+    if (!aside.empty()) {
         Log::Warning("settings file " + path + " is damaged (" + error + "); kept aside as " + aside +
                      ", starting with defaults");
     } else {
-        Log::Warning("settings file " + path + " is damaged (" + error + "); starting with defaults");
+        s.keepFileBecause = "the damaged settings file " + path + " could not be kept aside";
+        Log::Warning("settings file " + path + " is damaged (" + error + ") and could not be kept aside (" + why +
+                     "); starting with defaults, which are not written over it");
     }
 }
 
@@ -103,6 +146,18 @@ bool ReadStoredFloat(const nlohmann::json& v, float& out) {
     return JsonDocument::FromValue(v).Root().GetFloat(out);
 }
 
+// A stored value the caller cannot use: said once per key until the file is read again, since
+// some values are read every frame.
+void WarnOnce(Store& s, std::string_view key, const nlohmann::json& found, std::string_view expected,
+              const std::string& fallback) {
+    if (s.warned.count(key)) return;
+    s.warned.emplace(key);
+    std::string shown = found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+    Log::Warning("setting '" + std::string(key) + "' in " + FileIn(s.folder) + " should be " + std::string(expected) +
+                 ", found " + shown + "; using the default " + fallback);
+}
+
 void Put(std::string_view key, nlohmann::json value) {
     Store& s = TheStore();
     auto lock = Open(s);
@@ -110,6 +165,7 @@ void Put(std::string_view key, nlohmann::json value) {
     if (slot != value) {
         slot = std::move(value);
         s.dirty = true;
+        if (auto it = s.warned.find(key); it != s.warned.end()) s.warned.erase(it);
     }
 }
 
@@ -119,9 +175,12 @@ int Settings::GetInt(std::string_view key, int defaultValue) {
     Store& s = TheStore();
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
+    if (!v) return defaultValue;
     long long n = 0;
-    if (!v || !ReadStoredInteger(*v, n)) return defaultValue;
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
+    if (!ReadStoredInteger(*v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        WarnOnce(s, key, *v, "a whole number", std::to_string(defaultValue));
+        return defaultValue;
+    }
     return static_cast<int>(n);
 }
 
@@ -131,8 +190,14 @@ float Settings::GetFloat(std::string_view key, float defaultValue) {
     Store& s = TheStore();
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
+    if (!v) return defaultValue;
     float f = 0;
-    if (!v || !ReadStoredFloat(*v, f)) return defaultValue;
+    if (!ReadStoredFloat(*v, f)) {
+        std::string shown;
+        JsonText::AppendFloat(shown, defaultValue);
+        WarnOnce(s, key, *v, "a number within float range", shown);
+        return defaultValue;
+    }
     return f;
 }
 
@@ -148,8 +213,15 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
     Store& s = TheStore();
     auto lock = Open(s);
     const nlohmann::json* v = Lookup(s, key);
-    const std::string* text = v ? v->get_ptr<const std::string*>() : nullptr;
-    return text ? *text : std::string(defaultValue);
+    if (!v) return std::string(defaultValue);
+    const std::string* text = v->get_ptr<const std::string*>();
+    if (!text) {
+        std::string shown;
+        JsonText::AppendString(shown, defaultValue);
+        WarnOnce(s, key, *v, "a text", shown);
+        return std::string(defaultValue);
+    }
+    return *text;
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
@@ -181,6 +253,13 @@ bool Settings::Save() {
     Store& s = TheStore();
     auto lock = Open(s);
     if (!s.dirty) return true;
+    return WriteLocked(s);
+}
+
+bool Settings::Flush() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (!s.loaded || !s.dirty) return true;
     return WriteLocked(s);
 }
 

@@ -4,6 +4,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -67,6 +69,45 @@ void SetError(std::string* error, std::string text) {
 void AppendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
+
+uint32_t Crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t BigEndian32(std::string_view bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// The decoder reads past a damaged chunk whenever its compressed data still inflates, giving
+// wrong pixels without a word; each chunk's checksum tells. Empty when every chunk is whole.
+std::string DamagedChunk(std::string_view bytes) {
+    static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, 8) != signature) return {};
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12) return "its chunk at byte " + std::to_string(at) + " runs past the end";
+        const std::string_view typeAndData = bytes.substr(at + 4, 4 + static_cast<size_t>(length));
+        if (Crc32(typeAndData) != BigEndian32(bytes, at + 8 + length))
+            return "the checksum of its chunk at byte " + std::to_string(at) + " does not match";
+        if (typeAndData.substr(0, 4) == "IEND") return {};
+        at += 12 + static_cast<size_t>(length);
+    }
+    return "it is cut short before its end chunk";
+}
 }  // namespace
 
 bool Encode(const Image& image, std::string& out, std::string* error) {
@@ -87,6 +128,10 @@ bool Encode(const Image& image, std::string& out, std::string* error) {
 bool Decode(std::string_view bytes, Image& out, std::string* error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         SetError(error, "no PNG data");
+        return false;
+    }
+    if (const std::string damage = DamagedChunk(bytes); !damage.empty()) {
+        SetError(error, "a damaged PNG: " + damage);
         return false;
     }
     int w = 0, h = 0, channels = 0;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "frame/GameDataController.h"
+#include "frame/SaveLimits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/JsonRecord.h"
@@ -375,4 +378,179 @@ TEST(RecordEqualityTest, DecalLayerTolerances) {
     EXPECT_TRUE(DecalsData::CopyOf(nullptr).layer_datas.empty());
     EXPECT_EQ(PaintData::CopyOf(nullptr).paint, "normal");
     EXPECT_TRUE(UpgradeData::CopyOf(nullptr).gearboxDatas.empty());
+}
+
+namespace {
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> kept;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("gamedata.json.bad-", 0) == 0) kept.push_back(e.path());
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+std::string Bytes(const std::filesystem::path& p) {
+    std::string bytes;
+    eng::Paths::ReadFile(p.string(), bytes);
+    return bytes;
+}
+}  // namespace
+
+TEST_F(GameDataControllerTest, MistypedFieldsKeepTheOriginalAsideBeforeTheFirstSave) {
+    WriteCipheredJson("{\"cash\":\"99999\",\"gold\":7}");
+    const std::string original = Bytes(controller->saveFile);
+    eng::LogCapture log;
+    controller->LoadData();
+    EXPECT_EQ(data->cash, 30000);
+    EXPECT_EQ(data->gold, 7);
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Warning, controller->saveFile + ": 'cash' should be int"));
+    EXPECT_TRUE(KeptAside(dir).empty()) << "nothing is written until a save would overwrite the file";
+
+    controller->SaveData();
+    controller->SaveData();
+    const auto kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(kept[0]), original);
+    size_t told = 0;
+    for (const auto& line : log.Lines()) told += line.text.find("original is kept as " + kept[0].string()) != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    EXPECT_NE(Bytes(controller->saveFile), original);
+}
+
+TEST_F(GameDataControllerTest, KeptAsideFilesNeverReplaceEachOther) {
+    // Two damaged files in the same second each keep their bytes under a name of their own.
+    const std::string damaged[] = {"first damaged file", "second damaged file"};
+    std::vector<std::string> told;
+    for (const std::string& bytes : damaged) {
+        std::ofstream(controller->saveFile, std::ios::binary) << bytes;
+        eng::LogCapture log;
+        controller->LoadData();
+        ASSERT_EQ(log.Count(eng::LogLevel::Error), 1u);
+        told.push_back(log.Lines()[0].text);
+    }
+    const auto kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents{Bytes(kept[0]), Bytes(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{damaged[0], damaged[1]}));
+    for (const auto& line : told) {
+        bool namesAKeptFile = false;
+        for (const auto& k : kept) namesAKeptFile = namesAKeptFile || line.find("kept as " + k.string()) != std::string::npos;
+        EXPECT_TRUE(namesAKeptFile) << line;
+    }
+}
+
+TEST_F(GameDataControllerTest, AFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    // The kept-aside name would be longer than a folder entry may be, so the move fails.
+    controller->saveFile = (dir / std::string(245, 's')).string();
+    std::ofstream(controller->saveFile, std::ios::binary) << "damaged";
+    eng::LogCapture log;
+    controller->LoadData();
+    EXPECT_FALSE(log.HasContaining(eng::LogLevel::Error, "kept as /")) << "the file was not kept anywhere";
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "not kept aside"));
+    controller->SaveData();
+    EXPECT_EQ(Bytes(controller->saveFile), "damaged");
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "save skipped"));
+}
+
+TEST_F(GameDataControllerTest, AFolderInPlaceOfTheSaveIsToldAsSuch) {
+    std::filesystem::create_directory(controller->saveFile);
+    eng::LogCapture log;
+    controller->LoadData();
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, controller->saveFile + " is a folder"));
+    EXPECT_FALSE(log.HasContaining(eng::LogLevel::Error, "empty"));
+    EXPECT_TRUE(std::filesystem::is_directory(controller->saveFile));
+    EXPECT_EQ(data->cash, 30000);
+}
+
+TEST_F(GameDataControllerTest, LeftoversOfSavesCutShortAreRemovedAtLoad) {
+    data->cash = 4321;
+    controller->SaveData();
+    const std::string leftover = controller->saveFile + ".tmp" + std::to_string(::getpid());
+    std::ofstream(leftover, std::ios::binary) << "torn";
+    Restart();
+    controller->LoadData();
+    EXPECT_EQ(data->cash, 4321);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+TEST_F(GameDataControllerTest, FilesPastTheSizeLimitsAreRefusedAndKeptAside) {
+    auto vehicles = [](size_t n, const std::string& each) {
+        std::string json = "{\"cash\":1,\"vehicleDatas\":[";
+        for (size_t i = 0; i < n; ++i) json += (i ? "," : "") + each;
+        return json + "]}";
+    };
+    std::string manyParts = "{\"partDatas\":[";
+    for (int i = 0; i < 9000; ++i) manyParts += i ? ",{}" : "{}";
+    manyParts += "]}";
+    std::string manyValues = "{\"cash\":1,\"nonsense\":[[";
+    for (size_t i = 0; i < SaveLimits::maxValues; ++i) manyValues += i ? ",0" : "0";
+    manyValues += "]]}";
+    const struct {
+        const char* what;
+        std::string json;
+        const char* why;
+    } cases[] = {
+        {"one list too long", vehicles(SaveLimits::maxListEntries + 1, "{}"), "a list holds 10001 entries"},
+        {"all lists together too long", vehicles(30, manyParts), "together"},
+        {"too many values", manyValues, "values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& k : KeptAside(dir)) std::filesystem::remove(k);
+        WriteCipheredJson(c.json);
+        const std::string original = Bytes(controller->saveFile);
+        eng::LogCapture log;
+        controller->LoadData();
+        EXPECT_EQ(data->cash, 30000);
+        EXPECT_TRUE(data->vehicleDatas.empty());
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, c.why));
+        const auto kept = KeptAside(dir);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0]), original);
+    }
+
+    // The file's own size is checked before a byte of it is read.
+    for (const auto& k : KeptAside(dir)) std::filesystem::remove(k);
+    { std::ofstream(controller->saveFile, std::ios::binary) << "x"; }
+    std::filesystem::resize_file(controller->saveFile, SaveLimits::maxFileBytes + 1);
+    eng::LogCapture log;
+    controller->LoadData();
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "over the limit of " + std::to_string(SaveLimits::maxFileBytes)));
+    EXPECT_EQ(KeptAside(dir).size(), 1u);
+
+    // Right at the list limit a file still loads.
+    WriteCipheredJson(vehicles(SaveLimits::maxListEntries, "{}"));
+    controller->LoadData();
+    EXPECT_EQ(data->cash, 1);
+    EXPECT_EQ(data->vehicleDatas.size(), SaveLimits::maxListEntries);
+}
+
+TEST_F(GameDataControllerTest, BalancesStopAtTheEndsOfIntInsteadOfWrapping) {
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        int start;
+        std::function<void()> change;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
+        {"cash up", 30000, [] { GameDataController::AddCash(top); }, [this] { return data->cash; }, top},
+        {"cash down", -5, [] { GameDataController::AddCash(bottom); }, [this] { return data->cash; }, bottom},
+        {"gold up", top - 1, [] { GameDataController::AddGold(2); }, [this] { return data->gold; }, top},
+        {"negative spend", 10, [] { GameDataController::DecreaseCash(bottom); }, [this] { return data->cash; }, top},
+        {"scanner cards", -2, [] { GameDataController::DecreaseSatComCards(top); }, [this] { return data->satcom_cards; },
+         bottom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->cash = data->gold = data->satcom_cards = c.start;
+        c.change();
+        EXPECT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(GameDataControllerTest, AVehicleIdAtTheTopOfIntGivesNoIdBelowOne) {
+    data->vehicleDatas.push_back(Vehicle(std::numeric_limits<int>::max(), "edited"));
+    EXPECT_GE(GameDataController::NextVehicleId(), 1);
 }

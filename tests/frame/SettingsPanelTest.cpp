@@ -122,6 +122,19 @@ TEST_F(SettingsPanelTest, SixtyFpsIsStoredAppliedAndBackAfterARestart) {
     for (const auto& e : p->events) EXPECT_EQ(e.rfind("control", 0), std::string::npos) << e;
 }
 
+TEST_F(SettingsPanelTest, AChoiceReachesTheFileByTheEndOfItsFrameSoACrashKeepsIt) {
+    eng::HeadlessRuntime rt;
+    auto p = MakePanel();
+    rt.Step();
+    p->panel->SetTargetFPS(1);
+    rt.Step();
+    std::string file;
+    ASSERT_TRUE(eng::Paths::ReadFile(eng::Settings::FilePath(), file));
+    EXPECT_NE(file.find("\"target_fps\":1"), std::string::npos) << file;
+    eng::Settings::Reload();  // what a killed process leaves: only the file
+    EXPECT_EQ(eng::Settings::GetInt("target_fps"), 1);
+}
+
 TEST_F(SettingsPanelTest, StoredValuesAreAppliedAndUnknownOnesStoredButIgnored) {
     eng::Settings::SetInt("steering", 1);
     eng::Settings::SetInt("speed", 1);

@@ -194,6 +194,44 @@ TEST_F(StartUpTest, SecondChangeIsRefusedAndUnknownSceneFails) {
     EXPECT_FALSE(again.IsFaulted());
 }
 
+TEST_F(StartUpTest, ABrokenSceneShowsTheErrorAndGoesBackToHome) {
+    eng::SceneManager::RegisterScene("Broken", [this](eng::Scene&) {
+        loads.push_back("Broken");
+        return false;
+    });
+    auto* m = MakeLoader();
+    m->labelLoading->text = "LOADING...";
+    eng::LogCapture log;
+    bool completed = false;
+    auto task = m->LoadLevelAsync("Broken", [&] { completed = true; });
+    ASSERT_TRUE(runtime.RunUntil([&] { return m->labelLoading->text != "LOADING..."; }, 10.0));
+    EXPECT_EQ(m->labelLoading->text, "Could not load Broken.");
+    EXPECT_EQ(m->labelLoading->color.a, 1.0f) << "the error stands still for reading";
+    ASSERT_TRUE(runtime.RunUntil([&] { return task.IsCompleted(); }, 20.0));
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Broken", "SceneLoader", "Home"}));
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Home");
+    EXPECT_EQ(m->labelLoading->text, "LOADING...");
+    EXPECT_TRUE(SceneLoadingManager::FatalError().empty());
+    EXPECT_FALSE(m->IsLoading());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "'Broken' could not be loaded"));
+}
+
+TEST_F(StartUpTest, ABrokenHomeLeavesNoSceneToRunAndEndsTheGame) {
+    eng::SceneManager::RegisterScene("Home", [this](eng::Scene&) {
+        loads.push_back("Home");
+        return false;
+    });
+    auto* m = MakeLoader();
+    eng::LogCapture log;
+    auto task = m->LoadLevelAsync("Home");
+    ASSERT_TRUE(runtime.RunUntil([&] { return task.IsCompleted(); }, 20.0));
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Home"})) << "no endless retry";
+    EXPECT_NE(SceneLoadingManager::FatalError().find("'Home' could not be loaded"), std::string::npos);
+}
+
 TEST_F(StartUpTest, PrivacyGateFadesInThenLoadsHomeOneSecondAfterAccept) {
     auto* loader = MakeLoader();
     auto* root = eng::GameObject::Create("Start");

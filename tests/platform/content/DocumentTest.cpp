@@ -265,7 +265,44 @@ TEST(Document, TooDeepATreeIsAnErrorNotACrash) {
     DocumentResult r = Documents::ReadTemplate("Deep.json", text, "");
     EXPECT_FALSE(r);
     ASSERT_FALSE(r.errors.empty());
-    EXPECT_NE(r.errors[0].find("nests too deeply; children left out"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("nests too deeply"), std::string::npos) << r.errors[0];
+}
+
+TEST(Document, TooDeepATreeIsOneShortError) {
+    std::string text = R"({"objects": [)";
+    const int depth = 129;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    DocumentResult r = Documents::ReadScene("Deep.json", text, "");
+    EXPECT_FALSE(r);
+    ASSERT_EQ(r.errors.size(), 1u) << Errors(r);
+    EXPECT_EQ(r.errors[0], "Deep.json: 'objects[0]' nests too deeply: children go more than 128 objects down; left out");
+}
+
+TEST(Document, NumbersNoSceneCouldUseAreErrorsNotABlankScreen) {
+    HeadlessRuntime rt;
+    RegisterTestComponents();
+    const struct {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {R"({"name": "A", "scale": [3e38, 1, 1]})", "'scale[0]' is 3e38"},
+        {R"({"name": "A", "position": {"x": 0, "y": -2e9, "z": 0}})", "'position.y' is -2e9"},
+        {R"({"name": "A", "components": [{"type": "Lamp", "fields": {"intensity": 1e400}}]})",
+         "'components[0].fields.intensity' is 1e400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DocumentResult r = Documents::ReadTemplate("Big.json", c.text, "");
+        EXPECT_FALSE(r);
+        bool found = false;
+        for (const auto& e : r.errors) found = found || e.find(c.path) != std::string::npos;
+        EXPECT_TRUE(found) << Errors(r);
+    }
+    DocumentResult fine = Documents::ReadTemplate("Fine.json", R"({"name": "A", "position": [1e9, -1e9, 0.5]})", "");
+    EXPECT_TRUE(fine) << Errors(fine);
 }
 
 TEST(Document, NestedTemplatesLoadOnceAndSelfReferenceIsAnError) {

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "SyncRecorder.h"
+#include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -178,4 +181,109 @@ TEST_F(SettingsTest, TheStoreFollowsTheApplicationDataFolder) {
     Paths::SetPersistentDataPath(first);
     EXPECT_EQ(Settings::GetString("where"), "first");  // saved when the folder changed
     std::filesystem::remove_all(second);
+}
+
+TEST_F(SettingsTest, AFileTheStoreCannotHoldIsKeptAsideWhateverTheReason) {
+    // Valid JSON, but beyond what the store's values can hold; once this crashed every start.
+    const std::string bytes = R"({"speed":1e400,"privacy_policy":1})";
+    WriteAll(File(), bytes);
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("speed", 0), 0);
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 0);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "kept aside as " + File() + ".damaged"));
+    EXPECT_EQ(ReadAll(File() + ".damaged"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(SettingsTest, EveryDamagedFileIsKeptNoneReplacesAnEarlierOne) {
+    for (const std::string bytes : {"{", "[]", "x"}) {
+        WriteAll(File(), bytes);
+        Settings::Reload();
+        EXPECT_FALSE(Settings::HasKey("a"));
+    }
+    EXPECT_EQ(ReadAll(File() + ".damaged"), "{");
+    EXPECT_EQ(ReadAll(File() + ".damaged-2"), "[]");
+    EXPECT_EQ(ReadAll(File() + ".damaged-3"), "x");
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeIsToldOnceAndGivesTheDefault) {
+    WriteAll(File(), R"({"privacy_policy":"1","throttle":1e308,"MP_Region":7})");
+    const struct {
+        const char* key;
+        std::function<void()> read;
+    } cases[] = {
+        {"privacy_policy", [] { EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 0); }},
+        {"throttle", [] { EXPECT_EQ(Settings::GetInt("throttle", 0), 0); }},
+        {"throttle", [] { EXPECT_EQ(Settings::GetFloat("throttle", 0.5f), 0.5f); }},
+        {"MP_Region", [] { EXPECT_EQ(Settings::GetString("MP_Region", "us"), "us"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Settings::Reload();
+        LogCapture log;
+        c.read();
+        c.read();  // read every frame by some: said once
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(std::string("'") + c.key + "' in " + File()), std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("using the default"), std::string::npos) << log.Lines()[0].text;
+    }
+    EXPECT_TRUE(std::filesystem::exists(File())) << "a wrong value is no damaged file";
+}
+
+TEST_F(SettingsTest, LeftoversOfAWriteCutShortAreRemovedWhenTheFileIsRead) {
+    WriteAll(File(), R"({"a":1})");
+    const std::string leftover = File() + ".tmp" + std::to_string(::getpid());
+    WriteAll(leftover, R"({"a":)");
+    EXPECT_EQ(Settings::GetInt("a", 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsToldAndLeftAlone) {
+    std::filesystem::create_directory(File());
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("a", 4), 4);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "is a folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(File()));
+}
+
+TEST_F(SettingsTest, ChangesReachTheFileByTheEndOfTheFrameInOneWrite) {
+    HeadlessRuntime runtime;
+    Settings::SetInt("steering", 1);
+    runtime.Step();
+    synctest::Start(File());
+    Settings::SetInt("target_fps", 1);
+    Settings::SetInt("speed", 1);
+    Settings::SetFloat("volume", 0.5f);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File())).count("target_fps"), 0u) << "nothing written within the frame";
+    runtime.Step();
+    auto writes = [](const std::vector<synctest::Sync>& syncs, const std::string& file) {
+        size_t n = 0;
+        for (const auto& s : syncs) n += s.path.rfind(file + ".tmp", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(writes(synctest::Stop(), File()), 1u);
+    const nlohmann::json file = nlohmann::json::parse(ReadAll(File()));
+    EXPECT_EQ(file["steering"], 1);
+    EXPECT_EQ(file["target_fps"], 1);
+    EXPECT_EQ(file["speed"], 1);
+
+    // A frame without changes writes nothing; a value set to what it holds is no change.
+    synctest::Start(File());
+    Settings::SetInt("speed", 1);
+    runtime.Step();
+    EXPECT_EQ(writes(synctest::Stop(), File()), 0u);
+}
+
+TEST_F(SettingsTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    // Every name the file could be kept under is taken.
+    WriteAll(File() + ".damaged", "kept");
+    for (int n = 2; n <= 10000; ++n) WriteAll(File() + ".damaged-" + std::to_string(n), "kept");
+    WriteAll(File(), "{damaged");
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("a", 3), 3);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "could not be kept aside"));
+    Settings::SetInt("a", 1);
+    EXPECT_FALSE(Settings::Save());
+    EXPECT_EQ(ReadAll(File()), "{damaged");
 }

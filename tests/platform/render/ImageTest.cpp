@@ -67,6 +67,21 @@ TEST(Png, FilesRoundTripAndBadInputFailsWithAReason) {
     EXPECT_FALSE(Png::WriteFile(::testing::TempDir() + "/empty.png", Image(), &error));
 }
 
+TEST(Png, ADamagedFileIsRefusedWithAReasonWhereverTheDamageIs) {
+    Image img = Gradient(8, 8);
+    std::string good;
+    ASSERT_TRUE(Png::Encode(img, good));
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::string bytes = good;
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x10);
+        Image back = Gradient(2, 2);
+        std::string error;
+        EXPECT_FALSE(Png::Decode(bytes, back, &error)) << "byte " << i << " of " << good.size();
+        EXPECT_FALSE(error.empty()) << "byte " << i;
+        EXPECT_TRUE(back == Gradient(2, 2)) << "byte " << i;
+    }
+}
+
 TEST(Color32, FromColorRoundsAndClamps) {
     EXPECT_EQ(Color32::FromColor(Color(0.5f, 2.0f, -1.0f, 1.0f)), (Color32{128, 255, 0, 255}));
     EXPECT_EQ(Color32::FromColor(Color32{10, 20, 30, 40}.ToColor()), (Color32{10, 20, 30, 40}));
