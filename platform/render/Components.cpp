@@ -8,7 +8,37 @@
 
 namespace eng {
 
+namespace {
+EnabledList<MeshRenderer>& Renderers() {
+    static EnabledList<MeshRenderer> list;
+    return list;
+}
+EnabledList<Camera>& Cameras() {
+    static EnabledList<Camera> list;
+    return list;
+}
+EnabledList<Light>& Lights() {
+    static EnabledList<Light> list;
+    return list;
+}
+
+// Scene order of a few components: their hierarchy positions, worked out once per sort.
+template <class T>
+std::vector<std::pair<std::vector<size_t>, T*>> WithPositions(const std::vector<T*>& items) {
+    std::vector<std::pair<std::vector<size_t>, T*>> out;
+    out.reserve(items.size());
+    for (T* c : items)
+        if (Live(c)) out.emplace_back(items.size() > 1 ? HierarchyPosition(c->gameObject) : std::vector<size_t>{}, c);
+    return out;
+}
+}  // namespace
+
 // ---- MeshRenderer ----
+
+MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+void MeshRenderer::OnEnable() { Renderers().Add(this); }
+void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return Renderers().Items(); }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), mesh(other.mesh), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
@@ -95,17 +125,37 @@ Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
     return {pa, Vec3::Normalize(pb - pa)};
 }
 
+Camera::~Camera() { Cameras().Remove(this); }
+void Camera::OnEnable() { Cameras().Add(this); }
+void Camera::OnDisable() { Cameras().Remove(this); }
+
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->IsEnabled() && c->gameObject->CompareTag("MainCamera")) return c;
-    return nullptr;
+    Camera* found = nullptr;
+    std::vector<size_t> foundAt;
+    for (Camera* c : Cameras().Items()) {
+        if (!Live(c) || !c->gameObject->CompareTag("MainCamera")) continue;
+        if (!found) {
+            found = c;
+            continue;
+        }
+        if (foundAt.empty()) foundAt = HierarchyPosition(found->gameObject);
+        if (auto at = HierarchyPosition(c->gameObject); at < foundAt) {
+            found = c;
+            foundAt = std::move(at);
+        }
+    }
+    return found;
 }
 
 std::vector<Camera*> Camera::allCameras() {
+    auto ordered = WithPositions(Cameras().Items());
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        if (a.second->depth != b.second->depth) return a.second->depth < b.second->depth;
+        return a.first < b.first;
+    });
     std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->IsEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    out.reserve(ordered.size());
+    for (auto& [at, c] : ordered) out.push_back(c);
     return out;
 }
 
@@ -113,22 +163,26 @@ std::vector<Camera*> Camera::allCameras() {
 
 Vector3 Light::direction() const { return transform() ? transform()->forward() : Vector3(0, 0, 1); }
 
+Light::~Light() { Lights().Remove(this); }
+void Light::OnEnable() { Lights().Add(this); }
+void Light::OnDisable() { Lights().Remove(this); }
+
 Light* Light::main() {
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->IsEnabled()) return l;
-    return nullptr;
+    auto ordered = WithPositions(Lights().Items());
+    if (ordered.empty()) return nullptr;
+    return std::min_element(ordered.begin(), ordered.end(),
+                            [](const auto& a, const auto& b) { return a.first < b.first; })
+        ->second;
 }
 
 // ---- RenderSettings ----
 
 Color RenderSettings::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
-bool RenderSettings::shadowsEnabled = true;
 float RenderSettings::shadowDistance = 80.0f;
 int RenderSettings::shadowResolution = 2048;
 
 void RenderSettings::ResetToDefaults() {
     ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
-    shadowsEnabled = true;
     shadowDistance = 80.0f;
     shadowResolution = 2048;
 }

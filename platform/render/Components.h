@@ -2,11 +2,14 @@
 // The scene side of drawing: mesh renderers, cameras, the directional light and scene-wide settings.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -19,6 +22,7 @@ class MeshRenderer : public Component {
     MeshRenderer() = default;
     // A copy shares the source's materials (its instances included) until it makes its own.
     MeshRenderer(const MeshRenderer& other);
+    ~MeshRenderer() override;
 
     std::shared_ptr<Mesh> mesh;
     // Material i draws submesh i; the last one draws any submeshes beyond the list.
@@ -35,6 +39,11 @@ class MeshRenderer : public Component {
     // The world-space box around the mesh; empty at the object's position without a mesh.
     Bounds bounds() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled renderers on active objects, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& Enabled();
+
 private:
     bool instanced = false;
 };
@@ -45,6 +54,32 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 struct ViewportRect {
     float x = 0, y = 0, width = 1, height = 1;
     bool operator==(const ViewportRect&) const = default;
+};
+
+// What a feature pass does to the camera's picture.
+enum class RenderFeatureType {
+    None,
+    // Darkens creases and contacts by how much nearby geometry hides each pixel (from depth alone).
+    AmbientOcclusion,
+    // Tone mapping of the lit picture and its colour grading.
+    PostProcessing,
+};
+
+// One pass of a camera's renderer. Passes of an unknown type, or inactive, do nothing.
+struct RenderFeature {
+    std::string name;
+    RenderFeatureType type = RenderFeatureType::None;
+    bool isActive = true;
+    // Ambient occlusion: how dark a fully hidden pixel gets (0 to 1) and how far to look, in metres.
+    float intensity = 0.8f;
+    float radius = 0.5f;
+    // Post-processing: exposure (a multiplier before tone mapping), then contrast around mid grey,
+    // saturation, and a colour the result is multiplied by.
+    float exposure = 1.0f;
+    float contrast = 1.1f;
+    float saturation = 1.1f;
+    Color colorFilter = Color::White();
+    ENG_FIELDS(RenderFeature, name, type, isActive, intensity, radius, exposure, contrast, saturation, colorFilter)
 };
 
 struct Ray {
@@ -58,6 +93,7 @@ class Camera : public Component {
 
     Camera() = default;
     Camera(const Camera&) = default;
+    ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -72,6 +108,11 @@ class Camera : public Component {
     float depth = 0.0f;
     // Layers drawn: bit n for GameObject::layer n.
     uint32_t cullingMask = 0xffffffffu;
+
+    // Whether this camera draws the light's shadows (the light must cast them too).
+    bool shadows = true;
+    // The renderer's extra passes for this camera, in the order they run; found by name.
+    std::vector<RenderFeature> features;
 
     // Called around this camera's draws.
     Event<Camera*> onPreRender;
@@ -92,8 +133,11 @@ class Camera : public Component {
 
     // The enabled camera tagged "MainCamera", else none.
     static Camera* main();
-    // Enabled cameras in drawing order.
+    // Enabled cameras in drawing order (equal depths in scene order).
     static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class LightShadows { None, Hard, Soft };
@@ -108,16 +152,18 @@ class Light : public Component {
     float shadowStrength = 1.0f;
     float shadowBias = 0.002f;
 
+    ~Light() override;
     Vector3 direction() const;
-    // The first enabled light, the one that draws.
+    // The first enabled light in scene order, the one that draws.
     static Light* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Scene-wide drawing settings; back to these defaults when the runtime resets.
 struct RenderSettings {
     static Color ambientLight;
-    // Quality switch: off means no light casts shadows.
-    static bool shadowsEnabled;
     static float shadowDistance;
     static int shadowResolution;
     static void ResetToDefaults();

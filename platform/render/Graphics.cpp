@@ -98,8 +98,9 @@ ViewData Graphics::MakeView(const Camera& camera) {
 SceneData Graphics::GatherScene(const Camera& camera) {
     SceneData scene;
     scene.ambient = RenderSettings::ambientLight;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+    scene.items.reserve(MeshRenderer::Enabled().size());
+    for (MeshRenderer* r : MeshRenderer::Enabled()) {
+        if (!Live(r) || !r->mesh || r->mesh->vertices.empty()) continue;
         const int layer = r->gameObject->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         DrawItem item;
@@ -119,7 +120,7 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         l.direction = Vec3::Normalize(light->direction());
         l.color = light->color;
         l.intensity = light->intensity;
-        l.shadows = RenderSettings::shadowsEnabled && light->shadows != LightShadows::None && light->shadowStrength > 0;
+        l.shadows = camera.shadows && light->shadows != LightShadows::None && light->shadowStrength > 0;
         l.softShadows = light->shadows == LightShadows::Soft;
         l.shadowStrength = Mathf::Clamp01(light->shadowStrength);
         l.shadowBias = light->shadowBias;

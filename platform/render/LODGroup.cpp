@@ -18,8 +18,7 @@ float LargestScale(const Transform* t) {
     return std::max({s.x, s.y, s.z});
 }
 
-// Every group looks for its camera each frame; finding the main camera walks the scene, so the
-// answer is kept for the rest of the frame.
+// Every group looks for its camera each frame; the answer is worked out once a frame.
 struct CameraCache {
     int64_t frame = -1;
     Handle<Camera> camera;
@@ -43,6 +42,11 @@ Camera* SelectingCameraThisFrame() {
         cache.camera = LODGroup::SelectingCamera();
     }
     return cache.camera.Get();
+}
+
+EnabledList<LODGroup>& Groups() {
+    static EnabledList<LODGroup> list;
+    return list;
 }
 
 bool Contains(const std::vector<Handle<MeshRenderer>>& list, const MeshRenderer* r) {
@@ -122,8 +126,9 @@ void LODGroup::SelectFor(const Camera& camera) {
 }
 
 void LODGroup::SelectAllFor(const Camera& camera) {
-    for (LODGroup* group : FindObjectsOfType<LODGroup>())
-        if (group->IsActiveAndEnabled()) group->SelectFor(camera);
+    // A choice enables and disables renderers, not groups; the list holds still meanwhile.
+    for (LODGroup* group : Groups().Items())
+        if (Live(group)) group->SelectFor(camera);
 }
 
 Camera* LODGroup::SelectingCamera() {
@@ -165,13 +170,21 @@ void LODGroup::Unfollow() {
     listener = 0;
 }
 
-void LODGroup::OnEnable() { Follow(SelectingCamera()); }
+LODGroup::~LODGroup() { Groups().Remove(this); }
+
+void LODGroup::OnEnable() {
+    Groups().Add(this);
+    Follow(SelectingCamera());
+}
 
 // The main camera may change (a camera made, tagged or disabled), so the group checks every frame
 // which camera it should follow.
 void LODGroup::LateUpdate() { Follow(SelectingCameraThisFrame()); }
 
-void LODGroup::OnDisable() { Unfollow(); }
+void LODGroup::OnDisable() {
+    Groups().Remove(this);
+    Unfollow();
+}
 
 void LODGroup::OnDestroy() { Unfollow(); }
 

@@ -45,6 +45,7 @@ class LODGroup : public Component {
     LODGroup() = default;
     // A copy chooses for itself: it is subscribed to no camera and has chosen nothing yet.
     LODGroup(const LODGroup& other);
+    ~LODGroup() override;
 
     std::vector<LOD> lods;
     // The group's box, in its own space: the centre distances are measured to, and the largest side.

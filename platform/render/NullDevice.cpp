@@ -1,6 +1,9 @@
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/render/RenderDevice.h"
 
@@ -23,8 +26,15 @@ public:
         if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
             const Color32 c = Color32::FromColor(view.background);
             // The viewport is bottom-left based; the picture keeps its top row first.
-            for (int y = view.y; y < view.y + view.height; ++y)
-                for (int x = view.x; x < view.x + view.width; ++x) img.SetPixel(x, img.height() - 1 - y, c);
+            const int x0 = std::max(view.x, 0), x1 = std::min(view.x + view.width, img.width());
+            const int y0 = std::max(view.y, 0), y1 = std::min(view.y + view.height, img.height());
+            if (x1 > x0) {
+                std::vector<uint8_t> row(static_cast<size_t>(x1 - x0) * 4);
+                for (size_t i = 0; i < row.size(); i += 4) std::memcpy(&row[i], &c, 4);
+                for (int y = y0; y < y1; ++y)
+                    std::memcpy(img.data() + (static_cast<size_t>(img.height() - 1 - y) * img.width() + x0) * 4,
+                                row.data(), row.size());
+            }
         }
         for (const auto& item : scene.items) {
             const size_t n = item.mesh->subMeshCount();

@@ -57,7 +57,6 @@ void QualitySettings::SetQualityLevel(int level) {
     level = std::clamp(level, 0, kLevelCount - 1);
     Level() = level;
     const LevelSettings& s = kLevels[level];
-    RenderSettings::shadowsEnabled = s.shadows;
     RenderSettings::shadowResolution = s.shadowResolution;
     RenderSettings::shadowDistance = s.shadowDistance;
 }

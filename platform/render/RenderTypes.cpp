@@ -25,7 +25,9 @@ void RegisterRenderTypes() {
                                          .Add("clearFlags", &Camera::clearFlags)
                                          .Add("backgroundColor", &Camera::backgroundColor)
                                          .Add("depth", &Camera::depth)
-                                         .Add("cullingMask", &Camera::cullingMask);
+                                         .Add("cullingMask", &Camera::cullingMask)
+                                         .Add("shadows", &Camera::shadows)
+                                         .Add("features", &Camera::features);
     ComponentFields::Register<Camera>(cameraFields).Method("Render", &Camera::Render);
 
     static const auto lightFields = RecordFields<Light>()

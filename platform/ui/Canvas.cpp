@@ -5,11 +5,23 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/EnabledList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace eng::ui {
+
+namespace {
+EnabledList<Canvas>& Canvases() {
+    static EnabledList<Canvas> list;
+    return list;
+}
+}  // namespace
+
+Canvas::~Canvas() { Canvases().Remove(this); }
+void Canvas::OnEnable() { Canvases().Add(this); }
+void Canvas::OnDisable() { Canvases().Remove(this); }
 
 void Canvas::Awake() {
     EventSystem::Install();
@@ -55,16 +67,25 @@ void Canvas::Refresh() {
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
+    for (Canvas* c : Canvases().Items()) {
+        if (!Live(c)) continue;
+        // A canvas inside another one draws as part of its tree.
+        bool nested = false;
+        for (Transform* p = c->transform()->parent(); p && !nested; p = p->parent())
+            if (auto* outer = p->gameObject->GetComponent<Canvas>(); outer && outer->IsEnabled()) nested = true;
+        if (!nested) found.emplace_back(found.empty() ? std::vector<size_t>{} : HierarchyPosition(c->gameObject), c);
+    }
+    if (found.size() > 1) {
+        found.front().first = HierarchyPosition(found.front().second->gameObject);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+            return a.first < b.first;
+        });
+    }
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled()) out.push_back(c);
-    // A canvas inside another one draws as part of its tree.
-    std::erase_if(out, [](Canvas* c) {
-        for (Transform* p = c->transform()->parent(); p; p = p->parent())
-            if (auto* outer = p->gameObject->GetComponent<Canvas>(); outer && outer->IsEnabled()) return true;
-        return false;
-    });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    out.reserve(found.size());
+    for (auto& [at, c] : found) out.push_back(c);
     return out;
 }
 

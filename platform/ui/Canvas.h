@@ -28,7 +28,10 @@ class Canvas : public Component {
     Vector2 screenSizeOverride{0.0f, 0.0f};
     ENG_FIELDS(Canvas, referenceResolution, matchWidthOrHeight, sortingOrder, screenSizeOverride)
 
+    ~Canvas() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     Vector2 ScreenSize() const;
     float ScaleFactor() const;

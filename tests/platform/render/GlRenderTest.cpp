@@ -113,10 +113,10 @@ TEST(GlRender, ShadowsOnDarkenTheGroundUnderTheOccluderAndOffDoNot) {
     Image on, off, lightOff;
     Graphics::RenderFrame();
     ASSERT_TRUE(Graphics::ReadScreen(on));
-    RenderSettings::shadowsEnabled = false;
+    rig.camera->shadows = false;
     Graphics::RenderFrame();
     ASSERT_TRUE(Graphics::ReadScreen(off));
-    RenderSettings::shadowsEnabled = true;
+    rig.camera->shadows = true;
     rig.light->shadows = LightShadows::None;
     Graphics::RenderFrame();
     ASSERT_TRUE(Graphics::ReadScreen(lightOff));

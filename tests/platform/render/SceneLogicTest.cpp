@@ -7,6 +7,7 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/QualitySettings.h"
 
 #include <imgui.h>
 
@@ -54,18 +55,22 @@ TEST_F(NullDeviceTest, DrawsAreCountedAndClearsReachThePicture) {
     EXPECT_EQ(Graphics::device().stats.drawCalls, 1);
 }
 
-TEST_F(NullDeviceTest, ShadowsFollowTheLightAndTheQualitySwitch) {
-    GameObject::Create("Cam")->AddComponent<Camera>();
+TEST_F(NullDeviceTest, ShadowsFollowTheLightAndEachCamerasOwnSwitch) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* other = GameObject::Create("Other")->AddComponent<Camera>();
     AddBox("A", {0, 0, 5});
     auto* light = GameObject::Create("Sun")->AddComponent<Light>();
-    Camera* cam = FindObjectOfType<Camera>();
     EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
     light->shadows = LightShadows::None;
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.shadows);
     light->shadows = LightShadows::Hard;
-    RenderSettings::shadowsEnabled = false;
-    EXPECT_FALSE(Graphics::GatherScene(*cam).light.shadows);
-    RenderSettings::shadowsEnabled = true;
+    // One camera without shadows leaves the other's alone, whatever the quality level.
+    other->shadows = false;
+    QualitySettings::SetQualityLevel(4);
+    EXPECT_FALSE(Graphics::GatherScene(*other).light.shadows);
+    EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.softShadows);
     light->SetEnabled(false);
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.present);
@@ -73,11 +78,50 @@ TEST_F(NullDeviceTest, ShadowsFollowTheLightAndTheQualitySwitch) {
 
 TEST_F(NullDeviceTest, RenderSettingsGoBackToDefaultsOnReset) {
     Graphics::Install();
-    RenderSettings::shadowsEnabled = false;
+    RenderSettings::shadowDistance = 5.0f;
     RenderSettings::ambientLight = Color::White();
     Runtime::Reset();
-    EXPECT_TRUE(RenderSettings::shadowsEnabled);
+    EXPECT_EQ(RenderSettings::shadowDistance, 80.0f);
     EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1.0f));
+}
+
+// Renderers, cameras and lights are found from the lists they join when enabled: each change of
+// enabled state, activity or existence shows in the next gathering.
+TEST_F(NullDeviceTest, GatheringFollowsEnablingActivationAndDestruction) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    MeshRenderer* a = AddBox("A", {0, 0, 5});
+    MeshRenderer* b = AddBox("B", {1, 0, 5});
+    auto count = [&] { return Graphics::GatherScene(*cam).items.size(); };
+    EXPECT_EQ(count(), 2u);
+    b->SetEnabled(false);
+    EXPECT_EQ(count(), 1u);
+    b->SetEnabled(true);
+    a->gameObject->SetActive(false);
+    EXPECT_EQ(count(), 1u);
+    a->gameObject->SetActive(true);
+    EXPECT_EQ(count(), 2u);
+    GameObject* parent = GameObject::Create("Parent");
+    b->transform()->SetParent(parent->transform());
+    parent->SetActive(false);
+    EXPECT_EQ(count(), 1u);
+    Destroy(a->gameObject);
+    Runtime::Tick();
+    EXPECT_EQ(count(), 0u);
+    parent->SetActive(true);
+    EXPECT_EQ(count(), 1u);
+
+    // Equal depths draw in scene order, whatever order they were enabled in.
+    auto* first = GameObject::Create("First")->AddComponent<Camera>();
+    first->SetEnabled(false);
+    auto* second = GameObject::Create("Second")->AddComponent<Camera>();
+    first->SetEnabled(true);
+    cam->depth = 1;
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, second, cam}));
+    auto* sunA = GameObject::Create("SunA")->AddComponent<Light>();
+    sunA->SetEnabled(false);
+    GameObject::Create("SunB")->AddComponent<Light>();
+    sunA->SetEnabled(true);
+    EXPECT_EQ(Light::main(), sunA);
 }
 
 TEST_F(NullDeviceTest, CullingMaskSkipsLayers) {
