@@ -14,13 +14,11 @@ CameraQuality::CameraQuality(const CameraQuality& other)
       renderScale(other.renderScale),
       filterMode(other.filterMode),
       camera(other.camera),
-      rendererFeatures(other.rendererFeatures),
       ambientOcclusionFeatureName(other.ambientOcclusionFeatureName),
       postProcessingFeatureName(other.postProcessingFeatureName) {}
 
 void CameraQuality::Awake() {
     if (!camera) camera = GetComponent<eng::Camera>();
-    if (!rendererFeatures) rendererFeatures = GetComponent<CameraRendererFeatures>();
     eng::Camera* cam = camera.Get();
     if (!cam) return;
     hooked = cam;
@@ -49,24 +47,24 @@ void CameraQuality::SetRenderScale(float scale) { renderScale = std::clamp(scale
 
 void CameraQuality::Apply(bool ambientOcclusion, bool postProcessing, bool shadows) {
     FindFeatures();
-    if (RendererFeature* f = ambientOcclusionFeature()) f->isActive = ambientOcclusion;
-    if (RendererFeature* f = postProcessingFeature()) f->isActive = postProcessing;
-    eng::RenderSettings::shadowsEnabled = shadows;
+    if (eng::RenderFeature* f = ambientOcclusionFeature()) f->isActive = ambientOcclusion;
+    if (eng::RenderFeature* f = postProcessingFeature()) f->isActive = postProcessing;
+    if (eng::Camera* cam = camera.Get()) cam->shadows = shadows;
 }
 
-RendererFeature* CameraQuality::FeatureAt(int index, const std::string& name) {
-    CameraRendererFeatures* list = rendererFeatures.Get();
+eng::RenderFeature* CameraQuality::FeatureAt(int index, const std::string& name) {
+    eng::Camera* list = camera.Get();
     if (!list || index < 0 || index >= static_cast<int>(list->features.size())) return nullptr;
-    RendererFeature& f = list->features[static_cast<size_t>(index)];
+    eng::RenderFeature& f = list->features[static_cast<size_t>(index)];
     return f.name == name ? &f : nullptr;
 }
 
-RendererFeature* CameraQuality::ambientOcclusionFeature() { return FeatureAt(aoIndex, ambientOcclusionFeatureName); }
-RendererFeature* CameraQuality::postProcessingFeature() { return FeatureAt(postIndex, postProcessingFeatureName); }
+eng::RenderFeature* CameraQuality::ambientOcclusionFeature() { return FeatureAt(aoIndex, ambientOcclusionFeatureName); }
+eng::RenderFeature* CameraQuality::postProcessingFeature() { return FeatureAt(postIndex, postProcessingFeatureName); }
 
 void CameraQuality::FindFeatures() {
     if (ambientOcclusionFeature() && postProcessingFeature()) return;
-    CameraRendererFeatures* list = rendererFeatures.Get();
+    eng::Camera* list = camera.Get();
     if (!list) return;
     const int n = static_cast<int>(list->features.size());
     if (!ambientOcclusionFeature()) {

@@ -1,6 +1,8 @@
 #pragma once
-// Quality of one camera: shadows and the renderer's named features by level, and a render scale
-// that draws a reduced image and enlarges it to the camera's viewport.
+// Quality of one camera: its shadows and its renderer's named features by level, and a render
+// scale that draws a reduced image and enlarges it to the camera's viewport. The features are the
+// camera's own list (eng::Camera::features); they are found by name, so a document decides which
+// pass is the ambient occlusion and which the post-processing.
 //
 //   level      ambient occlusion  post-processing  shadows
 //   SetLow     off                off              off
@@ -20,17 +22,6 @@
 
 namespace offroad {
 
-struct RendererFeature {
-    std::string name;
-    bool isActive = true;
-};
-
-// The features of the renderer drawing the camera on this object, in the order it runs them.
-class CameraRendererFeatures : public eng::Component {
-    ENG_COMPONENT(CameraRendererFeatures)
-    std::vector<RendererFeature> features;
-};
-
 class CameraQuality : public eng::Component {
     ENG_COMPONENT(CameraQuality)
 
@@ -42,11 +33,9 @@ class CameraQuality : public eng::Component {
     // How the reduced image is enlarged.
     eng::FilterMode filterMode = eng::FilterMode::Bilinear;
     eng::Handle<eng::Camera> camera;
-    eng::Handle<CameraRendererFeatures> rendererFeatures;
     std::string ambientOcclusionFeatureName = "AmbientOcclusion";
     std::string postProcessingFeatureName = "PostProcessing";
-    ENG_FIELDS(CameraQuality, renderScale, camera, rendererFeatures, ambientOcclusionFeatureName,
-               postProcessingFeatureName)
+    ENG_FIELDS(CameraQuality, renderScale, filterMode, camera, ambientOcclusionFeatureName, postProcessingFeatureName)
 
     void Awake() override;
     void OnDestroy() override;
@@ -58,13 +47,13 @@ class CameraQuality : public eng::Component {
     void SetRenderScale(float scale);
 
     // The features found by name; none when the renderer has no such feature.
-    RendererFeature* ambientOcclusionFeature();
-    RendererFeature* postProcessingFeature();
+    eng::RenderFeature* ambientOcclusionFeature();
+    eng::RenderFeature* postProcessingFeature();
 
 private:
     void Apply(bool ambientOcclusion, bool postProcessing, bool shadows);
     void FindFeatures();
-    RendererFeature* FeatureAt(int index, const std::string& name);
+    eng::RenderFeature* FeatureAt(int index, const std::string& name);
     void BeforeDraw(eng::Camera* drawn);
     void AfterDraw(eng::Camera* drawn);
 

@@ -26,7 +26,6 @@ void RegisterSettingsToolsTypes() {
         .Method("SetPixelError", &TerrainQualityManager::SetPixelError)
         .Method("SetBaseMapDistance", &TerrainQualityManager::SetBaseMapDistance)
         .Method("SetDetailDensity", &TerrainQualityManager::SetDetailDensity);
-    Register<CameraRendererFeatures>();
     Register<CameraQuality>()
         .Method("SetLow", &CameraQuality::SetLow)
         .Method("SetMedium", &CameraQuality::SetMedium)

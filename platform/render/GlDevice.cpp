@@ -9,123 +9,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlBlendPass.h"
+#include "platform/render/GlScreenEffects.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlShaders.h"
 
 namespace eng {
 
 namespace {
-
-const char* kStandardVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUvScaleOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vLightPos;
-out vec3 vWorld;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vec2 uv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
-    // Pictures are stored top row first; mesh uv (0,0) is the bottom-left of the picture.
-    vUv = vec2(uv.x, 1.0 - uv.y);
-    vLightPos = uLightViewProj * w;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kStandardFs = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEmission;
-uniform float uGloss;
-uniform vec3 uEye;
-uniform int uShadows;
-uniform int uSoft;
-uniform float uShadowStrength;
-uniform float uBias;
-uniform vec2 uShadowTexel;
-out vec4 fragColor;
-
-float ShadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
-    float ref = p.z - uBias * (1.0 + 4.0 * slope);
-    float lit = 0.0;
-    if (uSoft == 1) {
-        for (int x = -1; x <= 1; ++x)
-            for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
-        lit /= 9.0;
-    } else {
-        lit = texture(uShadowMap, vec3(p.xy, ref));
-    }
-    return mix(1.0, lit, uShadowStrength);
-}
-
-void main() {
-    vec4 albedo = uColor * texture(uMainTex, vUv);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float shadow = ndl > 0.0 ? ShadowFactor(n) : 1.0;
-    vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * shadow);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(v - uLightDir);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * ndl * shadow;
-    fragColor = vec4(lit + uLightColor * specular + uEmission, albedo.a);
-}
-)";
-
-const char* kDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
-)";
-
-const char* kDepthFs = R"(#version 330 core
-void main() {}
-)";
-
-const char* kCanvasVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
-}
-)";
-
-const char* kCanvasFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUv); }
-)";
-
-// Shared with the other GL passes.
-GLuint Link(const char* vs, const char* fs, std::string& error) { return LinkGlProgram(vs, fs, error); }
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -173,10 +63,10 @@ public:
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
-        standard = Link(kStandardVs, kStandardFs, error);
-        depthProgram = standard ? Link(kDepthVs, kDepthFs, error) : 0;
-        canvasProgram = depthProgram ? Link(kCanvasVs, kCanvasFs, error) : 0;
-        if (!canvasProgram || !blendPass.Init(error)) return false;
+        standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
+        depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
+        if (!canvasProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         auto u = [&](const char* n) { return glGetUniformLocation(standard, n); };
         su = {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
               u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
@@ -243,9 +133,18 @@ public:
 
         int targetH = 0;
         BindTarget(view.target, targetH);
-        glViewport(view.x, view.y, view.width, view.height);
+        // With feature passes the camera draws into a picture of its own, at its origin.
+        const bool effects = gl::ScreenEffects::Wanted(view);
+        GLint targetFbo = 0;
+        int vx = view.x, vy = view.y;
+        if (effects) {
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+            screenEffects.Begin(view, static_cast<GLuint>(targetFbo));
+            vx = vy = 0;
+        }
+        glViewport(vx, vy, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(view.x, view.y, view.width, view.height);
+        glScissor(vx, vy, view.width, view.height);
         GLbitfield clear = 0;
         if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
             glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
@@ -311,6 +210,7 @@ public:
 
         stats.drawCalls += blendPass.Draw(viewProj, scene.blended,
                                           [this](const Texture* t) { return t ? UploadTexture(*t) : whiteTex; });
+        if (effects) screenEffects.Resolve(view, static_cast<GLuint>(targetFbo));
     }
 
     void DrawCanvas(const ImDrawData& data, const RenderTexture* target) override {
@@ -578,6 +478,7 @@ private:
     int shadowSize = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasEbo = 0;
     GlBlendPass blendPass;
+    gl::ScreenEffects screenEffects;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<uint64_t, GpuTarget> targets;

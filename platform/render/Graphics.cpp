@@ -92,6 +92,15 @@ ViewData Graphics::MakeView(const Camera& camera) {
     v.height = static_cast<int>(r.w);
     v.clearFlags = camera.clearFlags;
     v.background = camera.backgroundColor;
+    for (const RenderFeature& f : camera.features) {
+        if (!f.isActive) continue;
+        if (f.type == RenderFeatureType::AmbientOcclusion && !v.occlusion.enabled) {
+            v.occlusion = {true, Mathf::Clamp01(f.intensity), std::max(f.radius, 0.01f)};
+        } else if (f.type == RenderFeatureType::PostProcessing && !v.post.enabled) {
+            v.post = {true, std::max(f.exposure, 0.0f), std::max(f.contrast, 0.0f), std::max(f.saturation, 0.0f),
+                      f.colorFilter};
+        }
+    }
     return v;
 }
 

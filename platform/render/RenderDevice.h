@@ -38,6 +38,21 @@ struct LightData {
     Matrix4 viewProjection{1.0f};
 };
 
+// The camera's feature passes as a device runs them: the first active feature of each type.
+struct OcclusionPass {
+    bool enabled = false;
+    float intensity = 0.8f;
+    float radius = 0.5f;
+};
+
+struct PostProcessPass {
+    bool enabled = false;
+    float exposure = 1.0f;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    Color colorFilter = Color::White();
+};
+
 struct ViewData {
     Matrix4 view{1.0f};
     Matrix4 projection{1.0f};
@@ -47,6 +62,8 @@ struct ViewData {
     int x = 0, y = 0, width = 0, height = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background = Color::Black();
+    OcclusionPass occlusion;
+    PostProcessPass post;
 };
 
 struct SceneData {

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/EnabledList.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiCast.h"
 
 namespace eng::ui {
 
@@ -44,25 +48,44 @@ float Canvas::ScaleFactor() const {
 }
 
 namespace {
-void SyncTree(Transform* t) {
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->SyncLocalPosition();
+// Parents first, each child placed in the rectangle its parent has just been given, so a tree is
+// one pass however deep it is.
+void SyncTree(Transform* t, const Rect& parentRect) {
+    Rect own = parentRect;
+    if (auto* rt = As<RectTransform>(t)) {
+        const Vector3 p = rt->LocalPositionIn(parentRect);
+        rt->localPosition.x = p.x;
+        rt->localPosition.y = p.y;
+        own = rt->RectIn(parentRect);
+    } else {
+        own = {};
+    }
     for (auto& child : t->Children())
-        if (!child->IsDestroyed()) SyncTree(child->transform());
+        if (!child->IsDestroyed()) SyncTree(child->transform(), own);
+}
+
+void SyncTree(Transform* t) {
+    const auto* rt = As<RectTransform>(t);
+    SyncTree(t, rt ? rt->ParentRect() : Rect{});
+}
+
+// Sizes the root of the tree to the screen; false when the canvas is not the root of its tree.
+void FitToScreen(Canvas& canvas) {
+    auto* rt = As<RectTransform>(canvas.transform());
+    if (!rt || As<RectTransform>(rt->parent())) return;
+    const float scale = canvas.ScaleFactor();
+    rt->anchorMin = rt->anchorMax = Vector2(0.0f);
+    rt->pivot = Vector2(0.0f);
+    rt->anchoredPosition = Vector2(0.0f);
+    rt->sizeDelta = canvas.ScreenSize() / scale;
+    rt->localScale = Vector3(scale, scale, 1.0f);
+    rt->localRotation = Quaternion(1, 0, 0, 0);
 }
 }  // namespace
 
 void Canvas::Refresh() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
-    if (rt && !dynamic_cast<RectTransform*>(rt->parent())) {
-        const float scale = ScaleFactor();
-        rt->anchorMin = rt->anchorMax = Vector2(0.0f);
-        rt->pivot = Vector2(0.0f);
-        rt->anchoredPosition = Vector2(0.0f);
-        rt->sizeDelta = ScreenSize() / scale;
-        rt->localScale = Vector3(scale, scale, 1.0f);
-        rt->localRotation = Quaternion(1, 0, 0, 0);
-    }
-    if (rt) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    FitToScreen(*this);
+    if (auto* rt = As<RectTransform>(transform())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     SyncTree(transform());
 }
 
@@ -90,43 +113,116 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 void Canvas::RefreshAll() {
-    for (Canvas* c : ActiveCanvases()) c->Refresh();
+    const auto canvases = ActiveCanvases();
+    for (Canvas* c : canvases) FitToScreen(*c);
+    LayoutRebuilder::RebuildChanged();
+    for (Canvas* c : canvases) SyncTree(c->transform());
 }
 
 namespace {
-void Collect(GameObject* go, bool clipped, Rect clip, std::vector<DrawItem>& out) {
-    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->IsEnabled())
-        if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
-            const Rect r = rt->WorldRect();
-            clip = clipped ? clip.Intersect(r) : r;
-            clipped = true;
-        }
-    for (auto* g : go->GetComponents<Graphic>()) {
-        if (!g->IsEnabled()) continue;
-        auto* rt = g->rectTransform();
-        if (!rt) continue;
-        DrawItem item;
-        item.graphic = g;
-        item.worldRect = rt->WorldRect();
-        item.color = g->DrawColor();
-        if (auto* img = dynamic_cast<Image*>(g)) item.sprite = img->sprite;
-        if (auto* txt = dynamic_cast<Text*>(g)) {
-            item.spans = txt->Spans();
-            item.fontSize = txt->fontSize;
-        }
-        item.clipped = clipped;
-        item.clipRect = clip;
-        item.order = static_cast<int>(out.size());
-        out.push_back(std::move(item));
+struct CollectState {
+    Matrix4 parentWorld{1.0f};
+    Rect parentRect;
+    bool parentIsRect = false;
+    float alpha = 1.0f;
+    bool clipped = false;
+    Rect clip;
+    const Canvas* canvas = nullptr;
+};
+
+Rect BoundsOf(const Matrix4& world, const Rect& r) {
+    const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
+                                {r.xMax(), r.yMin(), 0}};
+    Vector2 lo(world * Vector4(corners[0], 1.0f)), hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        const Vector2 p(world * Vector4(corners[i], 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
-    for (auto& child : go->transform()->Children()) Collect(child.get(), clipped, clip, out);
+    return Rect::MinMax(lo, hi);
+}
+
+// Depth-first in hierarchy order, each object's world matrix, rectangle, group alpha and clip made
+// from its parent's, as UiLocalToWorld, RectTransform::WorldRect and CanvasGroup would make them.
+void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
+    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+    Transform* t = go->transform();
+    auto* rt = As<RectTransform>(t);
+    const Rect parentRect = state.parentIsRect ? state.parentRect : Rect{};
+    const Vector3 local = rt ? rt->LocalPositionIn(parentRect) : t->localPosition;
+    Matrix4 world = glm::translate(state.parentWorld, local);
+    // Interface elements are seldom turned; multiplying by the identity would change nothing.
+    if (t->localRotation != Quaternion(1, 0, 0, 0)) world = world * glm::mat4_cast(t->localRotation);
+    world = glm::scale(world, t->localScale);
+    const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
+
+    float groupAlpha = 1.0f;
+    bool ignoreParents = false;
+    std::vector<Graphic*> graphics;
+    for (const auto& c : go->Components()) {
+        if (c->IsDestroyed() || !c->IsEnabled()) continue;
+        Component* raw = c.get();
+        if (auto* g = As<Graphic>(raw)) {
+            graphics.push_back(g);
+        } else if (auto* group = As<CanvasGroup>(raw)) {
+            groupAlpha *= group->alpha;
+            ignoreParents = ignoreParents || group->ignoreParentGroups;
+        } else if (rt && As<RectMask2D>(raw)) {
+            const Rect r = BoundsOf(world, ownRect);
+            state.clip = state.clipped ? state.clip.Intersect(r) : r;
+            state.clipped = true;
+        }
+    }
+    state.alpha = ignoreParents ? groupAlpha : state.alpha * groupAlpha;
+    if (rt) {
+        const Rect worldRect = BoundsOf(world, ownRect);
+        const float scaleY = glm::length(Vector3(world[1]));
+        for (Graphic* g : graphics) {
+            DrawItem item;
+            item.graphic = g;
+            item.worldRect = worldRect;
+            item.color = g->color;
+            item.color.a *= state.alpha;
+            item.groupAlpha = state.alpha;
+            if (auto* img = As<Image>(g)) item.sprite = img->sprite;
+            if (auto* txt = As<Text>(g)) {
+                item.spans = txt->CachedSpans();
+                item.fontSize = txt->fontSize;
+            }
+            item.clipped = state.clipped;
+            item.clipRect = state.clip;
+            item.order = static_cast<int>(out.size());
+            item.canvas = state.canvas;
+            item.worldScaleY = scaleY > 0 ? scaleY : 1.0f;
+            out.push_back(std::move(item));
+        }
+    }
+    state.parentWorld = world;
+    state.parentRect = ownRect;
+    state.parentIsRect = rt != nullptr;
+    for (auto& child : t->Children()) Collect(child.get(), state, out);
 }
 }  // namespace
 
 std::vector<DrawItem> CollectDrawList() {
     std::vector<DrawItem> out;
-    for (Canvas* c : Canvas::ActiveCanvases()) Collect(c->gameObject, false, {}, out);
+    static size_t lastSize = 0;
+    out.reserve(lastSize);
+    for (Canvas* c : Canvas::ActiveCanvases()) {
+        CollectState state;
+        Transform* t = c->transform();
+        if (Transform* parent = t->parent()) {
+            state.parentWorld = UiLocalToWorld(parent);
+            if (auto* prt = As<RectTransform>(parent)) {
+                state.parentRect = prt->rect();
+                state.parentIsRect = true;
+            }
+            state.alpha = CanvasGroup::EffectiveAlpha(parent->gameObject);
+        }
+        state.canvas = c;
+        Collect(c->gameObject, state, out);
+    }
+    lastSize = out.size();
     return out;
 }
 

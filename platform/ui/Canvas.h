@@ -35,10 +35,13 @@ class Canvas : public Component {
 
     Vector2 ScreenSize() const;
     float ScaleFactor() const;
-    // Scale and rectangle from the screen, layout groups, and every element's local position.
+    // Scale and rectangle from the screen, every layout group of the tree, and every element's
+    // local position.
     void Refresh();
 
     static std::vector<Canvas*> ActiveCanvases();
+    // Once or twice a frame: every canvas's scale and rectangle, the layout groups whose children
+    // or settings changed, and every element's local position.
     static void RefreshAll();
 };
 
@@ -57,6 +60,9 @@ struct DrawItem {
     bool clipped = false;
     Rect clipRect;          // valid when clipped
     int order = 0;          // draw order, increasing upwards
+    const Canvas* canvas = nullptr;  // the outermost canvas of the tree
+    float worldScaleY = 1.0f;        // world units per unit of the element's own height
+    float groupAlpha = 1.0f;         // the canvas groups' alpha over the element
 };
 
 // What the painter draws this frame, bottom first.

@@ -3,10 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiCast.h"
 
 namespace eng::ui {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return As<RectTransform>(transform()); }
 
 Color Graphic::DrawColor() const {
     Color c = color;
@@ -20,6 +21,16 @@ std::vector<RichSpan> Text::Spans() const {
     RichSpan s;
     s.text = text;
     return {s};
+}
+
+const std::vector<RichSpan>& Text::CachedSpans() const {
+    if (!parsed || parsedRich != richText || parsedText != text) {
+        parsedSpans = Spans();
+        parsedText = text;
+        parsedRich = richText;
+        parsed = true;
+    }
+    return parsedSpans;
 }
 
 size_t Text::VisibleLength() const { return Utf16Length(richText ? StripRichText(text) : text); }

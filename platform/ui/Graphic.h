@@ -59,8 +59,16 @@ class Text : public Graphic {
 
     // The label as styled spans: parsed markup, or one plain span when rich text is off.
     std::vector<RichSpan> Spans() const;
+    // The same, parsed again only when the text or richText changed since the last call.
+    const std::vector<RichSpan>& CachedSpans() const;
     // The characters a player reads, in UTF-16 units.
     size_t VisibleLength() const;
+
+private:
+    mutable std::string parsedText;
+    mutable bool parsedRich = true;
+    mutable bool parsed = false;
+    mutable std::vector<RichSpan> parsedSpans;
 };
 
 }  // namespace eng::ui

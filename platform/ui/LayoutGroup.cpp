@@ -2,22 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/EnabledList.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiCast.h"
 
 namespace eng::ui {
 
-RectTransform* LayoutGroup::rect() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rect() const { return As<RectTransform>(transform()); }
 
 namespace {
+EnabledList<LayoutGroup>& Groups() {
+    static EnabledList<LayoutGroup> list;
+    return list;
+}
+
 std::vector<RectTransform*> LayoutChildren(const Transform* t) {
     std::vector<RectTransform*> out;
     for (auto& child : t->Children())
         if (!child->IsDestroyed() && child->activeSelf())
-            if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) out.push_back(rt);
+            if (auto* rt = As<RectTransform>(child->transform())) out.push_back(rt);
     return out;
+}
+
+void AppendVector(std::vector<float>& out, Vector2 v) {
+    out.push_back(v.x);
+    out.push_back(v.y);
 }
 
 // Top-left of the group's rectangle in its own space.
@@ -111,6 +124,51 @@ void GridLayoutGroup::Rebuild() {
     }
 }
 
+LayoutGroup::~LayoutGroup() { Groups().Remove(this); }
+
+void LayoutGroup::OnEnable() {
+    Groups().Add(this);
+    Rebuild();
+    dirty = true;
+}
+
+void LayoutGroup::OnDisable() { Groups().Remove(this); }
+
+void LayoutGroup::Snapshot(std::vector<float>& out) const {
+    out.clear();
+    RectTransform* self = rect();
+    if (!self) return;
+    const Rect r = self->rect();
+    out.insert(out.end(), {r.x, r.y, r.width, r.height, padding.left, padding.right, padding.top, padding.bottom,
+                           fitContent ? 1.0f : 0.0f});
+    AppendSettings(out);
+    for (auto& child : self->Children()) {
+        // The child's identity as well as its values: a child swapped for an equal one still moves.
+        const auto id = reinterpret_cast<uintptr_t>(child.get());
+        out.push_back(static_cast<float>(id & 0xffffff));
+        out.push_back(static_cast<float>((id >> 24) & 0xffffff));
+        out.push_back(static_cast<float>(id >> 48));
+        const auto* rt = child->IsDestroyed() ? nullptr : As<RectTransform>(child->transform());
+        out.push_back(rt ? (child->activeSelf() ? 2.0f : 1.0f) : 0.0f);
+        if (!rt) continue;
+        AppendVector(out, rt->sizeDelta);
+        AppendVector(out, rt->pivot);
+        AppendVector(out, rt->anchorMin);
+        AppendVector(out, rt->anchorMax);
+        AppendVector(out, rt->anchoredPosition);
+    }
+}
+
+bool LayoutGroup::RebuildIfChanged() {
+    static thread_local std::vector<float> now;
+    Snapshot(now);
+    if (!dirty && now == lastState) return false;
+    Rebuild();
+    Snapshot(lastState);
+    dirty = false;
+    return true;
+}
+
 namespace {
 void RebuildPostOrder(Transform* t) {
     for (auto& child : t->Children())
@@ -118,10 +176,30 @@ void RebuildPostOrder(Transform* t) {
     for (auto* g : t->gameObject->GetComponents<LayoutGroup>())
         if (g->IsEnabled()) g->Rebuild();
 }
+
+size_t Depth(const Transform* t) {
+    size_t d = 0;
+    for (; t; t = t->parent()) ++d;
+    return d;
+}
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (root && !root->IsDestroyed()) RebuildPostOrder(root);
+}
+
+void LayoutRebuilder::RebuildChanged() {
+    std::vector<std::pair<size_t, LayoutGroup*>> order;
+    order.reserve(Groups().size());
+    for (LayoutGroup* g : Groups().Items())
+        if (Live(g)) order.emplace_back(Depth(g->transform()), g);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [depth, g] : order) g->RebuildIfChanged();
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* root) {
+    if (!root || root->IsDestroyed()) return;
+    for (auto* g : root->gameObject->GetComponents<LayoutGroup>()) g->MarkDirty();
 }
 
 }  // namespace eng::ui

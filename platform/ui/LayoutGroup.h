@@ -1,6 +1,13 @@
 #pragma once
 // Simple layouts: children placed in a row, a column or a grid from the top-left corner of the
 // group's rectangle. Children are anchored top-left; inactive children take no place.
+//
+// A group lays out again when it is marked (MarkDirty) or when anything its layout reads or writes
+// has changed since its last layout: its own rectangle and settings, and each child's presence,
+// activity, size, pivot, anchors and position. Fields are written directly all over (tweens,
+// panels), so the group compares what it last left rather than relying on every writer to mark it.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -22,11 +29,24 @@ class LayoutGroup : public Component {
     bool fitContent = false;
     ENG_FIELDS(LayoutGroup, padding, fitContent)
 
-    void OnEnable() override { Rebuild(); }
+    ~LayoutGroup() override;
+    void OnEnable() override;
+    void OnDisable() override;
     virtual void Rebuild() {}
+    // Lays out at the next refresh even when nothing seems to have changed.
+    void MarkDirty() { dirty = true; }
+    // Rebuilds when marked or changed; true when it did.
+    bool RebuildIfChanged();
 
 protected:
     RectTransform* rect() const;
+    // The subclass's own settings, for the comparison.
+    virtual void AppendSettings(std::vector<float>& /*out*/) const {}
+
+private:
+    void Snapshot(std::vector<float>& out) const;
+    std::vector<float> lastState;
+    bool dirty = true;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -34,6 +54,9 @@ class HorizontalLayoutGroup : public LayoutGroup {
     float spacing = 0.0f;
     ENG_FIELDS(HorizontalLayoutGroup, spacing)
     void Rebuild() override;
+
+protected:
+    void AppendSettings(std::vector<float>& out) const override { out.push_back(spacing); }
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
@@ -41,6 +64,9 @@ class VerticalLayoutGroup : public LayoutGroup {
     float spacing = 0.0f;
     ENG_FIELDS(VerticalLayoutGroup, spacing)
     void Rebuild() override;
+
+protected:
+    void AppendSettings(std::vector<float>& out) const override { out.push_back(spacing); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -51,12 +77,21 @@ class GridLayoutGroup : public LayoutGroup {
     int constraintCount = 0;
     ENG_FIELDS(GridLayoutGroup, cellSize, spacing, constraintCount)
     void Rebuild() override;
+
+protected:
+    void AppendSettings(std::vector<float>& out) const override {
+        out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(constraintCount)});
+    }
 };
 
 class LayoutRebuilder {
 public:
     // Every enabled layout group under root, deepest first, so fitted children size their parents.
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+    // Every enabled group that is marked or has changed, deepest first.
+    static void RebuildChanged();
+    // The group on root's object (if any) lays out at the next refresh.
+    static void MarkLayoutForRebuild(RectTransform* root);
 };
 
 }  // namespace eng::ui

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiCast.h"
 
 namespace eng::ui {
 
@@ -16,22 +17,24 @@ Rect Rect::Intersect(const Rect& o) const {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = As<RectTransform>(parent())) return p->rect();
     return {};
 }
 
-Rect RectTransform::rect() const {
-    const Rect pr = ParentRect();
+Rect RectTransform::RectIn(const Rect& pr) const {
     const Vector2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vector3 RectTransform::ComputedLocalPosition() const {
-    const Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
     const Vector2 anchorRef = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
     const Vector2 p = anchorRef + anchoredPosition;
     return {p.x, p.y, localPosition.z};
 }
+
+Vector3 RectTransform::ComputedLocalPosition() const { return LocalPositionIn(ParentRect()); }
 
 void RectTransform::SyncLocalPosition() {
     const Vector3 p = ComputedLocalPosition();
@@ -72,7 +75,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* AddRectTransform(GameObject* object) {
     if (!object) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
+    if (auto* rt = As<RectTransform>(object->transform())) return rt;
     const std::shared_ptr<Object> keep = object->transform()->shared_from_this();
     return object->AddComponent<RectTransform>();
 }
@@ -81,7 +84,7 @@ Matrix4 UiLocalToWorld(const Transform* t) {
     if (!t) return Matrix4(1.0f);
     const Matrix4 parentM = UiLocalToWorld(t->parent());
     Vector3 local = t->localPosition;
-    if (auto* rt = dynamic_cast<const RectTransform*>(t)) local = rt->ComputedLocalPosition();
+    if (auto* rt = As<RectTransform>(t)) local = rt->ComputedLocalPosition();
     Matrix4 m = glm::translate(parentM, local);
     m = m * glm::mat4_cast(t->localRotation);
     return glm::scale(m, t->localScale);

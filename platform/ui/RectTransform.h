@@ -66,6 +66,9 @@ class RectTransform : public Transform {
     Vector3 ComputedLocalPosition() const;
     // Writes ComputedLocalPosition into localPosition (x and y; z is kept).
     void SyncLocalPosition();
+    // rect() and ComputedLocalPosition() for a given parent rectangle, for walks that pass it down.
+    Rect RectIn(const Rect& parentRect) const;
+    Vector3 LocalPositionIn(const Rect& parentRect) const;
 
     // Bottom-left, top-left, top-right, bottom-right, in world space.
     void GetWorldCorners(Vector3 corners[4]) const;

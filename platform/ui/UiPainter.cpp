@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiCast.h"
 
 namespace eng::ui {
 
@@ -43,21 +44,13 @@ std::map<std::string, std::vector<std::string>, std::less<>>& SpriteSets() {
 
 // Screen pixels per world unit of the outermost canvas above the graphic: the canvas is laid out
 // for its screen size, which need not be the surface's.
-float SurfaceScale(const GameObject* go, Vector2 surface) {
-    const Canvas* root = nullptr;
-    for (const Transform* t = go->transform(); t; t = t->parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+float SurfaceScale(const Canvas* root, Vector2 surface) {
     if (!root) return 1.0f;
     const Vector2 screen = root->ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return 1.0f;
     return std::min(surface.x / screen.x, surface.y / screen.y);
 }
 
-float WorldScaleY(const GameObject* go) {
-    const Matrix4 m = UiLocalToWorld(go->transform());
-    const float s = glm::length(Vector3(m[1]));
-    return s > 0 ? s : 1.0f;
-}
 
 // One word (with the spaces after it), a forced line break, or an inline sprite.
 struct Piece {
@@ -99,7 +92,7 @@ void SplitWords(const std::string& text, std::vector<std::string>& out) {
 
 std::vector<Piece> MakePieces(const DrawItem& item, const Text& label, float pixelScale, const Canvas2D& canvas) {
     std::vector<Piece> pieces;
-    const float groupAlpha = CanvasGroup::EffectiveAlpha(label.gameObject);
+    const float groupAlpha = item.groupAlpha;
     for (const RichSpan& span : item.spans) {
         const float size = std::max(span.ResolveSize(label.fontSize) * pixelScale, 1.0f);
         if (span.isSprite) {
@@ -193,12 +186,54 @@ void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vect
     canvas.DrawImage(texture, min, max, item.color, uvMin, uvMax);
 }
 
+// A label's lines depend only on what is in the key; most labels keep theirs frame after frame, and
+// measuring every word again each frame is most of the cost of painting text.
+struct TextLayoutKey {
+    std::string text;
+    bool richText = true;
+    std::string spriteAsset;
+    float fontSize = 0, pixelScale = 0, width = 0, groupAlpha = 0;
+    Color color;
+    bool operator==(const TextLayoutKey&) const = default;
+};
+
+struct TextLayout {
+    TextLayoutKey key;
+    std::vector<Line> lines;
+    float total = 0;
+    uint64_t paint = 0;
+};
+
+struct TextLayouts {
+    std::unordered_map<const Text*, TextLayout> byLabel;
+    uint64_t paint = 0;
+};
+
+TextLayouts& Layouts() {
+    static TextLayouts layouts;
+    return layouts;
+}
+
+const TextLayout& LayOutLabel(const DrawItem& item, const Text& label, float pixelScale, float width,
+                              const Canvas2D& canvas) {
+    TextLayoutKey key{label.text, label.richText, label.spriteAsset, label.fontSize, pixelScale, width,
+                      item.groupAlpha, label.color};
+    TextLayout& entry = Layouts().byLabel[&label];
+    entry.paint = Layouts().paint;
+    if (!entry.lines.empty() && entry.key == key) return entry;
+    entry.lines = LayOut(MakePieces(item, label, pixelScale, canvas), width);
+    entry.total = 0;
+    for (const auto& l : entry.lines) entry.total += l.height;
+    entry.key = std::move(key);
+    return entry;
+}
+
 void PaintText(Canvas2D& canvas, const DrawItem& item, const Text& label, Vector2 min, Vector2 max, float pixelScale) {
     if (item.spans.empty()) return;
     const float width = max.x - min.x;
-    std::vector<Line> lines = LayOut(MakePieces(item, label, pixelScale, canvas), width);
-    float total = 0;
-    for (const auto& l : lines) total += l.height;
+    const TextLayout& layout = LayOutLabel(item, label, pixelScale, width, canvas);
+    const std::vector<Line>& lines = layout.lines;
+    const float total = layout.total;
     const int align = static_cast<int>(label.alignment);
     const int column = align % 3;  // left, centre, right
     const int row = align / 3;     // top, middle, bottom
@@ -249,14 +284,15 @@ void UiPainter::Install() {
 
 void UiPainter::Paint(Canvas2D& canvas) {
     const std::vector<DrawItem> items = CollectDrawList();
+    TextLayouts& layouts = Layouts();
+    const uint64_t paint = ++layouts.paint;
     const RenderDevice& device = Graphics::device();
     const Vector2 surface{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
     // A screen no camera clears would show the last frame through the interface.
     if (!SomeCameraClearsTheScreen()) canvas.FillRect({0, 0}, surface, background);
     for (const DrawItem& item : items) {
         if (!item.graphic || item.graphic->IsDestroyed()) continue;
-        const GameObject* go = item.graphic->gameObject;
-        const float toSurface = SurfaceScale(go, surface);
+        const float toSurface = SurfaceScale(item.canvas, surface);
         auto flip = [&](float x, float y) { return Vector2{x * toSurface, surface.y - y * toSurface}; };
         const Vector2 min = flip(item.worldRect.xMin(), item.worldRect.yMax());
         const Vector2 max = flip(item.worldRect.xMax(), item.worldRect.yMin());
@@ -266,15 +302,17 @@ void UiPainter::Paint(Canvas2D& canvas) {
             if (cmax.x <= cmin.x || cmax.y <= cmin.y) continue;
             canvas.PushClipRect(cmin, cmax);
         }
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (auto* image = As<Image>(item.graphic)) {
             if (item.color.a > 0) PaintImage(canvas, item, *image, min, max);
-        } else if (auto* label = dynamic_cast<const Text*>(item.graphic)) {
-            PaintText(canvas, item, *label, min, max, WorldScaleY(go) * toSurface);
+        } else if (auto* label = As<Text>(item.graphic)) {
+            PaintText(canvas, item, *label, min, max, item.worldScaleY * toSurface);
         } else if (item.color.a > 0) {
             canvas.FillRect(min, max, item.color);
         }
         if (item.clipped) canvas.PopClipRect();
     }
+    // Labels not painted this time (gone, hidden) let go of their lines.
+    std::erase_if(layouts.byLabel, [paint](const auto& entry) { return entry.second.paint != paint; });
 }
 
 std::string UiPainter::SpritePath(const std::string& name) {
@@ -303,6 +341,7 @@ std::shared_ptr<Texture> UiPainter::LoadSprite(const std::string& name) {
 }
 
 void UiPainter::ClearCache() {
+    Layouts().byLabel.clear();
     Cache().loaded.clear();
     Cache().missing.clear();
 }

@@ -232,8 +232,16 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     ground->mesh = eng::Mesh::Plane();
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->transform()->localScale = {2, 1, 2};
-    auto* features = camera->gameObject->AddComponent<CameraRendererFeatures>();
-    features->features = {{"Outline", true}, {"AmbientOcclusion", true}, {"PostProcessing", true}};
+    auto feature = [](const char* name, eng::RenderFeatureType type) {
+        eng::RenderFeature f;
+        f.name = name;
+        f.type = type;
+        return f;
+    };
+    camera->features = {feature("Outline", eng::RenderFeatureType::None),
+                        feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
+                        feature("PostProcessing", eng::RenderFeatureType::PostProcessing)};
+    auto* features = camera;
     auto* quality = camera->gameObject->AddComponent<CameraQuality>();
     rt.Step();
 
@@ -245,8 +253,9 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     quality->SetMedium();
     const eng::Image medium = Render();
     EXPECT_TRUE(low == medium);
+    EXPECT_FALSE(camera->shadows);
     quality->SetHigh();
-    EXPECT_TRUE(eng::RenderSettings::shadowsEnabled);
+    EXPECT_TRUE(camera->shadows);
     const eng::Image high = Render();
     int darker = 0;
     for (int y = 0; y < high.height(); ++y)
@@ -256,6 +265,16 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     quality->SetUltra();
     EXPECT_TRUE(quality->ambientOcclusionFeature()->isActive);
     EXPECT_TRUE(quality->postProcessingFeature()->isActive);
+    // Ultra draws its own picture: occlusion and grading change it beyond High's.
+    const eng::Image ultra = Render();
+    int changed = 0;
+    for (int y = 0; y < ultra.height(); ++y)
+        for (int x = 0; x < ultra.width(); ++x)
+            if (Distance(ultra.GetPixel(x, y), high.GetPixel(x, y)) > 12) ++changed;
+    EXPECT_GT(changed, ultra.width() * ultra.height() / 4) << "graded all over";
+    quality->SetHigh();
+    EXPECT_TRUE(Render() == high);
+    quality->SetUltra();
     EXPECT_TRUE(features->features[0].isActive);
 
     // A feature list changed later is searched again by name.

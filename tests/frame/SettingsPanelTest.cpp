@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/CameraQuality.h"
 #include "frame/QualityLevelListener.h"
 #include "frame/SettingsToolsTypes.h"
 #include "frame/TerrainQualityManager.h"
@@ -238,20 +239,37 @@ TEST_F(SettingsPanelTest, ListenerWithoutAPanelAppliesTheLevelOnceAndStaysUnregi
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SettingsPanelTest, ShadowsFollowTheLevelAndTheRunStartsAtTheDefault) {
+// Shadows belong to each camera: a camera whose quality component is bound to a listener's level
+// events follows the level; another camera, bound differently, keeps its own.
+TEST_F(SettingsPanelTest, EachCameraFollowsTheLevelThroughItsOwnBindings) {
     {
         eng::HeadlessRuntime rt;
         auto p = MakePanel();
+        auto bind = [](const char* name, bool highMeansUltra) {
+            auto* go = eng::GameObject::Create(name);
+            auto* camera = go->AddComponent<eng::Camera>();
+            auto* quality = go->AddComponent<CameraQuality>();
+            auto* l = go->AddComponent<QualityLevelListener>();
+            eng::Handle<CameraQuality> q(quality);
+            l->OnQualityVeryLow.AddListener([q] { q->SetLow(); });
+            l->OnQualityLow.AddListener([q] { q->SetLow(); });
+            l->OnQualityMedium.AddListener([q, highMeansUltra] { highMeansUltra ? q->SetHigh() : q->SetMedium(); });
+            l->OnQualityHigh.AddListener([q] { q->SetHigh(); });
+            l->OnQualityUltra.AddListener([q] { q->SetUltra(); });
+            return camera;
+        };
+        eng::Camera* main = bind("Main", false);
+        eng::Camera* mirror = bind("Mirror", true);
         rt.Step();
         for (int level = 0; level < 5; ++level) {
             p->panel->SetQuality(level);
-            EXPECT_EQ(eng::RenderSettings::shadowsEnabled, level >= 3) << level;
+            EXPECT_EQ(main->shadows, level >= 3) << level;
+            EXPECT_EQ(mirror->shadows, level >= 2) << level;
         }
         p->panel->SetQuality(0);
     }
     eng::HeadlessRuntime rt;
     EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), eng::QualitySettings::kDefaultLevel);
-    EXPECT_TRUE(eng::RenderSettings::shadowsEnabled);
 }
 
 namespace {

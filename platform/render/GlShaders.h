@@ -1,0 +1,22 @@
+#pragma once
+// The GL back end's shader sources (LinkGlProgram builds them). Each program has its pair here; a
+// material's own shader goes beside them in a file of its own.
+namespace eng::gl {
+
+// Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
+// "_Glossiness").
+extern const char* const kStandardVs;
+extern const char* const kStandardFs;
+// Depth only, for the shadow map.
+extern const char* const kDepthVs;
+extern const char* const kDepthFs;
+// 2D draw lists.
+extern const char* const kCanvasVs;
+extern const char* const kCanvasFs;
+// Full-screen passes of the camera features: the vertex stage, ambient occlusion, and the pass
+// that puts the picture on the camera's target with occlusion, tone mapping and grading.
+extern const char* const kScreenVs;
+extern const char* const kOcclusionFs;
+extern const char* const kCompositeFs;
+
+}  // namespace eng::gl
