@@ -10,6 +10,9 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/content/Document.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/input/Input.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
@@ -348,6 +351,50 @@ TEST_F(CaptureToolsTest, RenderScaleDrawsSmallerAndFillsTheViewport) {
     ASSERT_GT(edges, 0);
     EXPECT_EQ(blockEdges, edges);
     EXPECT_FALSE(full == reduced);
+}
+
+// A scene document sets the camera's shadows and feature list and the quality component's filter;
+// the quality levels then switch the features the document named.
+TEST_F(CaptureToolsTest, CameraFeaturesShadowsAndFilterComeFromTheDocument) {
+    eng::HeadlessRuntime rt;
+    eng::RegisterRenderTypes();
+    const std::string text = R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fields": {"shadows": false, "features": [
+          {"name": "SSAO", "type": 1, "isActive": false, "intensity": 0.6, "radius": 0.3},
+          {"name": "Grade", "type": 2, "isActive": false, "exposure": 1.2, "contrast": 1.05,
+           "saturation": 0.9, "colorFilter": {"r": 1, "g": 0.95, "b": 0.9, "a": 1}}]}},
+        {"type": "CameraQuality", "fields": {"filterMode": 0, "renderScale": 0.5,
+          "ambientOcclusionFeatureName": "SSAO", "postProcessingFeatureName": "Grade"}}]}]})";
+    eng::DocumentResult r = eng::Documents::ReadScene("Scenes/Quality.json", text, "");
+    ASSERT_TRUE(r) << (r.errors.empty() ? "" : r.errors.front());
+    eng::Documents::PlaceRoots(r, *eng::SceneManager::GetActiveScene());
+    auto* camera = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
+    auto* quality = camera->gameObject->GetComponent<CameraQuality>();
+    ASSERT_NE(quality, nullptr);
+    EXPECT_FALSE(camera->shadows);
+    EXPECT_EQ(quality->filterMode, eng::FilterMode::Point);
+    EXPECT_FLOAT_EQ(quality->renderScale, 0.5f);
+    ASSERT_EQ(camera->features.size(), 2u);
+    EXPECT_EQ(camera->features[0].type, eng::RenderFeatureType::AmbientOcclusion);
+    EXPECT_FLOAT_EQ(camera->features[0].radius, 0.3f);
+    EXPECT_FLOAT_EQ(camera->features[1].exposure, 1.2f);
+    EXPECT_FLOAT_EQ(camera->features[1].colorFilter.b, 0.9f);
+    rt.Step();
+
+    quality->SetUltra();
+    EXPECT_TRUE(camera->shadows);
+    EXPECT_TRUE(camera->features[0].isActive);
+    EXPECT_TRUE(camera->features[1].isActive);
+    const eng::ViewData view = eng::Graphics::MakeView(*camera);
+    EXPECT_TRUE(view.occlusion.enabled);
+    EXPECT_FLOAT_EQ(view.occlusion.radius, 0.3f);
+    EXPECT_TRUE(view.post.enabled);
+    EXPECT_FLOAT_EQ(view.post.contrast, 1.05f);
+    quality->SetMedium();
+    EXPECT_FALSE(eng::Graphics::MakeView(*camera).occlusion.enabled);
+    EXPECT_FALSE(eng::Graphics::MakeView(*camera).post.enabled);
+    EXPECT_FALSE(camera->shadows);
 }
 
 }  // namespace
