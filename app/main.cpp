@@ -11,6 +11,7 @@
 #include "frame/SceneLoadingManager.h"
 #include "frame/SettingsToolsTypes.h"
 #include "platform/core/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.headless) eng::Audio::UseNullOutput();
     eng::Input::Install();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -19,6 +21,8 @@ namespace {
 
 struct DeviceState {
     bool tried = false;
+    bool nullWanted = false;
+    bool nullOpen = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     // Bumped whenever the device closes, so buffers and sources of an old device are not reused.
@@ -32,29 +36,67 @@ DeviceState& D() {
     return d;
 }
 
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+bool HasSoundCard() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    return false;
+}
+
+bool HasSoundServer() {
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    const std::string dir = runtime;
+    return Exists(dir + "/pulse/native") || Exists(dir + "/pipewire-0");
+}
+
+void CloseHalfOpen(DeviceState& d) {
+    if (d.context) alcDestroyContext(d.context);
+    if (d.device) alcCloseDevice(d.device);
+    d.context = nullptr;
+    d.device = nullptr;
+}
+
+bool MakeContext(DeviceState& d) {
+    d.context = alcCreateContext(d.device, nullptr);
+    if (d.context && alcMakeContextCurrent(d.context)) return true;
+    CloseHalfOpen(d);
+    return false;
+}
+
 bool Open() {
     DeviceState& d = D();
     if (d.tried) return d.context != nullptr;
     d.tried = true;
     static bool closeAtExit = (std::atexit([] { Audio::Shutdown(); }), true);
     (void)closeAtExit;
+    // A driver list the user chose is theirs, unless this run wants no sound at all.
+    const char* chosen = std::getenv("ALSOFT_DRIVERS");
+    const bool userChose = chosen && *chosen && !d.nullWanted;
+    const bool useNull = d.nullWanted || (!userChose && !Audio::soundDeviceExpected());
+    // The library reads its driver list once, when first used; later opens keep what it read.
+    if (useNull) ::setenv("ALSOFT_DRIVERS", "null", 1);
     d.device = alcOpenDevice(nullptr);
-    if (!d.device) {
-        Log::Info("Audio: no audio device; sound is off");
-        return false;
-    }
-    d.context = alcCreateContext(d.device, nullptr);
-    if (!d.context || !alcMakeContextCurrent(d.context)) {
-        Log::Info("Audio: the audio device gave no context; sound is off");
-        if (d.context) alcDestroyContext(d.context);
-        alcCloseDevice(d.device);
-        d.context = nullptr;
-        d.device = nullptr;
+    if (!d.device || !MakeContext(d)) {
+        CloseHalfOpen(d);
+        Log::Info("Audio: no audio device could be opened; sound is off");
         return false;
     }
     const ALCchar* n = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
     d.name = n ? n : "";
+    d.nullOpen = useNull;
     alListenerf(AL_GAIN, d.master);
+    if (useNull)
+        Log::Info(std::string("Audio: ") + (d.nullWanted ? "headless" : "no sound device found") +
+                  "; playing to the null output (nothing is heard)");
+    else
+        Log::Info("Audio: playing to " + d.name);
     return true;
 }
 
@@ -70,6 +112,10 @@ void SetError(std::string* error, std::string text) {
 // ---- Audio ----
 
 bool Audio::available() { return Open(); }
+
+void Audio::UseNullOutput() { D().nullWanted = true; }
+bool Audio::usingNullOutput() { return Open() && D().nullOpen; }
+bool Audio::soundDeviceExpected() { return HasSoundCard() || HasSoundServer(); }
 std::string Audio::deviceName() { return Open() ? D().name : std::string(); }
 
 void Audio::SetMasterVolume(float volume) {
@@ -89,6 +135,7 @@ void Audio::Shutdown() {
     d.context = nullptr;
     d.device = nullptr;
     d.tried = false;
+    d.nullOpen = false;
     d.generation++;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Sound through OpenAL Soft: clips from WAV, sources with volume, pitch, loop, play and stop.
 // Without an audio device (as on CI) everything still works and keeps its state; nothing is heard.
+// The library's own null output stands in for a device there, opened without probing the sound
+// systems (each of which would print its own errors about the missing card).
 //
 // A source keeps its own play position on the frame clock (unscaled time times pitch), so whether
 // it is playing, and where, is the same with or without a device and on the virtual clock in tests.
@@ -51,8 +53,17 @@ private:
 
 class Audio {
 public:
-    // Opens the default device on first call; false (not an error) when there is none.
+    // Opens the output on first call: the default device, or the null output (sources play and
+    // keep time, nothing is heard) where no sound device can be found or UseNullOutput was called.
+    // False (not an error) when not even that opens. Either way the log gets one line.
     static bool available();
+    // From now on the null output, whatever devices there are (headless runs). Takes effect when
+    // the output next opens; call it before the first sound.
+    static void UseNullOutput();
+    static bool usingNullOutput();
+    // Whether this machine seems to have somewhere to play sound: a sound card, or a sound
+    // server's socket. Without one the sound library is not asked to try them all.
+    static bool soundDeviceExpected();
     static std::string deviceName();
     static void SetMasterVolume(float volume);
     static float masterVolume();

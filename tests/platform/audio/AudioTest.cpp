@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
@@ -231,6 +235,72 @@ TEST(Audio, NoDeviceIsNotAnErrorAndMasterVolumeClamps) {
     Audio::SetMasterVolume(-1.0f);
     EXPECT_EQ(Audio::masterVolume(), 0.0f);
     Audio::SetMasterVolume(1.0f);
+}
+
+// What the process writes to its standard error while fn runs (the sound library writes there).
+template <class Fn>
+std::string StandardErrorOf(Fn fn) {
+    std::fflush(stderr);
+    FILE* sink = std::tmpfile();
+    const int saved = ::dup(2);
+    ::dup2(::fileno(sink), 2);
+    fn();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string out;
+    std::rewind(sink);
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, sink)) > 0;) out.append(buffer, n);
+    std::fclose(sink);
+    return out;
+}
+
+size_t AudioLines(const LogCapture& log) {
+    size_t n = 0;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind("Audio:", 0) == 0) ++n;
+    return n;
+}
+
+// The test runner picks the null driver for every test; these two start as a plain machine does.
+// Where no sound device can be found the null output opens without the library trying (and
+// reporting at length) every sound system it knows; either way the log gets one line.
+TEST(AudioOutput, WithoutAKnownDeviceTheNullOutputOpensQuietlyWithOneLine) {
+    ::unsetenv("ALSOFT_DRIVERS");
+    LogCapture log;
+    bool opened = false;
+    const std::string printed = StandardErrorOf([&] { opened = Audio::available(); });
+    EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("AL lib"), std::string::npos) << printed;
+    EXPECT_EQ(AudioLines(log), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    if (!Audio::soundDeviceExpected()) {
+        EXPECT_TRUE(opened) << "the null output is an output";
+        EXPECT_TRUE(Audio::usingNullOutput());
+    }
+    Audio::Shutdown();
+}
+
+TEST(AudioOutput, HeadlessRunsAlwaysUseTheNullOutput) {
+    ::unsetenv("ALSOFT_DRIVERS");
+    Audio::UseNullOutput();
+    LogCapture log;
+    bool opened = false;
+    const std::string printed = StandardErrorOf([&] { opened = Audio::available(); });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Audio::usingNullOutput());
+    EXPECT_TRUE(printed.empty()) << printed;
+    EXPECT_EQ(AudioLines(log), 1u);
+    // Sources play on it as on any device.
+    HeadlessRuntime rt(0.1);
+    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    src->clip = Tone(0.5f);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    rt.Frames(6);
+    EXPECT_FALSE(src->isPlaying());
+    Audio::Shutdown();
 }
 
 TEST(Audio, SourcesKeepWorkingAcrossADeviceShutdown) {
