@@ -22,6 +22,22 @@ struct Window::Impl {
     bool sdlVideo = false;
     EGLDisplay eglDisplay = EGL_NO_DISPLAY;
     EGLContext eglContext = EGL_NO_CONTEXT;
+    // The end of the last frame presented headless.
+    GLsync lastFrame = nullptr;
+
+    // A swap makes the driver finish a frame before it takes the next; headless nothing does,
+    // and a software driver then keeps queueing frames (and the memory they hold) for as long as
+    // the loop runs ahead. Each present waits for the frame before it, so one stays in flight.
+    void FinishPreviousFrame() {
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (lastFrame) {
+            while (glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull) == GL_TIMEOUT_EXPIRED) {
+            }
+            glDeleteSync(lastFrame);
+        }
+        lastFrame = done;
+    }
 
     void MakeCurrent() {
         if (eglContext != EGL_NO_CONTEXT) eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
@@ -29,6 +45,10 @@ struct Window::Impl {
     }
 
     void Close() {
+        if (lastFrame) {
+            glDeleteSync(lastFrame);
+            lastFrame = nullptr;
+        }
         if (eglContext != EGL_NO_CONTEXT) {
             eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(eglDisplay, eglContext);
@@ -197,6 +217,7 @@ bool Window::PumpEvents() {
 
 void Window::Present() {
     if (impl->kind == "sdl-window") SDL_GL_SwapWindow(impl->sdlWindow);
+    else impl->FinishPreviousFrame();
 }
 
 bool Window::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }

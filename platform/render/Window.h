@@ -39,7 +39,8 @@ public:
     void RequestClose();
     // Hands an address to the desktop's browser; false when the desktop cannot open it.
     static bool OpenURL(const std::string& url);
-    // Shows the drawn frame (a window swaps buffers; headless does nothing).
+    // Shows the drawn frame: a window swaps buffers; headless waits until the frame before this
+    // one is finished, so that frames never pile up in the driver.
     void Present();
 
     struct Impl;

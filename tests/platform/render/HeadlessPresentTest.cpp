@@ -1,0 +1,37 @@
+// Presenting a headless frame holds the loop until the frame before it is finished: nothing shows
+// a headless frame, so without that wait a software driver queues frames without end.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/render/Components.h"
+#include "platform/render/Graphics.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+namespace eng {
+namespace {
+
+TEST(HeadlessPresent, AFrameIsFinishedOnceTheNextOneIsPresented) {
+    ENG_OPEN_HEADLESS_OR_SKIP(window, 320, 240);
+    HeadlessRuntime rt;
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->mesh = Mesh::Sphere(0.5f, 48, 32);
+    GameObject::Create("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 0, -3});
+    GameObject::Create("Sun")->AddComponent<Light>();
+    for (int frame = 0; frame < 5; ++frame) {
+        Graphics::RenderFrame();
+        // Marks the end of this frame's drawing, without asking the driver to get on with it.
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        window->Present();
+        Graphics::RenderFrame();
+        window->Present();
+        const GLenum state = glClientWaitSync(drawn, 0, 0);
+        EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) << "frame " << frame;
+        glDeleteSync(drawn);
+    }
+}
+
+}  // namespace
+}  // namespace eng
