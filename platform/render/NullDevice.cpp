@@ -13,28 +13,23 @@ namespace {
 
 class NullDevice final : public RenderDevice {
 public:
-    NullDevice(int w, int h) : screen(std::max(w, 1), std::max(h, 1), {0, 0, 0, 255}) {}
+    NullDevice(int w, int h) : screen{Image(std::max(w, 1), std::max(h, 1), {0, 0, 0, 255}), {}} {}
 
     std::string name() const override { return "null"; }
     bool isNull() const override { return true; }
-    int screenWidth() const override { return screen.width(); }
-    int screenHeight() const override { return screen.height(); }
-    void ResizeScreen(int w, int h) override { screen = Image(std::max(w, 1), std::max(h, 1), {0, 0, 0, 255}); }
+    int screenWidth() const override { return screen.image.width(); }
+    int screenHeight() const override { return screen.image.height(); }
+    void ResizeScreen(int w, int h) override { screen = {Image(std::max(w, 1), std::max(h, 1), {0, 0, 0, 255}), {}}; }
 
     void DrawView(const ViewData& view, const SceneData& scene) override {
-        Image& img = Target(view.target);
         if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
-            const Color32 c = Color32::FromColor(view.background);
-            // The viewport is bottom-left based; the picture keeps its top row first.
-            const int x0 = std::max(view.x, 0), x1 = std::min(view.x + view.width, img.width());
-            const int y0 = std::max(view.y, 0), y1 = std::min(view.y + view.height, img.height());
-            if (x1 > x0) {
-                std::vector<uint8_t> row(static_cast<size_t>(x1 - x0) * 4);
-                for (size_t i = 0; i < row.size(); i += 4) std::memcpy(&row[i], &c, 4);
-                for (int y = y0; y < y1; ++y)
-                    std::memcpy(img.data() + (static_cast<size_t>(img.height() - 1 - y) * img.width() + x0) * 4,
-                                row.data(), row.size());
-            }
+            // Clears reach the picture when it is read: most frames nobody reads it.
+            Picture& pic = Target(view.target);
+            const Clear clear{view.x, view.y, view.width, view.height, Color32::FromColor(view.background)};
+            if (clear.Covers(pic.image)) pic.pending.clear();
+            // Cameras drawing parts of a picture nobody reads would otherwise pile up clears.
+            if (pic.pending.size() >= 32) Flush(pic);
+            pic.pending.push_back(clear);
         }
         for (const auto& item : scene.items) {
             const size_t n = item.mesh->subMeshCount();
@@ -49,7 +44,9 @@ public:
     }
 
     bool ReadPixels(const RenderTexture* target, Image& out) override {
-        out = Target(target);
+        Picture& pic = Target(target);
+        Flush(pic);
+        out = pic.image;
         return true;
     }
 
@@ -58,16 +55,51 @@ public:
     }
 
 private:
-    Image& Target(const RenderTexture* target) {
+    struct Clear {
+        int x, y, width, height;
+        Color32 color;
+        bool Covers(const Image& img) const {
+            return x <= 0 && y <= 0 && x + width >= img.width() && y + height >= img.height();
+        }
+        void Apply(Image& img) const {
+            const int x0 = std::max(x, 0), x1 = std::min(x + width, img.width());
+            const int y0 = std::max(y, 0), y1 = std::min(y + height, img.height());
+            if (x1 <= x0) return;
+            std::vector<uint8_t> row(static_cast<size_t>(x1 - x0) * 4);
+            for (size_t i = 0; i < row.size(); i += 4) {
+                row[i] = color.r;
+                row[i + 1] = color.g;
+                row[i + 2] = color.b;
+                row[i + 3] = color.a;
+            }
+            // The viewport is bottom-left based; the picture keeps its top row first.
+            for (int row_y = y0; row_y < y1; ++row_y)
+                std::memcpy(img.data() + (static_cast<size_t>(img.height() - 1 - row_y) * img.width() + x0) * 4,
+                            row.data(), row.size());
+        }
+    };
+    struct Picture {
+        Image image;
+        std::vector<Clear> pending;
+    };
+
+    static void Flush(Picture& pic) {
+        for (const Clear& c : pic.pending) c.Apply(pic.image);
+        pic.pending.clear();
+    }
+
+    Picture& Target(const RenderTexture* target) {
         if (!target) return screen;
         auto it = targets.find(target->id());
-        if (it == targets.end() || it->second.width() != target->width() || it->second.height() != target->height())
-            it = targets.insert_or_assign(target->id(), Image(target->width(), target->height(), {0, 0, 0, 0})).first;
+        if (it == targets.end() || it->second.image.width() != target->width() ||
+            it->second.image.height() != target->height())
+            it = targets.insert_or_assign(target->id(), Picture{Image(target->width(), target->height(), {0, 0, 0, 0}), {}})
+                     .first;
         return it->second;
     }
 
-    Image screen;
-    std::map<uint64_t, Image> targets;
+    Picture screen;
+    std::map<uint64_t, Picture> targets;
 };
 
 }  // namespace

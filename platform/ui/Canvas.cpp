@@ -131,6 +131,13 @@ struct CollectState {
 };
 
 Rect BoundsOf(const Matrix4& world, const Rect& r) {
+    // Unturned (the usual case): the corners' box is the rectangle scaled and moved.
+    if (world[0][1] == 0.0f && world[1][0] == 0.0f && world[0][2] == 0.0f && world[1][2] == 0.0f &&
+        world[0][3] == 0.0f && world[1][3] == 0.0f && world[3][3] == 1.0f) {
+        const float ax = world[0][0] * r.xMin() + world[3][0], bx = world[0][0] * r.xMax() + world[3][0];
+        const float ay = world[1][1] * r.yMin() + world[3][1], by = world[1][1] * r.yMax() + world[3][1];
+        return Rect::MinMax({std::min(ax, bx), std::min(ay, by)}, {std::max(ax, bx), std::max(ay, by)});
+    }
     const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
                                 {r.xMax(), r.yMin(), 0}};
     Vector2 lo(world * Vector4(corners[0], 1.0f)), hi = lo;
@@ -158,12 +165,16 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
 
     float groupAlpha = 1.0f;
     bool ignoreParents = false;
-    std::vector<Graphic*> graphics;
+    // Few objects hold more than one graphic.
+    Graphic* graphics[8];
+    size_t graphicCount = 0;
+    std::vector<Graphic*> moreGraphics;
     for (const auto& c : go->Components()) {
         if (c->IsDestroyed() || !c->IsEnabled()) continue;
         Component* raw = c.get();
         if (auto* g = As<Graphic>(raw)) {
-            graphics.push_back(g);
+            if (graphicCount < std::size(graphics)) graphics[graphicCount++] = g;
+            else moreGraphics.push_back(g);
         } else if (auto* group = As<CanvasGroup>(raw)) {
             groupAlpha *= group->alpha;
             ignoreParents = ignoreParents || group->ignoreParentGroups;
@@ -177,7 +188,8 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
     if (rt) {
         const Rect worldRect = BoundsOf(world, ownRect);
         const float scaleY = glm::length(Vector3(world[1]));
-        for (Graphic* g : graphics) {
+        for (size_t i = 0; i < graphicCount + moreGraphics.size(); ++i) {
+            Graphic* g = i < graphicCount ? graphics[i] : moreGraphics[i - graphicCount];
             DrawItem item;
             item.graphic = g;
             item.worldRect = worldRect;
