@@ -1,6 +1,10 @@
 // One frame of a small lit scene with shadows and a 2D overlay, 1280x720 on the headless GL context.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Canvas2D.h"
@@ -72,5 +76,43 @@ void BM_FrameSimpleScene1280x720(benchmark::State& state) {
     state.counters["draws"] = Graphics::device().stats.drawCalls;
 }
 BENCHMARK(BM_FrameSimpleScene1280x720)->Unit(benchmark::kMillisecond);
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Headless frames presented as the game's loop presents them, never read back: resident memory
+// after the first 60 frames and how much it grew over the rest.
+void BM_HeadlessPresentedFrames(benchmark::State& state) {
+    WindowOptions options;
+    options.headless = true;
+    std::string why;
+    auto window = Window::Open(options, &why);
+    if (!window) {
+        state.SkipWithError(("no headless GL context: " + why).c_str());
+        return;
+    }
+    HeadlessRuntime rt;
+    BuildScene();
+    auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
+        for (int i = 0; i < 40; ++i) c.DrawText({20.0f, 20.0f + i * 16}, "Garage line " + std::to_string(i), Color::White(), 14);
+    });
+    long settled = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        Graphics::RenderFrame();
+        window->Present();
+        if (++frames == 60) settled = ResidentKilobytes();
+    }
+    const long end = ResidentKilobytes();
+    Graphics::overlays().RemoveListener(overlay);
+    state.counters["rss_settled_MB"] = settled / 1024.0;
+    state.counters["rss_growth_MB"] = settled > 0 ? (end - settled) / 1024.0 : 0.0;
+}
+BENCHMARK(BM_HeadlessPresentedFrames)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
