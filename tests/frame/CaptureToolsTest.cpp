@@ -23,6 +23,14 @@ using namespace offroad;
 
 namespace {
 
+eng::RenderFeature Feature(const char* name, eng::RenderFeatureType type, bool active = true) {
+    eng::RenderFeature f;
+    f.name = name;
+    f.type = type;
+    f.isActive = active;
+    return f;
+}
+
 int Distance(eng::Color32 a, eng::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 class CaptureToolsTest : public ::testing::Test {
@@ -235,15 +243,9 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     ground->mesh = eng::Mesh::Plane();
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->transform()->localScale = {2, 1, 2};
-    auto feature = [](const char* name, eng::RenderFeatureType type) {
-        eng::RenderFeature f;
-        f.name = name;
-        f.type = type;
-        return f;
-    };
-    camera->features = {feature("Outline", eng::RenderFeatureType::None),
-                        feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
-                        feature("PostProcessing", eng::RenderFeatureType::PostProcessing)};
+    camera->features = {Feature("Outline", eng::RenderFeatureType::None),
+                        Feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
+                        Feature("PostProcessing", eng::RenderFeatureType::PostProcessing)};
     auto* features = camera;
     auto* quality = camera->gameObject->AddComponent<CameraQuality>();
     rt.Step();
@@ -293,12 +295,15 @@ TEST_F(CaptureToolsTest, CameraQualityLevelsSetAmbientOcclusionPostProcessingAnd
     eng::HeadlessRuntime rt;
     auto* go = eng::GameObject::Create("Cam");
     go->AddComponent<eng::Camera>();
-    auto* features = go->AddComponent<CameraRendererFeatures>();
-    features->features = {{"Outline", true}, {"AmbientOcclusion", true}, {"PostProcessing", true}, {"Bloom", false}};
+    auto* features = go->GetComponent<eng::Camera>();
+    features->features = {Feature("Outline", eng::RenderFeatureType::None),
+                          Feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
+                          Feature("PostProcessing", eng::RenderFeatureType::PostProcessing),
+                          Feature("Bloom", eng::RenderFeatureType::None, false)};
     auto* quality = go->AddComponent<CameraQuality>();
     rt.Step();
-    RendererFeature& ao = features->features[1];
-    RendererFeature& post = features->features[2];
+    eng::RenderFeature& ao = features->features[1];
+    eng::RenderFeature& post = features->features[2];
     struct Case {
         const char* level;
         void (CameraQuality::*set)();
@@ -313,11 +318,11 @@ TEST_F(CaptureToolsTest, CameraQualityLevelsSetAmbientOcclusionPostProcessingAnd
     for (const auto& c : cases) {
         ao.isActive = !c.ambientOcclusion;
         post.isActive = !c.postProcessing;
-        eng::RenderSettings::shadowsEnabled = !c.shadows;
+        features->shadows = !c.shadows;
         (quality->*c.set)();
         EXPECT_EQ(ao.isActive, c.ambientOcclusion) << c.level;
         EXPECT_EQ(post.isActive, c.postProcessing) << c.level;
-        EXPECT_EQ(eng::RenderSettings::shadowsEnabled, c.shadows) << c.level;
+        EXPECT_EQ(features->shadows, c.shadows) << c.level;
         EXPECT_TRUE(features->features[0].isActive) << c.level;
         EXPECT_FALSE(features->features[3].isActive) << c.level;
     }
