@@ -9,18 +9,9 @@
 namespace eng {
 
 namespace {
-EnabledList<MeshRenderer>& Renderers() {
-    static EnabledList<MeshRenderer> list;
-    return list;
-}
-EnabledList<Camera>& Cameras() {
-    static EnabledList<Camera> list;
-    return list;
-}
-EnabledList<Light>& Lights() {
-    static EnabledList<Light> list;
-    return list;
-}
+EnabledList<MeshRenderer>& Renderers() { return EnabledListOf<MeshRenderer>(); }
+EnabledList<Camera>& Cameras() { return EnabledListOf<Camera>(); }
+EnabledList<Light>& Lights() { return EnabledListOf<Light>(); }
 
 // Scene order of a few components: their hierarchy positions, worked out once per sort.
 template <class T>

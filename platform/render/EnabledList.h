@@ -30,6 +30,13 @@ private:
     std::vector<T*> items;
 };
 
+// The one list of T's. Never destroyed: components may outlive it at exit and still leave it.
+template <class T>
+EnabledList<T>& EnabledListOf() {
+    static auto* list = new EnabledList<T>();
+    return *list;
+}
+
 template <class T>
 bool Live(const T* c) {
     return !c->IsDestroyed() && c->gameObject && !c->gameObject->IsDestroyed();

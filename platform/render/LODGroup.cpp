@@ -44,10 +44,7 @@ Camera* SelectingCameraThisFrame() {
     return cache.camera.Get();
 }
 
-EnabledList<LODGroup>& Groups() {
-    static EnabledList<LODGroup> list;
-    return list;
-}
+EnabledList<LODGroup>& Groups() { return EnabledListOf<LODGroup>(); }
 
 bool Contains(const std::vector<Handle<MeshRenderer>>& list, const MeshRenderer* r) {
     for (const auto& h : list)

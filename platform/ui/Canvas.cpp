@@ -17,10 +17,7 @@
 namespace eng::ui {
 
 namespace {
-EnabledList<Canvas>& Canvases() {
-    static EnabledList<Canvas> list;
-    return list;
-}
+EnabledList<Canvas>& Canvases() { return EnabledListOf<Canvas>(); }
 }  // namespace
 
 Canvas::~Canvas() { Canvases().Remove(this); }

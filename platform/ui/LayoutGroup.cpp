@@ -15,10 +15,7 @@ namespace eng::ui {
 RectTransform* LayoutGroup::rect() const { return As<RectTransform>(transform()); }
 
 namespace {
-EnabledList<LayoutGroup>& Groups() {
-    static EnabledList<LayoutGroup> list;
-    return list;
-}
+EnabledList<LayoutGroup>& Groups() { return EnabledListOf<LayoutGroup>(); }
 
 std::vector<RectTransform*> LayoutChildren(const Transform* t) {
     std::vector<RectTransform*> out;
