@@ -30,7 +30,7 @@ void BlendedScene::Gather(const Camera& camera, std::vector<BlendedBatch>& out) 
     const Vector3 forward = turn * Vector3(0, 0, 1);
     const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     auto wanted = [&](const Component* c, const Bounds& box) {
-        if (!c->IsEnabled()) return false;
+        if (!Live(c)) return false;
         const int layer = c->gameObject->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) return false;
         return InView(viewProjection, box);
@@ -39,21 +39,21 @@ void BlendedScene::Gather(const Camera& camera, std::vector<BlendedBatch>& out) 
         batch.viewDepth = Vec3::Dot(box.center() - eye, forward);
         out.push_back(std::move(batch));
     };
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : EnabledListOf<ParticleSystem>().Items()) {
         if (ps->particleCount() == 0) continue;
         const Bounds box = ps->bounds();
         if (!wanted(ps, box)) continue;
         BlendedBatch batch;
         if (ps->BuildBatch(eye, turn, batch)) finish(batch, box);
     }
-    for (LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : EnabledListOf<LineRenderer>().Items()) {
         if (line->positionCount() < 2) continue;
         const Bounds box = line->bounds();
         if (!wanted(line, box)) continue;
         BlendedBatch batch;
         if (line->BuildBatch(eye, batch)) finish(batch, box);
     }
-    for (DynamicMeshRenderer* r : FindObjectsOfType<DynamicMeshRenderer>()) {
+    for (DynamicMeshRenderer* r : EnabledListOf<DynamicMeshRenderer>().Items()) {
         if (!r->mesh) continue;
         const Bounds box = r->bounds();
         if (!wanted(r, box)) continue;

@@ -59,4 +59,8 @@ bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
     return true;
 }
 
+void DynamicMeshRenderer::OnEnable() { EnabledListOf<DynamicMeshRenderer>().Add(this); }
+void DynamicMeshRenderer::OnDisable() { EnabledListOf<DynamicMeshRenderer>().Remove(this); }
+DynamicMeshRenderer::~DynamicMeshRenderer() { EnabledListOf<DynamicMeshRenderer>().Remove(this); }
+
 }  // namespace eng

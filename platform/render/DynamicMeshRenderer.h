@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/render/EnabledList.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/render/BlendedBatch.h"
@@ -33,6 +34,10 @@ class DynamicMeshRenderer : public Component {
     bool BuildBatch(BlendedBatch& out) const;
 
     void Start() override;
+    // Drawn from the list of enabled ones (EnabledListOf), which these keep.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~DynamicMeshRenderer() override;
 
 private:
     mutable uint64_t reportedVersion = 0;

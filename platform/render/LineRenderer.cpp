@@ -69,4 +69,8 @@ bool LineRenderer::BuildBatch(const Vector3& eye, BlendedBatch& out) const {
     return true;
 }
 
+void LineRenderer::OnEnable() { EnabledListOf<LineRenderer>().Add(this); }
+void LineRenderer::OnDisable() { EnabledListOf<LineRenderer>().Remove(this); }
+LineRenderer::~LineRenderer() { EnabledListOf<LineRenderer>().Remove(this); }
+
 }  // namespace eng

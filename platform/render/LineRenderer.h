@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/EnabledList.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -49,6 +50,10 @@ class LineRenderer : public Component {
     bool BuildBatch(const Vector3& eye, BlendedBatch& out) const;
 
     void Start() override;
+    // Drawn from the list of enabled ones (EnabledListOf), which these keep.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~LineRenderer() override;
 };
 
 }  // namespace eng

@@ -238,4 +238,8 @@ bool ParticleSystem::BuildBatch(const Vector3& eye, const Quaternion& rotation, 
     return true;
 }
 
+void ParticleSystem::OnEnable() { EnabledListOf<ParticleSystem>().Add(this); }
+void ParticleSystem::OnDisable() { EnabledListOf<ParticleSystem>().Remove(this); }
+ParticleSystem::~ParticleSystem() { EnabledListOf<ParticleSystem>().Remove(this); }
+
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/EnabledList.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -135,6 +136,10 @@ class ParticleSystem : public Component {
     bool BuildBatch(const Vector3& eye, const Quaternion& rotation, BlendedBatch& out) const;
 
     void Awake() override;
+    // Drawn from the list of enabled ones (EnabledListOf), which these keep.
+    void OnEnable() override;
+    void OnDisable() override;
+    ~ParticleSystem() override;
     void Start() override;
     void Update() override;
 

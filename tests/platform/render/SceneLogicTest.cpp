@@ -6,7 +6,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Components.h"
+#include "platform/render/BlendedScene.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/QualitySettings.h"
 
 #include <imgui.h>
@@ -122,6 +124,28 @@ TEST_F(NullDeviceTest, GatheringFollowsEnablingActivationAndDestruction) {
     GameObject::Create("SunB")->AddComponent<Light>();
     sunA->SetEnabled(true);
     EXPECT_EQ(Light::main(), sunA);
+}
+
+// Blended geometry is found the same way: enabling, disabling and destroying show at once.
+TEST_F(NullDeviceTest, BlendedGeometryFollowsEnablingAndDestruction) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 5}, {1, 0, 5}});
+    auto count = [&] {
+        std::vector<BlendedBatch> out;
+        BlendedScene::Gather(*cam, out);
+        return out.size();
+    };
+    EXPECT_EQ(count(), 1u);
+    line->SetEnabled(false);
+    EXPECT_EQ(count(), 0u);
+    line->SetEnabled(true);
+    line->gameObject->SetActive(false);
+    EXPECT_EQ(count(), 0u);
+    line->gameObject->SetActive(true);
+    EXPECT_EQ(count(), 1u);
+    Destroy(line->gameObject);
+    EXPECT_EQ(count(), 0u) << "destroyed this frame";
 }
 
 TEST_F(NullDeviceTest, CullingMaskSkipsLayers) {
