@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -50,15 +51,18 @@ void BuildScene() {
     cam->AddComponent<Camera>();
 }
 
-void BM_FrameSimpleScene1280x720(benchmark::State& state) {
+std::unique_ptr<Window> OpenHeadless(benchmark::State& state) {
     WindowOptions options;
     options.headless = true;
     std::string why;
     auto window = Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless GL context: " + why).c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(("no headless GL context: " + why).c_str());
+    return window;
+}
+
+void BM_FrameSimpleScene1280x720(benchmark::State& state) {
+    auto window = OpenHeadless(state);
+    if (!window) return;
     HeadlessRuntime rt;
     BuildScene();
     auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
@@ -88,14 +92,8 @@ long ResidentKilobytes() {
 // Headless frames presented as the game's loop presents them, never read back: resident memory
 // after the first 60 frames and how much it grew over the rest.
 void BM_HeadlessPresentedFrames(benchmark::State& state) {
-    WindowOptions options;
-    options.headless = true;
-    std::string why;
-    auto window = Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless GL context: " + why).c_str());
-        return;
-    }
+    auto window = OpenHeadless(state);
+    if (!window) return;
     HeadlessRuntime rt;
     BuildScene();
     auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
