@@ -268,6 +268,7 @@ size_t AudioLines(const LogCapture& log) {
 // reporting at length) every sound system it knows; either way the log gets one line.
 TEST(AudioOutput, WithoutAKnownDeviceTheNullOutputOpensQuietlyWithOneLine) {
     ::unsetenv("ALSOFT_DRIVERS");
+    Audio::Shutdown();
     LogCapture log;
     bool opened = false;
     const std::string printed = StandardErrorOf([&] { opened = Audio::available(); });
@@ -284,6 +285,7 @@ TEST(AudioOutput, WithoutAKnownDeviceTheNullOutputOpensQuietlyWithOneLine) {
 
 TEST(AudioOutput, HeadlessRunsAlwaysUseTheNullOutput) {
     ::unsetenv("ALSOFT_DRIVERS");
+    Audio::Shutdown();
     Audio::UseNullOutput();
     LogCapture log;
     bool opened = false;
