@@ -1,0 +1,307 @@
+#include "platform/render/ModelLoader.h"
+
+#include <tiny_gltf.h>
+
+#include <glm/gtx/matrix_decompose.hpp>
+#include <map>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Components.h"
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<GameObject>>& Cache() {
+    static std::map<std::string, std::shared_ptr<GameObject>> cache;
+    return cache;
+}
+int filesRead = 0;
+
+// The accessor's elements as floats, n per element; false on a type we do not read.
+bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int n, std::vector<float>& out) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
+    const auto& a = m.accessors[accessorIndex];
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || tinygltf::GetNumComponentsInType(a.type) != n) return false;
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return false;
+    const auto& view = m.bufferViews[a.bufferView];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
+    const auto& data = m.buffers[view.buffer].data;
+    const size_t stride = view.byteStride ? view.byteStride : sizeof(float) * n;
+    const size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > 0 && start + stride * (a.count - 1) + sizeof(float) * n > data.size()) return false;
+    out.resize(a.count * n);
+    for (size_t i = 0; i < a.count; ++i)
+        std::memcpy(&out[i * n], data.data() + start + stride * i, sizeof(float) * n);
+    return true;
+}
+
+bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32_t>& out) {
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
+    const auto& a = m.accessors[accessorIndex];
+    if (a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+        return false;
+    const auto& view = m.bufferViews[a.bufferView];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
+    const auto& data = m.buffers[view.buffer].data;
+    const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
+    if (size != 1 && size != 2 && size != 4) return false;
+    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
+    const size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > 0 && start + stride * (a.count - 1) + size > data.size()) return false;
+    out.resize(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = data.data() + start + stride * i;
+        if (size == 1) out[i] = *p;
+        else if (size == 2) out[i] = static_cast<uint32_t>(p[0] | (p[1] << 8));
+        else std::memcpy(&out[i], p, 4);
+    }
+    return true;
+}
+
+Color ColorOf(const std::vector<double>& v, const Color& fallback) {
+    if (v.size() < 3) return fallback;
+    return Color(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                 v.size() > 3 ? static_cast<float>(v[3]) : 1.0f);
+}
+
+std::shared_ptr<Texture> TextureOf(const tinygltf::Model& m, int textureIndex) {
+    if (textureIndex < 0 || textureIndex >= static_cast<int>(m.textures.size())) return nullptr;
+    const int source = m.textures[textureIndex].source;
+    if (source < 0 || source >= static_cast<int>(m.images.size())) return nullptr;
+    const auto& img = m.images[source];
+    if (img.width <= 0 || img.height <= 0 || img.component != 4 || img.bits != 8) return nullptr;
+    Image picture(img.width, img.height);
+    if (img.image.size() != static_cast<size_t>(img.width) * img.height * 4) return nullptr;
+    std::memcpy(picture.data(), img.image.data(), img.image.size());
+    return Texture::FromImage(std::move(picture));
+}
+
+std::shared_ptr<Material> MaterialOf(const tinygltf::Model& m, int index) {
+    auto mat = std::make_shared<Material>();
+    if (index < 0 || index >= static_cast<int>(m.materials.size())) return mat;
+    const auto& src = m.materials[index];
+    mat->name = src.name;
+    const auto& pbr = src.pbrMetallicRoughness;
+    mat->SetColor("_Color", ColorOf(pbr.baseColorFactor, Color::White()));
+    mat->SetFloat("_Metallic", static_cast<float>(pbr.metallicFactor));
+    mat->SetFloat("_Glossiness", 1.0f - static_cast<float>(pbr.roughnessFactor));
+    const Color emission = ColorOf(src.emissiveFactor, Color::Black());
+    if (emission.r > 0 || emission.g > 0 || emission.b > 0) mat->SetColor("_EmissionColor", emission);
+    if (auto tex = TextureOf(m, pbr.baseColorTexture.index)) mat->SetTexture("_MainTex", std::move(tex));
+    if (src.extras.IsObject()) {
+        for (const auto& key : src.extras.Keys()) {
+            const tinygltf::Value& v = src.extras.Get(key);
+            if (key == "shader" && v.IsString()) {
+                mat->shader = v.Get<std::string>();
+            } else if (v.IsNumber()) {
+                mat->SetFloat(key, static_cast<float>(v.GetNumberAsDouble()));
+            } else if (v.IsArray() && v.ArrayLen() == 4) {
+                float c[4];
+                for (int i = 0; i < 4; ++i) c[i] = static_cast<float>(v.Get(i).GetNumberAsDouble());
+                mat->SetColor(key, Color(c[0], c[1], c[2], c[3]));
+            }
+        }
+    }
+    return mat;
+}
+
+struct Builder {
+    const tinygltf::Model& m;
+    std::string source;
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<std::vector<std::shared_ptr<Material>>> meshMaterials;
+    std::string error;
+
+    bool BuildMeshes() {
+        for (const auto& gm : m.meshes) {
+            std::vector<Vector3> positions, normals;
+            std::vector<Vector2> uvs;
+            std::vector<uint32_t> indices;
+            std::vector<SubMesh> subs;
+            std::vector<std::shared_ptr<Material>> mats;
+            bool anyNormals = true, anyUvs = true;
+            for (const auto& prim : gm.primitives) {
+                if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;
+                auto pos = prim.attributes.find("POSITION");
+                if (pos == prim.attributes.end()) continue;
+                std::vector<float> p, n, t;
+                if (!ReadFloats(m, pos->second, 3, p)) return Fail("mesh " + gm.name + ": unreadable positions");
+                const size_t base = positions.size();
+                const size_t count = p.size() / 3;
+                for (size_t i = 0; i < count; ++i) positions.emplace_back(-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+                auto nrm = prim.attributes.find("NORMAL");
+                if (nrm != prim.attributes.end() && ReadFloats(m, nrm->second, 3, n) && n.size() == p.size()) {
+                    for (size_t i = 0; i < count; ++i) normals.emplace_back(-n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
+                } else {
+                    anyNormals = false;
+                }
+                auto tc = prim.attributes.find("TEXCOORD_0");
+                if (tc != prim.attributes.end() && ReadFloats(m, tc->second, 2, t) && t.size() == count * 2) {
+                    for (size_t i = 0; i < count; ++i) uvs.emplace_back(t[i * 2], 1.0f - t[i * 2 + 1]);
+                } else {
+                    anyUvs = false;
+                }
+                std::vector<uint32_t> idx;
+                if (prim.indices >= 0) {
+                    if (!ReadIndices(m, prim.indices, idx)) return Fail("mesh " + gm.name + ": unreadable indices");
+                } else {
+                    for (uint32_t i = 0; i < count; ++i) idx.push_back(i);
+                }
+                SubMesh sub;
+                sub.firstIndex = static_cast<uint32_t>(indices.size());
+                for (uint32_t i : idx) {
+                    if (i >= count) return Fail("mesh " + gm.name + ": index out of range");
+                    indices.push_back(static_cast<uint32_t>(base + i));
+                }
+                sub.indexCount = static_cast<uint32_t>(idx.size());
+                subs.push_back(sub);
+                mats.push_back(MaterialOf(m, prim.material));
+            }
+            if (!anyNormals) normals.clear();
+            if (!anyUvs) uvs.clear();
+            std::string why;
+            auto mesh = positions.empty() ? nullptr : Mesh::Create(positions, indices, normals, uvs, &why);
+            if (!positions.empty() && !mesh) return Fail("mesh " + gm.name + ": " + why);
+            if (mesh) {
+                mesh->name = gm.name;
+                if (subs.size() > 1) {
+                    mesh->subMeshes = subs;
+                    mesh->MarkChanged();
+                }
+            }
+            meshes.push_back(mesh);
+            meshMaterials.push_back(std::move(mats));
+        }
+        return true;
+    }
+
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+
+    void BuildNode(int index, GameObject* object, int depth) {
+        const auto& node = m.nodes[index];
+        Transform* t = object->transform();
+        if (node.matrix.size() == 16) {
+            Matrix4 mat;
+            for (int i = 0; i < 16; ++i) mat[i / 4][i % 4] = static_cast<float>(node.matrix[i]);
+            Vector3 scale(1.0f), translation(0.0f), skew(0.0f);
+            Vector4 persp(0.0f);
+            Quaternion rot(1, 0, 0, 0);
+            glm::decompose(mat, scale, rot, translation, skew, persp);
+            t->localPosition = Vector3(-translation.x, translation.y, translation.z);
+            t->localRotation = Quaternion(rot.w, rot.x, -rot.y, -rot.z);
+            t->localScale = scale;
+        } else {
+            if (node.translation.size() == 3)
+                t->localPosition = Vector3(-static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                                           static_cast<float>(node.translation[2]));
+            if (node.rotation.size() == 4)
+                t->localRotation = Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                              -static_cast<float>(node.rotation[1]), -static_cast<float>(node.rotation[2]));
+            if (node.scale.size() == 3)
+                t->localScale = Vector3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                                        static_cast<float>(node.scale[2]));
+        }
+        if (node.mesh >= 0 && node.mesh < static_cast<int>(meshes.size()) && meshes[node.mesh]) {
+            auto* r = object->AddComponent<MeshRenderer>();
+            r->mesh = meshes[node.mesh];
+            r->sharedMaterials = meshMaterials[node.mesh];
+        }
+        // A cycle in a broken file must not recurse for ever.
+        if (depth > 64) return;
+        for (int child : node.children) {
+            if (child < 0 || child >= static_cast<int>(m.nodes.size())) continue;
+            GameObject* c = GameObject::Create(m.nodes[child].name.empty() ? "Node" : m.nodes[child].name, t);
+            BuildNode(child, c, depth + 1);
+        }
+    }
+};
+
+std::shared_ptr<GameObject> Build(const tinygltf::Model& model, const std::string& name, std::string& error) {
+    Builder b{model, name, {}, {}, {}};
+    if (!b.BuildMeshes()) {
+        error = b.error;
+        return nullptr;
+    }
+    auto root = GameObject::CreateDetached(name);
+    std::vector<int> roots;
+    const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+    if (scene < static_cast<int>(model.scenes.size())) {
+        roots = model.scenes[scene].nodes;
+    } else {
+        // No scene: every node that is nobody's child.
+        std::vector<bool> isChild(model.nodes.size(), false);
+        for (const auto& n : model.nodes)
+            for (int c : n.children)
+                if (c >= 0 && c < static_cast<int>(isChild.size())) isChild[c] = true;
+        for (size_t i = 0; i < model.nodes.size(); ++i)
+            if (!isChild[i]) roots.push_back(static_cast<int>(i));
+    }
+    for (int r : roots) {
+        if (r < 0 || r >= static_cast<int>(model.nodes.size())) continue;
+        GameObject* c = GameObject::Create(model.nodes[r].name.empty() ? "Node" : model.nodes[r].name, root->transform());
+        b.BuildNode(r, c, 0);
+    }
+    return root;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> ModelLoader::Load(const std::string& path, std::string* error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const std::string full = !path.empty() && path[0] == '/' ? path : Paths::StreamingAssetsPath() + "/" + path;
+    tinygltf::TinyGLTF reader;
+    tinygltf::Model model;
+    std::string err, warn;
+    ++filesRead;
+    const bool ok = reader.LoadBinaryFromFile(&model, &err, &warn, full);
+    std::string why;
+    std::shared_ptr<GameObject> root;
+    if (!ok) {
+        why = err.empty() ? "cannot read the file" : err;
+    } else {
+        root = Build(model, BaseName(path), why);
+    }
+    if (!root) {
+        Log::Error("Model " + path + ": " + why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    cache[path] = root;
+    return root;
+}
+
+std::shared_ptr<GameObject> ModelLoader::FromBytes(const std::vector<unsigned char>& bytes, const std::string& name,
+                                                   std::string* error) {
+    tinygltf::TinyGLTF reader;
+    tinygltf::Model model;
+    std::string err, warn, why;
+    std::shared_ptr<GameObject> root;
+    if (!reader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+        why = err.empty() ? "not a glTF binary" : err;
+    } else {
+        root = Build(model, name, why);
+    }
+    if (!root) {
+        Log::Error("Model " + name + ": " + why);
+        if (error) *error = why;
+    }
+    return root;
+}
+
+int ModelLoader::FilesRead() { return filesRead; }
+void ModelLoader::ClearCache() { Cache().clear(); }
+
+}  // namespace eng

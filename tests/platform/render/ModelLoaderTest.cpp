@@ -1,0 +1,130 @@
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Components.h"
+#include "platform/render/ModelInstance.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/render/ModelWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+// A body with two materials and a child node, posed off the origin and turned about y.
+ModelDesc TwoNodeModel() {
+    ModelDesc d;
+    ModelMaterialDesc paint;
+    paint.name = "Body";
+    paint.shader = "VehicleBody";
+    paint.color = Color(0.8f, 0.2f, 0.1f, 1.0f);
+    paint.metallic = 0.3f;
+    paint.smoothness = 0.75f;
+    paint.floats = {{"_DirtLevel", 0.25f}};
+    paint.colors = {{"_DirtColor", Color(0.3f, 0.2f, 0.1f, 1.0f)}};
+    ModelMaterialDesc glass;
+    glass.name = "Glass";
+    d.materials = {paint, glass};
+    ModelMeshDesc mesh;
+    mesh.name = "Quad";
+    // Two triangles side by side, each its own primitive; the right one lies at +x.
+    mesh.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}};
+    mesh.normals.assign(6, Vector3(0, 0, -1));
+    mesh.uvs = {{0, 0}, {0, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 0}};
+    mesh.primitives = {{{0, 1, 2}, 0}, {{3, 4, 5}, 1}};
+    d.meshes = {mesh};
+    ModelNodeDesc root;
+    root.name = "Body_LOD0";
+    root.position = Vector3(1.5f, 0.5f, -2.0f);
+    root.rotation = Quat::Euler(0, 30, 0);
+    root.mesh = 0;
+    ModelNodeDesc child;
+    child.name = "PartInstallPoints";
+    child.position = Vector3(0.25f, 1.0f, 0.0f);
+    root.children.push_back(child);
+    d.roots = {root};
+    return d;
+}
+
+TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
+    std::string error;
+    auto tree = ModelLoader::FromBytes(ModelWriter::ToGlb(TwoNodeModel()), "Truck", &error);
+    ASSERT_NE(tree, nullptr) << error;
+    EXPECT_EQ(tree->name, "Truck");
+    ASSERT_EQ(tree->transform()->childCount(), 1u);
+    GameObject* body = tree->transform()->GetChild(0)->gameObject;
+    EXPECT_EQ(body->name, "Body_LOD0");
+    EXPECT_NEAR(body->transform()->localPosition.x, 1.5f, 1e-6f);  // x comes back on the right side
+    EXPECT_NEAR(body->transform()->localPosition.z, -2.0f, 1e-6f);
+    EXPECT_NEAR(Quat::EulerAngles(body->transform()->localRotation).y, 30.0f, 1e-3f);
+    Transform* points = body->transform()->Find("PartInstallPoints");
+    ASSERT_NE(points, nullptr);
+    EXPECT_NEAR(points->localPosition.x, 0.25f, 1e-6f);
+
+    auto* r = body->GetComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->mesh, nullptr);
+    EXPECT_EQ(r->mesh->subMeshCount(), 2u);
+    EXPECT_EQ(r->mesh->vertices[2], Vector3(1, 0, 0));
+    // The triangle winds as it was written: clockwise seen from -z.
+    EXPECT_EQ(r->mesh->indices[0], 0u);
+    EXPECT_EQ(r->mesh->indices[1], 1u);
+    EXPECT_EQ(r->mesh->uv[1], Vector2(0, 1));
+    ASSERT_EQ(r->sharedMaterials.size(), 2u);
+    const Material& paint = *r->sharedMaterials[0];
+    EXPECT_EQ(paint.name, "Body");
+    EXPECT_EQ(paint.shader, "VehicleBody");
+    EXPECT_NEAR(paint.GetColor("_Color").r, 0.8f, 1e-6f);
+    EXPECT_NEAR(paint.GetFloat("_Metallic"), 0.3f, 1e-6f);
+    EXPECT_NEAR(paint.GetFloat("_Glossiness"), 0.75f, 1e-6f);
+    EXPECT_NEAR(paint.GetFloat("_DirtLevel"), 0.25f, 1e-6f);
+    EXPECT_NEAR(paint.GetColor("_DirtColor").g, 0.2f, 1e-6f);
+    EXPECT_EQ(r->sharedMaterials[1]->shader, "Standard");
+}
+
+TEST(ModelLoader, TheSameModelGivesTheSameBytes) {
+    EXPECT_EQ(ModelWriter::ToGlb(TwoNodeModel()), ModelWriter::ToGlb(TwoNodeModel()));
+}
+
+TEST(ModelLoader, BrokenAndMissingFilesGiveNoTreeAndAReason) {
+    std::string error;
+    std::vector<unsigned char> bytes = ModelWriter::ToGlb(TwoNodeModel());
+    bytes.resize(bytes.size() / 2);
+    EXPECT_EQ(ModelLoader::FromBytes(bytes, "Half", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(ModelLoader::Load("/nonexistent/dir/none.glb", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ModelLoader, ASecondLoadOfAFileReadsNothingAndInstancesShareItsMeshes) {
+    HeadlessRuntime rt;
+    const std::string path = (std::filesystem::temp_directory_path() / "offroad_model_cache_test.glb").string();
+    ASSERT_TRUE(ModelWriter::WriteGlb(TwoNodeModel(), path));
+    ModelLoader::ClearCache();
+    const int before = ModelLoader::FilesRead();
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<ModelInstance>()->model = path;
+    a->GetComponent<ModelInstance>()->Build();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<ModelInstance>()->model = path;
+    b->GetComponent<ModelInstance>()->Build();
+    EXPECT_EQ(ModelLoader::FilesRead() - before, 1);
+    Transform* bodyA = a->transform()->Find("Body_LOD0");
+    Transform* bodyB = b->transform()->Find("Body_LOD0");
+    ASSERT_NE(bodyA, nullptr);
+    ASSERT_NE(bodyB, nullptr);
+    EXPECT_NE(bodyA, bodyB);
+    EXPECT_EQ(bodyA->gameObject->GetComponent<MeshRenderer>()->mesh, bodyB->gameObject->GetComponent<MeshRenderer>()->mesh);
+    // Built once: a copy of a built instance does not add the tree a second time.
+    GameObject* c = Instantiate(a);
+    ModelInstance::BuildAll(c);
+    EXPECT_EQ(c->transform()->childCount(), 1u);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace eng
