@@ -13,9 +13,10 @@ namespace eng {
 
 namespace {
 
+// Never destroyed: its meshes would otherwise be freed after the registry they report to.
 std::map<std::string, std::shared_ptr<GameObject>>& Cache() {
-    static std::map<std::string, std::shared_ptr<GameObject>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<GameObject>>();
+    return *cache;
 }
 int filesRead = 0;
 

@@ -1,5 +1,6 @@
 // Draws the game's placeholder pictures (currency sprites, the privacy screen, the garage backdrop,
-// menu panels and buttons) and synthesises the menu music loop, into a content folder.
+// menu panels and buttons), builds the vehicle, part and wheel models, and synthesises the menu
+// music loop, into a content folder.
 //
 //   offroad_contentgen <content folder>
 //
@@ -17,6 +18,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
+#include "tools/contentgen/VehicleModels.h"
 
 namespace {
 
@@ -386,6 +388,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
 
     ok &= WriteEffectsContent(root);
+    ok &= contentgen::WriteVehicleModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";
