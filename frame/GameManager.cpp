@@ -10,14 +10,31 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Image.h"
 
 namespace offroad {
 
 eng::Handle<GameManager> GameManager::instance;
 
+namespace {
+std::shared_ptr<eng::Texture> LoadPicture(const eng::TextureRef& ref) {
+    if (ref.empty()) return nullptr;
+    eng::Image picture;
+    std::string why;
+    if (!eng::Png::ReadFile(eng::Paths::StreamingAssetsPath() + "/" + ref.path, picture, &why)) {
+        eng::Log::Error("GameManager: cannot read " + ref.path + ": " + why);
+        return nullptr;
+    }
+    return eng::Texture::FromImage(std::move(picture));
+}
+}  // namespace
+
 void GameManager::Awake() {
     instance = this;
     eng::DontDestroyOnLoad(gameObject);
+    dirtNormalTexture = LoadPicture(dirtNormalMap);
+    dirtNoiseTexture = LoadPicture(dirtNoiseMap);
 }
 
 void GameManager::OnDestroy() {

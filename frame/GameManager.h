@@ -4,6 +4,8 @@
 #include <string>
 
 #include "frame/GameMap.h"
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -33,6 +35,10 @@ class GameManager : public eng::Component {
     eng::PictureRef indicatorSprite;
     eng::TextureRef dirtNormalMap;
     eng::TextureRef dirtNoiseMap;
+    // The colour of the dirt on vehicles, with the two pictures above loaded at creation.
+    eng::Color dirtColor{0.32f, 0.24f, 0.16f, 1.0f};
+    std::shared_ptr<eng::Texture> dirtNormalTexture;
+    std::shared_ptr<eng::Texture> dirtNoiseTexture;
     eng::TemplateRef trackMaskPrefab;
     eng::TemplateRef mudParticlesPrefab;
     eng::TemplateRef wheelTracksPrefab;
@@ -57,7 +63,7 @@ class GameManager : public eng::Component {
 
     static const char* GameModeName(GameMode mode);
 
-    ENG_FIELDS(GameManager, indicatorSprite, dirtNormalMap, dirtNoiseMap, trackMaskPrefab, mudParticlesPrefab,
+    ENG_FIELDS(GameManager, indicatorSprite, dirtNormalMap, dirtNoiseMap, dirtColor, trackMaskPrefab, mudParticlesPrefab,
                wheelTracksPrefab, fakeGroundShadowOcclusionPrefab, testingMode)
 };
 

@@ -413,16 +413,105 @@ bool WriteVehicleModels(const std::string& root) {
     bool ok = true;
     ok &= Write(root, "Models/Wheels/wheel_basic.glb", WheelModel());
 
+    auto points = [](const BodySpec& b) {
+        return std::vector<std::pair<std::string, Vector3>>{
+            {"front_bumper", {0, b.bottom + 0.07f, b.front + 0.01f}},
+            {"rear_bumper", {0, b.bottom + 0.07f, b.back - 0.01f}},
+            {"roof_rack", {0, b.roof, (b.cabBack + b.cabFront) * 0.5f - 0.05f}},
+            {"snorkel", {b.halfWidth + 0.03f, b.bottom + 0.35f, b.cabFront - 0.15f}},
+            {"side_steps", {0, b.bottom - 0.05f, (b.cabBack + b.cabFront) * 0.5f}}};
+    };
     // The starter pickup: a crew of two, an open bed, 4x4.
     BodySpec scout;
     scout.file = "Models/Vehicles/scout_4x4.glb";
-    scout.installPoints = {{"front_bumper", {0, 0.62f, 2.36f}},
-                           {"rear_bumper", {0, 0.62f, -2.36f}},
-                           {"roof_rack", {0, 1.9f, 0.1f}},
-                           {"snorkel", {0.96f, 0.9f, 0.7f}},
-                           {"side_steps", {0, 0.5f, 0.15f}}};
-    ok &= Write(root, scout.file, BodyModel(scout));
-    ok &= WriteParts(root, {"scout", scout.halfWidth});
+    // A longer, heavier pickup.
+    BodySpec pickup;
+    pickup.file = "Models/Vehicles/pickup_classic.glb";
+    pickup.halfWidth = 0.97f;
+    pickup.front = 2.55f;
+    pickup.cabFront = 0.95f;
+    pickup.cabBack = -0.6f;
+    pickup.back = -2.5f;
+    pickup.hoodTop = 1.25f;
+    pickup.roof = 1.95f;
+    pickup.rearTop = 1.25f;
+    pickup.wheelZ = {1.65f, -1.6f};
+    pickup.wheelRadius = 0.44f;
+    pickup.wheelY = 0.44f;
+    // A light buggy: a short nose, a roll cage over an open tub.
+    BodySpec buggy;
+    buggy.file = "Models/Vehicles/buggy_rwd.glb";
+    buggy.rear = BodySpec::Rear::Cage;
+    buggy.halfWidth = 0.72f;
+    buggy.bottom = 0.5f;
+    buggy.front = 1.75f;
+    buggy.cabFront = 0.55f;
+    buggy.cabBack = -0.2f;
+    buggy.back = -1.65f;
+    buggy.hoodTop = 0.95f;
+    buggy.roof = 1.55f;
+    buggy.rearTop = 1.0f;
+    buggy.windscreenSlope = 0.25f;
+    buggy.wheelZ = {1.2f, -1.15f};
+    buggy.wheelRadius = 0.4f;
+    buggy.wheelY = 0.4f;
+    // A heavy off-roader: tall, wide, a closed body behind the cab.
+    BodySpec crawler;
+    crawler.file = "Models/Vehicles/crawler_proto.glb";
+    crawler.rear = BodySpec::Rear::Box;
+    crawler.halfWidth = 1.0f;
+    crawler.bottom = 0.72f;
+    crawler.front = 2.35f;
+    crawler.cabFront = 0.9f;
+    crawler.cabBack = -0.5f;
+    crawler.back = -2.3f;
+    crawler.hoodTop = 1.4f;
+    crawler.roof = 2.15f;
+    crawler.rearTop = 2.05f;
+    crawler.wheelZ = {1.5f, -1.5f};
+    crawler.wheelRadius = 0.52f;
+    crawler.wheelY = 0.52f;
+    // A 6x6 truck: a cab-over-engine front, a cargo box over the tandem axles.
+    BodySpec hauler;
+    hauler.file = "Models/Vehicles/hauler_6x6.glb";
+    hauler.rear = BodySpec::Rear::Box;
+    hauler.halfWidth = 1.2f;
+    hauler.bottom = 0.95f;
+    hauler.front = 3.6f;
+    hauler.cabFront = 2.9f;
+    hauler.cabBack = 1.3f;
+    hauler.back = -3.4f;
+    hauler.hoodTop = 1.9f;
+    hauler.roof = 2.95f;
+    hauler.rearTop = 2.8f;
+    hauler.windscreenSlope = 0.2f;
+    hauler.wheelZ = {2.4f, -1.0f, -2.45f};
+    hauler.wheelRadius = 0.58f;
+    hauler.wheelY = 0.58f;
+    // A tracked machine: a low hull, a cabin, an engine deck.
+    BodySpec dozer;
+    dozer.file = "Models/Vehicles/dozer_tracks.glb";
+    dozer.rear = BodySpec::Rear::Hull;
+    dozer.halfWidth = 0.72f;
+    dozer.bottom = 0.75f;
+    dozer.front = 2.1f;
+    dozer.cabFront = 0.4f;
+    dozer.cabBack = -0.7f;
+    dozer.back = -2.0f;
+    dozer.hoodTop = 1.35f;
+    dozer.roof = 2.3f;
+    dozer.rearTop = 1.45f;
+    dozer.windscreenSlope = 0.1f;
+    dozer.wheelZ = {};
+    dozer.wheelRadius = 0.32f;
+    dozer.wheelY = 0.32f;
+    const std::pair<BodySpec*, const char*> bodies[] = {{&scout, "scout"},     {&pickup, "pickup"}, {&buggy, "buggy"},
+                                                       {&crawler, "crawler"}, {&hauler, "hauler"}, {&dozer, "dozer"}};
+    for (const auto& [body, prefix] : bodies) {
+        body->installPoints = points(*body);
+        ok &= Write(root, body->file, BodyModel(*body));
+        ok &= WriteParts(root, {prefix, body->halfWidth});
+    }
     return ok;
 }
 

@@ -1,0 +1,56 @@
+#include "vehicle/DrivetrainVehicle.h"
+
+#include "frame/TiresItem.h"
+#include "frame/VehicleData.h"
+#include "platform/core/GameObject.h"
+#include "vehicle/VehicleMain.h"
+
+namespace offroad {
+
+const char* DrivetrainVehicle::AxleName(AxleID id) {
+    switch (id) {
+        case AxleID::front: return "front";
+        case AxleID::rear: return "rear";
+        case AxleID::all: return "all";
+    }
+    return "front";
+}
+
+void SuspensionsVehicle::Initialize(const std::shared_ptr<SuspensionItem>& item) {
+    suspensionItem = item;
+    if (item) axle = item->axle;
+}
+
+void DrivetrainVehicle::Initialize() {
+    if (auto* main = GetComponent<VehicleMain>(); main && main->vehicleData) Initialize(*main->vehicleData);
+}
+
+void DrivetrainVehicle::Initialize(VehicleData& data) {
+    for (Axle& axle : axles) {
+        const std::string name = AxleName(axle.axle_id);
+        axle.axleData = nullptr;
+        for (const auto& record : data.axleDatas)
+            if (record && record->axle_group_id == name) {
+                axle.axleData = record;
+                break;
+            }
+        if (!axle.axleData) {
+            auto record = std::make_shared<AxleData>();
+            record->axle_group_id = name;
+            data.axleDatas.push_back(record);
+            axle.axleData = record;
+        }
+        if (axle.axleData->wheelsType.empty()) axle.axleData->wheelsType = "wheels";
+    }
+}
+
+void RimsVehicle::Initialize(DrivetrainVehicle::Axle& axle) { axle_id = axle.axle_id; }
+
+void TiresVehicle::Initialize(DrivetrainVehicle::Axle& axle, const std::shared_ptr<TiresItem>& item) {
+    axle_id = axle.axle_id;
+    tiresItem = item;
+}
+
+void TracksVehicle::Initialize(DrivetrainVehicle::Axle& axle) { axle_id = axle.axle_id; }
+
+}  // namespace offroad
