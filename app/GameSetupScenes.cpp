@@ -1,9 +1,11 @@
 #include "app/GameSetupScenes.h"
 
 #include "frame/FrameTypes.h"
+#include "garage/GarageTypes.h"
 #include "platform/content/Document.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
+#include "vehicle/VehicleTypes.h"
 
 namespace offroad {
 
@@ -24,6 +26,8 @@ void RegisterScenes() {
     RegisterFrameTypes();
     eng::RegisterPhysicsTypes();
     eng::RegisterVehiclePhysicsTypes();
+    RegisterVehicleTypes();
+    RegisterGarageTypes();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
 }
 

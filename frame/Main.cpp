@@ -21,10 +21,16 @@ eng::Handle<Main> Main::instance;
 
 namespace {
 bool (*readyQuery)() = nullptr;
-}
+void (*showTopBar)() = nullptr;
+eng::Routine (*initializeStand)() = nullptr;
+}  // namespace
 
 bool GarageStand::ReadyToPlay() { return readyQuery && readyQuery(); }
 void GarageStand::SetReadyQuery(bool (*query)()) { readyQuery = query; }
+void GarageStand::SetStartUpSteps(void (*topBar)(), eng::Routine (*initialize)()) {
+    showTopBar = topBar;
+    initializeStand = initialize;
+}
 
 void Main::Awake() { instance = this; }
 
@@ -38,7 +44,7 @@ void Main::Start() {
 }
 
 eng::Routine Main::StartUp() {
-    // The top bar shows here once the garage's menu exists.
+    if (showTopBar) showTopBar();
     if (!GameManager::instance) {
         if (!gameManagerPrefab) {
             eng::Log::Error("Home has no game manager template");
@@ -57,7 +63,7 @@ eng::Routine Main::StartUp() {
     eng::Analytics::SetConsent(true);
     onGameStart.Invoke();
 
-    // The garage stand's set-up is awaited here once it exists.
+    if (initializeStand) co_await initializeStand();
     co_await eng::EndOfFrame{};
 
     if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");

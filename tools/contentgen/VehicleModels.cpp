@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "tools/contentgen/ModelShapes.h"
 
 namespace contentgen {
@@ -407,10 +408,59 @@ bool WriteParts(const std::string& root, const PartSet& p) {
     return ok;
 }
 
+// The garage: a floor, three walls (open above, for the sun) with a roller door, a round stand, strip lights and benches.
+ModelDesc GarageModel() {
+    ModelDesc d;
+    d.materials = Palette(false);
+    d.materials[Paint] = {"Concrete", "", Color(0.42f, 0.42f, 0.44f, 1), 0.0f, 0.15f, Color::Black(), {}, {}};
+    d.materials[Trim] = {"Wall", "", Color(0.55f, 0.57f, 0.6f, 1), 0.0f, 0.05f, Color::Black(), {}, {}};
+    d.materials[Metal] = {"Steel", "", Color(0.6f, 0.62f, 0.65f, 1), 0.7f, 0.6f, Color::Black(), {}, {}};
+    d.materials[Frame] = {"Stand", "", Color(0.2f, 0.21f, 0.23f, 1), 0.3f, 0.5f, Color::Black(), {}, {}};
+    d.materials[TailLight] = {"Accent", "", Color(0.95f, 0.55f, 0.1f, 1), 0.0f, 0.3f, Color::Black(), {}, {}};
+    ModelNodeDesc env = Node("Garage");
+    ShapeMesh room("Room");
+    room.Box({-14, -0.2f, -14}, {14, 0.0f, 10}, Paint);
+    room.Box({-14, 0, -14}, {14, 7, -13.6f}, Trim);
+    room.Box({-14, 0, -14}, {-13.6f, 7, 10}, Trim);
+    room.Box({13.6f, 0, -14}, {14, 7, 10}, Trim);
+    // Roller door on the back wall, with its frame.
+    room.Box({-4.5f, 0.0f, -13.62f}, {4.5f, 5.0f, -13.5f}, Metal);
+    for (int i = 0; i < 10; ++i) room.Box({-4.5f, 0.25f + i * 0.5f, -13.5f}, {4.5f, 0.29f + i * 0.5f, -13.45f}, Frame);
+    room.Box({-4.9f, 0.0f, -13.6f}, {-4.5f, 5.4f, -13.3f}, TailLight);
+    room.Box({4.5f, 0.0f, -13.6f}, {4.9f, 5.4f, -13.3f}, TailLight);
+    room.Box({-4.9f, 5.0f, -13.6f}, {4.9f, 5.4f, -13.3f}, TailLight);
+    // Strip lights, benches and tyre stacks along the walls.
+    for (int i = -2; i <= 2; ++i) room.Box({i * 4.0f - 1.2f, 6.9f, -4.0f}, {i * 4.0f + 1.2f, 7.0f, -3.7f}, HeadLight);
+    for (float x : {-9.0f, 8.0f}) {
+        room.Box({x - 1.5f, 0.0f, -13.55f}, {x + 1.5f, 0.9f, -12.8f}, Frame);
+        room.Box({x - 1.6f, 0.9f, -13.6f}, {x + 1.6f, 0.95f, -12.7f}, Metal);
+        room.Box({x - 1.5f, 1.6f, -13.6f}, {x + 1.5f, 2.6f, -13.55f}, Metal);
+    }
+    for (int i = 0; i < 4; ++i) room.CylinderX(-13.5f, -13.2f, 0.35f + i * 0.32f, -9.0f, 0.35f, 14, Rubber);
+    d.meshes.push_back(room.Take());
+    ModelNodeDesc roomNode = Node("Room");
+    roomNode.mesh = static_cast<int>(d.meshes.size()) - 1;
+    env.children.push_back(roomNode);
+    // The stand: a low turntable, its axis made vertical by turning the x-axis cylinder.
+    ShapeMesh stand("Stand");
+    stand.CylinderX(-0.25f, 0.0f, 0, 0, 3.3f, 40, Frame);
+    stand.CylinderX(-0.02f, 0.005f, 0, 0, 3.0f, 40, Metal);
+    stand.CylinderX(-0.27f, -0.2f, 0, 0, 3.45f, 40, TailLight);
+    d.meshes.push_back(stand.Take());
+    ModelNodeDesc standNode = Node("Stand");
+    standNode.mesh = static_cast<int>(d.meshes.size()) - 1;
+    standNode.position = Vector3(0, 0.25f, 0);
+    standNode.rotation = eng::Quat::Euler(0, 0, 90);
+    env.children.push_back(standNode);
+    d.roots.push_back(env);
+    return d;
+}
+
 }  // namespace
 
 bool WriteVehicleModels(const std::string& root) {
     bool ok = true;
+    ok &= Write(root, "Models/Garage/garage.glb", GarageModel());
     ok &= Write(root, "Models/Wheels/wheel_basic.glb", WheelModel());
 
     auto points = [](const BodySpec& b) {
