@@ -127,6 +127,7 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
     if (vehicle->vehicleItem) PlaceCamera(vehicle->vehicleItem->initCameraDistance);
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
     vehicle->Cleanup();
+    if (vehicle->vehicleItem) eng::Log::Info("Garage: " + vehicle->vehicleItem->display_name + " on the stand");
     // The game-selection menu's task list follows the vehicle once it exists.
     if (callback) callback(vehicle);
     isLoadingVehicle = false;

@@ -1,0 +1,149 @@
+// The garage stand of "Home": the starter vehicle on its stand with the currency bar and its
+// power and weight, the buy panel without vehicles, and Play into the game-mode view; in process
+// on the null renderer, and as a picture from the game executable.
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/GameSetupScenes.h"
+#include "frame/GameData.h"
+#include "frame/UIViewsManager.h"
+#include "garage/GarageManager.h"
+#include "garage/UIMenu.h"
+#include "garage/VehicleInfoPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SaveCipher.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Image.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+using offroad::testing::GameRun;
+using offroad::testing::RunGame;
+
+class GarageStandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-stand-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string DataDir() const { return (dir / "data").string(); }
+    std::filesystem::path dir;
+};
+
+// "Home" in process, on the virtual clock, until its garage has shown the stand.
+struct HomeRun {
+    eng::HeadlessRuntime rt;
+    explicit HomeRun(const std::string& dataDir) {
+        eng::Paths::SetPersistentDataPath(dataDir);
+        offroad::RegisterScenes();
+        EXPECT_TRUE(eng::SceneManager::LoadScene("Home"));
+    }
+};
+
+TEST_F(GarageStandTest, HomeShowsTheSelectedVehicleWithCurrencyPowerAndWeightAndPlayOpensGameMode) {
+    HomeRun home(DataDir());
+    auto garage = [] { return offroad::GarageManager::instance.Get(); };
+    ASSERT_TRUE(home.rt.RunUntil([&] { return garage() && garage()->ReadyToPlay(); }, 20.0));
+    offroad::VehicleMain* vehicle = garage()->spawnedVehicle.Get();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(vehicle->vehicleData->name_id, "scout_4x4");
+    EXPECT_EQ(vehicle->transform()->parent(), garage()->spawnPoint.Get());
+    EXPECT_TRUE(vehicle->rb->freezePositionX && vehicle->rb->freezePositionZ);
+    home.rt.RunFor(0.5);
+
+    auto* menu = offroad::UIMenu::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    const std::string currency = menu->labelCurrency->text;
+    EXPECT_NE(currency.find("<sprite index=0 color=#EAEAEA> 30,000"), std::string::npos) << currency;
+    EXPECT_NE(currency.find("<sprite index=1 color=#FFFF58> 300"), std::string::npos) << currency;
+    EXPECT_TRUE(menu->topBar->activeInHierarchy());
+
+    auto* info = offroad::VehicleInfoPanel::instance.Get();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->infoName->text, "Scout 4x4");
+    // 110 kW is 147 hp; the stock weight is the catalogue's 1650 kg.
+    EXPECT_EQ(info->infoPower->text, "<size=21><b>147");
+    EXPECT_EQ(info->infoWeight->text, "<size=21><b>1650");
+    EXPECT_FALSE(garage()->buyVehiclePanel->activeSelf());
+
+    eng::GameObject* play = eng::GameObject::Find("Canvas/Garage/Content/Play");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<eng::ui::Button>()->Press();
+    home.rt.RunFor(0.5);
+    auto* views = offroad::UIViewsManager::instance.Get();
+    ASSERT_TRUE(views && views->currentView);
+    EXPECT_EQ(views->currentView->menu_id, "game-mode");
+}
+
+TEST_F(GarageStandTest, APlayerWithoutVehiclesSeesTheBuyPanelAndPlayDoesNothing) {
+    HomeRun home(DataDir());
+    // Emptied once the save is loaded and before the stand looks at it.
+    ASSERT_TRUE(home.rt.RunUntil([] { return offroad::GameData::instance.Get() && offroad::GarageManager::instance.Get(); }, 5.0));
+    offroad::GameData::instance->vehicleDatas.clear();
+    auto* garage = offroad::GarageManager::instance.Get();
+    ASSERT_TRUE(home.rt.RunUntil([&] { return garage->buyVehiclePanel->activeSelf(); }, 10.0));
+    home.rt.RunFor(2.0);
+    EXPECT_EQ(garage->spawnedVehicle.Get(), nullptr);
+    EXPECT_FALSE(garage->isLoadingVehicle);
+    eng::GameObject::Find("Canvas/Garage/Content/Play")->GetComponent<eng::ui::Button>()->Press();
+    home.rt.RunFor(0.5);
+    auto* views = offroad::UIViewsManager::instance.Get();
+    ASSERT_NE(views, nullptr);
+    EXPECT_TRUE(!views->currentView || views->currentView->menu_id != "game-mode");
+}
+
+// Mean brightness difference over a box of two pictures of one size.
+double Difference(const eng::Image& a, const eng::Image& b, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const eng::Color32 p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+TEST_F(GarageStandTest, TheGamesPictureShowsTheVehicleWhereTheEmptyStandWouldBe) {
+    const std::string withVehicle = (dir / "vehicle.png").string();
+    GameRun run = RunGame("--data-dir " + DataDir() + " --run-for 4.5 --size 640x360 --screenshot " + withVehicle);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Garage: Scout 4x4 on the stand"), std::string::npos) << run.output;
+
+    // A save that owns nothing.
+    const auto sealed = eng::SaveCipher::Encrypt(R"({"vehicleDatas":[]})", eng::CipherKey::Defaults());
+    ASSERT_TRUE(sealed);
+    std::filesystem::create_directories(dir / "empty");
+    std::ofstream(dir / "empty" / "settings.json") << R"({"privacy_policy":1})";
+    std::ofstream(dir / "empty" / "gamedata.json", std::ios::binary) << sealed.bytes;
+    const std::string empty = (dir / "empty.png").string();
+    run = RunGame("--data-dir " + (dir / "empty").string() + " --run-for 4.5 --size 640x360 --screenshot " + empty);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("on the stand"), std::string::npos) << run.output;
+
+    eng::Image a, b;
+    ASSERT_TRUE(eng::Png::ReadFile(withVehicle, a));
+    ASSERT_TRUE(eng::Png::ReadFile(empty, b));
+    ASSERT_EQ(a.width(), 640);
+    ASSERT_EQ(b.width(), 640);
+    // Below the buy panel, where the vehicle's body stands on the stand (top row first).
+    EXPECT_GT(Difference(a, b, 260, 250, 420, 300), 30.0);
+    // The top bar is the same in both.
+    EXPECT_LT(Difference(a, b, 0, 2, 60, 20), 8.0);
+}
+
+}  // namespace
