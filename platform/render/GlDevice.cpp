@@ -12,6 +12,7 @@
 #include "platform/render/GlScreenEffects.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/VehicleShader.h"
 
 namespace eng {
 
@@ -53,6 +54,7 @@ public:
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
         glDeleteProgram(standard);
+        glDeleteProgram(vehicleProgram);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
     }
@@ -64,14 +66,15 @@ public:
             return false;
         }
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
-        depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        vehicleProgram = standard ? LinkGlProgram(gl::kStandardVs, gl::VehicleFragmentSource(), error) : 0;
+        depthProgram = vehicleProgram ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
         if (!canvasProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
-        auto u = [&](const char* n) { return glGetUniformLocation(standard, n); };
-        su = {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
-              u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
-              u("uAmbient"),  u("uEmission"),  u("uGloss"),         u("uEye"),       u("uShadows"),
-              u("uSoft"),     u("uShadowStrength"), u("uBias"),     u("uShadowTexel")};
+        su = UniformsOf(standard);
+        vu = UniformsOf(vehicleProgram);
+        glUseProgram(vehicleProgram);
+        glUniform1i(vu.mainTex, 0);
+        glUniform1i(vu.shadowMap, 1);
         depthMvp = glGetUniformLocation(depthProgram, "uMvp");
         canvasProj = glGetUniformLocation(canvasProgram, "uProj");
         glUseProgram(canvasProgram);
@@ -109,6 +112,14 @@ public:
             return false;
         }
         return true;
+    }
+
+    static StandardUniforms UniformsOf(GLuint program) {
+        auto u = [&](const char* n) { return glGetUniformLocation(program, n); };
+        return {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
+                u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
+                u("uAmbient"),  u("uEmission"),  u("uGloss"),         u("uEye"),       u("uShadows"),
+                u("uSoft"),     u("uShadowStrength"), u("uBias"),     u("uShadowTexel")};
     }
 
     std::string name() const override {
@@ -164,20 +175,24 @@ public:
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
 
-        glUseProgram(standard);
         const Matrix4 viewProj = view.projection * view.view;
-        glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(su.lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
-        glUniform3fv(su.eye, 1, glm::value_ptr(view.position));
-        glUniform3f(su.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
-        Vector3 lightDir = scene.light.present ? scene.light.direction : Vector3(0, -1, 0);
-        Color lc = scene.light.present ? scene.light.color * scene.light.intensity : Color::Black();
-        glUniform3fv(su.lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3f(su.lightColor, lc.r, lc.g, lc.b);
-        glUniform1i(su.soft, scene.light.softShadows ? 1 : 0);
-        glUniform1f(su.shadowStrength, scene.light.shadowStrength);
-        glUniform1f(su.bias, scene.light.shadowBias);
-        glUniform2f(su.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+        // The standard and the vehicle programs light alike: both take the view and the light.
+        for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}}) {
+            glUseProgram(program);
+            glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
+            glUniform3fv(pu->eye, 1, glm::value_ptr(view.position));
+            glUniform3f(pu->ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
+            Vector3 lightDir = scene.light.present ? scene.light.direction : Vector3(0, -1, 0);
+            Color lc = scene.light.present ? scene.light.color * scene.light.intensity : Color::Black();
+            glUniform3fv(pu->lightDir, 1, glm::value_ptr(lightDir));
+            glUniform3f(pu->lightColor, lc.r, lc.g, lc.b);
+            glUniform1i(pu->soft, scene.light.softShadows ? 1 : 0);
+            glUniform1f(pu->shadowStrength, scene.light.shadowStrength);
+            glUniform1f(pu->bias, scene.light.shadowBias);
+            glUniform2f(pu->shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+        }
+        GLuint current = standard;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
 
@@ -185,10 +200,13 @@ public:
         for (const auto& item : scene.items) {
             GpuMesh* gm = Upload(*item.mesh);
             if (!gm) continue;
-            glUniformMatrix4fv(su.model, 1, GL_FALSE, glm::value_ptr(item.model));
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix3fv(su.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-            glUniform1i(su.shadows, shadows && item.receiveShadows ? 1 : 0);
+            auto perItem = [&](const StandardUniforms& pu) {
+                glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
+                glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+                glUniform1i(pu.shadows, shadows && item.receiveShadows ? 1 : 0);
+            };
+            perItem(current == standard ? su : vu);
             glBindVertexArray(gm->vao);
             const size_t n = item.mesh->subMeshCount();
             for (size_t s = 0; s < n; ++s) {
@@ -197,7 +215,14 @@ public:
                 if (!m) m = &fallback;
                 SubMesh sub = item.mesh->GetSubMesh(s);
                 if (sub.indexCount == 0) continue;
-                ApplyMaterial(*m);
+                const GLuint wanted = gl::IsVehicleShader(m->shader) ? vehicleProgram : standard;
+                if (wanted != current) {
+                    current = wanted;
+                    glUseProgram(current);
+                    perItem(current == standard ? su : vu);
+                }
+                ApplyMaterial(*m, current == standard ? su : vu);
+                if (current == vehicleProgram) gl::ApplyVehicleMaterial(vehicleProgram, *m, item.model, &BindTexture, this);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
                 stats.drawCalls++;
@@ -388,7 +413,14 @@ private:
         glBindVertexArray(0);
     }
 
-    void ApplyMaterial(const Material& m) {
+    static void BindTexture(void* self, const Texture* tex, int unit) {
+        auto* device = static_cast<GlDevice*>(self);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, tex ? device->UploadTexture(*tex) : device->whiteTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void ApplyMaterial(const Material& m, const StandardUniforms& su) {
         const Color c = m.GetColor("_Color");
         glUniform4f(su.color, c.r, c.g, c.b, c.a);
         const Color e = m.GetColor("_EmissionColor", Color::Black());
@@ -470,8 +502,8 @@ private:
     int screenW, screenH;
     bool ownsScreen;
     GpuTarget screen;
-    GLuint standard = 0, depthProgram = 0, canvasProgram = 0;
-    StandardUniforms su{};
+    GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
+    StandardUniforms su{}, vu{};
     GLint depthMvp = -1, canvasProj = -1;
     GLuint whiteTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;

@@ -368,6 +368,53 @@ std::shared_ptr<eng::AudioClip> MenuLoop() {
 
 }  // namespace
 
+// Tileable value noise in [0, 1]: octaves of a hashed lattice, wrapped at the picture's size.
+float TileNoise(int x, int y, int size) {
+    auto hash = [](int i, int j) {
+        uint32_t h = static_cast<uint32_t>(i) * 374761393u + static_cast<uint32_t>(j) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+    };
+    float sum = 0, weight = 0, amp = 1;
+    for (int cells = 4; cells <= 64; cells *= 2, amp *= 0.55f) {
+        const float fx = static_cast<float>(x) * cells / size, fy = static_cast<float>(y) * cells / size;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        const float tx = fx - ix, ty = fy - iy;
+        const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+        auto at = [&](int i, int j) { return hash(i % cells, j % cells); };
+        const float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+        const float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+        sum += (a + (b - a) * sy) * amp;
+        weight += amp;
+    }
+    return sum / weight;
+}
+
+// The dirt's noise (grey levels) and a normal picture made from it (bumps of dried mud).
+Canvas DirtNoise() {
+    const int n = 256;
+    Canvas c(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float v = TileNoise(x, y, n);
+            c.px[static_cast<size_t>(y) * n + x] = Color(v, v, v, 1.0f);
+        }
+    return c;
+}
+
+Canvas DirtNormal() {
+    const int n = 256;
+    Canvas c(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = TileNoise((x + 1) % n, y, n) - TileNoise((x + n - 1) % n, y, n);
+            const float dy = TileNoise(x, (y + 1) % n, n) - TileNoise(x, (y + n - 1) % n, n);
+            eng::Vector3 normal = glm::normalize(eng::Vector3(-dx * 6.0f, -dy * 6.0f, 1.0f));
+            c.px[static_cast<size_t>(y) * n + x] = Color(normal.x * 0.5f + 0.5f, normal.y * 0.5f + 0.5f, normal.z * 0.5f + 0.5f, 1.0f);
+        }
+    return c;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: offroad_contentgen <content folder>\n");
@@ -388,6 +435,8 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
 
     ok &= WriteEffectsContent(root);
+    ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());
+    ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
 
     auto music = MenuLoop();
