@@ -219,36 +219,40 @@ eng::Task<> VehicleAssemblyManager::InstallSuspensions(VehicleMain* vehicleMain,
     if (callback) callback();
 }
 
-eng::Task<> VehicleAssemblyManager::InstallRims(VehicleMain* vehicleMain, std::shared_ptr<RimsItem> item, int axleIndex,
-                                                std::function<void()> callback) {
-    eng::Handle<VehicleMain> vehicle(vehicleMain);
-    if (!item) co_return;
-    auto loadable = co_await LoadTemplate(item->loadablePrefabKey);
+namespace {
+// Loads a wheel part's template and puts it on the axle in place of what the list held; the
+// callback runs only when the template loaded.
+template <class Part, class Bind>
+eng::Task<> InstallWheelPart(eng::Handle<VehicleMain> vehicle, std::string key, int axleIndex,
+                             std::vector<eng::Handle<eng::Component>> DrivetrainVehicle::Axle::*list, Bind bind,
+                             std::function<void()> callback) {
+    auto loadable = co_await VehicleAssemblyManager::LoadTemplate(key);
     DrivetrainVehicle::Axle* axle = AxleOf(vehicle, axleIndex);
     if (!loadable || !axle) co_return;
-    DestroyAll(axle->rimsVehicle);
+    DestroyAll(axle->*list);
     eng::GameObject* copy = eng::Instantiate(loadable->Result(), vehicle->transform());
-    if (RimsVehicle* rims = copy ? copy->GetComponent<RimsVehicle>() : nullptr) {
-        rims->Initialize(*axle);
-        axle->rimsVehicle.push_back(eng::Handle<eng::Component>(rims));
+    if (Part* part = copy ? copy->GetComponent<Part>() : nullptr) {
+        bind(*part, *axle);
+        (axle->*list).push_back(eng::Handle<eng::Component>(part));
     }
     if (callback) callback();
+}
+}  // namespace
+
+eng::Task<> VehicleAssemblyManager::InstallRims(VehicleMain* vehicleMain, std::shared_ptr<RimsItem> item, int axleIndex,
+                                                std::function<void()> callback) {
+    if (!item) return eng::Task<>::CompletedTask();
+    return InstallWheelPart<RimsVehicle>(
+        vehicleMain, item->loadablePrefabKey, axleIndex, &DrivetrainVehicle::Axle::rimsVehicle,
+        [](RimsVehicle& rims, DrivetrainVehicle::Axle& axle) { rims.Initialize(axle); }, std::move(callback));
 }
 
 eng::Task<> VehicleAssemblyManager::InstallTires(VehicleMain* vehicleMain, std::shared_ptr<TiresItem> item, int axleIndex,
                                                  std::function<void()> callback) {
-    eng::Handle<VehicleMain> vehicle(vehicleMain);
-    if (!item) co_return;
-    auto loadable = co_await LoadTemplate(item->loadablePrefabKey);
-    DrivetrainVehicle::Axle* axle = AxleOf(vehicle, axleIndex);
-    if (!loadable || !axle) co_return;
-    DestroyAll(axle->tiresVehicle);
-    eng::GameObject* copy = eng::Instantiate(loadable->Result(), vehicle->transform());
-    if (TiresVehicle* tires = copy ? copy->GetComponent<TiresVehicle>() : nullptr) {
-        tires->Initialize(*axle, item);
-        axle->tiresVehicle.push_back(eng::Handle<eng::Component>(tires));
-    }
-    if (callback) callback();
+    if (!item) return eng::Task<>::CompletedTask();
+    return InstallWheelPart<TiresVehicle>(
+        vehicleMain, item->loadablePrefabKey, axleIndex, &DrivetrainVehicle::Axle::tiresVehicle,
+        [item](TiresVehicle& tires, DrivetrainVehicle::Axle& axle) { tires.Initialize(axle, item); }, std::move(callback));
 }
 
 void VehicleAssemblyManager::InstallWheelTracks(VehicleMain* vehicleMain, int axleIndex) {

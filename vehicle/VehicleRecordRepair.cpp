@@ -18,6 +18,23 @@ namespace {
 void AddIfAbsent(std::vector<std::string>& list, const std::string& id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
+
+// The entry the selection names, else the first one mounted on the vehicle, which then becomes the
+// selection; none when neither exists.
+template <class T>
+std::shared_ptr<T> SelectedOrMounted(std::shared_ptr<T> found, const std::vector<std::shared_ptr<T>>& mounted,
+                                     std::string& selected) {
+    if (!found && !mounted.empty()) {
+        found = mounted.front();
+        selected = found->name_id;
+    }
+    return found;
+}
+
+template <class D>
+bool HasTune(const std::vector<std::shared_ptr<D>>& tunes, const std::string& id) {
+    return std::any_of(tunes.begin(), tunes.end(), [&](const auto& d) { return d && d->name_id == id; });
+}
 }  // namespace
 
 void VehicleMain::InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_item,
@@ -57,51 +74,25 @@ void VehicleMain::InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_
             if (auto w = upgrades->GetWeight("")) up.weight_selected = w->name_id;
         if (!up.weight_selected.empty()) AddIfAbsent(up.weights_owned, up.weight_selected);
 
-        auto g = upgrades->GetGearbox(up.gearbox_selected);
-        if (!g) {
-            auto mounted = upgrades->GetGearboxList(data.name_id);
-            if (!mounted.empty()) {
-                g = mounted.front();
-                up.gearbox_selected = g->name_id;
-            }
-        }
-        if (g && std::none_of(up.gearboxDatas.begin(), up.gearboxDatas.end(),
-                              [&](const auto& d) { return d && d->name_id == up.gearbox_selected; }))
+        auto g = SelectedOrMounted(upgrades->GetGearbox(up.gearbox_selected), upgrades->GetGearboxList(data.name_id),
+                                   up.gearbox_selected);
+        if (g && !HasTune(up.gearboxDatas, up.gearbox_selected))
             up.gearboxDatas.push_back(std::make_shared<UpgradeData::GearboxData>(
                 g->name_id, UpgradesList::GetGearboxRatios(*g), g->finalRatioMlp));
 
-        auto t = upgrades->GetTransfercase(up.transfercase_selected);
-        if (!t) {
-            auto mounted = upgrades->GetTransfercaseList(data.name_id);
-            if (!mounted.empty()) {
-                t = mounted.front();
-                up.transfercase_selected = t->name_id;
-            }
-        }
-        if (t && std::none_of(up.transfercaseDatas.begin(), up.transfercaseDatas.end(),
-                              [&](const auto& d) { return d && d->name_id == up.transfercase_selected; }))
+        auto t = SelectedOrMounted(upgrades->GetTransfercase(up.transfercase_selected),
+                                   upgrades->GetTransfercaseList(data.name_id), up.transfercase_selected);
+        if (t && !HasTune(up.transfercaseDatas, up.transfercase_selected))
             up.transfercaseDatas.push_back(
                 std::make_shared<UpgradeData::TransfercaseData>(t->name_id, UpgradesList::GetTransfercaseRatios(*t)));
 
-        auto tr = upgrades->GetTraction(up.traction_selected);
-        if (!tr) {
-            auto mounted = upgrades->GetTractionList(data.name_id);
-            if (!mounted.empty()) {
-                tr = mounted.front();
-                up.traction_selected = tr->name_id;
-            }
-        }
+        auto tr = SelectedOrMounted(upgrades->GetTraction(up.traction_selected), upgrades->GetTractionList(data.name_id),
+                                    up.traction_selected);
         if (up.traction_selected.empty() && tr) up.traction_selected = tr->name_id;
         if (tr) AddIfAbsent(up.tractions_owned, up.traction_selected);
 
-        auto d = upgrades->GetDifferential(up.differential_selected);
-        if (!d) {
-            auto mounted = upgrades->GetDifferentialList(data.name_id);
-            if (!mounted.empty()) {
-                d = mounted.front();
-                up.differential_selected = d->name_id;
-            }
-        }
+        auto d = SelectedOrMounted(upgrades->GetDifferential(up.differential_selected),
+                                   upgrades->GetDifferentialList(data.name_id), up.differential_selected);
         if (d) AddIfAbsent(up.differentials_owned, up.differential_selected);
 
         // An empty traction-control list leaves the selection empty rather than naming nothing.
