@@ -1,11 +1,7 @@
 #include "app/GameSetupScenes.h"
 
-#include "frame/FrameTypes.h"
 #include "garage/GarageTypes.h"
 #include "platform/content/Document.h"
-#include "platform/physics/Physics.h"
-#include "platform/vehiclephysics/VehicleTypes.h"
-#include "vehicle/VehicleTypes.h"
 
 namespace offroad {
 
@@ -23,11 +19,7 @@ constexpr SceneDocument kScenes[] = {
 }  // namespace
 
 void RegisterScenes() {
-    RegisterFrameTypes();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterVehiclePhysicsTypes();
-    RegisterVehicleTypes();
-    RegisterGarageTypes();
+    RegisterGameTypes();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
 }
 

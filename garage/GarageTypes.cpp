@@ -1,9 +1,13 @@
 #include "garage/GarageTypes.h"
 
+#include "frame/FrameTypes.h"
 #include "garage/GarageManager.h"
 #include "garage/UIMenu.h"
 #include "garage/VehicleInfoPanel.h"
 #include "platform/core/ComponentFields.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehiclephysics/VehicleTypes.h"
+#include "vehicle/VehicleTypes.h"
 
 namespace offroad {
 
@@ -20,6 +24,14 @@ void RegisterGarageTypes() {
         .Method("ToggleInfoPanel", &VehicleInfoPanel::ToggleInfoPanel)
         .Method("ShowInfoPanel", &VehicleInfoPanel::ShowInfoPanel)
         .Method("HideInfoPanel", &VehicleInfoPanel::HideInfoPanel);
+}
+
+void RegisterGameTypes() {
+    RegisterFrameTypes();
+    eng::RegisterPhysicsTypes();
+    eng::RegisterVehiclePhysicsTypes();
+    RegisterVehicleTypes();
+    RegisterGarageTypes();
 }
 
 }  // namespace offroad

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
+#include "garage/GarageTypes.h"
 #include "frame/GameDataController.h"
 #include "frame/GameManager.h"
 #include "frame/MapList.h"
@@ -41,7 +42,7 @@ void AddTwin(std::vector<std::shared_ptr<Item>>& items) {
 
 // The check above would catch a repeated id in any of the catalogues.
 TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
-    RegisterFrameTypes();
+    RegisterGameTypes();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
@@ -65,7 +66,7 @@ TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
 }
 
 TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
-    RegisterFrameTypes();
+    RegisterGameTypes();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
+#include "garage/GarageTypes.h"
 #include "frame/Main.h"
 #include "frame/MainStartLoad.h"
 #include "frame/RateGamePrompt.h"
@@ -37,7 +38,7 @@ protected:
         eng::Settings::Reload();
         eng::Settings::SetInt(RateGamePrompt::afterVisitsSetting, 1);
         eng::Input::SetScreenSize({1280, 720});
-        RegisterFrameTypes();
+        RegisterGameTypes();
         eng::Documents::RegisterScene("Home", "Scenes/Home.json");
         eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
         eng::Application::SetUrlOpener([this](const std::string& url) {
