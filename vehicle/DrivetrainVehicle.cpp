@@ -35,8 +35,12 @@ void DrivetrainVehicle::Initialize(VehicleData& data) {
                 break;
             }
         if (!axle.axleData) {
+            // Sizes take the running gear's defaults, so that the record builds again when read back.
             auto record = std::make_shared<AxleData>();
             record->axle_group_id = name;
+            record->wheel_width = record->wheel_radius = record->rims_radius = 0.5f;
+            record->tracks_size = record->tracks_width = 0.5f;
+            record->rimsPaint = "normal";
             data.axleDatas.push_back(record);
             axle.axleData = record;
         }

@@ -196,3 +196,25 @@ TEST(VehicleAssembly, DuplicatedCategoryIdsAreLoggedOncePerEntry) {
 
 }  // namespace
 }  // namespace offroad
+
+namespace offroad {
+namespace {
+
+TEST(VehicleAssembly, AnAxleWithoutItsRecordGetsOneThatBuildsAgain) {
+    test::VehicleWorld world;
+    auto item = world.Item("scout_4x4");
+    auto record = test::VehicleWorld::CopyOfDefault(*item);
+    record->axleDatas.pop_back();  // no "rear" record
+    VehicleMain* v = world.Create(item, record);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(record->axleDatas.size(), 2u);
+    EXPECT_EQ(record->axleDatas[1]->axle_group_id, "rear");
+    EXPECT_EQ(record->axleDatas[1]->wheelsType, "wheels");
+    // Saved and read back, the record is still one a vehicle can be built from.
+    auto reread = std::make_shared<VehicleData>();
+    ASSERT_TRUE(eng::Json::Populate(*reread, eng::Json::Write(*record)));
+    EXPECT_NE(world.Create(item, reread), nullptr);
+}
+
+}  // namespace
+}  // namespace offroad
