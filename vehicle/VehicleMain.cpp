@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/VehiclePart.h"
@@ -186,6 +187,28 @@ void VehicleMain::OnTriggerEnter(eng::Collider* other) {
 void VehicleMain::OnDestroy() {
     if (loadableObject) loadableObject->Release();
     loadableObject = nullptr;
+}
+
+void VehicleMain::SetPivotPos(const eng::Vector3& pos) {
+    eng::Handle<eng::Transform> pivot = pivotPoint;
+    if (!pivot) return;
+    eng::Tweens::To([pivot] { return pivot ? pivot->position() : eng::Vector3(0.0f); },
+                    [pivot](eng::Vector3 p) {
+                        if (pivot) pivot->SetPosition(p);
+                    },
+                    pos, 0.2f)
+        .SetTarget(pivot.Get());
+}
+
+void VehicleMain::ResetPivotPos() {
+    eng::Handle<eng::Transform> pivot = pivotPoint;
+    if (!pivot) return;
+    eng::Tweens::To([pivot] { return pivot ? pivot->localPosition : eng::Vector3(0.0f); },
+                    [pivot](eng::Vector3 p) {
+                        if (pivot) pivot->localPosition = p;
+                    },
+                    eng::Vector3(0, 0.5f, 0), 0.2f)
+        .SetTarget(pivot.Get());
 }
 
 void VehicleMain::CheckErrors() { gameObject->BroadcastMessage("LogErrors"); }

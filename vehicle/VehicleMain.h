@@ -98,6 +98,9 @@ class VehicleMain : public eng::Component {
     void OnDestroy() override;
 
     void SetupDirtRenderer(eng::MeshRenderer* renderer);
+    // The camera pivot to a world point, and back to (0, 0.5, 0) under the vehicle, in 0.2 s.
+    void SetPivotPos(const eng::Vector3& pos);
+    void ResetPivotPos();
     void Cleanup() {}
     void CheckErrors();
 

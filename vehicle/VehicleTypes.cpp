@@ -4,6 +4,7 @@
 #include "platform/render/ModelInstance.h"
 #include "vehicle/DrivetrainVehicle.h"
 #include "vehicle/UpgradesList.h"
+#include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
 #include "vehicle/VehicleMain.h"
 #include "vehicle/VehiclePart.h"
@@ -26,6 +27,7 @@ void RegisterVehicleTypes() {
     Register<TiresVehicle>();
     Register<TracksVehicle>();
     Register<VehicleAssemblyManager>();
+    Register<VehicleAssemblyHandler>().Method("HandleTransmissionShafts", &VehicleAssemblyHandler::HandleTransmissionShafts);
     Register<VehiclePartsCategory>();
     Register<VehiclePartItem>();
     Register<VehiclePart>();

@@ -218,3 +218,27 @@ TEST(VehicleAssembly, AnAxleWithoutItsRecordGetsOneThatBuildsAgain) {
 
 }  // namespace
 }  // namespace offroad
+
+#include "vehicle/VehicleAssemblyHandler.h"
+
+namespace offroad {
+namespace {
+
+TEST(VehicleAssemblyHandler, MovesOnlyTheDriveShaftsWhosePairIsSet) {
+    eng::HeadlessRuntime rt;
+    auto* h = eng::GameObject::Create("Handler")->AddComponent<VehicleAssemblyHandler>();
+    auto at = [](const char* name, eng::Vector3 p) {
+        eng::GameObject* o = eng::GameObject::Create(name);
+        o->transform()->SetPosition(p);
+        return o->transform();
+    };
+    h->transmissionShaftFront = at("TF", {0, 0.5f, 1});
+    h->drivetrainShaftFront = at("DF", {0, 0.4f, 1.6f});
+    h->drivetrainShaftRear = at("DR", {0, 0.4f, -1.6f});
+    h->HandleTransmissionShafts();
+    EXPECT_EQ(h->drivetrainShaftFront->position(), eng::Vector3(0, 0.5f, 1));
+    EXPECT_EQ(h->drivetrainShaftRear->position(), eng::Vector3(0, 0.4f, -1.6f));
+}
+
+}  // namespace
+}  // namespace offroad

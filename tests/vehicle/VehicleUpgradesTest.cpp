@@ -152,3 +152,23 @@ INSTANTIATE_TEST_SUITE_P(Table, FlipRecovery,
 
 }  // namespace
 }  // namespace offroad
+
+namespace offroad {
+namespace {
+
+TEST(VehicleMainPivot, TweensToAWorldPointAndBackUnderTheVehicle) {
+    OwnScout s;
+    ASSERT_NE(s.v, nullptr);
+    const eng::Vector3 target = s.v->transform()->position() + eng::Vector3(1, 2, 0);
+    s.v->SetPivotPos(target);
+    s.world.rt.RunFor(0.1);
+    EXPECT_GT(glm::length(s.v->pivotPoint->position() - target), 0.01f);  // on its way
+    s.world.rt.RunFor(0.2);
+    EXPECT_LT(glm::length(s.v->pivotPoint->position() - target), 0.02f);  // the body still settles under it
+    s.v->ResetPivotPos();
+    s.world.rt.RunFor(0.3);
+    EXPECT_LT(glm::length(s.v->pivotPoint->localPosition - eng::Vector3(0, 0.5f, 0)), 1e-4f);
+}
+
+}  // namespace
+}  // namespace offroad
