@@ -47,6 +47,12 @@ struct Row {
     bool grounded = false;
     Vector3 p{0.0f}, normal{0.0f, 1.0f, 0.0f}, fwd{0.0f}, side{0.0f};
     Vector3 support{0.0f, 1.0f, 0.0f};  // direction of the ground's push per unit along the suspension
+    // The ground's mean rise along the step's travel (across the suspension), per m of that
+    // travel, and the travel's direction; used when the wheel meets the ground both now and at
+    // the step's end.
+    Vector3 travelDir{0.0f};
+    float travelRise = 0.0f;
+    bool hasTravelRise = false;
     PhysicsBody* groundBody = nullptr;
     float inertia = 1, invInertia = 1, radius = 0.4f;
     // Suspension: the spring's and damper's impulse, solved at the step's end velocity.
@@ -62,6 +68,10 @@ struct Row {
     float brakeLimit = 0, accBrake = 0;
     float rollingImpulse = 0;  // N s of rolling drag at most
     float invKBody = 0;
+    // Fixed for the step, so each solver pass is dot products and adds: per direction, the lever
+    // (r x d), the body's turn per unit impulse (I^-1 (r x d)) and the ground's speed along it.
+    Vector3 leverSupport{0.0f}, turnSupport{0.0f}, leverFwd{0.0f}, turnFwd{0.0f}, leverSide{0.0f}, turnSide{0.0f};
+    float groundSupport = 0, groundFwd = 0, groundSide = 0;
 };
 
 // Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it.
@@ -530,6 +540,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         // Where the ground will hold the spring if the body carries on as it moves: the step's
         // spring force is taken there, so that the curve of a bump is in it and cannot feed energy.
         // A wheel that will reach the ground within the step touches it already, fully extended.
+        const bool hitNow = hitAny;
         PhysicsRaycastHit landing;
         const float ahead = scan(mount + travel, hitAny ? nullptr : &landing);
         if (!hitAny && ahead < maxLen) {
@@ -538,6 +549,18 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
             bestSpring = maxLen;
         }
         sc.predictedSpring[i] = ahead < maxLen ? std::max(0.0f, ahead) : maxLen;
+        {
+            // The ground under the wheel rises over the step by the mount's own rise less the
+            // spring's extension.
+            const float travelUp = glm::dot(travel, up);
+            const Vector3 across = travel - up * travelUp;
+            const float distance = glm::length(across);
+            if (hitNow && ahead < maxLen && distance > 1e-3f) {
+                row.travelDir = across / distance;
+                row.travelRise = (travelUp - (ahead - bestSpring)) / distance;
+                row.hasTravelRise = std::isfinite(row.travelRise);
+            }
+        }
         wc.isGrounded = hitAny;
         wc.hitCollider = hitAny ? best.collider : nullptr;
         if (!hitAny) {
@@ -591,6 +614,14 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         // the mount the rest (a bump ahead of the wheel pushes it back).
         const float cosine = std::max(0.5f, glm::dot(row.normal, up));
         row.support = (glm::dot(row.normal, up) >= 0.5f ? row.normal : up) / cosine;
+        if (row.hasTravelRise) {
+            // Along the travel the push follows the ground's mean slope over the step, not its
+            // slope where the step starts: the work the push does then matches what the spring
+            // takes up, so a wheel rolling into a rise or over a crest gives no energy back.
+            const float limit = 1.7f;  // the steepest the normal itself may lean (cosine 0.5)
+            const float rise = Mathf::Clamp(row.travelRise, -limit, limit);
+            row.support += row.travelDir * (-rise - glm::dot(row.support, row.travelDir));
+        }
         const Vector3 r = row.p - bs.com;
         // The compression changes at the contact's speed along the support: over a slope or a bump
         // a wheel rolling on is compressed by the ground as by a vertical push.
@@ -730,8 +761,30 @@ void VehicleSimulation::Solve(Step& step) {
     for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
     float accClutch = 0.0f;
     float engineOmega = step.engineOmega;
-    auto groundVelocity = [](const Row& row) {
-        return row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        Row& row = rows[i];
+        if (!row.grounded) continue;
+        const Vector3 r = row.p - bs.com;
+        const Vector3 ground = row.groundBody ? row.groundBody->PointVelocity(row.p) : Vector3(0.0f);
+        row.leverSupport = glm::cross(r, row.support);
+        row.turnSupport = bs.invInertia * row.leverSupport;
+        row.groundSupport = glm::dot(ground, row.support);
+        row.leverFwd = glm::cross(r, row.fwd);
+        row.turnFwd = bs.invInertia * row.leverFwd;
+        row.groundFwd = glm::dot(ground, row.fwd);
+        row.leverSide = glm::cross(r, row.side);
+        row.turnSide = bs.invInertia * row.leverSide;
+        row.groundSide = glm::dot(ground, row.side);
+    }
+    // The body's velocities as the solver changes them; its impulse is summed from the rows after.
+    Vector3 v = bs.v, w = bs.w;
+    const float invMass = bs.invMass;
+    auto speedAlong = [&](const Vector3& dir, const Vector3& lever, float ground) {
+        return glm::dot(v, dir) + glm::dot(w, lever) - ground;
+    };
+    auto push = [&](const Vector3& dir, const Vector3& turn, float impulse) {
+        v += dir * (impulse * invMass);
+        w += turn * impulse;
     };
 
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
@@ -743,18 +796,18 @@ void VehicleSimulation::Solve(Step& step) {
         for (size_t i = 0; i < n; ++i) {
             Row& row = rows[i];
             if (!row.grounded || row.kSupport <= 0.0f) continue;
-            const float u = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), row.support);
             if (row.softness > 0.0f) {
+                const float u = speedAlong(row.support, row.leverSupport, row.groundSupport);
                 const float d = -(u + (row.accSupport - row.springImpulse) * row.softness) / (row.kSupport + row.softness);
                 const float next = std::max(0.0f, row.accSupport + d);
-                bs.Apply(row.support * (next - row.accSupport), row.p);
+                push(row.support, row.turnSupport, next - row.accSupport);
                 change = std::max(change, std::fabs(next - row.accSupport));
                 row.accSupport = next;
             }
             if (row.stopSpeed > -INFINITY) {
-                const float u2 = glm::dot(bs.PointVelocity(row.p) - groundVelocity(row), row.support);
+                const float u2 = speedAlong(row.support, row.leverSupport, row.groundSupport);
                 const float next = std::max(0.0f, row.accStop + (row.stopSpeed - u2) / row.kSupport);
-                bs.Apply(row.support * (next - row.accStop), row.p);
+                push(row.support, row.turnSupport, next - row.accStop);
                 change = std::max(change, std::fabs(next - row.accStop));
                 row.accStop = next;
             }
@@ -790,9 +843,8 @@ void VehicleSimulation::Solve(Step& step) {
             }
             const float normal = row.accSupport + row.accStop;
             if (!row.grounded || normal <= 0.0f || row.muLong <= 0.0f || row.muLat <= 0.0f) continue;
-            const Vector3 vp = bs.PointVelocity(row.p) - groundVelocity(row);
-            const float cLong = glm::dot(vp, row.fwd) - omega[i] * row.radius;
-            const float cLat = glm::dot(vp, row.side);
+            const float cLong = speedAlong(row.fwd, row.leverFwd, row.groundFwd) - omega[i] * row.radius;
+            const float cLat = speedAlong(row.side, row.leverSide, row.groundSide);
             // A braked wheel at (nearly) rest is part of the ground: its brake carries the tyre's
             // force up to the brake's torque. Solving that against the body alone, not through the
             // light wheel, is what lets a parked vehicle stand still on a slope.
@@ -819,7 +871,8 @@ void VehicleSimulation::Solve(Step& step) {
             change = std::max(change, std::max(std::fabs(dLong), std::fabs(dLat)));
             row.accLong = nextLong;
             row.accLat = nextLat;
-            bs.Apply(row.fwd * dLong + row.side * dLat, row.p);
+            v += (row.fwd * dLong + row.side * dLat) * invMass;
+            w += row.turnFwd * dLong + row.turnSide * dLat;
             if (held) {
                 const float brake = Mathf::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
                 omega[i] += ((brake - row.accBrake) - dLong * row.radius) * row.invInertia;
@@ -829,6 +882,15 @@ void VehicleSimulation::Solve(Step& step) {
             }
         }
         if (change < kSettled) break;
+    }
+    bs.v = v;
+    bs.w = w;
+    for (size_t i = 0; i < n; ++i) {
+        const Row& row = rows[i];
+        if (!row.grounded) continue;
+        const float normal = row.accSupport + row.accStop;
+        bs.linearImpulse += row.support * normal + row.fwd * row.accLong + row.side * row.accLat;
+        bs.angularImpulse += row.leverSupport * normal + row.leverFwd * row.accLong + row.leverSide * row.accLat;
     }
     step.accClutch = accClutch;
     step.engineOmega = engineOmega;

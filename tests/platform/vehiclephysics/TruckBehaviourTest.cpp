@@ -400,10 +400,7 @@ TEST(TruckBehaviourTest, ShiftsAndLaunch) {
 
 TEST(TruckBehaviourTest, BumpsTakeEnergyAndWheelsStayOnTheSurface) {
     const BumpRun r = CoastOverBumps();
-    // Over bumps this sharp a 20 ms step still gains a little in a few steps (the probes' grid
-    // meets a crest between two of its rays a step late); what it gains stays far below what a
-    // wheel's spring could release.
-    Check({"coasting: largest energy rise in a step, share of kinetic", -1.0f, 0.01f, r.worstEnergyRise});
+    Check({"coasting: largest energy rise in a step, % of kinetic", -100.0f, 0.1f, 100.0f * r.worstEnergyRise});
     Check({"wheel visuals into the ground over bumps, m", -1.0f, 0.02f, r.worstVisualDepth});
 }
 
