@@ -51,6 +51,7 @@ void GroundProbe::Gather(const PhysicsWorld& w, const Vector3& lo, const Vector3
                          const PhysicsBody* ignoreBody) {
     world = &w;
     prepared = false;
+    narrowed = false;
     triangles.clear();
     boxes.clear();
     others.clear();
@@ -125,7 +126,9 @@ bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& 
     float best = maxDistance;
     which = -1;
     const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
-    for (size_t i = 0; i < flat.size(); ++i) {
+    const size_t count = narrowed ? chosen.size() : flat.size();
+    for (size_t c = 0; c < count; ++c) {
+        const size_t i = narrowed ? static_cast<size_t>(chosen[c]) : c;
         const FlatTriangle& f = flat[i];
         if (ox < f.minX || ox > f.maxX || oy < f.minY || oy > f.maxY) continue;
         const float px = ox - f.ax, py = oy - f.ay;
@@ -160,7 +163,9 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
     across.resize(grid.size());
     for (size_t k = 0; k < grid.size(); ++k)
         across[k] = Vector2(ox + glm::dot(grid[k].offset, acrossX), oy + glm::dot(grid[k].offset, acrossY));
-    for (size_t i = 0; i < flat.size(); ++i) {
+    const size_t count = narrowed ? chosen.size() : flat.size();
+    for (size_t c = 0; c < count; ++c) {
+        const size_t i = narrowed ? static_cast<size_t>(chosen[c]) : c;
         const FlatTriangle& f = flat[i];
         const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
         const Vector3 slope = f.plane * f.invAlong;
@@ -204,9 +209,28 @@ void GroundProbe::Describe(const Vector3& origin, float distance, int which, Phy
     Fill(f.collider, origin, along, distance, f.normal, hit);
 }
 
+void GroundProbe::Narrow(const Vector3& lo, const Vector3& hi) {
+    if (!prepared) return;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const float x = glm::dot(corner, acrossX), y = glm::dot(corner, acrossY);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    chosen.clear();
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const FlatTriangle& f = flat[i];
+        if (f.maxX < minX || f.minX > maxX || f.maxY < minY || f.minY > maxY) continue;
+        chosen.push_back(static_cast<int>(i));
+    }
+    narrowed = true;
+}
+
 void GroundProbe::PrepareAlong(const Vector3& direction) {
     const float len = glm::length(direction);
     prepared = len > 0.0f;
+    narrowed = false;
     flat.clear();
     if (!prepared) return;
     along = direction / len;

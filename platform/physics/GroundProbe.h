@@ -26,6 +26,9 @@ public:
     // Readies the gathered triangles for many rays along one direction: each such ray then costs
     // a flat test per triangle. Rays along other directions are still answered, more slowly.
     void PrepareAlong(const Vector3& direction);
+    // Until the next PrepareAlong, rays along the prepared direction look only at the prepared
+    // triangles that reach across the direction into the world box lo..hi (the rays it holds).
+    void Narrow(const Vector3& lo, const Vector3& hi);
     // The nearest hit along the ray among what was gathered.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit) const;
     // The same along the prepared direction; only the distance and what was hit are needed, so
@@ -78,6 +81,8 @@ private:
     const PhysicsWorld* world = nullptr;
     std::vector<Triangle> triangles;
     std::vector<FlatTriangle> flat;
+    std::vector<int> chosen;  // the flat triangles rays look at once narrowed
+    bool narrowed = false;
     Vector3 along{0.0f}, acrossX{0.0f}, acrossY{0.0f};
     bool prepared = false;
     std::vector<Box> boxes;

@@ -481,6 +481,37 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
     SteerWheels(step);
     const float compliance = std::max(0.0f, FiniteOr(settings.steerComplianceDegPerKN, 0.0f));
 
+    // What lies under a tyre's sweep down its travel, now and at the step's end (the box both of
+    // its probe passes look into).
+    auto sweepBox = [&](const WheelSimulation& wc, Vector3& lo, Vector3& hi) {
+        const WheelSettings& s = wc.settings;
+        const float radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
+        const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        const Vector3 mount = step.origin + step.rotation * s.mountPoint;
+        const Vector3 travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
+        const Vector3 bottom = mount - up * (maxLen + radius);
+        const float reach = radius + 0.5f * std::max(0.0f, FiniteOr(s.width, 0.0f)) + 0.05f;
+        lo = glm::min(glm::min(mount, bottom), glm::min(mount, bottom) + travel) - Vector3(reach);
+        hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
+    };
+    // Wheels that look for the same ground share one gathering: a big triangle under several
+    // wheels is then read once, and each wheel's probes look only at what lies under its own box.
+    bool shared = n > 1;
+    Vector3 allLo(INFINITY), allHi(-INFINITY);
+    for (size_t i = 0; i < n && shared; ++i) {
+        shared = wheelList[i]->settings.groundMask.bits == wheelList[0]->settings.groundMask.bits;
+        Vector3 lo, hi;
+        sweepBox(*wheelList[i], lo, hi);
+        allLo = glm::min(allLo, lo);
+        allHi = glm::max(allHi, hi);
+    }
+    if (shared && FiniteVec(allLo) && FiniteVec(allHi)) {
+        sc.probe.Gather(world, allLo, allHi, wheelList[0]->settings.groundMask, &body);
+        sc.probe.PrepareAlong(-up);
+    } else {
+        shared = false;
+    }
+
     // Contacts: a grid of probes over the tyre's lower half; the highest ground wins.
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
@@ -504,15 +535,15 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         PhysicsRaycastHit& best = sc.hits[i];
         float bestSpring = 0.0f;
         const float rayLength = maxLen + row.radius;
-        // What lies under the tyre's sweep down its travel, now and at the step's end, gathered
-        // once for all its probes.
         const Vector3 travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
-        const Vector3 bottom = mount - up * rayLength;
-        const float reach = row.radius + 0.5f * std::max(0.0f, FiniteOr(s.width, 0.0f)) + 0.05f;
-        const Vector3 lo = glm::min(glm::min(mount, bottom), glm::min(mount, bottom) + travel) - Vector3(reach);
-        const Vector3 hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
-        sc.probe.Gather(world, lo, hi, s.groundMask, &body);
-        sc.probe.PrepareAlong(-up);
+        Vector3 lo, hi;
+        sweepBox(wc, lo, hi);
+        if (shared) {
+            sc.probe.Narrow(lo, hi);
+        } else {
+            sc.probe.Gather(world, lo, hi, s.groundMask, &body);
+            sc.probe.PrepareAlong(-up);
+        }
         // The probes' grid over the tyre, cast from the mount point's level. The tyre is round: a
         // probe ahead or behind the centre meets the tread higher up, by its drop, so the ground
         // there holds the wheel only once it is that much higher.
