@@ -158,30 +158,54 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
     ray = -1;
     which = -1;
     const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
-    // Each ray's place across the direction, once for all triangles.
-    thread_local std::vector<Vector2> across;
-    across.resize(grid.size());
-    for (size_t k = 0; k < grid.size(); ++k)
-        across[k] = Vector2(ox + glm::dot(grid[k].offset, acrossX), oy + glm::dot(grid[k].offset, acrossY));
+    // The rays four at a time (a spare lane across is NaN, which no test passes), each keeping the
+    // nearest of its own hits; each triangle is then a few operations on every lane at once.
+    const size_t groups = (grid.size() + 3) / 4;
+    thread_local std::vector<Lanes> x, y, offX, offY, offZ, extra, near;
+    thread_local std::vector<LaneInts> nearTriangle;
+    x.resize(groups), y.resize(groups), offX.resize(groups), offY.resize(groups), offZ.resize(groups);
+    extra.resize(groups), near.resize(groups), nearTriangle.resize(groups);
+    for (size_t g = 0; g < groups; ++g) {
+        for (size_t l = 0; l < 4; ++l) {
+            const size_t k = g * 4 + l;
+            const bool real = k < grid.size();
+            const Vector3 offset = real ? grid[k].offset : Vector3(0.0f);
+            x[g][l] = real ? ox + glm::dot(offset, acrossX) : NAN;
+            y[g][l] = real ? oy + glm::dot(offset, acrossY) : NAN;
+            offX[g][l] = offset.x, offY[g][l] = offset.y, offZ[g][l] = offset.z;
+            extra[g][l] = real ? grid[k].extra : 0.0f;
+            near[g][l] = maxDistance;
+            nearTriangle[g][l] = -1;
+        }
+    }
+    const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
     const size_t count = narrowed ? chosen.size() : flat.size();
     for (size_t c = 0; c < count; ++c) {
-        const size_t i = narrowed ? static_cast<size_t>(chosen[c]) : c;
-        const FlatTriangle& f = flat[i];
+        const int i = narrowed ? chosen[c] : static_cast<int>(c);
+        const FlatTriangle& f = flat[static_cast<size_t>(i)];
         const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
         const Vector3 slope = f.plane * f.invAlong;
-        for (size_t k = 0; k < grid.size(); ++k) {
-            const Vector3& offset = grid[k].offset;
-            const float x = across[k].x, y = across[k].y;
-            if (x < f.minX || x > f.maxX || y < f.minY || y > f.maxY) continue;
-            const float px = x - f.ax, py = y - f.ay;
-            const float u = (px * f.e2y - py * f.e2x) * f.invDet;
-            const float v = (f.e1x * py - f.e1y * px) * f.invDet;
-            if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
-            const float d = base - glm::dot(slope, offset);
-            if (d < 0.0f || d + grid[k].extra >= best) continue;
-            best = d + grid[k].extra;
+        const LaneInts index = {i, i, i, i};
+        for (size_t g = 0; g < groups; ++g) {
+            const Lanes px = x[g] - f.ax, py = y[g] - f.ay;
+            const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
+            const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
+            const Lanes d = base - ((slope.x * offX[g] + slope.y * offY[g]) + slope.z * offZ[g]);
+            const Lanes reach = d + extra[g];
+            const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[g]);
+            near[g] = hit ? reach : near[g];
+            nearTriangle[g] = hit ? index : nearTriangle[g];
+        }
+    }
+    // The nearest over the rays; of equals, the first triangle, then the first ray.
+    for (size_t k = 0; k < grid.size(); ++k) {
+        const int t = nearTriangle[k / 4][k % 4];
+        if (t < 0) continue;
+        const float reach = near[k / 4][k % 4];
+        if (reach < best || (reach == best && ray >= 0 && t < which)) {
+            best = reach;
             ray = static_cast<int>(k);
-            which = static_cast<int>(i);
+            which = t;
         }
     }
     if (!boxes.empty() || !others.empty()) {

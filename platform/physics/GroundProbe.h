@@ -48,6 +48,9 @@ public:
                       float& distance, int& which) const;
 
 private:
+    // Four floats (or ints) worked on at once.
+    typedef float Lanes __attribute__((vector_size(16)));
+    typedef int LaneInts __attribute__((vector_size(16)));
     struct Triangle {
         Vector3 a, ab, ac, normal;
         PhysicsCollider* collider;

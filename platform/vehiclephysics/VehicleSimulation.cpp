@@ -72,6 +72,8 @@ struct Row {
     // (r x d), the body's turn per unit impulse (I^-1 (r x d)) and the ground's speed along it.
     Vector3 leverSupport{0.0f}, turnSupport{0.0f}, leverFwd{0.0f}, turnFwd{0.0f}, leverSide{0.0f}, turnSide{0.0f};
     float groundSupport = 0, groundFwd = 0, groundSide = 0;
+    float invSupport = 0, invLong = 0, invLat = 0;  // 1 / each row's effective mass plus its softness
+    float invMuLong = 0, invMuLat = 0;
 };
 
 // Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it.
@@ -806,6 +808,11 @@ void VehicleSimulation::Solve(Step& step) {
         row.leverSide = glm::cross(r, row.side);
         row.turnSide = bs.invInertia * row.leverSide;
         row.groundSide = glm::dot(ground, row.side);
+        row.invSupport = 1.0f / (row.kSupport + row.softness);
+        row.invLong = 1.0f / (row.kLong + row.gammaLong);
+        row.invLat = 1.0f / (row.kLat + row.gammaLat);
+        row.invMuLong = row.muLong > 0.0f ? 1.0f / row.muLong : 0.0f;
+        row.invMuLat = row.muLat > 0.0f ? 1.0f / row.muLat : 0.0f;
     }
     // The body's velocities as the solver changes them; its impulse is summed from the rows after.
     Vector3 v = bs.v, w = bs.w;
@@ -818,6 +825,39 @@ void VehicleSimulation::Solve(Step& step) {
         w += turn * impulse;
     };
 
+    // Warm start: the rows begin from the last step's forces, within this step's limits, so the
+    // passes below only correct them and settle in a few.
+    for (size_t i = 0; i < n; ++i) {
+        Row& row = rows[i];
+        const WheelMemory& m = memory[i];
+        if (row.brakeLimit > 0.0f) {
+            row.accBrake = Mathf::Clamp(m.brakeNm * dt, -row.brakeLimit, row.brakeLimit);
+            omega[i] += row.accBrake * row.invInertia;
+        }
+        if (!row.grounded || row.kSupport <= 0.0f || row.softness <= 0.0f) continue;
+        row.accSupport = std::max(0.0f, m.supportN * dt);
+        push(row.support, row.turnSupport, row.accSupport);
+        if (row.muLong <= 0.0f || row.muLat <= 0.0f || row.accSupport <= 0.0f) continue;
+        float longImpulse = m.longN * dt, latImpulse = m.latN * dt;
+        const float ql = longImpulse / (row.muLong * row.accSupport), qs = latImpulse / (row.muLat * row.accSupport);
+        const float q = ql * ql + qs * qs;
+        if (q > 1.0f) {
+            const float scale = 1.0f / std::sqrt(q);
+            longImpulse *= scale;
+            latImpulse *= scale;
+        }
+        row.accLong = longImpulse;
+        row.accLat = latImpulse;
+        v += (row.fwd * longImpulse + row.side * latImpulse) * invMass;
+        w += row.turnFwd * longImpulse + row.turnSide * latImpulse;
+        omega[i] -= longImpulse * row.radius * row.invInertia;
+    }
+    if (clutchLimit > 0.0f && ratio != 0.0f && std::isfinite(lastClutchTorqueNm)) {
+        accClutch = Mathf::Clamp(lastClutchTorqueNm * dt, -clutchLimit, clutchLimit);
+        engineOmega += accClutch / step.engineInertia;
+        for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * accClutch / rows[i].inertia;
+    }
+
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
     // Impulse changes below this (N s, or N m s) mean the rows agree: the rest would be noise.
     constexpr float kSettled = 1e-3f;
@@ -829,7 +869,7 @@ void VehicleSimulation::Solve(Step& step) {
             if (!row.grounded || row.kSupport <= 0.0f) continue;
             if (row.softness > 0.0f) {
                 const float u = speedAlong(row.support, row.leverSupport, row.groundSupport);
-                const float d = -(u + (row.accSupport - row.springImpulse) * row.softness) / (row.kSupport + row.softness);
+                const float d = -(u + (row.accSupport - row.springImpulse) * row.softness) * row.invSupport;
                 const float next = std::max(0.0f, row.accSupport + d);
                 push(row.support, row.turnSupport, next - row.accSupport);
                 change = std::max(change, std::fabs(next - row.accSupport));
@@ -887,11 +927,11 @@ void VehicleSimulation::Solve(Step& step) {
                 const float brakeAllowed = Mathf::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
                 if (brakeAllowed != brakeNeeded) nextLong = row.accLong + (brakeAllowed - row.accBrake) / row.radius;
             } else {
-                nextLong = row.accLong - (cLong + row.gammaLong * row.accLong) / (row.kLong + row.gammaLong);
+                nextLong = row.accLong - (cLong + row.gammaLong * row.accLong) * row.invLong;
             }
-            float nextLat = row.accLat - (cLat + row.gammaLat * (row.accLat - row.latBias)) / (row.kLat + row.gammaLat);
-            const float maxLong = row.muLong * normal, maxLat = row.muLat * normal;
-            const float ql = nextLong / maxLong, qs = nextLat / maxLat;
+            float nextLat = row.accLat - (cLat + row.gammaLat * (row.accLat - row.latBias)) * row.invLat;
+            const float invNormal = 1.0f / normal;
+            const float ql = nextLong * row.invMuLong * invNormal, qs = nextLat * row.invMuLat * invNormal;
             const float q = ql * ql + qs * qs;
             if (q > 1.0f) {
                 const float scale = 1.0f / std::sqrt(q);
@@ -972,6 +1012,10 @@ void VehicleSimulation::WriteBack(Step& step) {
             const float lateral = row.accLat / dt;
             memory[i].lateralForceN += (lateral - memory[i].lateralForceN) * std::min(1.0f, dt / 0.05f);
             memory[i].lateralDeflection = row.latStiffness > 0.0f ? -row.accLat / (dt * row.latStiffness) : 0.0f;
+            memory[i].supportN = row.accSupport / dt;
+            memory[i].longN = row.accLong / dt;
+            memory[i].latN = row.accLat / dt;
+            memory[i].brakeNm = row.accBrake / dt;
         } else {
             wc.forwardSlip = 0.0f;
             wc.sidewaysSlip = 0.0f;

@@ -43,7 +43,7 @@ struct VehicleSettings {
     float aeroDragNsPerM2 = 0.9f;   // N per (m/s)², 0.5 ρ Cd A
     float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
     bool directSteering = false;    // wheels take the input at once
-    int solverIterations = 8;  // at most; it stops early once the impulses settle
+    int solverIterations = 4;  // at most; it stops early once the impulses settle
     // 1: each steered wheel points round the turn's centre on the unsteered axle's line, the
     // inner wheel taking the full angle; 0: both take the same angle.
     float ackermann = 1.0f;
@@ -162,6 +162,8 @@ private:
         float combinedSlip = 0.0f;   // over the peak slip
         float lateralForceN = 0.0f;  // for the steering's give
         float lateralDeflection = 0.0f;  // m the tread is bent sideways
+        // The step's solved forces, N (and the brake's N m): the next step's solver starts from them.
+        float supportN = 0.0f, longN = 0.0f, latN = 0.0f, brakeNm = 0.0f;
     };
     std::vector<WheelMemory> memory;
     Vector3 dimensions{0.0f};
