@@ -151,32 +151,49 @@ bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& 
     return which != -1;
 }
 
-bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>& grid, float maxDistance, int& ray,
+void GroundProbe::ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const {
+    grid.rays = rays;
+    const size_t groups = (rays.size() + 3) / 4;
+    for (std::vector<Lanes>* lanes : {&grid.x, &grid.y, &grid.offX, &grid.offY, &grid.offZ, &grid.extra})
+        lanes->resize(groups);
+    for (size_t g = 0; g < groups; ++g) {
+        for (size_t l = 0; l < 4; ++l) {
+            const size_t k = g * 4 + l;
+            const bool real = k < rays.size();
+            const Vector3 offset = real ? rays[k].offset : Vector3(0.0f);
+            grid.x[g][l] = real ? glm::dot(offset, acrossX) : NAN;
+            grid.y[g][l] = real ? glm::dot(offset, acrossY) : NAN;
+            grid.offX[g][l] = offset.x, grid.offY[g][l] = offset.y, grid.offZ[g][l] = offset.z;
+            grid.extra[g][l] = real ? rays[k].extra : 0.0f;
+        }
+    }
+}
+
+bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>& rays, float maxDistance, int& ray,
+                               float& distance, int& which) const {
+    thread_local Grid grid;
+    ReadyGrid(rays, grid);
+    return NearestAlong(origin, grid, maxDistance, ray, distance, which);
+}
+
+bool GroundProbe::NearestAlong(const Vector3& origin, const Grid& readied, float maxDistance, int& ray,
                                float& distance, int& which) const {
     if (!prepared) return false;
+    const std::vector<GridRay>& grid = readied.rays;
     float best = maxDistance;
     ray = -1;
     which = -1;
     const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
-    // The rays four at a time (a spare lane across is NaN, which no test passes), each keeping the
-    // nearest of its own hits; each triangle is then a few operations on every lane at once.
-    const size_t groups = (grid.size() + 3) / 4;
-    thread_local std::vector<Lanes> x, y, offX, offY, offZ, extra, near;
-    thread_local std::vector<LaneInts> nearTriangle;
-    x.resize(groups), y.resize(groups), offX.resize(groups), offY.resize(groups), offZ.resize(groups);
-    extra.resize(groups), near.resize(groups), nearTriangle.resize(groups);
+    // Each ray keeps the nearest of its own hits; each triangle is then a few operations on every
+    // lane at once.
+    const size_t groups = readied.x.size();
+    constexpr size_t kMostGroups = 32;
+    if (groups > kMostGroups) return false;
+    Lanes near[kMostGroups];
+    LaneInts nearTriangle[kMostGroups];
     for (size_t g = 0; g < groups; ++g) {
-        for (size_t l = 0; l < 4; ++l) {
-            const size_t k = g * 4 + l;
-            const bool real = k < grid.size();
-            const Vector3 offset = real ? grid[k].offset : Vector3(0.0f);
-            x[g][l] = real ? ox + glm::dot(offset, acrossX) : NAN;
-            y[g][l] = real ? oy + glm::dot(offset, acrossY) : NAN;
-            offX[g][l] = offset.x, offY[g][l] = offset.y, offZ[g][l] = offset.z;
-            extra[g][l] = real ? grid[k].extra : 0.0f;
-            near[g][l] = maxDistance;
-            nearTriangle[g][l] = -1;
-        }
+        near[g] = Lanes{maxDistance, maxDistance, maxDistance, maxDistance};
+        nearTriangle[g] = LaneInts{-1, -1, -1, -1};
     }
     const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
     const size_t count = narrowed ? chosen.size() : flat.size();
@@ -185,13 +202,14 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
         const FlatTriangle& f = flat[static_cast<size_t>(i)];
         const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
         const Vector3 slope = f.plane * f.invAlong;
+        const float ax = f.ax - ox, ay = f.ay - oy;
         const LaneInts index = {i, i, i, i};
         for (size_t g = 0; g < groups; ++g) {
-            const Lanes px = x[g] - f.ax, py = y[g] - f.ay;
+            const Lanes px = readied.x[g] - ax, py = readied.y[g] - ay;
             const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
             const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
-            const Lanes d = base - ((slope.x * offX[g] + slope.y * offY[g]) + slope.z * offZ[g]);
-            const Lanes reach = d + extra[g];
+            const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
+            const Lanes reach = d + readied.extra[g];
             const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[g]);
             near[g] = hit ? reach : near[g];
             nearTriangle[g] = hit ? index : nearTriangle[g];

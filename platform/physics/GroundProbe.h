@@ -47,10 +47,20 @@ public:
     bool NearestAlong(const Vector3& origin, const std::vector<GridRay>& grid, float maxDistance, int& ray,
                       float& distance, int& which) const;
 
-private:
     // Four floats (or ints) worked on at once.
     typedef float Lanes __attribute__((vector_size(16)));
     typedef int LaneInts __attribute__((vector_size(16)));
+    // A grid readied for the prepared direction, to be cast from several origins: its rays four
+    // at a time (a spare lane's place across is NaN, which no test passes).
+    struct Grid {
+        std::vector<GridRay> rays;
+        std::vector<Lanes> x, y, offX, offY, offZ, extra;  // x, y: place across, from the origin
+    };
+    void ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const;
+    bool NearestAlong(const Vector3& origin, const Grid& grid, float maxDistance, int& ray, float& distance,
+                      int& which) const;
+
+private:
     struct Triangle {
         Vector3 a, ab, ac, normal;
         PhysicsCollider* collider;

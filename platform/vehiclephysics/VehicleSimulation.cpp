@@ -105,6 +105,7 @@ struct VehicleSimulation::Scratch {
     std::vector<PhysicsRaycastHit> hits;
     GroundProbe probe;
     std::vector<GroundProbe::GridRay> probeGrid;
+    GroundProbe::Grid readyGrid;
 };
 
 VehicleSimulation::VehicleSimulation(PhysicsWorld& w, PhysicsBody& b, const VehicleSettings& s)
@@ -559,11 +560,12 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
                 sc.probeGrid.push_back({wheelForward * along + wheelSide * (fb * s.width), drop});
             }
         }
+        sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
         // The spring length the probes find from a mount point (infinite when none hits).
         auto scan = [&](const Vector3& from, PhysicsRaycastHit* found) {
             int ray = -1, which = -1;
             float reach = 0.0f;
-            if (!sc.probe.NearestAlong(from, sc.probeGrid, rayLength, ray, reach, which)) return INFINITY;
+            if (!sc.probe.NearestAlong(from, sc.readyGrid, rayLength, ray, reach, which)) return INFINITY;
             const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(ray)];
             if (found) sc.probe.Describe(from + probe.offset, reach - probe.extra, which, *found);
             return reach - row.radius;
