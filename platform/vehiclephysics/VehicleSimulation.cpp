@@ -74,6 +74,7 @@ struct Row {
     float groundSupport = 0, groundFwd = 0, groundSide = 0;
     float invSupport = 0, invLong = 0, invLat = 0;  // 1 / each row's effective mass plus its softness
     float invMuLong = 0, invMuLat = 0;
+    float peakSlipRatio = 1, peakSlipTan = 1;  // where the tyre's force peaks
 };
 
 // Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it.
@@ -703,6 +704,8 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         row.muLat = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * grip * share;
         const PeakSlips peak = PeakSlipsOf(preset, s);
         const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
+        row.peakSlipRatio = slipRatio;
+        row.peakSlipTan = slipAngle;
         const float slope0 = preset.InitialSlope();
         const float stiffLong = row.muLong * std::max(load, 1.0f) * slope0 / slipRatio;  // N per unit slip ratio
         const float stiffLat = row.muLat * std::max(load, 1.0f) * slope0 / slipAngle;    // N per unit tan(angle)
@@ -861,8 +864,10 @@ void VehicleSimulation::Solve(Step& step) {
     }
 
     const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
-    // Impulse changes below this (N s, or N m s) mean the rows agree: the rest would be noise.
-    constexpr float kSettled = 1e-3f;
+    // Impulse changes below this (N s, or N m s; a thousandth of the largest spring's) mean the
+    // rows agree: the rest would be noise.
+    float settled = 1e-3f;
+    for (size_t i = 0; i < n; ++i) settled = std::max(settled, 1e-3f * rows[i].springImpulse);
     for (int it = 0; it < iterations; ++it) {
         float change = 0.0f;
         // Suspensions first: the tyres' budgets follow their loads.
@@ -954,7 +959,7 @@ void VehicleSimulation::Solve(Step& step) {
                 omega[i] -= dLong * row.radius * row.invInertia;
             }
         }
-        if (change < kSettled) break;
+        if (change < settled) break;
     }
     bs.v = v;
     bs.w = w;
@@ -1005,9 +1010,7 @@ void VehicleSimulation::WriteBack(Step& step) {
             const float surface = wc.angularVelocity * row.radius;
             wc.forwardSlip = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f});
             wc.sidewaysSlip = glm::dot(vp, row.side);
-            const FrictionPreset& preset = *wc.activeFrictionPreset;
-            const PeakSlips peak = PeakSlipsOf(preset, wc.settings);
-            const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
+            const float slipRatio = row.peakSlipRatio, slipAngle = row.peakSlipTan;
             const float sx = (vf - surface) / std::max({std::fabs(vf), std::fabs(surface), 1.0f}) / slipRatio;
             const float sy = wc.sidewaysSlip / std::max(std::fabs(vf), 1.0f) / slipAngle;
             memory[i].combinedSlip = std::isfinite(sx * sx + sy * sy) ? std::sqrt(sx * sx + sy * sy) : 0.0f;
