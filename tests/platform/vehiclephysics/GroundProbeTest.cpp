@@ -82,6 +82,50 @@ TEST(GroundProbeTest, AnswersAsTheWorldsRaysDo) {
     }
 }
 
+// A wheel's grid of rays, each with its own extra, finds the least distance plus extra that the
+// world's own rays find, on the same ray; gathered over a wider region and narrowed to the grid's
+// own box it finds the same.
+TEST(GroundProbeTest, GridFindsTheNearestOfItsRays) {
+    Ground g;
+    const LayerMask mask = LayerMask::All().Without(5);
+    RaycastOptions options;
+    options.ignoreBody = g.own;
+    const Vector3 down(0.0f, -1.0f, 0.0f);
+    std::vector<GroundProbe::GridRay> rays;
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 3; ++b)
+            rays.push_back({Vector3(0.3f * static_cast<float>(b - 1), 0.0f, 0.2f * static_cast<float>(a - 2)),
+                            0.05f * static_cast<float>((a - 2) * (a - 2))});
+    for (const Vector3 from : {Vector3(0.3f, 3.0f, 0.2f), Vector3(2.4f, 3.0f, -0.3f), Vector3(-3.1f, 3.0f, 0.2f),
+                               Vector3(0.1f, 3.0f, 3.1f), Vector3(6.0f, 3.0f, 5.0f)}) {
+        int expectedRay = -1;
+        float expected = 5.0f;
+        for (size_t k = 0; k < rays.size(); ++k) {
+            PhysicsRaycastHit hit;
+            if (!g.world.Raycast(from + rays[k].offset, down, 5.0f, hit, mask, options)) continue;
+            if (hit.distance + rays[k].extra < expected) expected = hit.distance + rays[k].extra, expectedRay = static_cast<int>(k);
+        }
+        ASSERT_GE(expectedRay, 0) << from.x;
+        const Vector3 lo = from - Vector3(0.5f, 5.0f, 0.5f), hi = from + Vector3(0.5f, 0.0f, 0.5f);
+        for (bool narrowed : {false, true}) {
+            GroundProbe probe;
+            if (narrowed) probe.Gather(g.world, lo - Vector3(3.0f, 0.0f, 3.0f), hi + Vector3(3.0f, 0.0f, 3.0f), mask, g.own);
+            else probe.Gather(g.world, lo, hi, mask, g.own);
+            probe.PrepareAlong(down);
+            if (narrowed) probe.Narrow(lo, hi);
+            GroundProbe::Grid grid;
+            probe.ReadyGrid(rays, grid);
+            int ray = -1, which = -1;
+            float distance = 0.0f;
+            ASSERT_TRUE(probe.NearestAlong(from, grid, 5.0f, ray, distance, which)) << from.x;
+            EXPECT_EQ(ray, expectedRay) << from.x << "," << from.z << " narrowed " << narrowed;
+            EXPECT_NEAR(distance, expected, 0.01f) << from.x << "," << from.z << " narrowed " << narrowed;
+            // Nothing nearer than that.
+            EXPECT_FALSE(probe.NearestAlong(from, grid, expected - 0.02f, ray, distance, which)) << from.x;
+        }
+    }
+}
+
 TEST(GroundProbeTest, OnlyWhatWasGatheredIsFound) {
     Ground g;
     GroundProbe probe;
