@@ -24,12 +24,28 @@ class Routine;
 struct RoutineHandle;
 
 class Component;
+template <class T>
+class RecordFields;
 namespace detail {
+// Records in the copy's field table are the copy's own (see RecordCopy): a copy of a template never
+// changes the template's records, nor another copy's.
+template <class B>
+void CopyRecordsApart(const RecordFields<B>& table, std::type_identity_t<B>* copy) {
+    if (currentClone) {
+        table.CopyApart(copy, currentClone->records);
+    } else {
+        RecordCopies copies;
+        table.CopyApart(copy, copies);
+    }
+}
+
 // The copy Instantiate makes; none for a type that cannot be copied.
 template <class T>
 std::shared_ptr<Component> CloneAs(const T& source) {
     if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_shared<T>(source);
+        auto copy = std::make_shared<T>(source);
+        if constexpr (requires { T::Fields(); }) CopyRecordsApart(T::Fields(), copy.get());
+        return copy;
     } else {
         return nullptr;
     }
@@ -109,6 +125,7 @@ private:
     bool startQueued = false;
     bool enabledCalled = false;  // OnEnable was the last of OnEnable/OnDisable to be called
     size_t registryIndex = SIZE_MAX;
+    size_t startIndex = SIZE_MAX;  // place in the start queue while startQueued
     size_t phaseIndex[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
     bool phaseUnused[3] = {false, false, false};
     std::vector<std::weak_ptr<RoutineState>> routines;

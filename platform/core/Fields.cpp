@@ -217,6 +217,11 @@ void FieldTable::Ensure(void* record) const {
         if (field.ensure) field.ensure(record);
 }
 
+void FieldTable::CopyApart(void* record, RecordCopies& copies) const {
+    for (const FieldInfo& field : entries)
+        if (field.copyApart) field.copyApart(record, copies);
+}
+
 // ---- colours, vectors, rotations ----------------------------------------------------------------
 
 bool detail::ReadFloatMembers(const JsonNode& json, JsonReadContext& ctx, std::initializer_list<FloatMember> members) {

@@ -35,6 +35,7 @@
 
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Math.h"
+#include "platform/core/RecordCopies.h"
 
 namespace eng {
 
@@ -120,6 +121,15 @@ void JsonEnsure(V& value) {
     if constexpr (JsonNeedsEnsure<V>) JsonCodec<V>::Ensure(value);
 }
 
+// RecordCopy<V>::Apart gives a copied value records of its own: every record it holds by
+// std::shared_ptr, down the whole tree, is replaced by a copy (the copies remember which source
+// record each one stands for). Values that hold no records by reference need nothing.
+template <class V, class Enable = void>
+struct RecordCopy {
+    static constexpr bool needed = false;
+    static void Apart(V&, RecordCopies&) {}
+};
+
 // One field of a record, usable without knowing the record's type. The record pointer must point
 // at an object of exactly the type the table was built for.
 struct FieldInfo {
@@ -131,6 +141,8 @@ struct FieldInfo {
     std::function<bool(void* record, const JsonNode& value, JsonReadContext& ctx)> read;
     // Empty when the field can hold nothing null.
     std::function<void(void* record)> ensure;
+    // Empty when the field holds no record by reference.
+    std::function<void(void* record, RecordCopies& copies)> copyApart;
 };
 
 class FieldTable {
@@ -145,6 +157,8 @@ public:
     void Read(void* record, const JsonNode& object, JsonReadContext& ctx) const;
     // Replaces every null record below this one by a new one.
     void Ensure(void* record) const;
+    // Replaces every record this one holds by reference with a copy (see RecordCopy).
+    void CopyApart(void* record, RecordCopies& copies) const;
 
 protected:
     void Append(FieldInfo info);
@@ -183,6 +197,11 @@ public:
         if constexpr (JsonNeedsEnsure<V>) {
             info.ensure = [member](void* record) { JsonCodec<V>::Ensure(static_cast<T*>(record)->*member); };
         }
+        if constexpr (RecordCopy<V>::needed) {
+            info.copyApart = [member](void* record, RecordCopies& copies) {
+                RecordCopy<V>::Apart(static_cast<T*>(record)->*member, copies);
+            };
+        }
         Append(std::move(info));
         return *this;
     }
@@ -204,6 +223,11 @@ public:
             if (base.ensure) {
                 info.ensure = [ensure = base.ensure](void* record) {
                     ensure(static_cast<B*>(static_cast<T*>(record)));
+                };
+            }
+            if (base.copyApart) {
+                info.copyApart = [copyApart = base.copyApart](void* record, RecordCopies& copies) {
+                    copyApart(static_cast<B*>(static_cast<T*>(record)), copies);
                 };
             }
             Append(std::move(info));
@@ -419,6 +443,33 @@ struct JsonCodec<std::vector<E>> {
         requires JsonNeedsEnsure<E>
     {
         for (auto& element : list) JsonCodec<E>::Ensure(element);
+    }
+};
+
+// ---- copying records apart ----------------------------------------------------------------------
+
+template <Record T>
+struct RecordCopy<T> {
+    static constexpr bool needed = true;
+    static void Apart(T& v, RecordCopies& copies) { T::Fields().CopyApart(&v, copies); }
+};
+
+template <Record E>
+struct RecordCopy<std::shared_ptr<E>> {
+    static constexpr bool needed = true;
+    static void Apart(std::shared_ptr<E>& p, RecordCopies& copies) {
+        if (!p) return;
+        bool fresh = false;
+        p = copies.CopyOf(p, fresh);
+        if (fresh) RecordCopy<E>::Apart(*p, copies);
+    }
+};
+
+template <class E>
+struct RecordCopy<std::vector<E>> {
+    static constexpr bool needed = RecordCopy<E>::needed;
+    static void Apart(std::vector<E>& list, RecordCopies& copies) {
+        for (auto& element : list) RecordCopy<E>::Apart(element, copies);
     }
 };
 

@@ -303,7 +303,7 @@ void detail::CloneContext::Apply() {
     pending.clear();
 }
 
-thread_local detail::CloneContext* detail::currentClone = nullptr;
+constinit thread_local detail::CloneContext* detail::currentClone = nullptr;
 
 namespace {
 // The copy, outside every scene, with its handles turned to point into itself.

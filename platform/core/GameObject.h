@@ -79,7 +79,11 @@ private:
     friend std::shared_ptr<GameObject> CloneTree(const GameObject*, std::unordered_map<const Object*, std::shared_ptr<Object>>&);
     GameObject() = default;
     void destroyedFlag();
-    void DestroyNow();
+    // Runs the destroy callbacks of the whole tree, children first. The children leave this object
+    // in one sweep; this object stays where it is until LeaveDestroyed, so that destroying many
+    // siblings or roots costs one pass over their list, not one per object.
+    void TearDown();
+    static void LeaveDestroyed(const std::vector<GameObject*>& tornDown);
     void DetachFromOwner();
     void DetachComponent(Component* c);
     void SetSceneRecursive(Scene* scene);
@@ -93,6 +97,7 @@ private:
 
     bool active = true;
     bool activeInTree = true;
+    bool tornDown = false;
     Scene* ownerScene = nullptr;
     std::shared_ptr<Transform> transformComponent;
     std::vector<std::shared_ptr<Component>> components;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/RecordCopies.h"
+
 namespace eng {
 
 class Object;
@@ -19,9 +21,13 @@ struct CloneContext {
     using FixFn = void (*)(void* handle, const std::unordered_map<const Object*, std::shared_ptr<Object>>& map);
     std::unordered_map<void*, FixFn> pending;
     std::unordered_map<const Object*, std::shared_ptr<Object>> map;
+    // Records the copied components hold by reference, copied once for the whole tree.
+    RecordCopies records;
     void Apply();
 };
-extern thread_local CloneContext* currentClone;
+// constinit: every translation unit reads it directly, with no check for a dynamic initialiser
+// (the optimised sanitizer build misreads that check as a load through a null pointer).
+extern thread_local constinit CloneContext* currentClone;
 }  // namespace detail
 
 class Object : public std::enable_shared_from_this<Object> {

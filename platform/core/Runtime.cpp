@@ -108,8 +108,12 @@ static void ProcessDestroys() {
     while (!queue.empty()) {
         auto batch = std::move(queue);
         queue.clear();
+        std::vector<GameObject*> tornDown;
         for (auto& e : batch) {
-            if (e.object) e.object->DestroyNow();
+            if (e.object) {
+                e.object->TearDown();
+                tornDown.push_back(e.object.get());
+            }
             if (e.component) {
                 Component* c = e.component.get();
                 GameObject* owner = c->gameObject;
@@ -117,6 +121,7 @@ static void ProcessDestroys() {
                 if (owner) owner->DetachComponent(c);
             }
         }
+        GameObject::LeaveDestroyed(tornDown);
     }
     auto& list = S().components;
     if (S().componentsDirty) {
@@ -266,14 +271,16 @@ void Runtime::Unregister(Component* component) {
         }
         component->phaseIndex[k] = SIZE_MAX;
     }
-    for (auto& queued : S().startQueue)
-        if (queued == component) queued = nullptr;
+    auto& starts = S().startQueue;
+    if (component->startQueued && component->startIndex < starts.size() && starts[component->startIndex] == component)
+        starts[component->startIndex] = nullptr;
     component->registryIndex = SIZE_MAX;
 }
 
 void Runtime::QueueStart(Component* component) {
     if (component->startQueued || component->started) return;
     component->startQueued = true;
+    component->startIndex = S().startQueue.size();
     S().startQueue.push_back(component);
 }
 
@@ -301,14 +308,42 @@ void Runtime::SetApplicationPaused(bool paused) {
         if (Component* c = S().components[i]; c && !c->IsDestroyed() && c->awoken) c->OnApplicationPause(paused);
 }
 
-void GameObject::DestroyNow() {
+void GameObject::TearDown() {
+    if (tornDown) return;
+    tornDown = true;
     // Children first, so that each sees its parent still in place.
     auto kids = transformComponent->children;
-    for (auto& child : kids) child->DestroyNow();
+    for (auto& child : kids) child->TearDown();
     for (auto& c : components)
         if (c->registryIndex != SIZE_MAX) RuntimeInternal::DestroyComponentNow(c.get());
     activeInTree = false;
-    DetachFromOwner();
+    auto& list = transformComponent->children;
+    std::erase_if(list, [](const std::shared_ptr<GameObject>& o) {
+        if (!o->tornDown) return false;
+        o->transformComponent->parentTransform = nullptr;
+        o->ownerScene = nullptr;
+        return true;
+    });
+}
+
+void GameObject::LeaveDestroyed(const std::vector<GameObject*>& tornDown) {
+    // Each parent or scene that lost objects is swept once.
+    std::vector<std::vector<std::shared_ptr<GameObject>>*> lists;
+    for (GameObject* o : tornDown) {
+        if (Transform* p = o->transformComponent->parentTransform) lists.push_back(&p->children);
+        else if (o->ownerScene) lists.push_back(&o->ownerScene->roots);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    std::vector<std::shared_ptr<GameObject>> leaving;  // alive until every list is swept
+    for (auto* list : lists)
+        std::erase_if(*list, [&](const std::shared_ptr<GameObject>& o) {
+            if (!o->tornDown) return false;
+            o->transformComponent->parentTransform = nullptr;
+            o->ownerScene = nullptr;
+            leaving.push_back(o);
+            return true;
+        });
 }
 
 void Runtime::Tick() {

@@ -74,3 +74,58 @@ TEST_F(SceneTest, UnknownOrBrokenSceneFails) {
     ASSERT_TRUE(runtime.RunUntil([&] { return broken->isDone; }, 1.0));
     EXPECT_TRUE(broken->failed);
 }
+
+namespace {
+// Records, when destroyed, whether its parent was still its parent.
+std::vector<std::string> destroyLog;
+class ParentWatcher : public Component {
+    ENG_COMPONENT(ParentWatcher)
+    void OnDestroy() override {
+        Transform* p = transform()->parent();
+        destroyLog.push_back(gameObject->name + (p ? " under " + p->gameObject->name : " at root"));
+    }
+};
+
+std::vector<std::string> Names(const std::vector<std::shared_ptr<GameObject>>& list) {
+    std::vector<std::string> out;
+    for (const auto& o : list) out.push_back(o->name);
+    return out;
+}
+}  // namespace
+
+TEST_F(SceneTest, DestroyingManySiblingsAndRootsInOneFrameKeepsTheRestInOrder) {
+    destroyLog.clear();
+    auto* group = GameObject::Create("group");
+    std::vector<GameObject*> kids, roots;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(GameObject::Create("k" + std::to_string(i), group->transform()));
+        kids.back()->AddComponent<ParentWatcher>();
+        roots.push_back(GameObject::Create("r" + std::to_string(i)));
+    }
+    GameObject::Create("leaf", kids[1]->transform())->AddComponent<ParentWatcher>();
+    for (int i = 1; i < 6; i += 2) {
+        Destroy(kids[i]);
+        Destroy(roots[i]);
+    }
+    runtime.Step();
+    EXPECT_EQ(Names(group->transform()->Children()), (std::vector<std::string>{"k0", "k2", "k4"}));
+    EXPECT_EQ(Names(SceneManager::GetActiveScene()->Roots()),
+              (std::vector<std::string>{"group", "r0", "r2", "r4"}));
+    // Children go first, and every one still sees its parent while it is destroyed.
+    EXPECT_EQ(destroyLog, (std::vector<std::string>{"leaf under k1", "k1 under group", "k3 under group",
+                                                    "k5 under group"}));
+    for (int i = 0; i < 6; i += 2) EXPECT_EQ(kids[i]->transform()->parent(), group->transform());
+}
+
+TEST_F(SceneTest, ChildAndParentDestroyedTogetherLeaveOnce) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<Counter>();
+    parent->AddComponent<Counter>();
+    Handle<GameObject> keep(GameObject::Create("keep"));
+    Destroy(child);
+    Destroy(parent);
+    runtime.Step();
+    EXPECT_EQ(destroyedCount, 2);
+    EXPECT_EQ(Names(SceneManager::GetActiveScene()->Roots()), (std::vector<std::string>{"keep"}));
+}
