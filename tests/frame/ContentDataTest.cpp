@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,4 +113,27 @@ TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
     ASSERT_NE(starter, nullptr);
     EXPECT_EQ(starter->list_id, VehicleItem::ListID::stock);
     EXPECT_EQ(GameManager::instance->gameObject, gm);
+}
+
+TEST(ContentDataTest, TheLivePlayerStateIsNotTheTemplates) {
+    RegisterFrameTypes();
+    eng::HeadlessRuntime runtime;
+    auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
+    ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
+    const eng::GameObject* templ = result.roots.front().get();
+    eng::Instantiate(templ);
+    runtime.Step();
+    auto* live = GameData::instance.Get();
+    const auto* kept = templ->GetComponent<GameData>();
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(live->vehicleDatas.size(), 1u);
+    ASSERT_EQ(kept->vehicleDatas.size(), 1u);
+    const std::string templatePaint = kept->vehicleDatas[0]->paintData.paint;
+    live->vehicleDatas[0]->paintData.paint = templatePaint + "-changed";
+    live->vehicleDatas[0]->axleDatas[0]->rimsOwned.push_back("new-rims");
+    EXPECT_EQ(kept->vehicleDatas[0]->paintData.paint, templatePaint);
+    EXPECT_EQ(std::count(kept->vehicleDatas[0]->axleDatas[0]->rimsOwned.begin(),
+                         kept->vehicleDatas[0]->axleDatas[0]->rimsOwned.end(), "new-rims"),
+              0);
 }

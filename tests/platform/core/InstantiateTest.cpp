@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/TypeRegistry.h"
+#include "tests/platform/core/SampleRecords.h"
 
 using namespace eng;
 
@@ -23,6 +24,16 @@ class Car : public Component {
     int lastGear = 0;
     void Honk() { ++honks; }
     void SetGear(int g) { lastGear = g; }
+};
+
+// A component holding records the way the player state does: a list of records by reference,
+// a record by value, and one record held twice.
+class Garage : public Component {
+    ENG_COMPONENT(Garage)
+    std::vector<std::shared_ptr<sample::Vehicle>> vehicles;
+    sample::Game game;
+    std::shared_ptr<sample::Vehicle> favourite;
+    ENG_FIELDS(Garage, vehicles, game, favourite)
 };
 
 class InstantiateTest : public ::testing::Test {
@@ -108,4 +119,35 @@ TEST_F(InstantiateTest, AsynchronousCopyArrivesOnALaterFrame) {
     runtime.Step();
     ASSERT_TRUE(late.IsCompleted());
     EXPECT_EQ(late.Result(), nullptr);
+}
+
+TEST_F(InstantiateTest, CopiedRecordsAreTheCopysOwn) {
+    auto templ = GameObject::CreateDetached("manager");
+    auto* g = templ->AddComponent<Garage>();
+    g->vehicles = {sample::MakeVehicle(1, 3), sample::MakeVehicle(2, 5)};
+    g->favourite = g->vehicles[1];
+    g->game.vehicleDatas = {sample::MakeVehicle(3, 7)};
+
+    auto* copy = Instantiate(templ.get())->GetComponent<Garage>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->vehicles.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(copy->vehicles[i], g->vehicles[i]);
+        EXPECT_NE(copy->vehicles[i]->paintData, g->vehicles[i]->paintData);
+        EXPECT_NE(copy->vehicles[i]->decalsData->layer_datas[0], g->vehicles[i]->decalsData->layer_datas[0]);
+        EXPECT_NE(copy->vehicles[i]->upgradeData->gearboxDatas[0], g->vehicles[i]->upgradeData->gearboxDatas[0]);
+        EXPECT_EQ(copy->vehicles[i]->paintData->paint, g->vehicles[i]->paintData->paint);
+    }
+    EXPECT_NE(copy->game.vehicleDatas[0], g->game.vehicleDatas[0]);
+    // A record held twice in the template is one record, held twice, in the copy.
+    EXPECT_EQ(copy->favourite, copy->vehicles[1]);
+
+    copy->vehicles[0]->paintData->paint = "matte";
+    copy->game.vehicleDatas[0]->name_id = "changed";
+    EXPECT_EQ(g->vehicles[0]->paintData->paint, "metallic");
+    EXPECT_NE(g->game.vehicleDatas[0]->name_id, "changed");
+    // Two copies of one template share nothing either.
+    auto* second = Instantiate(templ.get())->GetComponent<Garage>();
+    EXPECT_NE(second->vehicles[0], copy->vehicles[0]);
+    EXPECT_EQ(second->vehicles[0]->paintData->paint, "metallic");
 }
