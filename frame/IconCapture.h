@@ -59,16 +59,21 @@ class BakingCamera : public eng::Component {
 
 // Press n, or the on-screen button "SpawnVehicles", to ask for test vehicles. Until vehicles exist
 // the request only waits a frame.
-class TestSpawnVehicles : public eng::Component {
+struct TestSpawnVehiclesRunning {
+    int spawnRequests = 0;
+
+protected:
+    eng::ListenerId overlayId = 0;
+};
+
+class TestSpawnVehicles : public eng::Component, public eng::RunningState<TestSpawnVehiclesRunning> {
     ENG_COMPONENT(TestSpawnVehicles)
 
     TestSpawnVehicles() = default;
-    TestSpawnVehicles(const TestSpawnVehicles& other) : eng::Component(other) {}
+    TestSpawnVehicles(const TestSpawnVehicles&) = default;
 
     // Where the button is drawn, in screen pixels from the top-left corner.
     static constexpr float kButtonX = 400, kButtonY = 400, kButtonWidth = 200, kButtonHeight = 80;
-
-    int spawnRequests = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -78,7 +83,6 @@ class TestSpawnVehicles : public eng::Component {
 
 private:
     eng::Routine SpawnRoutine();
-    eng::ListenerId overlayId = 0;
 };
 
 // Placeholders kept for scenes that name them.

@@ -33,7 +33,7 @@ void ItemElement::Refresh() {
     }
     if (auto* lock = lockPanel.Get()) lock->SetActive(!isOwned);
     if (auto* corner = selectCorner.Get()) corner->SetActive(isSelected);
-    transform()->localScale = isSelected ? scaleSelected : scaleUnselected;
+    transform()->SetLocalScale(isSelected ? scaleSelected : scaleUnselected);
 }
 
 void ItemElement::Select() {

@@ -38,7 +38,7 @@ void TabBase::SetState(TabState newState) {
                                  : newState == TabState::unselected ? unselectedTextColor : disabledTextColor;
     if (auto* i = image.Get()) i->color = imageColor;
     if (auto* l = label.Get()) l->color = textColor;
-    transform()->localScale = selected ? selectedScale : normalScale;
+    transform()->SetLocalScale(selected ? selectedScale : normalScale);
     if (auto* h = highlight.Get()) h->SetActive(selected);
     switch (newState) {
         case TabState::selected: OnSelect.Invoke(); break;

@@ -21,7 +21,7 @@ void UISwitchControl::Awake() {
 void UISwitchControl::Look(const SwitchState& s, bool selected) {
     eng::ui::CanvasGroup* group = s.uiObject.Get();
     if (!group) return;
-    if (scaleSwitchSelected) group->transform()->localScale = selected ? uiSwitchUnscaled : uiSwitchScaled;
+    if (scaleSwitchSelected) group->transform()->SetLocalScale(selected ? uiSwitchUnscaled : uiSwitchScaled);
     group->alpha = selected ? 1.0f : 0.7f;
     if (eng::Transform* select = group->transform()->Find("select")) select->gameObject->SetActive(selected);
 }

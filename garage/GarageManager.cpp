@@ -115,7 +115,7 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
     if (auto* shadow = fakeGroundShadow.Get()) {
         if (auto* vc = vehicle->vehicleController.Get()) {
             const eng::Vector3 dims = vc->Dimensions();
-            shadow->transform()->localScale = eng::Vector3(dims.x, dims.z, 1.0f);
+            shadow->transform()->SetLocalScale(eng::Vector3(dims.x, dims.z, 1.0f));
         }
         shadow->SetActive(true);
     }

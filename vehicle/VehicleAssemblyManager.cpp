@@ -302,9 +302,9 @@ eng::Task<eng::Handle<VehiclePart>> VehicleAssemblyManager::InstallPart(VehicleM
         eng::Log::Error("VehicleAssemblyManager: the template of " + item->loadablePrefabKey + " has no VehiclePart");
         co_return eng::Handle<VehiclePart>();
     }
-    copy->transform()->localPosition = item->install_pos;
+    copy->transform()->SetLocalPosition(item->install_pos);
     copy->transform()->SetLocalEulerAngles(item->install_rot);
-    copy->transform()->localScale = item->install_scale;
+    copy->transform()->SetLocalScale(item->install_scale);
     part->loadableObject = loadable;
     part->partItem = item;
     part->partData = partData;

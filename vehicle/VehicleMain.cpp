@@ -50,7 +50,7 @@ void VehicleMain::Awake() {
     }
     eng::GameObject* root = eng::GameObject::Create("PivotRoot", transform());
     eng::GameObject* pivot = eng::GameObject::Create("Pivot", root->transform());
-    pivot->transform()->localPosition = eng::Vector3(0, 0.5f, 0);
+    pivot->transform()->SetLocalPosition(eng::Vector3(0, 0.5f, 0));
     pivotRoot = root->transform();
     pivotPoint = pivot->transform();
     if (eng::Transform* model = modelRoot.Get()) {
@@ -203,9 +203,9 @@ void VehicleMain::SetPivotPos(const eng::Vector3& pos) {
 void VehicleMain::ResetPivotPos() {
     eng::Handle<eng::Transform> pivot = pivotPoint;
     if (!pivot) return;
-    eng::Tweens::To([pivot] { return pivot ? pivot->localPosition : eng::Vector3(0.0f); },
+    eng::Tweens::To([pivot] { return pivot ? pivot->localPosition() : eng::Vector3(0.0f); },
                     [pivot](eng::Vector3 p) {
-                        if (pivot) pivot->localPosition = p;
+                        if (pivot) pivot->SetLocalPosition(p);
                     },
                     eng::Vector3(0, 0.5f, 0), 0.2f)
         .SetTarget(pivot.Get());

@@ -299,10 +299,6 @@ unsigned AudioClip::deviceBuffer() const {
 
 // ---- AudioSource ----
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop),
-      mute(other.mute), playOnAwake(other.playOnAwake) {}
-
 AudioSource::~AudioSource() { ReleaseSource(); }
 
 void AudioSource::ReleaseSource() {

@@ -71,12 +71,20 @@ public:
     static void Shutdown();
 };
 
-class AudioSource : public Component {
+// A copy has the settings, not the playing state.
+struct AudioSourceRunning {
+    unsigned source = 0;
+    uint64_t sourceGeneration = 0;
+    bool playing = false;
+    bool paused = false;
+    float position = 0.0f;
+};
+
+class AudioSource : public Component, private RunningState<AudioSourceRunning> {
     ENG_COMPONENT(AudioSource)
 
     AudioSource() = default;
-    // A copy has the settings, not the playing state.
-    AudioSource(const AudioSource& other);
+    AudioSource(const AudioSource&) = default;
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip;
@@ -103,11 +111,6 @@ class AudioSource : public Component {
 private:
     void Apply();
     void ReleaseSource();
-    unsigned source = 0;
-    uint64_t sourceGeneration = 0;
-    bool playing = false;
-    bool paused = false;
-    float position = 0.0f;
 };
 
 }  // namespace eng

@@ -235,17 +235,21 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
     Transform* t = object->transform();
     if (const json* v = Member(source, "position")) {
         JsonReadContext::Scope scope(ctx, "position");
-        if (!ReadVector3(*v, t->localPosition, ctx)) ctx.Mismatch("[x, y, z]", *v, "kept its value");
+        Vector3 position = t->localPosition();
+        if (ReadVector3(*v, position, ctx)) t->SetLocalPosition(position);
+        else ctx.Mismatch("[x, y, z]", *v, "kept its value");
     }
     if (const json* v = Member(source, "rotation")) {
         JsonReadContext::Scope scope(ctx, "rotation");
         Vector3 euler{0.0f};
-        if (ReadVector3(*v, euler, ctx)) t->localRotation = Quat::Euler(euler);
+        if (ReadVector3(*v, euler, ctx)) t->SetLocalRotation(Quat::Euler(euler));
         else ctx.Mismatch("[x, y, z] in degrees", *v, "kept its value");
     }
     if (const json* v = Member(source, "scale")) {
         JsonReadContext::Scope scope(ctx, "scale");
-        if (!ReadVector3(*v, t->localScale, ctx)) ctx.Mismatch("[x, y, z]", *v, "kept its value");
+        Vector3 scale = t->localScale();
+        if (ReadVector3(*v, scale, ctx)) t->SetLocalScale(scale);
+        else ctx.Mismatch("[x, y, z]", *v, "kept its value");
     }
 
     if (const json* list = Member(source, "components")) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Unshared.h"
 
 namespace eng {
 

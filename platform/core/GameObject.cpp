@@ -59,7 +59,7 @@ void GameObject::DetachFromOwner() {
     if (Transform* p = transformComponent->parentTransform) {
         auto& list = p->children;
         std::erase_if(list, [this](const std::shared_ptr<GameObject>& o) { return o.get() == this; });
-        transformComponent->parentTransform = nullptr;
+        transformComponent->LinkParent(nullptr);
     } else if (ownerScene) {
         auto& list = ownerScene->roots;
         std::erase_if(list, [this](const std::shared_ptr<GameObject>& o) { return o.get() == this; });
@@ -145,13 +145,13 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
     const std::shared_ptr<Transform> keepOld = transformComponent;  // alive until the swap is done
     Transform* old = keepOld.get();
     replacement->gameObject = this;
-    replacement->localPosition = old->localPosition;
-    replacement->localRotation = old->localRotation;
-    replacement->localScale = old->localScale;
-    replacement->parentTransform = old->parentTransform;
+    replacement->SetLocalPosition(old->localPosition());
+    replacement->SetLocalRotation(old->localRotation());
+    replacement->SetLocalScale(old->localScale());
+    replacement->LinkParent(old->parentTransform);
     replacement->children = std::move(old->children);
     old->children.clear();
-    for (auto& child : replacement->children) child->transformComponent->parentTransform = replacement.get();
+    for (auto& child : replacement->children) child->transformComponent->LinkParent(replacement.get());
     for (auto& c : components)
         if (c.get() == old) c = replacement;
     old->destroyed = true;
@@ -292,7 +292,7 @@ std::shared_ptr<GameObject> CloneTree(const GameObject* source,
     for (const auto& child : source->transformComponent->children) {
         if (child->IsDestroyed()) continue;
         auto cc = CloneTree(child.get(), map);
-        cc->transformComponent->parentTransform = copy->transformComponent.get();
+        cc->transformComponent->LinkParent(copy->transformComponent.get());
         copy->transformComponent->children.push_back(cc);
     }
     return copy;
@@ -334,8 +334,8 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     if (!original || original->IsDestroyed()) return nullptr;
     std::shared_ptr<GameObject> copy = CloneWithReferences(original);
     // Posed before it is placed, so that Awake already sees its pose.
-    copy->transform()->localPosition = position;
-    copy->transform()->localRotation = rotation;
+    copy->transform()->SetLocalPosition(position);
+    copy->transform()->SetLocalRotation(rotation);
     if (parent) {
         copy->transform()->SetParent(parent, true);
         return copy.get();

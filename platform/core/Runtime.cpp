@@ -320,7 +320,7 @@ void GameObject::TearDown() {
     auto& list = transformComponent->children;
     std::erase_if(list, [](const std::shared_ptr<GameObject>& o) {
         if (!o->tornDown) return false;
-        o->transformComponent->parentTransform = nullptr;
+        o->transformComponent->LinkParent(nullptr);
         o->ownerScene = nullptr;
         return true;
     });
@@ -339,7 +339,7 @@ void GameObject::LeaveDestroyed(const std::vector<GameObject*>& tornDown) {
     for (auto* list : lists)
         std::erase_if(*list, [&](const std::shared_ptr<GameObject>& o) {
             if (!o->tornDown) return false;
-            o->transformComponent->parentTransform = nullptr;
+            o->transformComponent->LinkParent(nullptr);
             o->ownerScene = nullptr;
             leaving.push_back(o);
             return true;

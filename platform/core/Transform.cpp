@@ -69,6 +69,51 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
+void Transform::SetLocalPosition(const Vector3& value) {
+    positionLocal = value;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& value) {
+    rotationLocal = value;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& value) {
+    scaleLocal = value;
+    MarkWorldDirty();
+}
+
+void Transform::LinkParent(Transform* parent) {
+    parentTransform = parent;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    // A dirty transform has only dirty ones below it (a clean one was worked out from its parent),
+    // so the walk stops where the mark already is.
+    if (worldDirty) return;
+    worldDirty = true;
+    for (const auto& child : children) child->transform()->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldDirty) return;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), positionLocal) * glm::mat4_cast(rotationLocal) *
+                          glm::scale(Matrix4(1.0f), scaleLocal);
+    if (parentTransform) {
+        parentTransform->UpdateWorld();
+        worldMatrix = parentTransform->worldMatrix * local;
+        worldRotation = parentTransform->worldRotation * rotationLocal;
+        worldScale = parentTransform->worldScale * scaleLocal;
+    } else {
+        worldMatrix = local;
+        worldRotation = rotationLocal;
+        worldScale = scaleLocal;
+    }
+    worldDirty = false;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parentTransform && gameObject && (newParent || gameObject->scene())) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a loop
@@ -81,7 +126,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject->DetachFromOwner();
     if (newParent) {
         newParent->children.push_back(self);
-        parentTransform = newParent;
+        LinkParent(newParent);
     } else {
         targetScene->roots.push_back(self);
     }
@@ -89,35 +134,39 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1.0f);
-        for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        Vector3 scale;
+        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        SetLocalScale(scale);
     }
     const bool parentActive = newParent ? newParent->gameObject->activeInHierarchy() : targetScene != nullptr;
     gameObject->UpdateActiveInTree(parentActive);
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(Matrix4(1.0f), localScale);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return worldMatrix;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const {
-    if (!parentTransform) return localPosition;
-    return parentTransform->TransformPoint(localPosition);
+    if (!parentTransform) return positionLocal;
+    UpdateWorld();
+    return Vector3(worldMatrix[3]);
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    localPosition = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? parentTransform->rotation() * localRotation : localRotation;
+    if (!parentTransform) return rotationLocal;
+    UpdateWorld();
+    return worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    localRotation = glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * world : world);
+    SetLocalRotation(glm::normalize(parentTransform ? glm::inverse(parentTransform->rotation()) * world : world));
 }
 
 void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation) {
@@ -126,39 +175,42 @@ void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& w
 }
 
 Vector3 Transform::lossyScale() const {
-    return parentTransform ? parentTransform->lossyScale() * localScale : localScale;
+    if (!parentTransform) return scaleLocal;
+    UpdateWorld();
+    return worldScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    const Vector3 p = localRotation * (localScale * local) + localPosition;
-    return parentTransform ? parentTransform->TransformPoint(p) : p;
+    UpdateWorld();
+    return Vector3(worldMatrix * Vector4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    // Step by step rather than through the inverse matrix, so that a zero scale gives zero, not NaN.
     const Vector3 inParent = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = glm::inverse(localRotation) * (inParent - localPosition);
+    const Vector3 unrotated = glm::inverse(rotationLocal) * (inParent - positionLocal);
     Vector3 out;
-    for (int i = 0; i < 3; ++i) out[i] = localScale[i] != 0.0f ? unrotated[i] / localScale[i] : 0.0f;
+    for (int i = 0; i < 3; ++i) out[i] = scaleLocal[i] != 0.0f ? unrotated[i] / scaleLocal[i] : 0.0f;
     return out;
 }
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
-    const Vector3 v = localRotation * (localScale * local);
-    return parentTransform ? parentTransform->TransformVector(v) : v;
+    UpdateWorld();
+    return Vector3(worldMatrix * Vector4(local, 0.0f));
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     const Vector3 inParent = parentTransform ? parentTransform->InverseTransformVector(world) : world;
-    const Vector3 unrotated = glm::inverse(localRotation) * inParent;
+    const Vector3 unrotated = glm::inverse(rotationLocal) * inParent;
     Vector3 out;
-    for (int i = 0; i < 3; ++i) out[i] = localScale[i] != 0.0f ? unrotated[i] / localScale[i] : 0.0f;
+    for (int i = 0; i < 3; ++i) out[i] = scaleLocal[i] != 0.0f ? unrotated[i] / scaleLocal[i] : 0.0f;
     return out;
 }
 
 void Transform::Rotate(const Vector3& eulerDeg, bool worldSpace) {
     const Quaternion q = Quat::Euler(eulerDeg);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation = glm::normalize(localRotation * q);
+    else SetLocalRotation(glm::normalize(rotationLocal * q));
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angleDeg) {

@@ -11,18 +11,32 @@
 namespace eng {
 
 class GameObject;
+class Transform;
 
-class Transform : public Component {
+// Where a transform hangs, and its world pose as last worked out. A copy hangs nowhere yet.
+struct TransformLinks {
+    Transform* parentTransform = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children;
+    // Valid while clean; a change of the local pose or of the parent marks it and everything below
+    // it dirty, and the next read works it out from the parent's (itself cached) pose.
+    mutable bool worldDirty = true;
+    mutable Matrix4 worldMatrix{1.0f};
+    mutable Quaternion worldRotation{1, 0, 0, 0};
+    mutable Vector3 worldScale{1.0f};
+};
+
+class Transform : public Component, private RunningState<TransformLinks> {
     ENG_COMPONENT(Transform)
 
     Transform() = default;
-    Transform(const Transform& other)
-        : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
-          localScale(other.localScale) {}
+    Transform(const Transform&) = default;
 
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation{1, 0, 0, 0};
-    Vector3 localScale{1.0f};
+    const Vector3& localPosition() const { return positionLocal; }
+    void SetLocalPosition(const Vector3& value);
+    const Quaternion& localRotation() const { return rotationLocal; }
+    void SetLocalRotation(const Quaternion& value);
+    const Vector3& localScale() const { return scaleLocal; }
+    void SetLocalScale(const Vector3& value);
 
     Transform* parent() const { return parentTransform; }
     // worldPositionStays keeps the world pose; otherwise the local pose is kept.
@@ -45,8 +59,8 @@ class Transform : public Component {
     void SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation);
     Vector3 eulerAngles() const { return Quat::EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& deg) { SetRotation(Quat::Euler(deg)); }
-    Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation); }
-    void SetLocalEulerAngles(const Vector3& deg) { localRotation = Quat::Euler(deg); }
+    Vector3 localEulerAngles() const { return Quat::EulerAngles(rotationLocal); }
+    void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quat::Euler(deg)); }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -75,8 +89,14 @@ private:
     friend class Runtime;
     friend class SceneManager;
     friend std::shared_ptr<GameObject> CloneTree(const GameObject*, std::unordered_map<const Object*, std::shared_ptr<Object>>&);
-    Transform* parentTransform = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children;
+    // Every change of the parent goes through here, so that the cached world pose follows.
+    void LinkParent(Transform* parent);
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+
+    Vector3 positionLocal{0.0f};
+    Quaternion rotationLocal{1, 0, 0, 0};
+    Vector3 scaleLocal{1.0f};
 };
 
 }  // namespace eng

@@ -15,9 +15,6 @@ Vector3 AbsScale(const Transform* t) { return glm::abs(t->lossyScale()); }
 float MaxOf(float a, float b) { return a > b ? a : b; }
 }  // namespace
 
-Collider::Collider(const Collider& o)
-    : Component(o), detail::PhysicsBinding(), isTrigger(o.isTrigger), center(o.center), sharedMaterial(o.sharedMaterial) {}
-
 Collider::~Collider() {
     Physics::Unregister(this);
     Release();
@@ -55,7 +52,6 @@ ColliderDesc MeshCollider::Describe() const {
     for (const Vector3& v : vertices) scaled.push_back(v * s);
     return ColliderDesc::Mesh(std::move(scaled), indices);
 }
-
 
 const std::string& Collider::tag() const {
     static const std::string none = "Untagged";

@@ -27,7 +27,7 @@ class Collider : public Component, public detail::PhysicsBinding {
     std::shared_ptr<const PhysicsMaterial> sharedMaterial;
 
     Collider() = default;
-    Collider(const Collider& other);
+    Collider(const Collider&) = default;
     ~Collider() override;
 
     void OnEnable() override;

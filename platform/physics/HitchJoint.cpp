@@ -7,10 +7,6 @@
 
 namespace eng {
 
-HitchJoint::HitchJoint(const HitchJoint& o)
-    : Component(o), detail::PhysicsBinding(), connectedBody(o.connectedBody), anchor(o.anchor),
-      connectedAnchor(o.connectedAnchor) {}
-
 HitchJoint::~HitchJoint() { Release(); }
 
 void HitchJoint::OnEnable() {

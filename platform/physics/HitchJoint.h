@@ -21,7 +21,7 @@ class HitchJoint : public Component, public detail::PhysicsBinding {
     ENG_FIELDS(HitchJoint, connectedBody, anchor, connectedAnchor)
 
     HitchJoint() = default;
-    HitchJoint(const HitchJoint& other);
+    HitchJoint(const HitchJoint&) = default;
     ~HitchJoint() override;
 
     void OnEnable() override;

@@ -11,6 +11,7 @@
 // A Runtime reset starts a fresh world; components of the old one keep it alive until they go.
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/Unshared.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <functional>
@@ -35,14 +36,7 @@ struct RaycastHit {
 };
 
 namespace detail {
-// A member that a component's copy does not take along (running state, world objects).
-template <class T>
-struct Unshared {
-    T value{};
-    Unshared() = default;
-    Unshared(const Unshared&) {}
-    Unshared& operator=(const Unshared&) { return *this; }
-};
+using ::eng::Unshared;
 
 // What the step asks of every bound component.
 class PhysicsBinding {

@@ -15,23 +15,6 @@ bool Near(const Quaternion& a, const Quaternion& b) { return std::fabs(glm::dot(
 int Bits(bool x, bool y, bool z) { return (x ? 1 : 0) | (y ? 2 : 0) | (z ? 4 : 0); }
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o),
-      detail::PhysicsBinding(),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      freezePositionX(o.freezePositionX),
-      freezePositionY(o.freezePositionY),
-      freezePositionZ(o.freezePositionZ),
-      freezeRotationX(o.freezeRotationX),
-      freezeRotationY(o.freezeRotationY),
-      freezeRotationZ(o.freezeRotationZ),
-      centerOfMassOverride(o.centerOfMassOverride),
-      inertiaFactors(o.inertiaFactors) {}
-
 Rigidbody::~Rigidbody() { DestroyBody(); }
 
 void Rigidbody::OnEnable() { CreateBody(); }

@@ -34,7 +34,7 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
                freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ)
 
     Rigidbody() = default;
-    Rigidbody(const Rigidbody& other);
+    Rigidbody(const Rigidbody&) = default;
     ~Rigidbody() override;
 
     void OnEnable() override;

@@ -7,18 +7,6 @@
 
 namespace eng {
 
-SpringJoint::SpringJoint(const SpringJoint& o)
-    : Component(o),
-      detail::PhysicsBinding(),
-      connectedBody(o.connectedBody),
-      anchor(o.anchor),
-      connectedAnchor(o.connectedAnchor),
-      spring(o.spring),
-      damper(o.damper),
-      minDistance(o.minDistance),
-      maxDistance(o.maxDistance),
-      tolerance(o.tolerance) {}
-
 SpringJoint::~SpringJoint() { Release(); }
 
 void SpringJoint::OnEnable() {

@@ -34,7 +34,7 @@ class SpringJoint : public Component, public detail::PhysicsBinding {
     Event<> onConnectedBodyDestroyed;
 
     SpringJoint() = default;
-    SpringJoint(const SpringJoint& other);
+    SpringJoint(const SpringJoint&) = default;
     ~SpringJoint() override;
 
     void OnEnable() override;

@@ -53,9 +53,6 @@ bool Contains(const std::vector<Handle<MeshRenderer>>& list, const MeshRenderer*
 }
 }  // namespace
 
-LODGroup::LODGroup(const LODGroup& other)
-    : Component(other), lods(other.lods), localReferencePoint(other.localReferencePoint), size(other.size) {}
-
 void LODGroup::SetLODs(std::vector<LOD> levels) {
     lods = std::move(levels);
     RecalculateBounds();

@@ -17,9 +17,9 @@ bool ModelInstance::Build() {
         if (!copy) continue;
         copy->name = child->name;
         Transform* t = copy->transform();
-        t->localPosition = child->transform()->localPosition;
-        t->localRotation = child->transform()->localRotation;
-        t->localScale = child->transform()->localScale;
+        t->SetLocalPosition(child->transform()->localPosition());
+        t->SetLocalRotation(child->transform()->localRotation());
+        t->SetLocalScale(child->transform()->localScale());
     }
     return true;
 }

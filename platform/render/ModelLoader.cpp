@@ -193,19 +193,19 @@ struct Builder {
             Vector4 persp(0.0f);
             Quaternion rot(1, 0, 0, 0);
             glm::decompose(mat, scale, rot, translation, skew, persp);
-            t->localPosition = Vector3(-translation.x, translation.y, translation.z);
-            t->localRotation = Quaternion(rot.w, rot.x, -rot.y, -rot.z);
-            t->localScale = scale;
+            t->SetLocalPosition(Vector3(-translation.x, translation.y, translation.z));
+            t->SetLocalRotation(Quaternion(rot.w, rot.x, -rot.y, -rot.z));
+            t->SetLocalScale(scale);
         } else {
             if (node.translation.size() == 3)
-                t->localPosition = Vector3(-static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
-                                           static_cast<float>(node.translation[2]));
+                t->SetLocalPosition(Vector3(-static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                                           static_cast<float>(node.translation[2])));
             if (node.rotation.size() == 4)
-                t->localRotation = Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                              -static_cast<float>(node.rotation[1]), -static_cast<float>(node.rotation[2]));
+                t->SetLocalRotation(Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                              -static_cast<float>(node.rotation[1]), -static_cast<float>(node.rotation[2])));
             if (node.scale.size() == 3)
-                t->localScale = Vector3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
-                                        static_cast<float>(node.scale[2]));
+                t->SetLocalScale(Vector3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                                        static_cast<float>(node.scale[2])));
         }
         if (node.mesh >= 0 && node.mesh < static_cast<int>(meshes.size()) && meshes[node.mesh]) {
             auto* r = object->AddComponent<MeshRenderer>();

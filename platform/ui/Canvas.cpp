@@ -51,8 +51,7 @@ void SyncTree(Transform* t, const Rect& parentRect) {
     Rect own = parentRect;
     if (auto* rt = As<RectTransform>(t)) {
         const Vector3 p = rt->LocalPositionIn(parentRect);
-        rt->localPosition.x = p.x;
-        rt->localPosition.y = p.y;
+        rt->SetLocalPosition(p);
         own = rt->RectIn(parentRect);
     } else {
         own = {};
@@ -75,8 +74,8 @@ void FitToScreen(Canvas& canvas) {
     rt->pivot = Vector2(0.0f);
     rt->anchoredPosition = Vector2(0.0f);
     rt->sizeDelta = canvas.ScreenSize() / scale;
-    rt->localScale = Vector3(scale, scale, 1.0f);
-    rt->localRotation = Quaternion(1, 0, 0, 0);
+    rt->SetLocalScale(Vector3(scale, scale, 1.0f));
+    rt->SetLocalRotation(Quaternion(1, 0, 0, 0));
 }
 }  // namespace
 
@@ -153,11 +152,11 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
     Transform* t = go->transform();
     auto* rt = As<RectTransform>(t);
     const Rect parentRect = state.parentIsRect ? state.parentRect : Rect{};
-    const Vector3 local = rt ? rt->LocalPositionIn(parentRect) : t->localPosition;
+    const Vector3 local = rt ? rt->LocalPositionIn(parentRect) : t->localPosition();
     Matrix4 world = glm::translate(state.parentWorld, local);
     // Interface elements are seldom turned; multiplying by the identity would change nothing.
-    if (t->localRotation != Quaternion(1, 0, 0, 0)) world = world * glm::mat4_cast(t->localRotation);
-    world = glm::scale(world, t->localScale);
+    if (t->localRotation() != Quaternion(1, 0, 0, 0)) world = world * glm::mat4_cast(t->localRotation());
+    world = glm::scale(world, t->localScale());
     const Rect ownRect = rt ? rt->RectIn(parentRect) : Rect{};
 
     float groupAlpha = 1.0f;

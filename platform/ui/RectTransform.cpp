@@ -31,15 +31,14 @@ Rect RectTransform::rect() const { return RectIn(ParentRect()); }
 Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
     const Vector2 anchorRef = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
     const Vector2 p = anchorRef + anchoredPosition;
-    return {p.x, p.y, localPosition.z};
+    return {p.x, p.y, localPosition().z};
 }
 
 Vector3 RectTransform::ComputedLocalPosition() const { return LocalPositionIn(ParentRect()); }
 
 void RectTransform::SyncLocalPosition() {
     const Vector3 p = ComputedLocalPosition();
-    localPosition.x = p.x;
-    localPosition.y = p.y;
+    SetLocalPosition({p.x, p.y, localPosition().z});
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
@@ -83,11 +82,11 @@ RectTransform* AddRectTransform(GameObject* object) {
 Matrix4 UiLocalToWorld(const Transform* t) {
     if (!t) return Matrix4(1.0f);
     const Matrix4 parentM = UiLocalToWorld(t->parent());
-    Vector3 local = t->localPosition;
+    Vector3 local = t->localPosition();
     if (auto* rt = As<RectTransform>(t)) local = rt->ComputedLocalPosition();
     Matrix4 m = glm::translate(parentM, local);
-    m = m * glm::mat4_cast(t->localRotation);
-    return glm::scale(m, t->localScale);
+    m = m * glm::mat4_cast(t->localRotation());
+    return glm::scale(m, t->localScale());
 }
 
 Vector3 UiTransformPoint(const Transform* t, const Vector3& local) {

@@ -25,8 +25,8 @@ void TweenAnimation::Write(const Vector4& v) {
         case TweenProperty::AnchoredPosition:
             if (auto* rt = dynamic_cast<RectTransform*>(t->transform())) rt->anchoredPosition = Vector2(v);
             break;
-        case TweenProperty::LocalPosition: t->transform()->localPosition = Vector3(v); break;
-        case TweenProperty::LocalScale: t->transform()->localScale = Vector3(v); break;
+        case TweenProperty::LocalPosition: t->transform()->SetLocalPosition(Vector3(v)); break;
+        case TweenProperty::LocalScale: t->transform()->SetLocalScale(Vector3(v)); break;
         case TweenProperty::Alpha:
             if (auto* g = t->GetComponent<CanvasGroup>()) g->alpha = v.x;
             else if (auto* gr = t->GetComponent<Graphic>()) gr->color.a = v.x;

@@ -242,7 +242,7 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     auto* ground = eng::GameObject::Create("Ground")->AddComponent<eng::MeshRenderer>();
     ground->mesh = eng::Mesh::Plane();
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->transform()->localScale = {2, 1, 2};
+    ground->transform()->SetLocalScale({2, 1, 2});
     camera->features = {Feature("Outline", eng::RenderFeatureType::None),
                         Feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
                         Feature("PostProcessing", eng::RenderFeatureType::PostProcessing)};

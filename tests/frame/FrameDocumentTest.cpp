@@ -297,7 +297,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     ASSERT_EQ(gears->states.size(), 2u);
     gears->OnSwitchTo(1);
     EXPECT_EQ(At<eng::ui::InputField>("Canvas/Log")->text, "high");
-    EXPECT_EQ(eng::GameObject::Find("Canvas/Gears/states/low")->transform()->localScale, eng::Vector3(0.5f, 0.5f, 1));
+    EXPECT_EQ(eng::GameObject::Find("Canvas/Gears/states/low")->transform()->localScale(), eng::Vector3(0.5f, 0.5f, 1));
     EXPECT_FLOAT_EQ(At<eng::ui::CanvasGroup>("Canvas/Gears/states/low")->alpha, 0.7f);
 
     // Tabs: the strip found both; a tap selects the first with its colours, the disabled one stays so.
@@ -310,7 +310,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     EXPECT_EQ(tabs->GetCurrentTab(), trucks);
     EXPECT_EQ(trucks->state, TabBase::TabState::selected);
     EXPECT_EQ(At<eng::ui::Image>("Canvas/Tabs/Trucks")->color, eng::Color(1, 0.5f, 0, 1));
-    EXPECT_EQ(trucks->transform()->localScale, eng::Vector3(1.2f, 1.2f, 1));
+    EXPECT_EQ(trucks->transform()->localScale(), eng::Vector3(1.2f, 1.2f, 1));
     EXPECT_TRUE(eng::GameObject::Find("Canvas/Tabs/Trucks/Glow")->activeSelf());
     EXPECT_EQ(trailers->state, TabBase::TabState::disabled);
     eng::ui::TapElementAtPath("Canvas/Tabs/Trailers");
@@ -437,7 +437,7 @@ TEST(FrameDocumentTest, ListRowsCopiedFromADocumentTemplateKeepTheirFields) {
     EXPECT_TRUE(row->elementName->gameObject->transform()->IsChildOf(row->transform())) << "handles point into the copy";
     EXPECT_TRUE(row->lockPanel->activeSelf());
     EXPECT_TRUE(row->selectCorner->activeSelf());
-    EXPECT_EQ(row->transform()->localScale, eng::Vector3(1.1f, 1.1f, 1));
+    EXPECT_EQ(row->transform()->localScale(), eng::Vector3(1.1f, 1.1f, 1));
     EXPECT_EQ(row->itemButton.Get(), row->GetComponent<eng::ui::Button>());
     EXPECT_EQ(list->currentElement.Get(), row);
 }

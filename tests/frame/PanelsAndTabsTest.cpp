@@ -185,7 +185,7 @@ TEST(TabsManagerTest, TabClickSelectsOneAndReports) {
     EXPECT_EQ(s.tabs[0]->state, TabBase::TabState::unselected);
     EXPECT_EQ(s.tabs[1]->image->color, eng::Color(1, 0, 0));
     EXPECT_EQ(s.tabs[0]->image->color, eng::Color(0, 1, 0));
-    EXPECT_EQ(s.tabs[1]->transform()->localScale, eng::Vector3(1.2f));
+    EXPECT_EQ(s.tabs[1]->transform()->localScale(), eng::Vector3(1.2f));
     EXPECT_TRUE(s.tabs[1]->highlight->activeSelf());
     EXPECT_FALSE(s.tabs[0]->highlight->activeSelf());
     EXPECT_EQ(s.strip->GetCurrentTab(), s.tabs[1]);

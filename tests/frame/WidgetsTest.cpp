@@ -172,8 +172,8 @@ TEST(UISwitchControlTest, SwitchToDimsTheOldStateAndHighlightsTheNew) {
     EXPECT_FLOAT_EQ(s.groups[1]->alpha, 1.0f);
     EXPECT_FALSE(SelectShown(s.groups[0]));
     EXPECT_TRUE(SelectShown(s.groups[1]));
-    EXPECT_EQ(s.groups[0]->transform()->localScale, eng::Vector3(0.7f));
-    EXPECT_EQ(s.groups[1]->transform()->localScale, eng::Vector3(1.0f));
+    EXPECT_EQ(s.groups[0]->transform()->localScale(), eng::Vector3(0.7f));
+    EXPECT_EQ(s.groups[1]->transform()->localScale(), eng::Vector3(1.0f));
     s.control->OnSwitchTo(1);  // already current: raised again
     EXPECT_EQ(s.raised, (std::vector<std::string>{"L_1", "L_1"}));
     EXPECT_FLOAT_EQ(s.groups[1]->alpha, 1.0f);
@@ -185,7 +185,7 @@ TEST(UISwitchControlTest, OnSwitchWrapsFromTheLastToTheFirst) {
     MakeSwitch(s, {"RWD", "AWD", "Lock"}, false);
     for (int i = 0; i < 4; ++i) s.control->OnSwitch();
     EXPECT_EQ(s.raised, (std::vector<std::string>{"AWD", "Lock", "RWD", "AWD"}));
-    EXPECT_EQ(s.groups[0]->transform()->localScale, eng::Vector3(1.0f));  // no scaling unless asked
+    EXPECT_EQ(s.groups[0]->transform()->localScale(), eng::Vector3(1.0f));  // no scaling unless asked
 }
 
 TEST(UISwitchControlTest, IndexOutsideTheStatesIsLoggedAndChangesNothing) {
@@ -440,7 +440,7 @@ TEST(ElementListManagerTest, RowsShowTheirItemAndTheFirstSelectedBecomesCurrent)
     EXPECT_FALSE(ra->lockPanel->activeSelf());
     EXPECT_TRUE(rb->lockPanel->activeSelf());
     EXPECT_TRUE(rb->selectCorner->activeSelf());
-    EXPECT_EQ(rb->transform()->localScale, eng::Vector3(1.1f));
+    EXPECT_EQ(rb->transform()->localScale(), eng::Vector3(1.1f));
     EXPECT_EQ(s.list->currentElement.Get(), rb);
     EXPECT_EQ(s.list->GetItemElement("rim-a"), ra);
     EXPECT_EQ(s.list->GetItemElement(b.get()), rb);

@@ -42,7 +42,7 @@ struct StanceRig {
     // Puts every wheel's visual at height y, the right ones at x and the left ones at -x.
     void Place(float x, float y) {
         for (size_t i = 0; i < wheels.size(); ++i)
-            wheels[i]->transform()->localPosition = eng::Vector3(i % 2 ? x : -x, y + 0.3f, static_cast<float>(i));
+            wheels[i]->transform()->SetLocalPosition(eng::Vector3(i % 2 ? x : -x, y + 0.3f, static_cast<float>(i)));
     }
 };
 

@@ -38,7 +38,7 @@ inline eng::GameObject* MakeGround() {
     hf->spacingX = hf->spacingZ = 4.0f;
     hf->heights.assign(static_cast<size_t>(hf->samplesX * hf->samplesZ), 0.0f);
     eng::GameObject* go = eng::GameObject::Create("Ground");
-    go->transform()->localPosition = eng::Vector3(-64.0f, 0.0f, -64.0f);
+    go->transform()->SetLocalPosition(eng::Vector3(-64.0f, 0.0f, -64.0f));
     go->AddComponent<eng::TerrainCollider>()->terrainData = hf;
     return go;
 }

@@ -167,7 +167,7 @@ TEST(VehicleMainPivot, TweensToAWorldPointAndBackUnderTheVehicle) {
     EXPECT_LT(glm::length(s.v->pivotPoint->position() - target), 0.02f);  // the body still settles under it
     s.v->ResetPivotPos();
     s.world.rt.RunFor(0.3);
-    EXPECT_LT(glm::length(s.v->pivotPoint->localPosition - eng::Vector3(0, 0.5f, 0)), 1e-4f);
+    EXPECT_LT(glm::length(s.v->pivotPoint->localPosition() - eng::Vector3(0, 0.5f, 0)), 1e-4f);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         else if (a.find(',') != std::string::npos) std::sscanf(a.c_str(), "%f,%f,%f", &at.x, &at.y, &at.z);
         else {
             eng::GameObject* go = eng::GameObject::Create(a);
-            go->transform()->localPosition = at;
+            go->transform()->SetLocalPosition(at);
             go->AddComponent<eng::ModelInstance>()->model = a;
             go->GetComponent<eng::ModelInstance>()->Build();
             // Only the top level of detail.

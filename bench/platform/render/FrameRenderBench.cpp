@@ -36,8 +36,8 @@ void BuildScene() {
         body->SetSharedMaterial(paint);
         for (int w = 0; w < 4; ++w) {
             GameObject* wh = GameObject::Create("Wheel", truck->transform());
-            wh->transform()->localPosition = {w % 2 ? 1.1f : -1.1f, -0.5f, w / 2 ? 1.4f : -1.4f};
-            wh->transform()->localRotation = Quat::Euler(0, 0, 90);
+            wh->transform()->SetLocalPosition({w % 2 ? 1.1f : -1.1f, -0.5f, w / 2 ? 1.4f : -1.4f});
+            wh->transform()->SetLocalRotation(Quat::Euler(0, 0, 90));
             auto* r = wh->AddComponent<MeshRenderer>();
             r->mesh = wheel;
         }

@@ -43,7 +43,7 @@ void BuildObjects(int objects, int renderers, int lodGroups) {
         Transform* parent = root->transform();
         for (int i = 1; i < 100; ++i) {
             GameObject* go = GameObject::Create("Piece", i % 10 == 0 ? root->transform() : parent);
-            go->transform()->localPosition = {static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)};
+            go->transform()->SetLocalPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
             parent = go->transform();
             if (i % 10 == 9) parent = root->transform();
         }
@@ -68,7 +68,7 @@ void BuildObjects(int objects, int renderers, int lodGroups) {
                 continue;
             }
             auto* r = GameObject::Create("Rock", root->transform())->AddComponent<MeshRenderer>();
-            r->transform()->localPosition = {0.0f, 0.5f, static_cast<float>(placedRenderers % 7)};
+            r->transform()->SetLocalPosition({0.0f, 0.5f, static_cast<float>(placedRenderers % 7)});
             r->mesh = mesh;
             r->SetSharedMaterial(material);
         }

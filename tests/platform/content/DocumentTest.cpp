@@ -63,9 +63,9 @@ TEST(Document, TemplateSetsPoseFlagsAndEveryKindOfField) {
     EXPECT_EQ(root->name, "Lamp");
     EXPECT_EQ(root->tag, "Light");
     EXPECT_EQ(root->layer, 4);
-    EXPECT_EQ(root->transform()->localPosition, Vector3(1, 2, 3));
+    EXPECT_EQ(root->transform()->localPosition(), Vector3(1, 2, 3));
     EXPECT_NEAR(root->transform()->localEulerAngles().y, 90.0f, 1e-3f);
-    EXPECT_EQ(root->transform()->localScale, Vector3(2, 2, 2));
+    EXPECT_EQ(root->transform()->localScale(), Vector3(2, 2, 2));
 
     auto* lamp = root->GetComponent<Lamp>();
     ASSERT_NE(lamp, nullptr);
@@ -93,7 +93,7 @@ TEST(Document, TemplateSetsPoseFlagsAndEveryKindOfField) {
 
     GameObject* arm = root->transform()->Find("Arm")->gameObject;
     GameObject* hingeObject = root->transform()->Find("Arm/Hinge")->gameObject;
-    EXPECT_EQ(arm->transform()->localPosition, Vector3(0, 1, 0));
+    EXPECT_EQ(arm->transform()->localPosition(), Vector3(0, 1, 0));
     EXPECT_FALSE(hingeObject->activeSelf());
     auto* hinge = hingeObject->GetComponent<Hinge>();
     ASSERT_NE(hinge, nullptr);

@@ -151,11 +151,11 @@ TEST_F(LifecycleTest, QueriesFindComponentsInHierarchyOrder) {
 
 TEST_F(LifecycleTest, WorldPoseThroughParents) {
     auto* parent = GameObject::Create("p");
-    parent->transform()->localPosition = {10, 0, 0};
-    parent->transform()->localRotation = Quat::Euler(0, 90, 0);
-    parent->transform()->localScale = Vector3(2.0f);
+    parent->transform()->SetLocalPosition({10, 0, 0});
+    parent->transform()->SetLocalRotation(Quat::Euler(0, 90, 0));
+    parent->transform()->SetLocalScale(Vector3(2.0f));
     auto* child = GameObject::Create("c", parent->transform());
-    child->transform()->localPosition = {0, 0, 1};
+    child->transform()->SetLocalPosition({0, 0, 1});
     const Vector3 p = child->transform()->position();
     EXPECT_NEAR(p.x, 12.0f, 1e-4f);
     EXPECT_NEAR(p.z, 0.0f, 1e-4f);
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, WorldPoseThroughParents) {
     // Reparenting keeps the world pose by default.
     child->transform()->SetParent(nullptr);
     EXPECT_NEAR(child->transform()->position().x, 12.0f, 1e-4f);
-    EXPECT_NEAR(child->transform()->localScale.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(child->transform()->localScale().x, 2.0f, 1e-4f);
 }
 
 namespace {
@@ -186,12 +186,12 @@ TEST_F(LifecycleTest, ChildrenAreActiveDuringParentAwake) {
 
 TEST_F(LifecycleTest, ReplacingTheTransformKeepsPoseAndChildren) {
     auto* parent = GameObject::Create("p");
-    parent->transform()->localPosition = {1, 2, 3};
+    parent->transform()->SetLocalPosition({1, 2, 3});
     auto* child = GameObject::Create("c", parent->transform());
     struct Wide : Transform {};
     auto* t = parent->AddComponent<Transform>();
     EXPECT_EQ(parent->transform(), t);
-    EXPECT_EQ(t->localPosition, Vector3(1, 2, 3));
+    EXPECT_EQ(t->localPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(child->transform()->parent(), t);
     EXPECT_EQ(parent->GetComponents<Transform>().size(), 1u);
 }

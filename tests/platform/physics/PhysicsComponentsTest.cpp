@@ -39,14 +39,14 @@ std::shared_ptr<HeightfieldData> FlatField(int samples, float spacing, float hei
 GameObject* MakeTerrain() {
     GameObject* go = GameObject::Create("Terrain");
     go->tag = "Ground";
-    go->transform()->localPosition = Vector3(-20.0f, 0.0f, -20.0f);
+    go->transform()->SetLocalPosition(Vector3(-20.0f, 0.0f, -20.0f));
     go->AddComponent<TerrainCollider>()->terrainData = FlatField(21, 2.0f);
     return go;
 }
 
 GameObject* MakeBox(const std::string& name, Vector3 at, Vector3 size = Vector3(1.0f), float mass = 10.0f) {
     GameObject* go = GameObject::Create(name);
-    go->transform()->localPosition = at;
+    go->transform()->SetLocalPosition(at);
     go->AddComponent<BoxCollider>()->size = size;
     go->AddComponent<Rigidbody>()->mass = mass;
     return go;
@@ -112,7 +112,7 @@ TEST(PhysicsComponents, RayReturnsTheColliderComponentItsObjectAndBody) {
     box->tag = "Cargo";
     box->layer = 5;
     GameObject* child = GameObject::Create("Lid", box->transform());
-    child->transform()->localPosition = Vector3(0.0f, 1.25f, 0.0f);
+    child->transform()->SetLocalPosition(Vector3(0.0f, 1.25f, 0.0f));
     child->AddComponent<BoxCollider>()->size = Vector3(2.0f, 0.5f, 2.0f);
     child->layer = 6;
     // Shapes, layers and poses reach the world at the next physics step.
@@ -169,14 +169,14 @@ TriggerScene MakeTriggerScene() {
     TriggerScene s;
     MakeTerrain();
     s.zone = GameObject::Create("Zone");
-    s.zone->transform()->localPosition = Vector3(0.0f, 3.0f, 0.0f);
+    s.zone->transform()->SetLocalPosition(Vector3(0.0f, 3.0f, 0.0f));
     auto* box = s.zone->AddComponent<BoxCollider>();
     box->size = Vector3(4.0f, 1.0f, 4.0f);
     box->isTrigger = true;
     s.zoneLog = s.zone->AddComponent<ContactRecorder>();
     s.zoneLog2 = s.zone->AddComponent<ContactRecorder>();
     s.ball = GameObject::Create("Ball");
-    s.ball->transform()->localPosition = Vector3(0.0f, 6.0f, 0.0f);
+    s.ball->transform()->SetLocalPosition(Vector3(0.0f, 6.0f, 0.0f));
     s.ball->AddComponent<SphereCollider>()->radius = 0.3f;
     s.ball->AddComponent<Rigidbody>();
     s.ballLog = s.ball->AddComponent<ContactRecorder>();
@@ -229,11 +229,11 @@ TEST(PhysicsComponents, ColliderOnAChildJoinsItsParentsBody) {
     HeadlessRuntime rt;
     MakeTerrain();
     GameObject* cart = GameObject::Create("Cart");
-    cart->transform()->localPosition = Vector3(0.0f, 2.0f, 0.0f);
+    cart->transform()->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
     auto* rb = cart->AddComponent<Rigidbody>();
     rb->mass = 50.0f;
     GameObject* chassis = GameObject::Create("Chassis", cart->transform());
-    chassis->transform()->localPosition = Vector3(0.0f, 1.0f, 0.0f);
+    chassis->transform()->SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f));
     chassis->AddComponent<BoxCollider>()->size = Vector3(2.0f, 1.0f, 3.0f);
     rt.Step();
     ASSERT_NE(rb->Body(), nullptr);

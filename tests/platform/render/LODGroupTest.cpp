@@ -86,11 +86,11 @@ TEST_F(LODGroupTest, BoundsComeFromTheRenderers) {
     EXPECT_NEAR(glm::length(t.group->localReferencePoint), 0.0f, 1e-5f);
 
     // Measured in the group's own space: moving and scaling the root moves and scales the box with it.
-    t.lod1->transform()->localPosition = {4, 0, 0};
+    t.lod1->transform()->SetLocalPosition({4, 0, 0});
     t.group->RecalculateBounds();
     EXPECT_NEAR(t.group->localReferencePoint.x, 2.0f, 1e-5f);
     EXPECT_NEAR(t.group->size, kBoxSide + 4.0f, 1e-5f);
-    t.root->transform()->localScale = Vector3(2.0f);
+    t.root->transform()->SetLocalScale(Vector3(2.0f));
     t.group->RecalculateBounds();
     EXPECT_NEAR(t.group->localReferencePoint.x, 2.0f, 1e-4f);
     EXPECT_NEAR(t.group->size, kBoxSide + 4.0f, 1e-4f);

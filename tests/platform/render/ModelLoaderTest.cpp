@@ -57,12 +57,12 @@ TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
     ASSERT_EQ(tree->transform()->childCount(), 1u);
     GameObject* body = tree->transform()->GetChild(0)->gameObject;
     EXPECT_EQ(body->name, "Body_LOD0");
-    EXPECT_NEAR(body->transform()->localPosition.x, 1.5f, 1e-6f);  // x comes back on the right side
-    EXPECT_NEAR(body->transform()->localPosition.z, -2.0f, 1e-6f);
-    EXPECT_NEAR(Quat::EulerAngles(body->transform()->localRotation).y, 30.0f, 1e-3f);
+    EXPECT_NEAR(body->transform()->localPosition().x, 1.5f, 1e-6f);  // x comes back on the right side
+    EXPECT_NEAR(body->transform()->localPosition().z, -2.0f, 1e-6f);
+    EXPECT_NEAR(Quat::EulerAngles(body->transform()->localRotation()).y, 30.0f, 1e-3f);
     Transform* points = body->transform()->Find("PartInstallPoints");
     ASSERT_NE(points, nullptr);
-    EXPECT_NEAR(points->localPosition.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(points->localPosition().x, 0.25f, 1e-6f);
 
     auto* r = body->GetComponent<MeshRenderer>();
     ASSERT_NE(r, nullptr);

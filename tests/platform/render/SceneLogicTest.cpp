@@ -250,7 +250,7 @@ TEST_F(NullDeviceTest, MaterialInstancesAreOwnedByOneRenderer) {
 
 TEST_F(NullDeviceTest, RendererBoundsFollowTheTransform) {
     auto* r = AddBox("A", {10, 0, 0});
-    r->transform()->localScale = {2, 1, 1};
+    r->transform()->SetLocalScale({2, 1, 1});
     Bounds b = r->bounds();
     EXPECT_NEAR(b.min.x, 9, 1e-5f);
     EXPECT_NEAR(b.max.x, 11, 1e-5f);

@@ -52,8 +52,8 @@ TEST(RectTransformTest, PivotAndAnchoredPositionPlaceThePivotPoint) {
     EXPECT_FLOAT_EQ(w.yMax(), 1070);
     EXPECT_FLOAT_EQ(w.x, 1860);
     r->SyncLocalPosition();
-    EXPECT_FLOAT_EQ(r->localPosition.x, 1910);
-    EXPECT_FLOAT_EQ(r->localPosition.y, 1070);
+    EXPECT_FLOAT_EQ(r->localPosition().x, 1910);
+    EXPECT_FLOAT_EQ(r->localPosition().y, 1070);
 }
 
 TEST(CanvasTest, ScalesReferenceLayoutToTheScreen) {
@@ -199,7 +199,7 @@ TEST(RectTransformTest, ReplacingThePlainTransformKeepsPlaceChildrenAndPose) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* go = GameObject::Create("Element", parent->transform());
     GameObject* child = GameObject::Create("Child", go->transform());
-    go->transform()->localScale = Vector3(2.0f);
+    go->transform()->SetLocalScale(Vector3(2.0f));
     RectTransform* r = AddRectTransform(go);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(go->transform(), r);
@@ -207,7 +207,7 @@ TEST(RectTransformTest, ReplacingThePlainTransformKeepsPlaceChildrenAndPose) {
     EXPECT_EQ(r->parent(), parent->transform());
     EXPECT_EQ(child->transform()->parent(), r);
     EXPECT_EQ(parent->transform()->Find("Element/Child"), child->transform());
-    EXPECT_EQ(r->localScale, Vector3(2.0f));
+    EXPECT_EQ(r->localScale(), Vector3(2.0f));
     EXPECT_EQ(AddRectTransform(go), r);  // already one: the same
     rt.Step();
 }

@@ -119,8 +119,8 @@ TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
         rt->anchorMin = {Random::Range(0.0f, 0.5f), Random::Range(0.0f, 0.5f)};
         rt->anchorMax = rt->anchorMin + Vector2(Random::Range(0.0f, 0.5f), Random::Range(0.0f, 0.5f));
         rt->pivot = {Random::Range(0.0f, 1.0f), Random::Range(0.0f, 1.0f)};
-        if (i % 7 == 0) rt->localRotation = Quat::Euler(0, 0, Random::Range(-40.0f, 40.0f));
-        if (i % 5 == 0) rt->localScale = {Random::Range(0.5f, 1.5f), Random::Range(0.5f, 1.5f), 1};
+        if (i % 7 == 0) rt->SetLocalRotation(Quat::Euler(0, 0, Random::Range(-40.0f, 40.0f)));
+        if (i % 5 == 0) rt->SetLocalScale({Random::Range(0.5f, 1.5f), Random::Range(0.5f, 1.5f), 1});
         if (i % 9 == 0) {
             auto* g = rt->gameObject->AddComponent<CanvasGroup>();
             g->alpha = Random::Range(0.2f, 1.0f);
@@ -151,8 +151,8 @@ TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
     for (Transform* t : parents) {
         auto* rt = dynamic_cast<RectTransform*>(t);
         if (!rt || t == canvas->transform()) continue;
-        EXPECT_NEAR(rt->localPosition.x, rt->ComputedLocalPosition().x, 1e-3f);
-        EXPECT_NEAR(rt->localPosition.y, rt->ComputedLocalPosition().y, 1e-3f);
+        EXPECT_NEAR(rt->localPosition().x, rt->ComputedLocalPosition().x, 1e-3f);
+        EXPECT_NEAR(rt->localPosition().y, rt->ComputedLocalPosition().y, 1e-3f);
     }
 }
 

@@ -32,7 +32,7 @@ GameObject* MakeRunway() {
     hf->heights.assign(static_cast<size_t>(hf->samplesX * hf->samplesZ), 0.0f);
     GameObject* go = GameObject::Create("Runway");
     go->tag = "Ground";
-    go->transform()->localPosition = Vector3(-32.0f, 0.0f, -500.0f);
+    go->transform()->SetLocalPosition(Vector3(-32.0f, 0.0f, -500.0f));
     go->AddComponent<TerrainCollider>()->terrainData = hf;
     return go;
 }
@@ -41,13 +41,13 @@ GameObject* MakeRunway() {
 // a visual under it: the tree a vehicle template is made of.
 GameObject* MakeTruck(const Vector3& at) {
     GameObject* root = GameObject::Create("Truck");
-    root->transform()->localPosition = at;
+    root->transform()->SetLocalPosition(at);
     auto* rb = root->AddComponent<Rigidbody>();
     rb->mass = 2000.0f;
     rb->SetCenterOfMass(Vector3(0.0f, 0.35f, 0.0f));
     GameObject* chassis = GameObject::Create("Chassis", root->transform());
     chassis->layer = 8;
-    chassis->transform()->localPosition = Vector3(0.0f, 0.65f, 0.0f);
+    chassis->transform()->SetLocalPosition(Vector3(0.0f, 0.65f, 0.0f));
     chassis->AddComponent<BoxCollider>()->size = Vector3(1.9f, 0.9f, 4.4f);
 
     auto* vc = root->AddComponent<VehicleController>();
@@ -74,7 +74,7 @@ GameObject* MakeTruck(const Vector3& at) {
     std::vector<WheelController*> wheels;
     for (const auto& p : places) {
         GameObject* w = GameObject::Create(p.name, wheelsRoot->transform());
-        w->transform()->localPosition = Vector3(p.x, 0.25f, p.z);
+        w->transform()->SetLocalPosition(Vector3(p.x, 0.25f, p.z));
         GameObject* visual = GameObject::Create("Visual", w->transform());
         auto* wc = w->AddComponent<WheelController>();
         wc->visual = visual->transform();
@@ -165,7 +165,8 @@ TEST(VehicleComponents, SettingsWrittenOnTheComponentReachTheSimulation) {
     EXPECT_FLOAT_EQ(s.FindWheelGroup("rear")->steerCoefficient, -0.5f);
     EXPECT_FLOAT_EQ(s.Wheels()[0]->settings.radius, 0.5f);
     // Moving a wheel object moves its mount point.
-    vc->Wheels()[1]->transform()->localPosition.x = 1.1f;
+    eng::Transform* moved = vc->Wheels()[1]->transform();
+    moved->SetLocalPosition({1.1f, moved->localPosition().y, moved->localPosition().z});
     rt.RunFor(0.05);
     EXPECT_NEAR(s.Wheels()[1]->settings.mountPoint.x, 1.1f, 1e-4f);
 }
