@@ -122,6 +122,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::Application::SetIdentity("offroad", OFFROAD_CONTENT_DIR);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

@@ -8,14 +8,35 @@ if(OFFROAD_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# offroad_library(name SOURCES ... DEPS ...)
+# offroad_library(name SOURCES ... DEPS ... PRIVATE_DEPS ...), called from the library's folder.
+# A library's include root holds its own folder and nothing else, so a file of it can include its
+# own headers and those of the libraries it depends on (their roots come with them), never a header
+# of a library above it. The roots are trees of links under the build folder:
+#   build/include/offroad_physics/platform/physics -> <source>/platform/physics
 function(offroad_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  offroad_include_root(${name} PUBLIC)
   target_compile_options(${name} PRIVATE ${OFFROAD_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
+
+# Gives target the include root of the folder it is declared in.
+function(offroad_include_root target scope)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# Programs run from the build tree take the game's name and this source tree's content folder.
+add_library(offroad_source_identity OBJECT ${CMAKE_CURRENT_LIST_DIR}/SourceTreeIdentity.cpp)
+target_include_directories(offroad_source_identity PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(offroad_source_identity PRIVATE OFFROAD_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 
 # offroad_test(name SOURCES ... DEPS ...): one GoogleTest executable, its cases listed in CTest.
 function(offroad_test name)
@@ -25,7 +46,7 @@ function(offroad_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OFFROAD_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} offroad_source_identity GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OFFROAD_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()
@@ -37,5 +58,5 @@ function(offroad_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OFFROAD_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} offroad_source_identity benchmark::benchmark benchmark::benchmark_main)
 endfunction()

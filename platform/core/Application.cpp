@@ -16,7 +16,21 @@ std::function<bool(const std::string&)>& Opener() {
     return opener;
 }
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+struct Identity {
+    std::string name;
+    std::string contentDirectory;
+};
+Identity& TheIdentity() {
+    static Identity identity;
+    return identity;
+}
 }  // namespace
+
+void Application::SetIdentity(std::string name, std::string contentDirectory) {
+    TheIdentity() = {std::move(name), std::move(contentDirectory)};
+}
+const std::string& Application::Name() { return TheIdentity().name; }
+const std::string& Application::ContentDirectory() { return TheIdentity().contentDirectory; }
 
 long long Application::UnixMillis() {
     if (MillisSource()) return MillisSource()();

@@ -6,6 +6,13 @@
 namespace eng {
 
 namespace Application {
+// Who the application is, told by the executable before anything reads a path: its name names the
+// data folder, and its content folder is the streaming-assets folder unless a flag says otherwise.
+void SetIdentity(std::string name, std::string contentDirectory);
+// Empty until set.
+const std::string& Name();
+const std::string& ContentDirectory();
+
 // Milliseconds since the Unix epoch, UTC. Tests may replace the source.
 long long UnixMillis();
 void SetUnixMillisSource(std::function<long long()> source);

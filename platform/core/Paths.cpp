@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/AtomicFile.h"
 
 #include <cstdio>
@@ -8,23 +9,21 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef OFFROAD_DEFAULT_CONTENT_DIR
-#define OFFROAD_DEFAULT_CONTENT_DIR "content"
-#endif
-
 namespace eng {
 
 namespace {
 std::string& DataPath() {
     static std::string path = [] {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/offroad";
-        if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/offroad";
-        return std::string("./offroad-data");
+        const std::string name = Application::Name().empty() ? std::string("game") : Application::Name();
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
+        if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + name;
+        return "./" + name + "-data";
     }();
     return path;
 }
 std::string& ContentPath() {
-    static std::string path = OFFROAD_DEFAULT_CONTENT_DIR;
+    static std::string path =
+        Application::ContentDirectory().empty() ? std::string("content") : Application::ContentDirectory();
     return path;
 }
 }  // namespace

@@ -5,10 +5,11 @@
 namespace eng {
 
 namespace Paths {
-// Without a call to SetPersistentDataPath: $XDG_DATA_HOME/offroad, else ~/.local/share/offroad.
+// Without a call to SetPersistentDataPath: $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME being
+// the application's name (Application::SetIdentity).
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(const std::string& path);
-// Without a call to SetStreamingAssetsPath: the content/ folder of the source tree the build came from.
+// Without a call to SetStreamingAssetsPath: the application's content folder (Application::SetIdentity).
 const std::string& StreamingAssetsPath();
 void SetStreamingAssetsPath(const std::string& path);
 // Creates the folder and its parents; false when that fails.

@@ -1,0 +1,24 @@
+# Tests of the layering: a file of a library compiled with that library's include roots must not
+# find the headers of a library above it. Each probe is a target left out of the normal build; the
+# test builds it and expects the compiler to refuse (or, for the control probe, to accept).
+function(offroad_layer_probe name library header expect_refusal)
+  if(NOT TARGET ${library})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cpp)
+  file(WRITE ${source} "#include \"${header}\"\n")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE ${library})
+  add_test(NAME Layering.${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  # One build of the tree at a time.
+  set_tests_properties(Layering.${name} PROPERTIES RESOURCE_LOCK offroad_build_tree)
+  if(expect_refusal)
+    set_tests_properties(Layering.${name} PROPERTIES WILL_FAIL TRUE)
+  endif()
+endfunction()
+
+offroad_layer_probe(layer_probe_physics_sees_core offroad_physics "platform/core/Log.h" FALSE)
+offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/render/Mesh.h" TRUE)
+offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
+offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/GameData.h" TRUE)
