@@ -7,6 +7,12 @@ if(OFFROAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The engine's contract checks (platform/core/DebugCheck.h): in debug and sanitizer builds, for every
+# file alike, since inline code in headers uses them.
+option(OFFROAD_DEBUG_CHECKS "Compile the engine's contract checks" OFF)
+if(OFFROAD_DEBUG_CHECKS OR OFFROAD_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_definitions(OFFROAD_DEBUG_CHECKS)
+endif()
 
 # offroad_library(name SOURCES ... DEPS ... PRIVATE_DEPS ...), called from the library's folder.
 # A library's include root holds its own folder and nothing else, so a file of it can include its

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/DebugCheck.h"
 #include "platform/core/RecordCopies.h"
 
 namespace eng {
@@ -83,8 +84,17 @@ public:
         if (!p || static_cast<const Object*>(p)->IsDestroyed()) return nullptr;
         return p;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only on a live target: test the handle first where it may be gone.
+    T* operator->() const {
+        T* p = Get();
+        ENG_DEBUG_CHECK(p, "'->' on a handle whose target is destroyed or was never set");
+        return p;
+    }
+    T& operator*() const {
+        T* p = Get();
+        ENG_DEBUG_CHECK(p, "'*' on a handle whose target is destroyed or was never set");
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/DebugCheck.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -54,6 +55,7 @@ struct RuntimeState {
     int nextHookId = 1;
     bool paused = false;
     bool componentsDirty = false;
+    bool ticking = false;
 };
 
 RuntimeState& S() {
@@ -348,6 +350,13 @@ void GameObject::LeaveDestroyed(const std::vector<GameObject*>& tornDown) {
 
 void Runtime::Tick() {
     auto& s = S();
+    // A frame run from inside a frame would resume routines and destroy objects under the callers.
+    ENG_DEBUG_CHECK(!s.ticking, "Runtime::Tick called from inside a frame");
+    struct Ticking {
+        bool& flag;
+        explicit Ticking(bool& f) : flag(f) { flag = true; }
+        ~Ticking() { flag = false; }
+    } ticking(s.ticking);
     // 1. time
     const double now = s.clock->Now();
     if (s.lastNow < 0) s.lastNow = now;
@@ -424,6 +433,7 @@ void Runtime::Tick() {
 
 void Runtime::Reset() {
     auto& s = S();
+    ENG_DEBUG_CHECK(!s.ticking, "Runtime::Reset called from inside a frame");
     RunHooks(HookKind::Reset);
     Tweens::KillAll();
     SceneManager::Reset();

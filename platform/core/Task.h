@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DebugCheck.h"
 #include "platform/core/Routine.h"
 
 namespace eng {
@@ -101,16 +102,21 @@ public:
     bool IsFaulted() const { return state && state->done && state->error; }
     // The result; rethrows the task's error. Only once completed.
     T& Result() const {
+        ENG_DEBUG_CHECK(state, "result of an empty task (one that no coroutine or source made)");
         if (!state || !state->done) throw std::logic_error("task result read before it completed");
         if (state->error) std::rethrow_exception(state->error);
         return *state->value;
     }
     void OnCompleted(std::function<void()> fn) const {
+        ENG_DEBUG_CHECK(state, "an empty task never completes");
         if (state->done) fn();
         else state->callbacks.push_back(std::move(fn));
     }
 
-    bool await_ready() const noexcept { return !state || state->done; }
+    bool await_ready() const noexcept {
+        ENG_DEBUG_CHECK(state, "awaiting an empty task");
+        return !state || state->done;
+    }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const { detail::AwaitTask(state, h); }
     T await_resume() const { return Result(); }
@@ -147,15 +153,20 @@ public:
     bool IsCompleted() const { return state && state->done; }
     bool IsFaulted() const { return state && state->done && state->error; }
     void Result() const {
+        ENG_DEBUG_CHECK(state, "result of an empty task (one that no coroutine or source made)");
         if (!state || !state->done) throw std::logic_error("task result read before it completed");
         if (state->error) std::rethrow_exception(state->error);
     }
     void OnCompleted(std::function<void()> fn) const {
+        ENG_DEBUG_CHECK(state, "an empty task never completes");
         if (state->done) fn();
         else state->callbacks.push_back(std::move(fn));
     }
 
-    bool await_ready() const noexcept { return !state || state->done; }
+    bool await_ready() const noexcept {
+        ENG_DEBUG_CHECK(state, "awaiting an empty task");
+        return !state || state->done;
+    }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const { detail::AwaitTask(state, h); }
     void await_resume() const { Result(); }
