@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/TypeRegistry.h"
+#include "tests/platform/core/CopyKeepsFields.h"
 #include "tests/platform/core/SampleRecords.h"
 
 using namespace eng;
@@ -34,6 +35,16 @@ class Garage : public Component {
     sample::Game game;
     std::shared_ptr<sample::Vehicle> favourite;
     ENG_FIELDS(Garage, vehicles, game, favourite)
+};
+
+// A copy written by hand that forgot its newest field.
+class Forgetful : public Component {
+    ENG_COMPONENT(Forgetful)
+    Forgetful() = default;
+    Forgetful(const Forgetful& o) : Component(o), speed(o.speed) {}
+    float speed = 1.0f;
+    std::string label = "a";
+    ENG_FIELDS(Forgetful, speed, label)
 };
 
 class InstantiateTest : public ::testing::Test {
@@ -150,4 +161,16 @@ TEST_F(InstantiateTest, CopiedRecordsAreTheCopysOwn) {
     auto* second = Instantiate(templ.get())->GetComponent<Garage>();
     EXPECT_NE(second->vehicles[0], copy->vehicles[0]);
     EXPECT_EQ(second->vehicles[0]->paintData->paint, "metallic");
+}
+
+TEST_F(InstantiateTest, TheFieldCheckFindsAFieldACopyLeavesOut) {
+    ComponentFields::Register<Forgetful>();
+    ComponentFields::Register<Garage>();
+    const auto forgetful = testing_support::CheckCopyKeepsFields("Forgetful");
+    EXPECT_EQ(forgetful.changed, (std::vector<std::string>{"speed", "label"}));
+    EXPECT_EQ(forgetful.lost, std::vector<std::string>{"label"});
+    // A defaulted copy keeps them all.
+    const auto garage = testing_support::CheckCopyKeepsFields("Garage");
+    EXPECT_FALSE(garage.changed.empty());
+    EXPECT_TRUE(garage.lost.empty());
 }
