@@ -14,8 +14,12 @@ namespace {
 std::shared_ptr<GameObject> Shared(GameObject* o) { return std::static_pointer_cast<GameObject>(o->shared_from_this()); }
 }  // namespace
 
+struct GameObject::Made : GameObject {};
+
+std::shared_ptr<GameObject> GameObject::Make() { return std::make_shared<Made>(); }
+
 std::shared_ptr<GameObject> GameObject::CreateDetached(std::string name) {
-    std::shared_ptr<GameObject> object(new GameObject());
+    std::shared_ptr<GameObject> object = Make();
     object->name = std::move(name);
     object->activeInTree = false;
     auto t = std::make_shared<Transform>();
@@ -262,7 +266,7 @@ GameObject::~GameObject() {
 
 std::shared_ptr<GameObject> CloneTree(const GameObject* source,
                                       std::unordered_map<const Object*, std::shared_ptr<Object>>& map) {
-    std::shared_ptr<GameObject> copy(new GameObject());
+    std::shared_ptr<GameObject> copy = GameObject::Make();
     copy->name = source->name;
     copy->tag = source->tag;
     copy->layer = source->layer;

@@ -78,6 +78,9 @@ private:
     friend void DontDestroyOnLoad(GameObject* object);
     friend std::shared_ptr<GameObject> CloneTree(const GameObject*, std::unordered_map<const Object*, std::shared_ptr<Object>>&);
     GameObject() = default;
+    // One allocation for the object and its count, though only the engine may make one.
+    struct Made;
+    static std::shared_ptr<GameObject> Make();
     void destroyedFlag();
     // Runs the destroy callbacks of the whole tree, children first. The children leave this object
     // in one sweep; this object stays where it is until LeaveDestroyed, so that destroying many

@@ -338,14 +338,20 @@ void GameObject::LeaveDestroyed(const std::vector<GameObject*>& tornDown) {
     std::sort(lists.begin(), lists.end());
     lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
     std::vector<std::shared_ptr<GameObject>> leaving;  // alive until every list is swept
-    for (auto* list : lists)
-        std::erase_if(*list, [&](const std::shared_ptr<GameObject>& o) {
-            if (!o->tornDown) return false;
-            o->transformComponent->LinkParent(nullptr);
-            o->ownerScene = nullptr;
-            leaving.push_back(o);
-            return true;
-        });
+    for (auto* list : lists) {
+        size_t kept = 0;
+        for (auto& o : *list) {
+            if (o->tornDown) {
+                o->transformComponent->LinkParent(nullptr);
+                o->ownerScene = nullptr;
+                leaving.push_back(std::move(o));
+            } else {
+                if (&(*list)[kept] != &o) (*list)[kept] = std::move(o);
+                ++kept;
+            }
+        }
+        list->resize(kept);
+    }
 }
 
 void Runtime::Tick() {

@@ -106,8 +106,8 @@ bool SceneManager::Activate(AsyncOperation& op) {
     auto& s = S();
     // The old scene goes first: its objects get OnDisable and OnDestroy before the new ones wake.
     if (s.active) {
-        auto roots = s.active->roots;
-        for (auto& r : roots) Destroy(r.get());
+        // Destroy only marks and queues; the list changes when the queue is flushed.
+        for (auto& r : s.active->roots) Destroy(r.get());
         Runtime::FlushDestroys();
     }
     auto scene = std::make_unique<Scene>();
