@@ -32,7 +32,8 @@ void BM_SceneUnload(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         eng::SceneManager::LoadScene("Big");
-        runtime.Step();
+        runtime.Step();  // activates it
+        runtime.Step();  // its components start and settle, as a played scene's have
         state.ResumeTiming();
         eng::SceneManager::LoadScene("Empty");
         runtime.Step();
