@@ -39,12 +39,19 @@ struct LOD {
     ENG_FIELDS(LOD, screenRelativeTransitionHeight, renderers)
 };
 
-class LODGroup : public Component {
+// A copy chooses for itself: it is subscribed to no camera and has chosen nothing yet.
+struct LODGroupRunning {
+    int forced = -1;
+    int current = -1;
+    Handle<Camera> followed;
+    ListenerId listener = 0;
+};
+
+class LODGroup : public Component, private RunningState<LODGroupRunning> {
     ENG_COMPONENT(LODGroup)
 
     LODGroup() = default;
-    // A copy chooses for itself: it is subscribed to no camera and has chosen nothing yet.
-    LODGroup(const LODGroup& other);
+    LODGroup(const LODGroup&) = default;
     ~LODGroup() override;
 
     std::vector<LOD> lods;
@@ -92,11 +99,6 @@ private:
     void Show(int level);
     void Follow(Camera* camera);
     void Unfollow();
-
-    int forced = -1;
-    int current = -1;
-    Handle<Camera> followed;
-    ListenerId listener = 0;
 };
 
 }  // namespace eng

@@ -116,7 +116,7 @@ TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
 }
 
 TEST(ContentDataTest, TheLivePlayerStateIsNotTheTemplates) {
-    RegisterFrameTypes();
+    RegisterGameTypes();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
