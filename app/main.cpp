@@ -22,9 +22,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiPainter.h"
 
 namespace {
@@ -129,10 +129,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    if (!options.dataDir.empty()) eng::Paths::SetPersistentDataPath(options.dataDir);
-    if (!options.contentDir.empty()) eng::Paths::SetStreamingAssetsPath(options.contentDir);
-    if (!eng::Paths::EnsureDirectory(eng::Paths::PersistentDataPath())) {
-        std::fprintf(stderr, "offroad: cannot create data folder %s\n", eng::Paths::PersistentDataPath().c_str());
+    if (!options.dataDir.empty()) eng::Paths::SetDataFolder(options.dataDir);
+    if (!options.contentDir.empty()) eng::Paths::SetContentFolder(options.contentDir);
+    if (!eng::Paths::EnsureDirectory(eng::Paths::DataFolder())) {
+        std::fprintf(stderr, "offroad: cannot create data folder %s\n", eng::Paths::DataFolder().c_str());
         return 1;
     }
     eng::Random::InitState(options.hasSeed ? options.seed
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     }
 
     // A window on a desktop opens the privacy and terms pages in the browser; headless runs log them.
-    if (window && !options.headless) eng::Application::SetUrlOpener(eng::Window::OpenURL);
+    if (window && !options.headless) eng::Application::SetUrlOpener(eng::Window::OpenWebAddress);
 
     eng::VirtualClock virtualClock;
     eng::WallClock wallClock;
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     offroad::RegisterSettingsToolsTypes();
     offroad::RegisterScenes();
     // Without its first scene the game has nothing to run: that ends it, not a black screen.
-    auto firstScene = eng::SceneManager::LoadSceneAsync(offroad::FirstSceneName());
+    auto firstScene = eng::SceneManager::LoadSceneInBackground(offroad::FirstSceneName());
     auto cannotRun = [&](const std::string& why) {
         std::fprintf(stderr, "offroad: cannot run: %s\n", why.c_str());
         eng::Runtime::Reset();
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
         if (last) takeScreenshot();
         if (window) window->Present();
         if (last) break;
-        const int target = eng::QualitySettings::targetFrameRate() > 0 ? eng::QualitySettings::targetFrameRate() : 60;
+        const int target = eng::QualityLevels::targetFrameRate() > 0 ? eng::QualityLevels::targetFrameRate() : 60;
         if (!options.headless) {
             // Vertical sync usually paces the loop already; this holds a lower target, and a
             // display that does not block on swaps.

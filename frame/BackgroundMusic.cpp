@@ -11,12 +11,12 @@ eng::Handle<BackgroundMusic> BackgroundMusic::instance;
 
 void BackgroundMusic::Awake() {
     instance = this;
-    if (!audioSource) audioSource = GetComponent<eng::AudioSource>();
-    if (!audioSource) audioSource = gameObject->AddComponent<eng::AudioSource>();
+    if (!audioSource) audioSource = FindComponent<eng::AudioSource>();
+    if (!audioSource) audioSource = gameObject->AttachComponent<eng::AudioSource>();
     initVolume = audioSource->volume;
     if (!menuAudioClip && !menuAudioClipPath.empty()) {
         std::string why;
-        menuAudioClip = eng::AudioClip::LoadWavFile(eng::Paths::StreamingAssetsPath() + "/" + menuAudioClipPath, &why);
+        menuAudioClip = eng::AudioClip::LoadWavFile(eng::Paths::ContentFolder() + "/" + menuAudioClipPath, &why);
         if (!menuAudioClip) eng::Log::Warning("BackgroundMusic: cannot read " + menuAudioClipPath + ": " + why);
     }
 }
@@ -56,7 +56,7 @@ void BackgroundMusic::StopClip() {
                     0.0f, kFadeSeconds)
         .SetTarget(this)
         .SetGuard(weak_from_this())
-        .OnComplete([s] {
+        .WhenDone([s] {
             if (auto* src = s.Get()) src->Stop();
         });
 }

@@ -18,23 +18,23 @@ CameraQuality::CameraQuality(const CameraQuality& other)
       postProcessingFeatureName(other.postProcessingFeatureName) {}
 
 void CameraQuality::Awake() {
-    if (!camera) camera = GetComponent<eng::Camera>();
+    if (!camera) camera = FindComponent<eng::Camera>();
     eng::Camera* cam = camera.Get();
     if (!cam) return;
     hooked = cam;
     eng::Handle<CameraQuality> self(this);
-    preId = cam->onPreRender.AddListener([self](eng::Camera* c) {
+    preId = cam->beforeDraw.Subscribe([self](eng::Camera* c) {
         if (auto* q = self.Get()) q->BeforeDraw(c);
     });
-    postId = cam->onPostRender.AddListener([self](eng::Camera* c) {
+    postId = cam->afterDraw.Subscribe([self](eng::Camera* c) {
         if (auto* q = self.Get()) q->AfterDraw(c);
     });
 }
 
 void CameraQuality::OnDestroy() {
     if (eng::Camera* cam = hooked.Get()) {
-        cam->onPreRender.RemoveListener(preId);
-        cam->onPostRender.RemoveListener(postId);
+        cam->beforeDraw.Unsubscribe(preId);
+        cam->afterDraw.Unsubscribe(postId);
     }
 }
 
@@ -81,7 +81,7 @@ void CameraQuality::FindFeatures() {
 
 void CameraQuality::BeforeDraw(eng::Camera* drawn) {
     scaledThisDraw = false;
-    if (!drawn || !IsActiveAndEnabled() || renderScale >= 1.0f || renderScale <= 0.0f) return;
+    if (!drawn || !IsEnabledAndActive() || renderScale >= 1.0f || renderScale <= 0.0f) return;
     rememberedRect = drawn->rect;
     drawn->rect.width *= renderScale;
     drawn->rect.height *= renderScale;
@@ -97,14 +97,14 @@ void CameraQuality::AfterDraw(eng::Camera* drawn) {
     eng::RenderDevice& device = eng::Graphics::device();
     if (device.isNull()) return;
     eng::Image target;
-    if (!device.ReadPixels(drawn->targetTexture.get(), target)) return;
+    if (!device.ReadBackPixels(drawn->renderTarget.get(), target)) return;
     // Pixel rectangles count from the bottom; the picture's rows from the top.
     const int sw = std::max(1, static_cast<int>(small.z)), sh = std::max(1, static_cast<int>(small.w));
     eng::Image reduced(sw, sh);
     const int x0 = static_cast<int>(small.x), yTop = target.height() - static_cast<int>(small.y) - sh;
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x) {
-            eng::Color32 c = target.GetPixel(x0 + x, yTop + y);
+            eng::ColorBytes c = target.GetPixel(x0 + x, yTop + y);
             c.a = 255;
             reduced.SetPixel(x, y, c);
         }
@@ -117,7 +117,7 @@ void CameraQuality::AfterDraw(eng::Camera* drawn) {
     const float top = target.height() - full.y - full.w;
     canvas->DrawImage(texture, {full.x, top}, {full.x + full.z, top + full.w});
     canvas->End();
-    canvas->Submit(drawn->targetTexture.get());
+    canvas->Submit(drawn->renderTarget.get());
 }
 
 }  // namespace offroad

@@ -7,7 +7,7 @@ namespace offroad {
 namespace {
 eng::ui::Text* TextAt(eng::Transform* root, const char* path) {
     eng::Transform* t = root->Find(path);
-    return t ? t->gameObject->GetComponent<eng::ui::Text>() : nullptr;
+    return t ? t->gameObject->FindComponent<eng::ui::Text>() : nullptr;
 }
 }  // namespace
 

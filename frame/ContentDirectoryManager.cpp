@@ -14,7 +14,7 @@ void ContentDirectoryManager::Update() {
 
 void ContentDirectoryManager::Register(const std::string& directoryName) {
     eng::ContentDirectory handle =
-        eng::ContentLoader::RegisterDirectory(eng::Paths::StreamingAssetsPath() + "/" + directoryName);
+        eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/" + directoryName);
     if (handle.valid() && std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
 }
 

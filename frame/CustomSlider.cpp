@@ -8,7 +8,7 @@ namespace offroad {
 
 void CustomSlider::Start() {
     Slider::Start();
-    onValueChanged.AddListener([this](float) {
+    onValueChanged.Subscribe([this](float) {
         RefreshValueLabel();
         OnValueChanged.Invoke(this);
     });

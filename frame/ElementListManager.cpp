@@ -17,7 +17,7 @@ ItemElement* ElementListManager::AddElement(eng::GameObject* elementTemplate, st
     if (!elementTemplate) return nullptr;
     eng::Transform* parent = contentPanel ? static_cast<eng::Transform*>(contentPanel.Get()) : transform();
     eng::GameObject* row = eng::Instantiate(elementTemplate, parent);
-    ItemElement* element = row ? row->GetComponent<ItemElement>() : nullptr;
+    ItemElement* element = row ? row->FindComponent<ItemElement>() : nullptr;
     if (!element) {
         eng::Log::Error("ElementListManager " + list_id + ": the row template holds no ItemElement");
         if (row) eng::Destroy(row);
@@ -78,8 +78,8 @@ void ElementListManager::ClearList() {
 }
 
 void ElementListManager::ScrollToFirst() {
-    if (auto* c = contentPanel.Get()) eng::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(c);
-    if (auto* s = scrollRect.Get()) s->SetHorizontalNormalizedPosition(0.0f);
+    if (auto* c = contentPanel.Get()) eng::ui::LayoutRebuilder::RebuildLayoutNow(c);
+    if (auto* s = scrollRect.Get()) s->SetHorizontalScrollFraction(0.0f);
 }
 
 }  // namespace offroad

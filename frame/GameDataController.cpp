@@ -27,7 +27,7 @@ GameDataController::GameDataController() {
 
 void GameDataController::Awake() {
     instance = this;
-    saveFile = eng::Paths::PersistentDataPath() + "/gamedata.json";
+    saveFile = eng::Paths::DataFolder() + "/gamedata.json";
 }
 
 void GameDataController::OnDestroy() {

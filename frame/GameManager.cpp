@@ -22,7 +22,7 @@ std::shared_ptr<eng::Texture> LoadPicture(const eng::TextureRef& ref) {
     if (ref.empty()) return nullptr;
     eng::Image picture;
     std::string why;
-    if (!eng::Png::ReadFile(eng::Paths::StreamingAssetsPath() + "/" + ref.path, picture, &why)) {
+    if (!eng::Png::ReadFile(eng::Paths::ContentFolder() + "/" + ref.path, picture, &why)) {
         eng::Log::Error("GameManager: cannot read " + ref.path + ": " + why);
         return nullptr;
     }
@@ -50,14 +50,14 @@ std::string GameManager::DefaultNickname(long long unixMillis) {
 eng::Routine GameManager::Initialize() {
     if (auto* controller = GameDataController::instance.Get()) controller->LoadData();
     if (GameData* data = GameData::instance.Get(); data && data->user_nickname.empty()) {
-        co_await eng::WaitForSeconds{0.2f};
+        co_await eng::WaitSeconds{0.2f};
         if (GameData* d = GameData::instance.Get()) {
             d->user_nickname = DefaultNickname(eng::Application::UnixMillis());
             if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
         }
     }
     // The task board joins here once it exists.
-    if (FBManager* fb = GetComponent<FBManager>()) co_await fb->Initialize();
+    if (FBManager* fb = FindComponent<FBManager>()) co_await fb->Initialize();
 }
 
 std::string GameManager::GetTimerFormat(float seconds) {

@@ -28,7 +28,7 @@ bool DrawAndRead(eng::Camera& camera, const eng::Color& background, int x, int y
     camera.backgroundColor = background;
     camera.Render();
     eng::Image full;
-    if (!eng::Graphics::device().ReadPixels(camera.targetTexture.get(), full)) return false;
+    if (!eng::Graphics::device().ReadBackPixels(camera.renderTarget.get(), full)) return false;
     out = Crop(full, x, y, w, h);
     return true;
 }
@@ -51,7 +51,7 @@ void Combine(const eng::Image& black, eng::Image& white) {
                 white.SetPixel(x, y, {0, 0, 0, 0});
                 continue;
             }
-            white.SetPixel(x, y, eng::Color32::FromColor({b.r / alpha, b.g / alpha, b.b / alpha, alpha}));
+            white.SetPixel(x, y, eng::ColorBytes::FromColor({b.r / alpha, b.g / alpha, b.b / alpha, alpha}));
         }
 }
 
@@ -96,7 +96,7 @@ bool captureScreenshot(const std::string& path) {
 }  // namespace zzTransparencyCapture
 
 void IconCapture::Update() {
-    if (eng::Input::GetKeyDown("c") && transform()->childCount() > 0) StartCoroutine(CaptureAtEndOfFrame());
+    if (eng::Input::KeyPressed("c") && transform()->childCount() > 0) StartRoutine(CaptureAtEndOfFrame());
 }
 
 void IconCapture::CaptureEditMode() { Capture(); }
@@ -119,19 +119,19 @@ void IconCapture::Capture() {
 }
 
 void BakingCamera::Update() {
-    if (eng::Input::GetKeyDown("b")) Save();
+    if (eng::Input::KeyPressed("b")) Save();
 }
 
-std::string BakingCamera::OutputFolder() { return eng::Paths::PersistentDataPath() + "/TerrainSystem/BakingCamera"; }
+std::string BakingCamera::OutputFolder() { return eng::Paths::DataFolder() + "/TerrainSystem/BakingCamera"; }
 
 bool BakingCamera::Save() {
-    eng::Camera* camera = GetComponent<eng::Camera>();
-    if (!camera || !camera->targetTexture) {
+    eng::Camera* camera = FindComponent<eng::Camera>();
+    if (!camera || !camera->renderTarget) {
         eng::Log::Error("BakingCamera: the camera has no render texture to save");
         return false;
     }
     eng::Image picture;
-    if (!camera->targetTexture->ReadPixels(picture)) {
+    if (!camera->renderTarget->ReadBackPixels(picture)) {
         eng::Log::Error("BakingCamera: the render texture cannot be read");
         return false;
     }
@@ -147,7 +147,7 @@ bool BakingCamera::Save() {
 
 void TestSpawnVehicles::OnEnable() {
     eng::Handle<TestSpawnVehicles> self(this);
-    overlayId = eng::Graphics::overlays().AddListener([self](eng::Canvas2D& canvas) {
+    overlayId = eng::Graphics::overlays().Subscribe([self](eng::Canvas2D& canvas) {
         if (!self.Get()) return;
         const eng::Vector2 min{kButtonX, kButtonY}, max{kButtonX + kButtonWidth, kButtonY + kButtonHeight};
         canvas.FillRect(min, max, eng::Color(0.16f, 0.18f, 0.22f, 0.9f), 6.0f);
@@ -159,7 +159,7 @@ void TestSpawnVehicles::OnEnable() {
 }
 
 void TestSpawnVehicles::OnDisable() {
-    eng::Graphics::overlays().RemoveListener(overlayId);
+    eng::Graphics::overlays().Unsubscribe(overlayId);
     overlayId = 0;
 }
 
@@ -169,13 +169,13 @@ bool TestSpawnVehicles::ButtonContains(eng::Vector2 p) const {
 }
 
 void TestSpawnVehicles::Update() {
-    if (eng::Input::GetKeyDown("n")) SpawnVehicles();
-    else if (eng::Input::GetMouseButtonUp(0) && ButtonContains(eng::Input::mousePosition())) SpawnVehicles();
+    if (eng::Input::KeyPressed("n")) SpawnVehicles();
+    else if (eng::Input::MouseButtonReleased(0) && ButtonContains(eng::Input::mousePosition())) SpawnVehicles();
 }
 
 void TestSpawnVehicles::SpawnVehicles() {
     ++spawnRequests;
-    StartCoroutine(SpawnRoutine());
+    StartRoutine(SpawnRoutine());
 }
 
 eng::Routine TestSpawnVehicles::SpawnRoutine() { co_await eng::NextFrame{}; }

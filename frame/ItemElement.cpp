@@ -5,10 +5,10 @@
 namespace offroad {
 
 void ItemElement::Awake() {
-    if (!itemButton) itemButton = GetComponent<eng::ui::Button>();
+    if (!itemButton) itemButton = FindComponent<eng::ui::Button>();
     if (auto* b = itemButton.Get()) {
         eng::Handle<ItemElement> self(this);
-        b->onClick.AddListener([self] {
+        b->onClick.Subscribe([self] {
             if (auto* me = self.Get()) me->OnClick();
         });
     }
@@ -31,8 +31,8 @@ void ItemElement::Refresh() {
         if (auto* n = elementName.Get()) n->text = item->ElementDisplayName();
         if (auto* i = elementImage.Get()) i->sprite = item->ElementPicture();
     }
-    if (auto* lock = lockPanel.Get()) lock->SetActive(!isOwned);
-    if (auto* corner = selectCorner.Get()) corner->SetActive(isSelected);
+    if (auto* lock = lockPanel.Get()) lock->SetActivation(!isOwned);
+    if (auto* corner = selectCorner.Get()) corner->SetActivation(isSelected);
     transform()->SetLocalScale(isSelected ? scaleSelected : scaleUnselected);
 }
 

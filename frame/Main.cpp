@@ -40,7 +40,7 @@ void Main::OnDestroy() {
 
 void Main::Start() {
     EnsureSceneLoadingManager(sceneLoadingManagerPrefab);
-    StartCoroutine(StartUp());
+    StartRoutine(StartUp());
 }
 
 eng::Routine Main::StartUp() {
@@ -71,7 +71,7 @@ eng::Routine Main::StartUp() {
     garageShown = true;
     if (auto* camera = eng::Camera::main()) camera->farClipPlane = 1000.0f;
 
-    co_await eng::WaitForSeconds{1.0f};
+    co_await eng::WaitSeconds{1.0f};
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();
 
     RateGamePrompt::OnHomeVisit();
@@ -88,7 +88,7 @@ void Main::SetNickname(const std::string& nickname) {
     GameData* data = GameData::instance.Get();
     if (!data) return;
     if (eng::ui::Utf16Length(nickname) < 6) {
-        if (auto* field = inputNickname.Get()) field->SetTextWithoutNotify(data->user_nickname);
+        if (auto* field = inputNickname.Get()) field->SetTextQuietly(data->user_nickname);
         return;
     }
     data->user_nickname = nickname;

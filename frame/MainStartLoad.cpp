@@ -24,28 +24,28 @@ void EnsureSceneLoadingManager(const eng::TemplateRef& prefab) {
 }
 
 void PageAddresses::OpenPrivacy() {
-    eng::Application::OpenURL(eng::Settings::GetString(privacySetting, privacyDefault));
+    eng::Application::OpenWebAddress(eng::Settings::GetString(privacySetting, privacyDefault));
 }
 
-void PageAddresses::OpenTerms() { eng::Application::OpenURL(eng::Settings::GetString(termsSetting, termsDefault)); }
+void PageAddresses::OpenTerms() { eng::Application::OpenWebAddress(eng::Settings::GetString(termsSetting, termsDefault)); }
 
-void PageAddresses::OpenRate() { eng::Application::OpenURL(eng::Settings::GetString(rateSetting, rateDefault)); }
+void PageAddresses::OpenRate() { eng::Application::OpenWebAddress(eng::Settings::GetString(rateSetting, rateDefault)); }
 
 void MainStartLoad::Start() {
     EnsureSceneLoadingManager(sceneLoadingManagerPrefab);
     if (eng::Settings::GetInt(privacySetting, 0) != 0) {
-        if (auto* canvas = canvasPrivacy.Get()) canvas->SetActive(false);
+        if (auto* canvas = canvasPrivacy.Get()) canvas->SetActivation(false);
         if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel("Home");
         return;
     }
     auto* panel = panelPrivacy.Get();
     if (panel) panel->alpha = 0.0f;
-    if (auto* canvas = canvasPrivacy.Get()) canvas->SetActive(true);
+    if (auto* canvas = canvasPrivacy.Get()) canvas->SetActivation(true);
     if (panel) {
-        eng::Handle<eng::ui::CanvasGroup> group(panel);
+        eng::Handle<eng::ui::ElementGroup> group(panel);
         eng::Tweens::To([group] { return group ? group->alpha : 0.0f; },
                         [group](float a) { if (auto* g = group.Get()) g->alpha = a; }, 1.0f, kFadeSeconds)
-            .SetEase(eng::Ease::OutQuad)
+            .WithEase(eng::Ease::OutQuad)
             .SetTarget(panel);
     }
 }
@@ -69,14 +69,14 @@ void MainStartLoad::AcceptPrivacy() {
         return;
     }
     eng::Tweens::Kill(panel);
-    eng::Handle<eng::ui::CanvasGroup> group(panel);
+    eng::Handle<eng::ui::ElementGroup> group(panel);
     eng::Tweens::To([group] { return group ? group->alpha : 0.0f; },
                     [group](float a) { if (auto* g = group.Get()) g->alpha = a; }, 0.0f, kFadeSeconds)
-        .SetEase(eng::Ease::OutQuad)
-        .SetDelay(kAcceptDelay)
+        .WithEase(eng::Ease::OutQuad)
+        .WithDelay(kAcceptDelay)
         .SetTarget(panel)
         .SetGuard(weak_from_this())
-        .OnComplete(finish);
+        .WhenDone(finish);
 }
 
 void MainStartLoad::OpenPrivacyURL() { PageAddresses::OpenPrivacy(); }

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 namespace offroad {
 
@@ -14,7 +14,7 @@ class MainStartLoad : public eng::Component {
     static constexpr const char* privacySetting = "privacy_policy";
 
     eng::Handle<eng::GameObject> canvasPrivacy;
-    eng::Handle<eng::ui::CanvasGroup> panelPrivacy;
+    eng::Handle<eng::ui::ElementGroup> panelPrivacy;
     eng::Handle<eng::ui::Button> buttonAcceptPrivacy;
     // The loading panel is made from this when the scene starts without one.
     eng::TemplateRef sceneLoadingManagerPrefab;

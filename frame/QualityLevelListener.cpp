@@ -1,7 +1,7 @@
 #include "frame/QualityLevelListener.h"
 
 #include "frame/UISettingsPanel.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 
 namespace offroad {
 
@@ -19,7 +19,7 @@ void QualityLevelListener::Unregister() {
 }
 
 void QualityLevelListener::QualityChanged() {
-    const int level = eng::QualitySettings::GetQualityLevel();
+    const int level = eng::QualityLevels::GetQualityLevel();
     onQualityChanged.Invoke(level);
     switch (level) {
         case 0: OnQualityVeryLow.Invoke(); break;

@@ -26,7 +26,7 @@ void SceneLoadingManager::Awake() {
     instance = this;
     fatalError.clear();
     eng::DontDestroyOnLoad(gameObject);
-    if (auto* panel = loadingPanel.Get()) panel->blocksRaycasts = false;
+    if (auto* panel = loadingPanel.Get()) panel->blocksPointer = false;
 }
 
 void SceneLoadingManager::OnDestroy() {
@@ -43,25 +43,25 @@ float SceneLoadingManager::LabelAlpha() const {
     return label ? label->color.a : 0.0f;
 }
 
-void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> onCompleteAction) {
+void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> whenDoneAction) {
     if (level_name.empty()) return;
-    LoadLevelAsync(level_name, std::move(onCompleteAction));
+    LoadLevelAsync(level_name, std::move(whenDoneAction));
 }
 
-eng::Task<> SceneLoadingManager::LoadLevelAsync(const std::string& level_name, std::function<void()> onCompleteAction) {
+eng::Task<> SceneLoadingManager::LoadLevelAsync(const std::string& level_name, std::function<void()> whenDoneAction) {
     if (loading) {
         // A second change while one runs (a second tap on a button during its fade) is refused.
         eng::Log::Warning("scene change to '" + level_name + "' refused: another scene change is running");
-        eng::TaskCompletionSource<> refused;
+        eng::TaskSource<> refused;
         refused.SetError("another scene change is running");
         return refused.GetTask();
     }
     loading = true;
-    return Run(eng::Handle<SceneLoadingManager>(this), level_name, std::move(onCompleteAction));
+    return Run(eng::Handle<SceneLoadingManager>(this), level_name, std::move(whenDoneAction));
 }
 
 eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std::string level_name,
-                                     std::function<void()> onCompleteAction) {
+                                     std::function<void()> whenDoneAction) {
     struct ClearFlag {
         eng::Handle<SceneLoadingManager> self;
         ~ClearFlag() {
@@ -71,33 +71,33 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
 
     SceneLoadingManager* s = self.Get();
     if (!s) co_return;
-    if (auto* slider = s->loadingSlider.Get()) slider->SetValueWithoutNotify(0.0f);
-    if (auto* panel = s->loadingPanel.Get()) panel->blocksRaycasts = true;
+    if (auto* slider = s->loadingSlider.Get()) slider->SetValueQuietly(0.0f);
+    if (auto* panel = s->loadingPanel.Get()) panel->blocksPointer = true;
 
     s->SetLabelAlpha(1.0f);
     s->tweenerFadeLabel.Kill();
     s->tweenerFadeLabel = eng::Tweens::To([self] { auto* m = self.Get(); return m ? m->LabelAlpha() : 0.0f; },
                                           [self](float a) { if (auto* m = self.Get()) m->SetLabelAlpha(a); }, 0.1f, 0.6f)
-                              .SetEase(eng::Ease::InQuad)
-                              .SetLoops(-1, eng::LoopType::Yoyo)
+                              .WithEase(eng::Ease::InQuad)
+                              .WithLoops(-1, eng::LoopType::Yoyo)
                               .SetTarget(s);
 
     // Fade the panel in, once a frame, fully opaque after 0.8 s.
     float t = 0.0f;
     while (t < kFadeInSeconds) {
-        t += eng::Time::deltaTime;
+        t += eng::Time::frameTime;
         s = self.Get();
         if (!s) co_return;
-        if (auto* panel = s->loadingPanel.Get()) panel->alpha = eng::Mathf::Clamp(1.25f * t, 0.0f, 1.0f);
+        if (auto* panel = s->loadingPanel.Get()) panel->alpha = eng::Scalar::Clamp(1.25f * t, 0.0f, 1.0f);
         co_await eng::NextFrame{};
     }
 
     co_await eng::Task<>::Delay(kPauseMs);
 
     if (co_await LoadThrough(self, level_name)) {
-        if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+        if (auto* m = self.Get()) m->sceneLoad = nullptr;
         co_await eng::Task<>::Delay(kPauseMs);
-        if (onCompleteAction) onCompleteAction();
+        if (whenDoneAction) whenDoneAction();
         co_return;
     }
 
@@ -119,37 +119,37 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
         eng::Log::Error(fatalError);
         throw std::runtime_error(fatalError);
     }
-    if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+    if (auto* m = self.Get()) m->sceneLoad = nullptr;
     throw std::runtime_error("scene '" + level_name + "' could not be loaded");
 }
 
 eng::Task<bool> SceneLoadingManager::LoadThrough(eng::Handle<SceneLoadingManager> self, std::string level_name) {
-    auto through = eng::SceneManager::LoadSceneAsync(intermediateScene);
-    through->allowSceneActivation = false;
-    if (auto* m = self.Get()) m->loadAsyncOperation = through;
+    auto through = eng::SceneManager::LoadSceneInBackground(intermediateScene);
+    through->activationAllowed = false;
+    if (auto* m = self.Get()) m->sceneLoad = through;
     while (!through->isDone) {
-        if (through->progress >= 0.9f) through->allowSceneActivation = true;
+        if (through->progress >= 0.9f) through->activationAllowed = true;
         co_await eng::Task<>::Delay(kPollMs);
     }
 
     co_await eng::Task<>::Delay(kPauseMs);
 
     if (level_name == intermediateScene) co_return true;
-    auto target = eng::SceneManager::LoadSceneAsync(level_name);
-    target->allowSceneActivation = false;
-    if (auto* m = self.Get()) m->loadAsyncOperation = target;
+    auto target = eng::SceneManager::LoadSceneInBackground(level_name);
+    target->activationAllowed = false;
+    if (auto* m = self.Get()) m->sceneLoad = target;
     while (!target->isDone) {
         auto* m = self.Get();
         auto* slider = m ? m->loadingSlider.Get() : nullptr;
         if (target->progress < 0.9f) {
-            if (slider) slider->SetValueWithoutNotify(target->progress);
+            if (slider) slider->SetValueQuietly(target->progress);
         } else {
-            if (slider) slider->SetValueWithoutNotify(1.0f);
-            target->allowSceneActivation = true;
+            if (slider) slider->SetValueQuietly(1.0f);
+            target->activationAllowed = true;
         }
         co_await eng::Task<>::Delay(kPollMs);
     }
-    if (auto* m = self.Get()) m->loadAsyncOperation = nullptr;
+    if (auto* m = self.Get()) m->sceneLoad = nullptr;
     co_return !target->failed;
 }
 
@@ -169,18 +169,18 @@ void SceneLoadingManager::ShowError(const std::string& message) {
 void SceneLoadingManager::FadeOut(std::function<void()> callback) {
     auto* panel = loadingPanel.Get();
     if (!panel || panel->alpha == 0.0f) return;
-    StartCoroutine(FadeOutRoutine(std::move(callback)));
+    StartRoutine(FadeOutRoutine(std::move(callback)));
 }
 
 eng::Routine SceneLoadingManager::FadeOutRoutine(std::function<void()> callback) {
-    co_await eng::WaitForSeconds{kFadeOutDelay};
+    co_await eng::WaitSeconds{kFadeOutDelay};
     float t = 0.0f;
     while (t < kFadeOutSeconds) {
-        t += eng::Time::deltaTime;
-        if (auto* panel = loadingPanel.Get()) panel->alpha = 1.0f - eng::Mathf::Clamp(t / kFadeOutSeconds, 0.0f, 1.0f);
+        t += eng::Time::frameTime;
+        if (auto* panel = loadingPanel.Get()) panel->alpha = 1.0f - eng::Scalar::Clamp(t / kFadeOutSeconds, 0.0f, 1.0f);
         co_await eng::NextFrame{};
     }
-    if (auto* panel = loadingPanel.Get()) panel->blocksRaycasts = false;
+    if (auto* panel = loadingPanel.Get()) panel->blocksPointer = false;
     tweenerFadeLabel.Kill();
     co_await eng::EndOfFrame{};
     if (callback) callback();

@@ -9,7 +9,7 @@
 #include "platform/core/Task.h"
 #include "platform/core/Tween.h"
 #include "platform/core/DocumentValues.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 
@@ -25,21 +25,21 @@ class SceneLoadingManager : public eng::Component {
     // while on the panel. When it is that scene itself that fails, the game cannot go on.
     static constexpr const char* returnScene = "Home";
 
-    eng::Handle<eng::ui::CanvasGroup> loadingPanel;
+    eng::Handle<eng::ui::ElementGroup> loadingPanel;
     eng::Handle<eng::ui::Text> labelLoading;
     eng::Handle<eng::ui::Slider> loadingSlider;
-    std::shared_ptr<eng::AsyncOperation> loadAsyncOperation;
+    std::shared_ptr<eng::SceneLoad> sceneLoad;
     eng::Tween tweenerFadeLabel;
 
     void Awake() override;
     void OnDestroy() override;
 
     // Ignores an empty name; otherwise starts the load without waiting for it.
-    void LoadLevel(const std::string& level_name, std::function<void()> onCompleteAction = nullptr);
-    // Completes after onCompleteAction has run. Fails (and logs the name) when the scene cannot be
+    void LoadLevel(const std::string& level_name, std::function<void()> whenDoneAction = nullptr);
+    // Completes after whenDoneAction has run. Fails (and logs the name) when the scene cannot be
     // loaded, after going back to returnScene, and is refused with a warning while another change
     // is running.
-    eng::Task<> LoadLevelAsync(const std::string& level_name, std::function<void()> onCompleteAction = nullptr);
+    eng::Task<> LoadLevelAsync(const std::string& level_name, std::function<void()> whenDoneAction = nullptr);
     // Fades the panel out, then calls back; does nothing at all when the panel is already clear.
     void FadeOut(std::function<void()> callback = nullptr);
 
@@ -51,7 +51,7 @@ class SceneLoadingManager : public eng::Component {
 
 private:
     static eng::Task<> Run(eng::Handle<SceneLoadingManager> self, std::string level_name,
-                           std::function<void()> onCompleteAction);
+                           std::function<void()> whenDoneAction);
     // Passes through the intermediate scene into level_name; false when that one failed to load.
     static eng::Task<bool> LoadThrough(eng::Handle<SceneLoadingManager> self, std::string level_name);
     eng::Routine FadeOutRoutine(std::function<void()> callback);

@@ -2,14 +2,14 @@
 #include <string>
 
 #include "platform/core/Object.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 namespace offroad {
 
 // One state of a UISwitchControl: the name of the state's object and that object's group.
 struct SwitchState {
     std::string state_name;
-    eng::Handle<eng::ui::CanvasGroup> uiObject;
+    eng::Handle<eng::ui::ElementGroup> uiObject;
 };
 
 }  // namespace offroad

@@ -5,8 +5,8 @@
 namespace offroad {
 
 void TabBase::Awake() {
-    if (selfInitialized) tabsManager = GetComponentInParent<TabsManager>();
-    button = GetComponent<eng::ui::Button>();
+    if (selfInitialized) tabsManager = FindComponentAbove<TabsManager>();
+    button = FindComponent<eng::ui::Button>();
 }
 
 void TabBase::Initialize(const std::string& id, TabsManager* tabs_manager, const std::string& iconSprite,
@@ -39,7 +39,7 @@ void TabBase::SetState(TabState newState) {
     if (auto* i = image.Get()) i->color = imageColor;
     if (auto* l = label.Get()) l->color = textColor;
     transform()->SetLocalScale(selected ? selectedScale : normalScale);
-    if (auto* h = highlight.Get()) h->SetActive(selected);
+    if (auto* h = highlight.Get()) h->SetActivation(selected);
     switch (newState) {
         case TabState::selected: OnSelect.Invoke(); break;
         case TabState::unselected: OnUnselect.Invoke(); break;
@@ -49,7 +49,7 @@ void TabBase::SetState(TabState newState) {
 }
 
 void TabBase::TabClick(bool byUser) {
-    if (!tabsManager) tabsManager = GetComponentInParent<TabsManager>();
+    if (!tabsManager) tabsManager = FindComponentAbove<TabsManager>();
     if (state == TabState::disabled) return;
     if (auto* manager = tabsManager.Get()) manager->TabClick(this, byUser);
 }

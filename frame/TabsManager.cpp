@@ -9,10 +9,10 @@ void TabsManager::Awake() {
     tabs.clear();
     // Active as seen from the strip: during the strip's own activation its children may not
     // read as active in the hierarchy yet.
-    for (TabBase* t : GetComponentsInChildren<TabBase>(true)) {
+    for (TabBase* t : FindComponentsBelow<TabBase>(true)) {
         bool active = true;
         for (eng::Transform* p = t->transform(); p && p != transform(); p = p->parent())
-            active = active && p->gameObject->activeSelf();
+            active = active && p->gameObject->LocallyActive();
         if (active) tabs.emplace_back(t);
     }
 }
@@ -30,7 +30,7 @@ TabBase* TabsManager::AddTab(const std::string& tab_id, const std::string& tab_n
         return nullptr;
     }
     eng::GameObject* created = eng::Instantiate(prefab, tabsHolder.Get());
-    TabBase* tab = created ? created->GetComponent<TabBase>() : nullptr;
+    TabBase* tab = created ? created->FindComponent<TabBase>() : nullptr;
     if (!tab) {
         eng::Log::Error("TabsManager " + gameObject->name + ": the tab template holds no TabBase");
         if (created) eng::Destroy(created);
@@ -65,7 +65,7 @@ TabBase* TabsManager::GetTab(const std::string& id) const {
 
 void TabsManager::SelectFirst() {
     for (const auto& h : tabs)
-        if (TabBase* t = h.Get(); t && t->gameObject->activeInHierarchy()) {
+        if (TabBase* t = h.Get(); t && t->gameObject->ActiveInScene()) {
             t->TabClick(false);
             return;
         }

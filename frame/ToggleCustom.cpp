@@ -4,7 +4,7 @@ namespace offroad {
 
 void ToggleCustom::Start() {
     Toggle::Start();
-    onValueChanged.AddListener([this](bool) { onToggleChanged.Invoke(this); });
+    onValueChanged.Subscribe([this](bool) { onToggleChanged.Invoke(this); });
 }
 
 }  // namespace offroad

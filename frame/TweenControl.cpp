@@ -5,11 +5,11 @@
 
 namespace offroad {
 
-void TweenControl::Awake() { tweenAnimation = GetComponent<eng::ui::TweenAnimation>(); }
+void TweenControl::Awake() { tweenAnimation = FindComponent<eng::ui::TweenAnimation>(); }
 
 void TweenControl::OnEnable() {
     eng::Log::Info("TweenControl OnEnable: " + gameObject->name);
-    if (!tweenAnimation) tweenAnimation = GetComponent<eng::ui::TweenAnimation>();
+    if (!tweenAnimation) tweenAnimation = FindComponent<eng::ui::TweenAnimation>();
     if (playOnEnable)
         if (auto* anim = tweenAnimation.Get()) anim->Restart();
 }

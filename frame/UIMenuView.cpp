@@ -10,12 +10,12 @@ void UIMenuView::Start() {
 
 void UIMenuView::Show() {
     isShown = true;
-    if (auto* holder = content_holder.Get()) holder->SetActive(true);
+    if (auto* holder = content_holder.Get()) holder->SetActivation(true);
 }
 
 void UIMenuView::Hide() {
     isShown = false;
-    if (auto* holder = content_holder.Get()) holder->SetActive(false);
+    if (auto* holder = content_holder.Get()) holder->SetActivation(false);
 }
 
 }  // namespace offroad

@@ -7,7 +7,7 @@
 namespace offroad {
 
 void UIPanel::Awake() {
-    if (auto* rt = rectTransform.Get(); rt && animPos) rt->anchoredPosition = hidedPos;
+    if (auto* rt = rectTransform.Get(); rt && animPos) rt->anchorOffset = hidedPos;
 }
 
 void UIPanel::Animate(bool shown, eng::Vector2 position, float alpha, float seconds) {
@@ -20,17 +20,17 @@ void UIPanel::Animate(bool shown, eng::Vector2 position, float alpha, float seco
     };
     if (animPos) {
         eng::Handle<eng::ui::RectTransform> r(rt);
-        eng::Tweens::To([r] { return r ? r->anchoredPosition : eng::Vector2(0.0f); },
-                        [r](eng::Vector2 v) { if (auto* p = r.Get()) p->anchoredPosition = v; }, position, seconds)
+        eng::Tweens::To([r] { return r ? r->anchorOffset : eng::Vector2(0.0f); },
+                        [r](eng::Vector2 v) { if (auto* p = r.Get()) p->anchorOffset = v; }, position, seconds)
             .SetGuard(std::weak_ptr<void>(rt->shared_from_this()))
-            .OnComplete(raise);
+            .WhenDone(raise);
     }
     if (auto* group = canvasGroup.Get(); animFade && group) {
-        eng::Handle<eng::ui::CanvasGroup> g(group);
+        eng::Handle<eng::ui::ElementGroup> g(group);
         eng::Tweens::To([g] { return g ? g->alpha : 0.0f; },
                         [g](float a) { if (auto* p = g.Get()) p->alpha = a; }, alpha, seconds)
             .SetGuard(std::weak_ptr<void>(group->shared_from_this()))
-            .OnComplete(raise);
+            .WhenDone(raise);
     }
 }
 
@@ -38,7 +38,7 @@ void UIPanel::Show() { Animate(true, targetPos, 1.0f, showTime); }
 void UIPanel::Hide() { Animate(false, hidedPos, 0.0f, hideTime); }
 
 void UIPanel::HideInstant() {
-    if (auto* rt = rectTransform.Get(); rt && animPos) rt->anchoredPosition = hidedPos;
+    if (auto* rt = rectTransform.Get(); rt && animPos) rt->anchorOffset = hidedPos;
     if (auto* group = canvasGroup.Get(); group && animFade) group->alpha = 0.0f;
 }
 

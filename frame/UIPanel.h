@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace offroad {
@@ -21,7 +21,7 @@ class UIPanel : public eng::Component {
     float showTime = 0.3f;
     float hideTime = 0.2f;
     eng::Handle<eng::ui::RectTransform> rectTransform;
-    eng::Handle<eng::ui::CanvasGroup> canvasGroup;
+    eng::Handle<eng::ui::ElementGroup> canvasGroup;
     eng::PersistentEvent<bool> OnStateChanged;
     ENG_FIELDS(UIPanel, animPos, animFade, isShown, targetPos, hidedPos, showTime, hideTime, rectTransform, canvasGroup,
                OnStateChanged)

@@ -10,12 +10,12 @@ void UIPopupView::Start() {
 
 void UIPopupView::Show() {
     isShown = true;
-    if (auto* holder = content_holder.Get()) holder->SetActive(true);
+    if (auto* holder = content_holder.Get()) holder->SetActivation(true);
 }
 
 void UIPopupView::Hide() {
     isShown = false;
-    if (auto* holder = content_holder.Get()) holder->SetActive(false);
+    if (auto* holder = content_holder.Get()) holder->SetActivation(false);
 }
 
 }  // namespace offroad

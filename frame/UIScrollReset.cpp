@@ -2,10 +2,10 @@
 
 namespace offroad {
 
-void UIScrollReset::Awake() { scrollbar = GetComponent<eng::ui::Scrollbar>(); }
+void UIScrollReset::Awake() { scrollbar = FindComponent<eng::ui::Scrollbar>(); }
 
 void UIScrollReset::OnEnable() {
-    if (restPosOnEnable) StartCoroutine(ResetAtEndOfFrame());
+    if (restPosOnEnable) StartRoutine(ResetAtEndOfFrame());
 }
 
 eng::Routine UIScrollReset::ResetAtEndOfFrame() {

@@ -2,7 +2,7 @@
 
 #include "frame/QualityLevelListener.h"
 #include "platform/core/Settings.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 
 namespace offroad {
 
@@ -25,7 +25,7 @@ void UISettingsPanel::FillEmptyOptions() {
     fill(dropdownSteering.Get(), {"Buttons", "Wheel"});
     fill(dropdownSpeed.Get(), {SpeedLabel(0), SpeedLabel(1)});
     fill(dropdownThrottle.Get(), {"Pedal", "Slider"});
-    fill(dropdownQuality.Get(), eng::QualitySettings::names());
+    fill(dropdownQuality.Get(), eng::QualityLevels::names());
     fill(dropdownFps.Get(), {"30", "60"});
 }
 
@@ -40,11 +40,11 @@ void UISettingsPanel::Update() {
     SetSpeed(speed);
     SetThrottle(throttle);
     SetTargetFPS(fps);
-    if (auto* d = dropdownSteering.Get()) d->SetValueWithoutNotify(steering);
-    if (auto* d = dropdownSpeed.Get()) d->SetValueWithoutNotify(speed);
-    if (auto* d = dropdownThrottle.Get()) d->SetValueWithoutNotify(throttle);
-    if (auto* d = dropdownQuality.Get()) d->SetValueWithoutNotify(eng::QualitySettings::GetQualityLevel());
-    if (auto* d = dropdownFps.Get()) d->SetValueWithoutNotify(fps);
+    if (auto* d = dropdownSteering.Get()) d->SetValueQuietly(steering);
+    if (auto* d = dropdownSpeed.Get()) d->SetValueQuietly(speed);
+    if (auto* d = dropdownThrottle.Get()) d->SetValueQuietly(throttle);
+    if (auto* d = dropdownQuality.Get()) d->SetValueQuietly(eng::QualityLevels::GetQualityLevel());
+    if (auto* d = dropdownFps.Get()) d->SetValueQuietly(fps);
 }
 
 void UISettingsPanel::SetSteering(int steering_type) {
@@ -64,12 +64,12 @@ void UISettingsPanel::SetThrottle(int throttle_type) {
 
 void UISettingsPanel::SetTargetFPS(int fps_id) {
     eng::Settings::SetInt(kTargetFpsKey, fps_id);
-    if (fps_id == 0) eng::QualitySettings::SetTargetFrameRate(30);
-    if (fps_id == 1) eng::QualitySettings::SetTargetFrameRate(60);
+    if (fps_id == 0) eng::QualityLevels::SetTargetFrameRate(30);
+    if (fps_id == 1) eng::QualityLevels::SetTargetFrameRate(60);
 }
 
 void UISettingsPanel::SetQuality(int quality) {
-    eng::QualitySettings::SetQualityLevel(quality);
+    eng::QualityLevels::SetQualityLevel(quality);
     // A listener may unregister (or register another) from its handlers.
     const auto listeners = qualityLevelListeners;
     for (const auto& l : listeners)

@@ -14,16 +14,16 @@ void UISwitchControl::Awake() {
     }
     for (size_t i = 0; i < holder->childCount(); ++i) {
         eng::GameObject* child = holder->GetChild(i)->gameObject;
-        states.push_back({child->name, child->GetComponent<eng::ui::CanvasGroup>()});
+        states.push_back({child->name, child->FindComponent<eng::ui::ElementGroup>()});
     }
 }
 
 void UISwitchControl::Look(const SwitchState& s, bool selected) {
-    eng::ui::CanvasGroup* group = s.uiObject.Get();
+    eng::ui::ElementGroup* group = s.uiObject.Get();
     if (!group) return;
     if (scaleSwitchSelected) group->transform()->SetLocalScale(selected ? uiSwitchUnscaled : uiSwitchScaled);
     group->alpha = selected ? 1.0f : 0.7f;
-    if (eng::Transform* select = group->transform()->Find("select")) select->gameObject->SetActive(selected);
+    if (eng::Transform* select = group->transform()->Find("select")) select->gameObject->SetActivation(selected);
 }
 
 void UISwitchControl::OnSwitchTo(int state_idx) {

@@ -7,7 +7,7 @@ eng::Vector3 UIUtility::corners[4];
 eng::ui::Bounds UIUtility::TransformBoundsTo(eng::ui::RectTransform* source, eng::Transform* target) {
     eng::ui::Bounds b;
     if (!source) return b;
-    source->GetWorldCorners(corners);
+    source->WorldCorners(corners);
     const eng::Matrix4 toTarget = glm::inverse(eng::ui::UiLocalToWorld(target));
     b.min = b.max = eng::Vector3(toTarget * eng::Vector4(corners[0], 1.0f));
     for (int i = 1; i < 4; ++i) b.Encapsulate(eng::Vector3(toTarget * eng::Vector4(corners[i], 1.0f)));
@@ -33,9 +33,9 @@ void UIUtility::ScrollToCeneter(eng::ui::ScrollRect* scrollRect, eng::ui::RectTr
     const float viewCentre = view->rect().center().y;
     const float targetCentre = TransformBoundsTo(target, view).center().y;
     const float offset = viewCentre - targetCentre;
-    const float current = scrollRect->verticalNormalizedPosition();
-    const float next = eng::Mathf::Clamp01(current - NormalizeScrollDistance(scrollRect, 1, offset));
-    scrollRect->SetVerticalNormalizedPosition(next);
+    const float current = scrollRect->verticalScrollFraction();
+    const float next = eng::Scalar::Clamp01(current - NormalizeScrollDistance(scrollRect, 1, offset));
+    scrollRect->SetVerticalScrollFraction(next);
 }
 
 }  // namespace offroad

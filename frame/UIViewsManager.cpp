@@ -11,8 +11,8 @@ namespace offroad {
 eng::Handle<UIViewsManager> UIViewsManager::instance;
 
 namespace {
-eng::Tween TweenAlpha(eng::ui::CanvasGroup* group, float alpha, float seconds) {
-    eng::Handle<eng::ui::CanvasGroup> g(group);
+eng::Tween TweenAlpha(eng::ui::ElementGroup* group, float alpha, float seconds) {
+    eng::Handle<eng::ui::ElementGroup> g(group);
     return eng::Tweens::To([g] { return g ? g->alpha : 0.0f; },
                            [g](float a) { if (auto* p = g.Get()) p->alpha = a; }, alpha, seconds)
         .SetGuard(std::weak_ptr<void>(group->shared_from_this()));
@@ -40,16 +40,16 @@ void UIViewsManager::ShowMenuView(const std::string& menu_id, bool fading, std::
     UIMenuView* view = currentView.Get();
     if (!view) return;
     view->Show();
-    eng::ui::CanvasGroup* overlay = fade.Get();
+    eng::ui::ElementGroup* overlay = fade.Get();
     if (!fading || !overlay) return;
-    overlay->gameObject->SetActive(true);
-    eng::Handle<eng::ui::CanvasGroup> overlayHandle(overlay);
+    overlay->gameObject->SetActivation(true);
+    eng::Handle<eng::ui::ElementGroup> overlayHandle(overlay);
     TweenAlpha(overlay, 1.0f, fadeStepSeconds)
-        .OnComplete([overlayHandle, onFadeIn = std::move(onFadeIn), onFadeOut = std::move(onFadeOut)] {
+        .WhenDone([overlayHandle, onFadeIn = std::move(onFadeIn), onFadeOut = std::move(onFadeOut)] {
             if (onFadeIn) onFadeIn();
             auto* o = overlayHandle.Get();
             if (!o) return;
-            TweenAlpha(o, 0.0f, fadeStepSeconds).SetDelay(fadeStepSeconds).OnComplete([onFadeOut] {
+            TweenAlpha(o, 0.0f, fadeStepSeconds).WithDelay(fadeStepSeconds).WhenDone([onFadeOut] {
                 if (onFadeOut) onFadeOut();
             });
         });
@@ -68,7 +68,7 @@ void UIViewsManager::HideAllShown() {
 
 eng::Routine UIViewsManager::FadeTo(float alpha, float fade_time) {
     if (auto* overlay = fade.Get()) TweenAlpha(overlay, alpha, fade_time);
-    co_await eng::WaitForSeconds{fade_time};
+    co_await eng::WaitSeconds{fade_time};
 }
 
 eng::Routine UIViewsManager::FadeIn(float fade_time) { return FadeTo(1.0f, fade_time); }

@@ -9,7 +9,7 @@
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 namespace offroad {
 
@@ -20,7 +20,7 @@ class UIViewsManager : public eng::Component {
 
     // Views that were destroyed stay listed (nothing unregisters) and are passed over.
     std::vector<eng::Handle<UIMenuView>> menu_views;
-    eng::Handle<eng::ui::CanvasGroup> fade;
+    eng::Handle<eng::ui::ElementGroup> fade;
     ENG_FIELDS(UIViewsManager, menu_views, fade)
     eng::Handle<UIMenuView> currentView;
     eng::Handle<UIMenuView> previusView;

@@ -31,7 +31,7 @@ void CheckReferences(const eng::GameObject* root, const std::vector<std::shared_
             if (Inside(o, r.get())) return true;
         return false;
     };
-    for (auto* lamp : root->GetComponentsInChildren<contenttest::Lamp>(true)) {
+    for (auto* lamp : root->FindComponentsBelow<contenttest::Lamp>(true)) {
         Check(inDocument(lamp->targetObject.Get()));
         Check(!lamp->pivot || inDocument(lamp->pivot->gameObject));
         Check(!lamp->hinge || inDocument(lamp->hinge->gameObject));

@@ -56,7 +56,7 @@ void RemoveFolder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    eng::Paths::SetPersistentDataPath(Folder());
+    eng::Paths::SetDataFolder(Folder());
     std::atexit(RemoveFolder);
     return 0;
 }

@@ -43,7 +43,7 @@ void GarageManager::OnDestroy() {
 }
 
 eng::Routine GarageManager::Initialize() {
-    co_await eng::WaitForSeconds{0.1f};
+    co_await eng::WaitSeconds{0.1f};
     Setup();
     const GameData* data = GameData::instance.Get();
     if (data && !data->vehicleDatas.empty()) {
@@ -55,12 +55,12 @@ eng::Routine GarageManager::Initialize() {
         });
         co_return;
     }
-    if (auto* panel = buyVehiclePanel.Get()) panel->SetActive(true);
+    if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(true);
     co_await eng::NextFrame{};
 }
 
 void GarageManager::Setup() {
-    if (auto* env = environment.Get()) env->SetActive(true);
+    if (auto* env = environment.Get()) env->SetActivation(true);
     // The orbit camera's reset joins here once the garage has one.
 }
 
@@ -75,9 +75,9 @@ void GarageManager::PlaceCamera(float distance) {
 
 void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std::function<void(VehicleMain*)> callback) {
     if (!vehicle_data) return;
-    if (auto* panel = buyVehiclePanel.Get()) panel->SetActive(false);
-    if (auto* shadow = fakeGroundShadow.Get()) shadow->SetActive(false);
-    if (auto* old = spawnedVehicle.Get()) old->gameObject->SetActive(false);
+    if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(false);
+    if (auto* shadow = fakeGroundShadow.Get()) shadow->SetActivation(false);
+    if (auto* old = spawnedVehicle.Get()) old->gameObject->SetActivation(false);
     isLoadingVehicle = true;
     auto item = VehicleList::instance ? VehicleList::instance->GetVehicleByNameID(vehicle_data->name_id) : nullptr;
     VehiclesManager* manager = VehiclesManager::instance.Get();
@@ -105,10 +105,10 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
         const GameManager* gm = GameManager::instance.Get();
         if (gm && gm->fakeGroundShadowOcclusionPrefab) {
             eng::GameObject* shadow = eng::Instantiate(gm->fakeGroundShadowOcclusionPrefab.Get(), standAt, eng::Quat::Identity());
-            eng::RaycastHit hit;
-            if (shadow && eng::Physics::Raycast(standAt, eng::Vector3(0, -1, 0), hit))
+            eng::RayHit hit;
+            if (shadow && eng::Physics::CastRay(standAt, eng::Vector3(0, -1, 0), hit))
                 shadow->transform()->SetPosition(hit.point + eng::Vector3(0, 0.01f, 0));
-            if (shadow) shadow->transform()->SetLocalEulerAngles(eng::Vector3(90, 180, 0));
+            if (shadow) shadow->transform()->SetLocalAnglesDeg(eng::Vector3(90, 180, 0));
             fakeGroundShadow = shadow;
         }
     }
@@ -117,7 +117,7 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
             const eng::Vector3 dims = vc->Dimensions();
             shadow->transform()->SetLocalScale(eng::Vector3(dims.x, dims.z, 1.0f));
         }
-        shadow->SetActive(true);
+        shadow->SetActivation(true);
     }
     if (auto* body = vehicle->rb.Get()) {
         body->freezePositionX = true;

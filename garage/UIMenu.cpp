@@ -24,28 +24,28 @@ void UIMenu::Awake() {
 void UIMenu::Start() {
     eng::Handle<UIMenu> self(this);
     if (Main* main = Main::instance.Get())
-        gameStartListener = main->onGameStart.AddListener([self] {
+        gameStartListener = main->onGameStart.Subscribe([self] {
             if (UIMenu* m = self.Get()) m->OnGameStart();
         });
 }
 
 void UIMenu::OnDestroy() {
-    if (Main* main = Main::instance.Get(); main && gameStartListener) main->onGameStart.RemoveListener(gameStartListener);
+    if (Main* main = Main::instance.Get(); main && gameStartListener) main->onGameStart.Unsubscribe(gameStartListener);
     if (instance.Get() == this) instance = nullptr;
 }
 
 void UIMenu::ShowTopBar() {
-    if (auto* t = topBar.Get()) t->SetActive(true);
+    if (auto* t = topBar.Get()) t->SetActivation(true);
 }
 
 void UIMenu::HideTopBar() {
-    if (auto* t = topBar.Get()) t->SetActive(false);
+    if (auto* t = topBar.Get()) t->SetActivation(false);
 }
 
 void UIMenu::UpdateCurrencyLabels() {
     const GameData* data = GameData::instance.Get();
     if (auto* label = labelCurrency.Get()) label->text = CurrencyText(data ? data->cash : 0, data ? data->gold : 0);
-    StartCoroutine(UpdateCurrencyLayout());
+    StartRoutine(UpdateCurrencyLayout());
 }
 
 eng::Routine UIMenu::UpdateCurrencyLayout() {
@@ -53,15 +53,15 @@ eng::Routine UIMenu::UpdateCurrencyLayout() {
     eng::ui::RectTransform* background = currencyBackground.Get();
     eng::ui::Text* label = labelCurrency.Get();
     if (!background || !label) co_return;
-    auto* rect = label->gameObject->GetComponent<eng::ui::RectTransform>();
+    auto* rect = label->gameObject->FindComponent<eng::ui::RectTransform>();
     if (!rect) co_return;
-    background->sizeDelta.x = rect->rect().width + 10.0f;
+    background->sizeOverAnchors.x = rect->rect().width + 10.0f;
 }
 
 void UIMenu::ShowVehicleLoadingPanel() {
-    if (auto* p = panelVehicleLoading.Get()) p->SetActive(true);
-    StopCoroutine(loading);
-    loading = StartCoroutine(AnimateLoading());
+    if (auto* p = panelVehicleLoading.Get()) p->SetActivation(true);
+    StopRoutine(loading);
+    loading = StartRoutine(AnimateLoading());
 }
 
 eng::Routine UIMenu::AnimateLoading() {
@@ -71,21 +71,21 @@ eng::Routine UIMenu::AnimateLoading() {
     int i = 0, step = 1;
     while (true) {
         if (auto* label = labelVehicleLoading.Get()) label->text = frames[i];
-        co_await eng::WaitForSeconds{1.0f / 3.0f};
+        co_await eng::WaitSeconds{1.0f / 3.0f};
         if (i + step < 0 || i + step > 3) step = -step;
         i += step;
     }
 }
 
 void UIMenu::HideVehicleLoadingPanel() {
-    if (auto* p = panelVehicleLoading.Get()) p->SetActive(false);
-    StopCoroutine(loading);
+    if (auto* p = panelVehicleLoading.Get()) p->SetActivation(false);
+    StopRoutine(loading);
 }
 
 void UIMenu::OnGameStart() {
     UpdateCurrencyLabels();
     if (auto* field = inputFieldNickname.Get())
-        if (const GameData* data = GameData::instance.Get()) field->SetTextWithoutNotify(data->user_nickname);
+        if (const GameData* data = GameData::instance.Get()) field->SetTextQuietly(data->user_nickname);
 }
 
 }  // namespace offroad

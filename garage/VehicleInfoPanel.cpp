@@ -29,20 +29,20 @@ void VehicleInfoPanel::UpdateWeightLabel(float weight) {
 
 void VehicleInfoPanel::ToggleInfoPanel() {
     eng::GameObject* p = panel.Get();
-    if (p && p->activeInHierarchy()) HideInfoPanel();
+    if (p && p->ActiveInScene()) HideInfoPanel();
     else ShowInfoPanel();
 }
 
 void VehicleInfoPanel::ShowInfoPanel() {
-    if (auto* p = panel.Get()) p->SetActive(true);
+    if (auto* p = panel.Get()) p->SetActivation(true);
 }
 
 void VehicleInfoPanel::HideInfoPanel() {
-    if (auto* p = panel.Get()) p->SetActive(false);
+    if (auto* p = panel.Get()) p->SetActivation(false);
 }
 
 eng::Routine VehicleInfoPanel::UpdateInfoPanel() {
-    co_await eng::WaitForSeconds{0.1f};
+    co_await eng::WaitSeconds{0.1f};
     UpdateInfo(vehicle.Get());
 }
 

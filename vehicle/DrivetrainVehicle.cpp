@@ -22,7 +22,7 @@ void SuspensionsVehicle::Initialize(const std::shared_ptr<SuspensionItem>& item)
 }
 
 void DrivetrainVehicle::Initialize() {
-    if (auto* main = GetComponent<VehicleMain>(); main && main->vehicleData) Initialize(*main->vehicleData);
+    if (auto* main = FindComponent<VehicleMain>(); main && main->vehicleData) Initialize(*main->vehicleData);
 }
 
 void DrivetrainVehicle::Initialize(VehicleData& data) {

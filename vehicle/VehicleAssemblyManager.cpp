@@ -34,7 +34,7 @@ void DestroyAll(std::vector<eng::Handle<eng::Component>>& list) {
 }
 
 void ForgetParts(VehicleMain& vehicle, VehiclePart* part) {
-    auto inside = part->gameObject->GetComponentsInChildren<VehiclePart>(true);
+    auto inside = part->gameObject->FindComponentsBelow<VehiclePart>(true);
     auto& parts = vehicle.parts;
     parts.erase(std::remove_if(parts.begin(), parts.end(),
                                [&](const eng::Handle<VehiclePart>& h) {
@@ -47,7 +47,7 @@ void ForgetParts(VehicleMain& vehicle, VehiclePart* part) {
 
 void VehicleAssemblyManager::Initialize() {
     partsCategories.clear();
-    for (auto* c : gameObject->GetComponentsInChildren<VehiclePartsCategory>(false)) partsCategories.push_back(c);
+    for (auto* c : gameObject->FindComponentsBelow<VehiclePartsCategory>(false)) partsCategories.push_back(c);
 }
 
 void VehicleAssemblyManager::Start() {
@@ -191,10 +191,10 @@ void VehicleAssemblyManager::FixStance(VehicleMain& vehicleMain) {
     }
     const float avg = height / static_cast<float>(n);
     if (avg < vehicleMain.initDistWheelsToBaseY) {
-        eng::Vector3 com = vc->CenterOfMass();
-        com.y = (avg - vehicleMain.initDistWheelsToBaseY) * 0.8f + vehicleMain.initCenterOfMass.y;
-        vc->SetCenterOfMass(com);
-        if (auto* body = vehicleMain.rb.Get()) body->SetCenterOfMass(com);
+        eng::Vector3 com = vc->MassCentre();
+        com.y = (avg - vehicleMain.initDistWheelsToBaseY) * 0.8f + vehicleMain.initMassCentre.y;
+        vc->SetMassCentre(com);
+        if (auto* body = vehicleMain.rb.Get()) body->SetMassCentre(com);
     }
     if (n / 2 > 0) {
         eng::Vector3 dims = vc->Dimensions();
@@ -213,7 +213,7 @@ eng::Task<> VehicleAssemblyManager::InstallSuspensions(VehicleMain* vehicleMain,
     if (!loadable || !axle) co_return;
     if (auto* current = axle->suspensionsVehicle.Get()) eng::Destroy(current->gameObject);
     eng::GameObject* copy = eng::Instantiate(loadable->Result(), vehicle->transform());
-    SuspensionsVehicle* set = copy ? copy->GetComponent<SuspensionsVehicle>() : nullptr;
+    SuspensionsVehicle* set = copy ? copy->FindComponent<SuspensionsVehicle>() : nullptr;
     if (set) set->Initialize(item);
     axle->suspensionsVehicle = set;
     if (callback) callback();
@@ -231,7 +231,7 @@ eng::Task<> InstallWheelPart(eng::Handle<VehicleMain> vehicle, std::string key, 
     if (!loadable || !axle) co_return;
     DestroyAll(axle->*list);
     eng::GameObject* copy = eng::Instantiate(loadable->Result(), vehicle->transform());
-    if (Part* part = copy ? copy->GetComponent<Part>() : nullptr) {
+    if (Part* part = copy ? copy->FindComponent<Part>() : nullptr) {
         bind(*part, *axle);
         (axle->*list).push_back(eng::Handle<eng::Component>(part));
     }
@@ -241,7 +241,7 @@ eng::Task<> InstallWheelPart(eng::Handle<VehicleMain> vehicle, std::string key, 
 
 eng::Task<> VehicleAssemblyManager::InstallRims(VehicleMain* vehicleMain, std::shared_ptr<RimsItem> item, int axleIndex,
                                                 std::function<void()> callback) {
-    if (!item) return eng::Task<>::CompletedTask();
+    if (!item) return eng::Task<>::FinishedTask();
     return InstallWheelPart<RimsVehicle>(
         vehicleMain, item->loadablePrefabKey, axleIndex, &DrivetrainVehicle::Axle::rimsVehicle,
         [](RimsVehicle& rims, DrivetrainVehicle::Axle& axle) { rims.Initialize(axle); }, std::move(callback));
@@ -249,7 +249,7 @@ eng::Task<> VehicleAssemblyManager::InstallRims(VehicleMain* vehicleMain, std::s
 
 eng::Task<> VehicleAssemblyManager::InstallTires(VehicleMain* vehicleMain, std::shared_ptr<TiresItem> item, int axleIndex,
                                                  std::function<void()> callback) {
-    if (!item) return eng::Task<>::CompletedTask();
+    if (!item) return eng::Task<>::FinishedTask();
     return InstallWheelPart<TiresVehicle>(
         vehicleMain, item->loadablePrefabKey, axleIndex, &DrivetrainVehicle::Axle::tiresVehicle,
         [item](TiresVehicle& tires, DrivetrainVehicle::Axle& axle) { tires.Initialize(axle, item); }, std::move(callback));
@@ -263,7 +263,7 @@ void VehicleAssemblyManager::InstallWheelTracks(VehicleMain* vehicleMain, int ax
     const GameManager* gm = GameManager::instance.Get();
     if (!gm || !gm->wheelTracksPrefab) return;
     eng::GameObject* copy = eng::Instantiate(gm->wheelTracksPrefab.Get(), vehicleMain->transform());
-    if (TracksVehicle* tracks = copy ? copy->GetComponent<TracksVehicle>() : nullptr) {
+    if (TracksVehicle* tracks = copy ? copy->FindComponent<TracksVehicle>() : nullptr) {
         tracks->Initialize(*axle);
         axle->tracksVehicle.push_back(eng::Handle<eng::Component>(tracks));
     }
@@ -296,14 +296,14 @@ eng::Task<eng::Handle<VehiclePart>> VehicleAssemblyManager::InstallPart(VehicleM
         break;
     }
     eng::GameObject* copy = eng::Instantiate(loadable->Result(), parent.Get());
-    VehiclePart* part = copy ? copy->GetComponent<VehiclePart>() : nullptr;
+    VehiclePart* part = copy ? copy->FindComponent<VehiclePart>() : nullptr;
     if (!part) {
         if (copy) eng::Destroy(copy);
         eng::Log::Error("VehicleAssemblyManager: the template of " + item->loadablePrefabKey + " has no VehiclePart");
         co_return eng::Handle<VehiclePart>();
     }
     copy->transform()->SetLocalPosition(item->install_pos);
-    copy->transform()->SetLocalEulerAngles(item->install_rot);
+    copy->transform()->SetLocalAnglesDeg(item->install_rot);
     copy->transform()->SetLocalScale(item->install_scale);
     part->loadableObject = loadable;
     part->partItem = item;

@@ -21,9 +21,9 @@ VehicleMain::VehicleMain(const VehicleMain& other) = default;
 namespace {
 constexpr float kMudTick = 0.05f;
 
-eng::MeshRenderer* RendererNamed(eng::Transform* root, const std::string& name) {
+eng::MeshDrawer* RendererNamed(eng::Transform* root, const std::string& name) {
     if (!root) return nullptr;
-    for (auto* r : root->gameObject->GetComponentsInChildren<eng::MeshRenderer>(true))
+    for (auto* r : root->gameObject->FindComponentsBelow<eng::MeshDrawer>(true))
         if (r->gameObject->name == name) return r;
     return nullptr;
 }
@@ -32,11 +32,11 @@ eng::MeshRenderer* RendererNamed(eng::Transform* root, const std::string& name) 
 void VehicleMain::Awake() {
     // The model's tree (body, "PartInstallPoints") must exist before it is looked at.
     eng::ModelInstance::BuildAll(gameObject);
-    vehicleController = GetComponent<eng::VehicleController>();
-    if (!drivetrainVehicle) drivetrainVehicle = GetComponent<DrivetrainVehicle>();
-    rb = GetComponent<eng::Rigidbody>();
+    vehicleController = FindComponent<eng::VehicleController>();
+    if (!drivetrainVehicle) drivetrainVehicle = FindComponent<DrivetrainVehicle>();
+    rb = FindComponent<eng::Rigidbody>();
     if (auto* vc = vehicleController.Get()) {
-        initCenterOfMass = vc->CenterOfMass();
+        initMassCentre = vc->MassCentre();
         const auto wheels = vc->Wheels();
         float sum = 0.0f;
         int n = 0;
@@ -67,11 +67,11 @@ eng::Vector3 VehicleMain::WheelVisualLocal(const eng::WheelController& wheel) co
     // A wheel the physics has not stepped yet (the body is still kinematic) has no pose of its
     // own: it hangs at full spring length below its mount.
     if (wheel.visualLocalPosition == eng::Vector3(0.0f))
-        return transform()->InverseTransformPoint(wheel.transform()->position()) -
+        return transform()->WorldToLocalPoint(wheel.transform()->position()) -
                eng::Vector3(0.0f, wheel.settings.springMaxLength, 0.0f);
     const eng::Transform* visual = wheel.visual.Get();
     if (!visual) return wheel.visualLocalPosition;
-    return transform()->InverseTransformPoint(visual->position());
+    return transform()->WorldToLocalPoint(visual->position());
 }
 
 void VehicleMain::Start() {
@@ -79,19 +79,19 @@ void VehicleMain::Start() {
     // The lower levels draw with the body's own material, so that paint reaches all of them.
     if (auto* body = bodyRenderer.Get())
         for (const auto& h : bodyRendererLods)
-            if (auto* r = h.Get()) r->sharedMaterials = body->materials();
+            if (auto* r = h.Get()) r->commonMaterials = body->materials();
     stability = 1.0f;
     stabilitySpeed = 80.0f;
     const auto registered = dirtRenderers;
     for (const auto& h : registered)
         if (auto* r = h.Get()) SetupDirtRenderer(r);
     if (auto* body = bodyRenderer.Get()) SetupDirtRenderer(body);
-    auto* listener = gameObject->AddComponent<QualityLevelListener>();
+    auto* listener = gameObject->AttachComponent<QualityLevelListener>();
     qualityLevelListener = listener;
     vehicleRenderes.clear();
-    for (auto* r : gameObject->GetComponentsInChildren<eng::MeshRenderer>(true)) vehicleRenderes.push_back(r);
+    for (auto* r : gameObject->FindComponentsBelow<eng::MeshDrawer>(true)) vehicleRenderes.push_back(r);
     eng::Handle<VehicleMain> self(this);
-    listener->onQualityChanged.AddListener([self](int level) {
+    listener->onQualityChanged.Subscribe([self](int level) {
         VehicleMain* v = self.Get();
         if (!v) return;
         for (const auto& h : v->vehicleRenderes)
@@ -99,11 +99,11 @@ void VehicleMain::Start() {
     });
 }
 
-void VehicleMain::SetupDirtRenderer(eng::MeshRenderer* renderer) {
+void VehicleMain::SetupDirtRenderer(eng::MeshDrawer* renderer) {
     if (!renderer) return;
     const eng::Bounds b = renderer->bounds();
     // The dirt rises from the bottom of the mesh, in the mesh's own up axis: our models are y-up.
-    const float start = renderer->transform()->InverseTransformPoint(b.center() - b.extents()).y;
+    const float start = renderer->transform()->WorldToLocalPoint(b.center() - b.extents()).y;
     const float h = b.extents().y;
     if (std::none_of(dirtRenderers.begin(), dirtRenderers.end(), [&](const auto& d) { return d.Get() == renderer; }))
         dirtRenderers.push_back(renderer);
@@ -111,9 +111,9 @@ void VehicleMain::SetupDirtRenderer(eng::MeshRenderer* renderer) {
     for (auto& m : renderer->materials()) {
         m->SetColor("_DirtColor", gm ? gm->dirtColor : eng::Color(0.32f, 0.24f, 0.16f, 1.0f));
         if (gm && gm->dirtNormalTexture) m->SetTexture("_DirtNormal", gm->dirtNormalTexture);
-        m->SetTextureScale("_DirtNormal", eng::Vector2(4, 4));
+        m->SetTextureTiling("_DirtNormal", eng::Vector2(4, 4));
         if (gm && gm->dirtNoiseTexture) m->SetTexture("_DirtNoise", gm->dirtNoiseTexture);
-        m->SetTextureScale("_DirtNoise", eng::Vector2(4, 4));
+        m->SetTextureTiling("_DirtNoise", eng::Vector2(4, 4));
         m->SetFloat("_DirtMetallic", 0.1f);
         m->SetFloat("_DirtSmoothness", 0.1f);
         m->SetFloat("_DirtLevel", dirtLevel);
@@ -146,7 +146,7 @@ void VehicleMain::FixedUpdate() {
                 break;
             }
     }
-    mudDirtTimer += eng::Time::fixedDeltaTime;
+    mudDirtTimer += eng::Time::fixedStepSeconds;
     if (mudDirtTimer >= kMudTick) {
         mudDirtTimer = 0.0f;
         for (auto* w : vc->PowertrainWheels()) {
@@ -176,10 +176,10 @@ void VehicleMain::Update() {
     const eng::Vector3 up = transform()->up();
     eng::Vector3 p = up;
     if (speed > 1e-6f) p = eng::Quat::AngleAxis(speed * 57.29578f * stability / stabilitySpeed, w / speed) * up;
-    body->AddTorque(glm::cross(p, eng::Vector3(0, 1, 0)) * stabilitySpeed * stabilitySpeed);
+    body->ApplyTorque(glm::cross(p, eng::Vector3(0, 1, 0)) * stabilitySpeed * stabilitySpeed);
 }
 
-void VehicleMain::OnTriggerEnter(eng::Collider* other) {
+void VehicleMain::OnTriggerBegin(eng::Collider* other) {
     // The return to the spawn point after touching water joins with the map scene's spawner.
     OnVehicleTirgger.Invoke(other);
 }
@@ -211,11 +211,11 @@ void VehicleMain::ResetPivotPos() {
         .SetTarget(pivot.Get());
 }
 
-void VehicleMain::CheckErrors() { gameObject->BroadcastMessage("LogErrors"); }
+void VehicleMain::CheckErrors() { gameObject->CallOnTree("LogErrors"); }
 
 std::vector<eng::Material*> VehicleMain::BodyPaintMaterials() {
     std::vector<eng::Material*> out;
-    auto collect = [&](eng::MeshRenderer* r) {
+    auto collect = [&](eng::MeshDrawer* r) {
         if (!r) return;
         for (auto& m : r->materials())
             if (m->shader == VehiclePart::bodyPaintShader && std::find(out.begin(), out.end(), m.get()) == out.end())
@@ -238,6 +238,6 @@ void VehicleMain::SetPaintByData() {
     if (vehicleData) SetBodyColor(vehicleData->paintData.color);
 }
 
-eng::Task<> VehicleMain::ApplyDecals() { return eng::Task<>::CompletedTask(); }
+eng::Task<> VehicleMain::ApplyDecals() { return eng::Task<>::FinishedTask(); }
 
 }  // namespace offroad

@@ -58,7 +58,7 @@ class VehicleMain : public eng::Component {
     std::shared_ptr<VehicleUpgrades::TractionControl> traction_control;
     std::vector<eng::Handle<VehiclePart>> parts;
     float dirtLevel = 0.0f;
-    std::vector<eng::Handle<eng::MeshRenderer>> dirtRenderers;
+    std::vector<eng::Handle<eng::MeshDrawer>> dirtRenderers;
     eng::Handle<eng::VehicleController> vehicleController;
     eng::Handle<VehicleAssemblyManager> vehicleAssemblyManager;
     float stability = 1.0f;
@@ -67,19 +67,19 @@ class VehicleMain : public eng::Component {
     eng::Handle<eng::Transform> interiorCameraPos;
     eng::Handle<eng::Transform> pivotPoint;
     eng::Handle<eng::Transform> modelRoot;
-    eng::Handle<eng::MeshRenderer> bodyRenderer;
-    std::vector<eng::Handle<eng::MeshRenderer>> bodyRendererLods;
+    eng::Handle<eng::MeshDrawer> bodyRenderer;
+    std::vector<eng::Handle<eng::MeshDrawer>> bodyRendererLods;
     eng::Color bodyColor = eng::Color::White();
     eng::Handle<QualityLevelListener> qualityLevelListener;
     eng::Handle<eng::Transform> partInstallPoint;
     bool isNetworkVehicle = false;
-    std::vector<eng::Handle<eng::MeshRenderer>> vehicleRenderes;
+    std::vector<eng::Handle<eng::MeshDrawer>> vehicleRenderes;
     eng::Event<eng::Collider*> OnVehicleTirgger;
     eng::Handle<eng::Transform> pivotRoot;
     float mudDirtTimer = 0.0f;
     float dirtWetLevel = 0.0f;
     bool inAir = false;
-    eng::Vector3 initCenterOfMass{0.0f};
+    eng::Vector3 initMassCentre{0.0f};
     float initDistWheelsToBaseY = 0.0f;
     float initShiftDuration = 0.3f;
     std::shared_ptr<eng::LoadableObject> loadableObject;
@@ -94,10 +94,10 @@ class VehicleMain : public eng::Component {
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnTriggerEnter(eng::Collider* other) override;
+    void OnTriggerBegin(eng::Collider* other) override;
     void OnDestroy() override;
 
-    void SetupDirtRenderer(eng::MeshRenderer* renderer);
+    void SetupDirtRenderer(eng::MeshDrawer* renderer);
     // The camera pivot to a world point, and back to (0, 0.5, 0) under the vehicle, in 0.2 s.
     void SetPivotPos(const eng::Vector3& pos);
     void ResetPivotPos();

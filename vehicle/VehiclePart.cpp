@@ -26,14 +26,14 @@ void VehiclePart::Awake() {
     renderersLod2.clear();
     for (const auto& c : transform()->Children()) {
         for (const auto& g : c->transform()->Children()) {
-            auto* r = g->GetComponent<eng::MeshRenderer>();
+            auto* r = g->FindComponent<eng::MeshDrawer>();
             if (!r) continue;
             if (EndsWith(g->name, "LOD0")) renderersLod0.push_back(r);
             else if (EndsWith(g->name, "LOD1")) renderersLod1.push_back(r);
             else if (EndsWith(g->name, "LOD2")) renderersLod2.push_back(r);
         }
         if (renderersLod0.empty())
-            if (auto* r = c->GetComponent<eng::MeshRenderer>()) {
+            if (auto* r = c->FindComponent<eng::MeshDrawer>()) {
                 renderersLod0.push_back(r);
                 renderersLod1.push_back(r);
                 renderersLod2.push_back(r);
@@ -42,10 +42,10 @@ void VehiclePart::Awake() {
     installPoints.clear();
     if (eng::Transform* points = transform()->Find("InstallPoints"))
         for (const auto& p : points->Children()) installPoints.push_back(p->transform());
-    auto* listener = gameObject->AddComponent<QualityLevelListener>();
+    auto* listener = gameObject->AttachComponent<QualityLevelListener>();
     qualityLevelListener = listener;
     eng::Handle<VehiclePart> self(this);
-    listener->onQualityChanged.AddListener([self](int level) {
+    listener->onQualityChanged.Subscribe([self](int level) {
         if (VehiclePart* p = self.Get()) p->SetShadows(level >= 3);
     });
 }
@@ -60,7 +60,7 @@ void VehiclePart::Initialize(VehicleMain* vehicleMain) {
     vehicle = vehicleMain;
     paintMaterials.clear();
     isBodyPaint = false;
-    auto collect = [&](eng::MeshRenderer* r) {
+    auto collect = [&](eng::MeshDrawer* r) {
         for (auto& m : r->materials()) {
             if (m->shader == bodyPaintShader) {
                 paintMaterials.push_back(m);
@@ -82,20 +82,20 @@ void VehiclePart::Initialize(VehicleMain* vehicleMain) {
         for (auto* list : {&renderersLod0, &renderersLod1, &renderersLod2})
             for (const auto& h : *list)
                 if (auto* r = h.Get()) vehicleMain->SetupDirtRenderer(r);
-    StartCoroutine(ShareBodyMaterials());
+    StartRoutine(ShareBodyMaterials());
 }
 
 eng::Routine VehiclePart::ShareBodyMaterials() {
     co_await eng::EndOfFrame{};
     for (const auto& h0 : renderersLod0) {
-        eng::MeshRenderer* r0 = h0.Get();
+        eng::MeshDrawer* r0 = h0.Get();
         if (!r0) continue;
         auto& top = r0->materials();
         for (size_t i = 0; i < top.size(); ++i) {
             if (top[i]->shader != bodyPaintShader) continue;
             for (auto* list : {&renderersLod1, &renderersLod2})
                 for (const auto& h : *list) {
-                    eng::MeshRenderer* r = h.Get();
+                    eng::MeshDrawer* r = h.Get();
                     if (!r || r == r0) continue;
                     auto& mats = r->materials();
                     for (auto& m : mats)
@@ -114,7 +114,7 @@ void VehiclePart::OnDestroy() {
     parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& h) { return !h || h.Get() == this; }), parts.end());
     if (!allowDirt) return;
     auto& dirt = v->dirtRenderers;
-    auto mine = [&](const eng::Handle<eng::MeshRenderer>& h) {
+    auto mine = [&](const eng::Handle<eng::MeshDrawer>& h) {
         for (auto* list : {&renderersLod0, &renderersLod1, &renderersLod2})
             for (const auto& r : *list)
                 if (r.Get() && r.Get() == h.Get()) return true;

@@ -32,9 +32,9 @@ class VehiclePart : public eng::Component {
     std::shared_ptr<PartData> partData;
     bool allowDirt = true;
     eng::Handle<VehicleMain> vehicle;
-    std::vector<eng::Handle<eng::MeshRenderer>> renderersLod0;
-    std::vector<eng::Handle<eng::MeshRenderer>> renderersLod1;
-    std::vector<eng::Handle<eng::MeshRenderer>> renderersLod2;
+    std::vector<eng::Handle<eng::MeshDrawer>> renderersLod0;
+    std::vector<eng::Handle<eng::MeshDrawer>> renderersLod1;
+    std::vector<eng::Handle<eng::MeshDrawer>> renderersLod2;
     eng::Handle<QualityLevelListener> qualityLevelListener;
     std::vector<eng::Handle<eng::Transform>> installPoints;
     std::vector<std::shared_ptr<eng::Material>> paintMaterials;

@@ -25,8 +25,8 @@ void VehiclePartsCategory::Awake() {
     id = LowerId(gameObject->name);
     partItems.clear();
     for (const auto& child : transform()->Children()) {
-        if (!child->activeSelf()) continue;
-        if (auto* item = child->GetComponent<VehiclePartItem>()) {
+        if (!child->LocallyActive()) continue;
+        if (auto* item = child->FindComponent<VehiclePartItem>()) {
             // The item's own creation may come after this one; its id comes from its name either way.
             if (item->id.empty()) item->Awake();
             item->category = this;

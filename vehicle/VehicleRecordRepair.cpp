@@ -122,7 +122,7 @@ void VehicleMain::InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_
 
     if (vehicle_item->assemblyManager) {
         eng::GameObject* manager = eng::Instantiate(vehicle_item->assemblyManager.Get(), transform());
-        if (manager) vehicleAssemblyManager = manager->GetComponent<VehicleAssemblyManager>();
+        if (manager) vehicleAssemblyManager = manager->FindComponent<VehicleAssemblyManager>();
         if (auto* assembly = vehicleAssemblyManager.Get()) {
             assembly->Initialize();
             InitializeParts(*vehicle_item, data);

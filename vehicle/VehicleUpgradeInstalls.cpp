@@ -130,7 +130,7 @@ void VehicleMain::AdjustFlippedOver() {
     forward.y = 0.0f;
     // Straight up or down there is no heading left: upright, facing world forward.
     const eng::Quaternion upright =
-        glm::length(forward) < 1e-6f ? eng::Quat::Identity() : eng::Quat::LookRotation(glm::normalize(forward), eng::Vector3(0, 1, 0));
+        glm::length(forward) < 1e-6f ? eng::Quat::Identity() : eng::Quat::RotationLookingAlong(glm::normalize(forward), eng::Vector3(0, 1, 0));
     if (auto* body = rb.Get()) body->SetRotation(upright);
     else transform()->SetRotation(upright);
 }

@@ -39,7 +39,7 @@ eng::Task<VehicleMain*> VehiclesManager::InstantiateVehicle(std::shared_ptr<Vehi
     const eng::Quaternion turn = eng::Quat::Euler(rotation);
     eng::GameObject* object = eng::Instantiate(loadable->Result(), position, turn);
     eng::Handle<eng::GameObject> created(object);
-    VehicleMain* main = object ? object->GetComponent<VehicleMain>() : nullptr;
+    VehicleMain* main = object ? object->FindComponent<VehicleMain>() : nullptr;
     if (!main) {
         eng::Log::Error("VehiclesManager: the template " + vehicleItem->loadablePrefabKey + " has no VehicleMain");
         if (object) eng::Destroy(object);
@@ -48,7 +48,7 @@ eng::Task<VehicleMain*> VehiclesManager::InstantiateVehicle(std::shared_ptr<Vehi
     eng::Handle<VehicleMain> vehicle(main);
     try {
         if (auto* body = main->rb.Get()) {
-            body->isKinematic = true;
+            body->kinematicBody = true;
             body->SetPosition(position);
             body->SetRotation(turn);
         }
@@ -57,7 +57,7 @@ eng::Task<VehicleMain*> VehiclesManager::InstantiateVehicle(std::shared_ptr<Vehi
         if (!main->vehicleAssemblyManager) {
             // Without a parts template the vehicle still gets its upgrades and running gear.
             eng::GameObject* assembly = eng::GameObject::Create("VehicleAssembly", main->transform());
-            main->vehicleAssemblyManager = assembly->AddComponent<VehicleAssemblyManager>();
+            main->vehicleAssemblyManager = assembly->AttachComponent<VehicleAssemblyManager>();
         }
         co_await main->vehicleAssemblyManager->AssemblyVehicle(main);
         if (!vehicle || !self) {
@@ -65,7 +65,7 @@ eng::Task<VehicleMain*> VehiclesManager::InstantiateVehicle(std::shared_ptr<Vehi
             if (auto* o = created.Get()) eng::Destroy(o);
             co_return nullptr;
         }
-        if (auto* body = vehicle->rb.Get()) body->isKinematic = false;
+        if (auto* body = vehicle->rb.Get()) body->kinematicBody = false;
         co_await eng::Task<>::Delay(250);
         if (!vehicle || !self) {
             if (auto* o = created.Get()) eng::Destroy(o);

@@ -30,7 +30,7 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     }
     const auto dir = std::filesystem::temp_directory_path() / "offroad-home-bench";
     std::filesystem::remove_all(dir);
-    eng::Paths::SetPersistentDataPath(dir.string());
+    eng::Paths::SetDataFolder(dir.string());
     eng::Settings::Reload();
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);

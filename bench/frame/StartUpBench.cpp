@@ -23,7 +23,7 @@ void BM_StartUpToGarage(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
-        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         eng::Settings::SetInt("privacy_policy", 1);
         state.ResumeTiming();

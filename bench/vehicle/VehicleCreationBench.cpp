@@ -45,9 +45,9 @@ void CreateVehicle(benchmark::State& state, const char* id, bool cached) {
         VehicleMain* v = nullptr;
         while (!c->task.IsCompleted()) {
             v = nullptr;
-            for (VehicleMain* found : eng::FindObjectsOfType<VehicleMain>(true))
+            for (VehicleMain* found : eng::FindAllOfType<VehicleMain>(true))
                 if (found != keep) v = found;
-            const bool released = v && v->rb && !v->rb->isKinematic;
+            const bool released = v && v->rb && !v->rb->kinematicBody;
             const auto t0 = Clock::now();
             world.rt.Step();
             const double dt = Seconds(Clock::now() - t0);

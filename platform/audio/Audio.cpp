@@ -119,7 +119,7 @@ bool Audio::soundDeviceExpected() { return HasSoundCard() || HasSoundServer(); }
 std::string Audio::deviceName() { return Open() ? D().name : std::string(); }
 
 void Audio::SetMasterVolume(float volume) {
-    D().master = Mathf::Clamp01(volume);
+    D().master = Scalar::Clamp01(volume);
     if (D().context) alListenerf(AL_GAIN, D().master);
 }
 
@@ -225,7 +225,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
             float f;
             std::memcpy(&f, s, 4);
             if (!std::isfinite(f)) f = 0.0f;
-            v = static_cast<int32_t>(std::lround(Mathf::Clamp(f, -1.0f, 1.0f) * 32767.0f));
+            v = static_cast<int32_t>(std::lround(Scalar::Clamp(f, -1.0f, 1.0f) * 32767.0f));
         } else if (bits == 8) {
             v = (static_cast<int32_t>(s[0]) - 128) << 8;
         } else if (bits == 16) {
@@ -311,8 +311,8 @@ void AudioSource::ReleaseSource() {
 
 void AudioSource::Apply() {
     if (!source || sourceGeneration != D().generation) return;
-    alSourcef(source, AL_GAIN, mute ? 0.0f : Mathf::Clamp01(volume));
-    alSourcef(source, AL_PITCH, Mathf::Clamp(pitch, 0.01f, 8.0f));
+    alSourcef(source, AL_GAIN, mute ? 0.0f : Scalar::Clamp01(volume));
+    alSourcef(source, AL_PITCH, Scalar::Clamp(pitch, 0.01f, 8.0f));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
@@ -364,7 +364,7 @@ void AudioSource::Update() {
     Apply();
     if (!isPlaying() || !clip) return;
     const float length = clip->length();
-    position += Time::unscaledDeltaTime * std::max(pitch, 0.0f);
+    position += Time::realFrameSeconds * std::max(pitch, 0.0f);
     if (position >= length) {
         if (loop && length > 0.0f) {
             position = std::fmod(position, length);

@@ -13,7 +13,7 @@ namespace {
 std::shared_ptr<AudioClip> LoadClip(const AudioClipRef& ref) {
     if (ref.empty()) return nullptr;
     std::string why;
-    auto clip = AudioClip::LoadWavFile(Paths::StreamingAssetsPath() + "/" + ref.path, &why);
+    auto clip = AudioClip::LoadWavFile(Paths::ContentFolder() + "/" + ref.path, &why);
     if (!clip) Log::Warning("Engine sound: " + ref.path + " is not loaded (" + why + "); that layer is silent");
     return clip;
 }
@@ -123,7 +123,7 @@ void EngineSound::Update() {
         mixer.Reset(state());
         fresh = false;
     } else {
-        mixer.Step(state(), Time::deltaTime);
+        mixer.Step(state(), Time::frameTime);
     }
     applied = mixer.Mix();
     for (size_t i = 0; i < loopSources.size() && i < applied.engine.size(); ++i) Apply(loopSources[i].get(), applied.engine[i]);

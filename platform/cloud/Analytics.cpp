@@ -37,7 +37,7 @@ Analytics::Consent Analytics::CurrentConsent() {
     }
 }
 
-std::string Analytics::EventsFilePath() { return Paths::PersistentDataPath() + "/analytics.jsonl"; }
+std::string Analytics::EventsFilePath() { return Paths::DataFolder() + "/analytics.jsonl"; }
 
 size_t Analytics::DroppedWithoutConsent() { return dropped; }
 
@@ -69,7 +69,7 @@ void Analytics::Submit(const EventRecord& event) {
     }
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch()).count();
-    Paths::EnsureDirectory(Paths::PersistentDataPath());
+    Paths::EnsureDirectory(Paths::DataFolder());
     std::ofstream out(EventsFilePath(), std::ios::app | std::ios::binary);
     if (!out) {
         Log::Warning("analytics: cannot write " + EventsFilePath());

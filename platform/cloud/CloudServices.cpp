@@ -29,7 +29,7 @@ Task<> RunStart() {
 
 Task<> CloudServices::StartAsync() {
     auto& s = S();
-    if (s.status == Status::Ready) return Task<>::CompletedTask();
+    if (s.status == Status::Ready) return Task<>::FinishedTask();
     if (s.status == Status::Starting && s.starting) return *s.starting;
     s.status = Status::Starting;
     s.starting = RunStart();
@@ -47,7 +47,7 @@ void CloudServices::UnregisterFunction(const std::string& name) { S().functions.
 Task<std::string> CloudServices::CallFunctionAsync(const std::string& name, const std::string& argumentsJson) {
     auto it = S().functions.find(name);
     if (it == S().functions.end()) {
-        TaskCompletionSource<std::string> failed;
+        TaskSource<std::string> failed;
         failed.SetError("cloud function '" + name + "' is not reachable");
         return failed.GetTask();
     }

@@ -177,14 +177,14 @@ Task<LoadStatus> LoadableObject::LoadAsync() {
     if (state == LoadStatus::Loading && pending && loadEpoch == L().epoch) return pending->GetTask();
     state = LoadStatus::Loading;
     loadEpoch = L().epoch;
-    pending = std::make_shared<TaskCompletionSource<LoadStatus>>();
+    pending = std::make_shared<TaskSource<LoadStatus>>();
     auto done = pending;
     Run(weak_from_this(), done, ++generation);
     return done->GetTask();
 }
 
 Task<LoadStatus> LoadableObject::Run(std::weak_ptr<LoadableObject> weak,
-                                     std::shared_ptr<TaskCompletionSource<LoadStatus>> done, int generation) {
+                                     std::shared_ptr<TaskSource<LoadStatus>> done, int generation) {
     // The read happens on a later frame, as a real load would end, so callers never rely on
     // having the template in the frame they asked for it.
     co_await Task<>::Delay(0);

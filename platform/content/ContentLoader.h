@@ -8,7 +8,7 @@
 // An object of a directory is named by its id, the path of its template document inside the
 // directory; template and asset paths inside that document are relative to the directory too.
 //
-//   ContentDirectory dir = ContentLoader::RegisterDirectory(Paths::StreamingAssetsPath() + "/ContentPack");
+//   ContentDirectory dir = ContentLoader::RegisterDirectory(Paths::ContentFolder() + "/ContentPack");
 //   for (auto& root : ContentLoader::RootAssets("ContentPackRootAsset")) ...
 //   auto loadable = ContentLoader::Loadable(dir, "Templates/Truck.json");
 //   if (co_await loadable->LoadAsync() == LoadStatus::Loaded) Instantiate(loadable->Result());
@@ -80,14 +80,14 @@ public:
     void Release();
 
 private:
-    static Task<LoadStatus> Run(std::weak_ptr<LoadableObject> weak, std::shared_ptr<TaskCompletionSource<LoadStatus>> done,
+    static Task<LoadStatus> Run(std::weak_ptr<LoadableObject> weak, std::shared_ptr<TaskSource<LoadStatus>> done,
                                 int generation);
     LoadStatus LoadNow();
     ContentDirectory dir;
     std::string id;
     LoadStatus state = LoadStatus::None;
     std::shared_ptr<GameObject> result;
-    std::shared_ptr<TaskCompletionSource<LoadStatus>> pending;
+    std::shared_ptr<TaskSource<LoadStatus>> pending;
     int generation = 0;
     int loadEpoch = 0;
 };

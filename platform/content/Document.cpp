@@ -119,7 +119,7 @@ std::string ObjectPath(const GameObject* object) {
 }
 
 std::string Resolve(const std::string& baseDirectory, const std::string& path) {
-    const std::string& base = baseDirectory.empty() ? Paths::StreamingAssetsPath() : baseDirectory;
+    const std::string& base = baseDirectory.empty() ? Paths::ContentFolder() : baseDirectory;
     return (std::filesystem::path(base) / path).lexically_normal().string();
 }
 
@@ -217,7 +217,7 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
     if (const json* v = Member(source, "active")) {
         JsonReadContext::Scope scope(ctx, "active");
         bool active = true;
-        if (v->GetBool(active)) object->SetActive(active);
+        if (v->GetBool(active)) object->SetActivation(active);
         else ctx.Mismatch("bool", *v, "left active");
     }
     if (const json* v = Member(source, "tag")) {
@@ -276,7 +276,7 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
                                  : "unknown component type '" + *type + "'; left out");
                 continue;
             }
-            Component* component = TypeRegistry::AddComponent(object.get(), *type);
+            Component* component = TypeRegistry::AttachComponent(object.get(), *type);
             if (!component) {
                 ctx.Problem("component type '" + *type + "' cannot be copied; left out");
                 continue;

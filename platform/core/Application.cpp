@@ -40,7 +40,7 @@ long long Application::UnixMillis() {
 
 void Application::SetUnixMillisSource(std::function<long long()> source) { MillisSource() = std::move(source); }
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenWebAddress(const std::string& url) {
     if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
         Log::Warning("refused to open '" + url + "': only http and https pages are opened");
         return false;

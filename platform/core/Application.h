@@ -20,7 +20,7 @@ void SetUnixMillisSource(std::function<long long()> source);
 // Opens an http or https address in the system's browser through the installed opener; any other
 // scheme is refused, so a changed setting cannot make the game start a program. Without an
 // opener (headless runs) the address is only logged.
-bool OpenURL(const std::string& url);
+bool OpenWebAddress(const std::string& url);
 void SetUrlOpener(std::function<bool(const std::string&)> opener);
 }  // namespace Application
 

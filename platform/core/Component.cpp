@@ -13,14 +13,14 @@ Component::~Component() {
 
 Transform* Component::transform() const { return gameObject ? gameObject->transform() : nullptr; }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && gameObject && gameObject->activeInHierarchy() && !destroyed;
+bool Component::IsEnabledAndActive() const {
+    return enabled && gameObject && gameObject->ActiveInScene() && !destroyed;
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!gameObject || destroyed || !gameObject->activeInHierarchy()) return;
+    if (!gameObject || destroyed || !gameObject->ActiveInScene()) return;
     if (value && awoken && !enabledCalled) {
         enabledCalled = true;
         OnEnable();
@@ -31,10 +31,10 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
     auto h = routine.Release();
     if (!h) return {};
-    if (destroyed || !gameObject || !gameObject->activeInHierarchy()) {
+    if (destroyed || !gameObject || !gameObject->ActiveInScene()) {
         Log::Warning("Coroutine couldn't be started because the game object '" +
                      (gameObject ? gameObject->name : std::string()) + "' is inactive!");
         h.destroy();
@@ -68,9 +68,9 @@ void Stop(const std::shared_ptr<RoutineState>& s) {
 }
 }  // namespace
 
-void Component::StopCoroutine(const RoutineHandle& handle) { Stop(handle.state.lock()); }
+void Component::StopRoutine(const RoutineHandle& handle) { Stop(handle.state.lock()); }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
     auto list = std::move(routines);
     routines.clear();
     for (auto& w : list) Stop(w.lock());
@@ -78,14 +78,14 @@ void Component::StopAllCoroutines() {
 
 namespace {
 Routine InvokeOnce(std::function<void()> fn, float delay) {
-    co_await WaitForSeconds{delay};
+    co_await WaitSeconds{delay};
     fn();
 }
-Routine InvokeRepeatingRoutine(std::function<void()> fn, float first, float period) {
-    co_await WaitForSeconds{first};
+Routine InvokeEveryRoutine(std::function<void()> fn, float first, float period) {
+    co_await WaitSeconds{first};
     for (;;) {
         fn();
-        co_await WaitForSeconds{period};
+        co_await WaitSeconds{period};
     }
 }
 }  // namespace
@@ -98,20 +98,20 @@ void Component::MoveToInvokes(const RoutineHandle& handle) {
 }
 
 void Component::Invoke(std::function<void()> fn, float delaySeconds) {
-    MoveToInvokes(StartCoroutine(InvokeOnce(std::move(fn), delaySeconds)));
+    MoveToInvokes(StartRoutine(InvokeOnce(std::move(fn), delaySeconds)));
 }
 
-void Component::InvokeRepeating(std::function<void()> fn, float firstSeconds, float periodSeconds) {
-    MoveToInvokes(StartCoroutine(InvokeRepeatingRoutine(std::move(fn), firstSeconds, periodSeconds)));
+void Component::InvokeEvery(std::function<void()> fn, float firstSeconds, float periodSeconds) {
+    MoveToInvokes(StartRoutine(InvokeEveryRoutine(std::move(fn), firstSeconds, periodSeconds)));
 }
 
-void Component::CancelInvoke() {
+void Component::CancelInvokes() {
     auto list = std::move(invokes);
     invokes.clear();
     for (auto& w : list) Stop(w.lock());
 }
 
-bool Component::IsInvoking() const {
+bool Component::HasPendingInvokes() const {
     for (auto& w : invokes)
         if (auto s = w.lock(); s && !s->finished && !s->stopped) return true;
     return false;

@@ -87,33 +87,33 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerExit(Collider* /*other*/) {}
-    virtual void OnCollisionEnter(Collider* /*other*/) {}
+    virtual void OnTriggerBegin(Collider* /*other*/) {}
+    virtual void OnTriggerEnd(Collider* /*other*/) {}
+    virtual void OnCollisionBegin(Collider* /*other*/) {}
 
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled, and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsEnabledAndActive() const;
 
     GameObject* gameObject = nullptr;
     Transform* transform() const;
 
     // Routines owned by this component: stopped when it is destroyed or its object deactivated.
-    RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(const RoutineHandle& handle);
-    void StopAllCoroutines();
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
     // Calls fn after delay seconds of game time, or repeatedly from first at each period.
     void Invoke(std::function<void()> fn, float delaySeconds);
-    void InvokeRepeating(std::function<void()> fn, float firstSeconds, float periodSeconds);
-    void CancelInvoke();
-    bool IsInvoking() const;
+    void InvokeEvery(std::function<void()> fn, float firstSeconds, float periodSeconds);
+    void CancelInvokes();
+    bool HasPendingInvokes() const;
 
     // Component queries on the same object, its children, its parents.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T> T* FindComponent() const;
+    template <class T> T* FindComponentBelow(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindComponentsBelow(bool includeInactive = false) const;
+    template <class T> T* FindComponentAbove() const;
 
 private:
     friend class Runtime;

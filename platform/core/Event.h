@@ -2,14 +2,14 @@
 // Typed multicast events for code.
 //
 //   Event<int, const std::string&> scored;
-//   ListenerId id = scored.AddListener([](int points, const std::string& who) { ... });
+//   ListenerId id = scored.Subscribe([](int points, const std::string& who) { ... });
 //   scored.Invoke(10, "player");
-//   scored.RemoveListener(id);
+//   scored.Unsubscribe(id);
 //
 // Invoke is safe against anything a listener does to the event it is called from:
 // - a listener removed during Invoke (itself or another) is not called from then on;
 // - a listener added during Invoke is first called by the next Invoke;
-// - RemoveAllListeners during Invoke stops the remaining calls;
+// - UnsubscribeAll during Invoke stops the remaining calls;
 // - an Invoke from inside a listener (re-entrant) runs a full, independent pass;
 // - the event object itself may be destroyed by a listener: the pass stops after that listener.
 // Listeners run in the order they were added.
@@ -73,7 +73,7 @@ public:
     Event() : state(std::make_shared<State>()) {}
     Event(const Event&) : Event() {}
     Event& operator=(const Event& o) {
-        if (this != &o) RemoveAllListeners();
+        if (this != &o) UnsubscribeAll();
         return *this;
     }
     // Listeners of a pass still under way are not called once their event is gone.
@@ -83,14 +83,14 @@ public:
     Event(Event&& o) noexcept : state(std::exchange(o.state, std::make_shared<State>())) {}
     Event& operator=(Event&& o) noexcept {
         if (this != &o) {
-            RemoveAllListeners();
+            UnsubscribeAll();
             state = std::exchange(o.state, std::make_shared<State>());
         }
         return *this;
     }
 
     // An empty function is not stored; the returned id is then 0.
-    ListenerId AddListener(Listener fn) {
+    ListenerId Subscribe(Listener fn) {
         if (!fn) return 0;
         const ListenerId id = state->nextId++;
         state->entries.push_back(std::make_shared<Entry>(Entry{id, std::move(fn), true}));
@@ -100,15 +100,15 @@ public:
 
     // The listener goes away with the returned object (or when it is Reset).
     [[nodiscard]] ScopedListener AddScopedListener(Listener fn) {
-        const ListenerId id = AddListener(std::move(fn));
+        const ListenerId id = Subscribe(std::move(fn));
         if (id == 0) return {};
         return ScopedListener(std::weak_ptr<void>(state), &Event::RemoveFromState, id);
     }
 
     // False when no live listener has that id.
-    bool RemoveListener(ListenerId id) { return Remove(*state, id); }
+    bool Unsubscribe(ListenerId id) { return Remove(*state, id); }
 
-    void RemoveAllListeners() {
+    void UnsubscribeAll() {
         for (auto& e : state->entries) e->live = false;
         state->liveCount = 0;
         Compact(*state);

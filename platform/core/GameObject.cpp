@@ -75,7 +75,7 @@ void GameObject::DetachComponent(Component* c) {
     std::erase_if(components, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
 }
 
-void GameObject::SetActive(bool value) {
+void GameObject::SetActivation(bool value) {
     if (active == value) return;
     active = value;
     Transform* p = transformComponent->parentTransform;
@@ -123,7 +123,7 @@ void GameObject::RunActivationCallbacks() {
                 c->enabledCalled = false;
                 c->OnDisable();
             }
-            c->StopAllCoroutines();
+            c->StopAllRoutines();
         }
     }
 }
@@ -172,7 +172,7 @@ void GameObject::ReplaceTransform(std::shared_ptr<Transform> replacement) {
     }
 }
 
-Component* GameObject::AddComponentCopy(const Component& source) {
+Component* GameObject::AttachComponentCopy(const Component& source) {
     auto copy = source.CloneComponent();
     if (!copy) {
         Log::Error(std::string("component type cannot be copied: ") + std::string(source.TypeName()));
@@ -204,13 +204,13 @@ void Broadcast(GameObject* o, std::string_view method) {
 }
 }  // namespace
 
-void GameObject::SendMessage(std::string_view method) { SendTo(this, method); }
-void GameObject::BroadcastMessage(std::string_view method) { Broadcast(this, method); }
+void GameObject::CallOnObject(std::string_view method) { SendTo(this, method); }
+void GameObject::CallOnTree(std::string_view method) { Broadcast(this, method); }
 
 namespace {
 template <class Pred>
 void Visit(GameObject* o, Pred&& pred, std::vector<GameObject*>& out, bool firstOnly) {
-    if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+    if (o->IsDestroyed() || !o->ActiveInScene()) return;
     if (pred(o)) {
         out.push_back(o);
         if (firstOnly) return;
@@ -239,9 +239,9 @@ GameObject* GameObject::Find(std::string_view name) {
         const auto rootName = name.substr(0, slash);
         for (Scene* s : SceneManager::LoadedScenes())
             for (auto& root : s->Roots())
-                if (!root->IsDestroyed() && root->activeInHierarchy() && root->name == rootName)
+                if (!root->IsDestroyed() && root->ActiveInScene() && root->name == rootName)
                     if (Transform* t = root->transform()->Find(name.substr(slash + 1));
-                        t && t->gameObject->activeInHierarchy())
+                        t && t->gameObject->ActiveInScene())
                         return t->gameObject;
         return nullptr;
     }
@@ -373,7 +373,7 @@ void Destroy(Component* component) {
 namespace {
 // A delayed destroy is a game-time timer of its own, not tied to any component.
 Task<> DestroyLater(Handle<GameObject> handle, float seconds) {
-    co_await WaitForSeconds{seconds};
+    co_await WaitSeconds{seconds};
     if (auto* o = handle.Get()) Destroy(o);
 }
 }  // namespace

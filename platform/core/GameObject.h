@@ -32,34 +32,34 @@ public:
     Transform* transform() const { return transformComponent.get(); }
     Scene* scene() const { return ownerScene; }
 
-    bool activeSelf() const { return active; }
-    bool activeInHierarchy() const { return activeInTree; }
-    void SetActive(bool value);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool LocallyActive() const { return active; }
+    bool ActiveInScene() const { return activeInTree; }
+    void SetActivation(bool value);
+    bool HasTag(std::string_view t) const { return tag == t; }
 
     template <class T, class... Args>
-    T* AddComponent(Args&&... args);
+    T* AttachComponent(Args&&... args);
     // The first component of type T on this object, or none.
     template <class T>
-    T* GetComponent() const;
+    T* FindComponent() const;
     template <class T>
-    std::vector<T*> GetComponents() const;
+    std::vector<T*> FindComponents() const;
     // This object first, then its children depth-first in hierarchy order.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindComponentBelow(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindComponentsBelow(bool includeInactive = false) const;
     // This object, then each parent up to the root.
     template <class T>
-    T* GetComponentInParent() const;
+    T* FindComponentAbove() const;
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
-    Component* AddComponentCopy(const Component& source);
+    Component* AttachComponentCopy(const Component& source);
 
-    // Calls the named no-argument method on every component of this object (SendMessage) or of its
-    // whole hierarchy (BroadcastMessage) that has it in its method table; no receiver is needed.
-    void SendMessage(std::string_view method);
-    void BroadcastMessage(std::string_view method);
+    // Calls the named no-argument method on every component of this object (CallOnObject) or of its
+    // whole hierarchy (CallOnTree) that has it in its method table; no receiver is needed.
+    void CallOnObject(std::string_view method);
+    void CallOnTree(std::string_view method);
 
     // Scene-wide look-ups over every loaded scene, persistent objects included.
     static GameObject* Find(std::string_view name);
@@ -114,7 +114,7 @@ template <class T>
 T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
     if (!originalComponent) return nullptr;
     GameObject* copy = Instantiate(originalComponent->gameObject, parent);
-    return copy ? copy->template GetComponent<T>() : nullptr;
+    return copy ? copy->template FindComponent<T>() : nullptr;
 }
 // The copy made on a later frame, for callers that await it; none when the original is gone by then.
 Task<GameObject*> InstantiateAsync(Handle<GameObject> original, Handle<Transform> parent = nullptr);
@@ -125,14 +125,14 @@ void Destroy(GameObject* object, float delaySeconds);
 void DontDestroyOnLoad(GameObject* object);
 
 template <class T>
-T* FindObjectOfType(bool includeInactive = false);
+T* FindFirstOfType(bool includeInactive = false);
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+std::vector<T*> FindAllOfType(bool includeInactive = false);
 
 // ---- templates ----
 
 template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+T* GameObject::AttachComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
@@ -145,7 +145,7 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* GameObject::FindComponent() const {
     for (const auto& c : components)
         if (!c->IsDestroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -153,7 +153,7 @@ T* GameObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> GameObject::FindComponents() const {
     std::vector<T*> out;
     for (const auto& c : components)
         if (!c->IsDestroyed())
@@ -178,35 +178,35 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* GameObject::FindComponentBelow(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> GameObject::FindComponentsBelow(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
+T* GameObject::FindComponentAbove() const {
     for (Transform* t = transformComponent.get(); t; t = t->parent())
-        if (auto* found = t->gameObject->GetComponent<T>()) return found;
+        if (auto* found = t->gameObject->FindComponent<T>()) return found;
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject ? gameObject->GetComponent<T>() : nullptr; }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject ? gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+template <class T> T* Component::FindComponent() const { return gameObject ? gameObject->FindComponent<T>() : nullptr; }
+template <class T> T* Component::FindComponentBelow(bool includeInactive) const {
+    return gameObject ? gameObject->FindComponentBelow<T>(includeInactive) : nullptr;
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject ? gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+template <class T> std::vector<T*> Component::FindComponentsBelow(bool includeInactive) const {
+    return gameObject ? gameObject->FindComponentsBelow<T>(includeInactive) : std::vector<T*>{};
 }
-template <class T> T* Component::GetComponentInParent() const {
-    return gameObject ? gameObject->GetComponentInParent<T>() : nullptr;
+template <class T> T* Component::FindComponentAbove() const {
+    return gameObject ? gameObject->FindComponentAbove<T>() : nullptr;
 }
 
 }  // namespace eng
@@ -215,20 +215,20 @@ template <class T> T* Component::GetComponentInParent() const {
 
 namespace eng {
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
+std::vector<T*> FindAllOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Scene* scene : SceneManager::LoadedScenes())
         for (const auto& root : scene->Roots()) {
-            auto found = root->template GetComponentsInChildren<T>(includeInactive);
+            auto found = root->template FindComponentsBelow<T>(includeInactive);
             out.insert(out.end(), found.begin(), found.end());
         }
     return out;
 }
 template <class T>
-T* FindObjectOfType(bool includeInactive) {
+T* FindFirstOfType(bool includeInactive) {
     for (Scene* scene : SceneManager::LoadedScenes())
         for (const auto& root : scene->Roots())
-            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = root->template FindComponentBelow<T>(includeInactive)) return found;
     return nullptr;
 }
 }  // namespace eng

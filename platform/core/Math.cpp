@@ -8,7 +8,7 @@
 namespace eng {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
@@ -32,24 +32,24 @@ bool Color::FromHex(const char* text, size_t length, Color& out) {
     return true;
 }
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float Scalar::SmoothDamp(float current, float target, float& velocity, float smoothTime, float frameTime,
                         float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
+    const float x = omega * frameTime;
     const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     float change = current - target;
     const float originalTarget = target;
     const float maxChange = maxSpeed * smoothTime;
     change = Clamp(change, -maxChange, maxChange);
     target = current - change;
-    const float temp = (velocity + omega * change) * deltaTime;
+    const float temp = (velocity + omega * change) * frameTime;
     velocity = (velocity - omega * temp) * exp;
     float output = target + (change + temp) * exp;
     // Never overshoot the target.
     if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
         output = originalTarget;
-        velocity = deltaTime > 0.0f ? (output - originalTarget) / deltaTime : 0.0f;
+        velocity = frameTime > 0.0f ? (output - originalTarget) / frameTime : 0.0f;
     }
     return output;
 }
@@ -62,10 +62,10 @@ Vector3 Vec3::MoveTowards(const Vector3& current, const Vector3& target, float m
 }
 
 Vector3 Vec3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                         float deltaTime, float maxSpeed) {
+                         float frameTime, float maxSpeed) {
     Vector3 out;
     for (int i = 0; i < 3; ++i)
-        out[i] = Mathf::SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+        out[i] = Scalar::SmoothDamp(current[i], target[i], velocity[i], smoothTime, frameTime, maxSpeed);
     return out;
 }
 
@@ -83,7 +83,7 @@ Vector3 Vec3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
 float Vec3::Angle(const Vector3& from, const Vector3& to) {
     const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(Scalar::Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * Scalar::Rad2Deg;
 }
 
 float Vec3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -92,9 +92,9 @@ float Vec3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& a
 }
 
 Quaternion Quat::Euler(float xDeg, float yDeg, float zDeg) {
-    const Quaternion qx = glm::angleAxis(xDeg * Mathf::Deg2Rad, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(yDeg * Mathf::Deg2Rad, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(zDeg * Mathf::Deg2Rad, Vector3(0, 0, 1));
+    const Quaternion qx = glm::angleAxis(xDeg * Scalar::Deg2Rad, Vector3(1, 0, 0));
+    const Quaternion qy = glm::angleAxis(yDeg * Scalar::Deg2Rad, Vector3(0, 1, 0));
+    const Quaternion qz = glm::angleAxis(zDeg * Scalar::Deg2Rad, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -102,7 +102,7 @@ Vector3 Quat::EulerAngles(const Quaternion& qIn) {
     const Quaternion q = glm::normalize(qIn);
     const glm::mat3 m = glm::mat3_cast(q);
     // m = Ry * Rx * Rz; column-major: m[col][row].
-    const float sinX = Mathf::Clamp(-m[2][1], -1.0f, 1.0f);
+    const float sinX = Scalar::Clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sinX);
     float y, z;
     if (std::fabs(sinX) < 0.99999f) {
@@ -113,7 +113,7 @@ Vector3 Quat::EulerAngles(const Quaternion& qIn) {
         z = 0.0f;
     }
     auto wrap = [](float rad) {
-        float d = rad * Mathf::Rad2Deg;
+        float d = rad * Scalar::Rad2Deg;
         d = std::fmod(d, 360.0f);
         if (d < 0.0f) d += 360.0f;
         if (d >= 360.0f) d -= 360.0f;
@@ -125,10 +125,10 @@ Vector3 Quat::EulerAngles(const Quaternion& qIn) {
 Quaternion Quat::AngleAxis(float angleDeg, const Vector3& axis) {
     const Vector3 n = Vec3::Normalize(axis);
     if (n == Vector3(0.0f)) return Identity();
-    return glm::angleAxis(angleDeg * Mathf::Deg2Rad, n);
+    return glm::angleAxis(angleDeg * Scalar::Deg2Rad, n);
 }
 
-Quaternion Quat::LookRotation(const Vector3& forward, const Vector3& up) {
+Quaternion Quat::RotationLookingAlong(const Vector3& forward, const Vector3& up) {
     Vector3 f = Vec3::Normalize(forward);
     if (f == Vector3(0.0f)) return Identity();
     Vector3 r = glm::cross(up, f);
@@ -149,12 +149,12 @@ Quaternion Quat::FromToRotation(const Vector3& from, const Vector3& to) {
 }
 
 Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return glm::normalize(glm::slerp(a, b, Mathf::Clamp01(t)));
+    return glm::normalize(glm::slerp(a, b, Scalar::Clamp01(t)));
 }
 
 float Quat::Angle(const Quaternion& a, const Quaternion& b) {
     const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(std::min(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(std::min(d, 1.0f)) * 2.0f * Scalar::Rad2Deg;
 }
 
 Quaternion Quat::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {

@@ -32,7 +32,7 @@ struct Color {
     static bool FromHex(const char* text, size_t length, Color& out);
 };
 
-namespace Mathf {
+namespace Scalar {
 constexpr float PI = 3.14159265358979323846f;
 constexpr float Deg2Rad = PI / 180.0f;
 constexpr float Rad2Deg = 180.0f / PI;
@@ -65,9 +65,9 @@ inline float DeltaAngle(float current, float target) {
 }
 inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 // Critically damped spring towards target; velocity is carried between calls.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float frameTime,
                  float maxSpeed = INFINITY);
-}  // namespace Mathf
+}  // namespace Scalar
 
 namespace Vec3 {
 inline Vector3 Forward() { return {0, 0, 1}; }
@@ -83,10 +83,10 @@ inline Vector3 Normalize(const Vector3& v) {
     float m = glm::length(v);
     return m > 1e-5f ? v / m : Vector3(0.0f);
 }
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Scalar::Clamp01(t); }
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                   float deltaTime, float maxSpeed = INFINITY);
+                   float frameTime, float maxSpeed = INFINITY);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 // Unsigned angle in degrees.
@@ -102,7 +102,7 @@ inline Quaternion Euler(const Vector3& deg) { return Euler(deg.x, deg.y, deg.z);
 Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float angleDeg, const Vector3& axis);
 // Rotation whose forward (z) is along forward and whose up is as close to up as it can be.
-Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
+Quaternion RotationLookingAlong(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);

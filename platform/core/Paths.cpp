@@ -28,10 +28,10 @@ std::string& ContentPath() {
 }
 }  // namespace
 
-const std::string& Paths::PersistentDataPath() { return DataPath(); }
-void Paths::SetPersistentDataPath(const std::string& path) { DataPath() = path; }
-const std::string& Paths::StreamingAssetsPath() { return ContentPath(); }
-void Paths::SetStreamingAssetsPath(const std::string& path) { ContentPath() = path; }
+const std::string& Paths::DataFolder() { return DataPath(); }
+void Paths::SetDataFolder(const std::string& path) { DataPath() = path; }
+const std::string& Paths::ContentFolder() { return ContentPath(); }
+void Paths::SetContentFolder(const std::string& path) { ContentPath() = path; }
 
 bool Paths::EnsureDirectory(const std::string& path) {
     std::error_code ec;

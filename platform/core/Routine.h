@@ -2,12 +2,12 @@
 // Routines: C++20 coroutines owned by a component and resumed by the runtime on later frames.
 //
 //   Routine Blink() {
-//       co_await WaitForSeconds{0.5f};
+//       co_await WaitSeconds{0.5f};
 //       co_await NextFrame{};
-//       co_await WaitUntil{[this] { return ready; }};
+//       co_await WaitUntilTrue{[this] { return ready; }};
 //       co_await OtherRoutine();          // runs the nested routine to its end
 //   }
-//   StartCoroutine(Blink());             // runs up to the first wait inside this call
+//   StartRoutine(Blink());             // runs up to the first wait inside this call
 //
 // A wait is never over in the frame it began (end-of-frame excepted): a one-second wait started at
 // t resumes at the first frame whose time is at or after t + 1. The same waits work inside Task
@@ -43,7 +43,7 @@ struct RoutineState {
     ~RoutineState();
 };
 
-// A started routine; stop it with Component::StopCoroutine.
+// A started routine; stop it with Component::StopRoutine.
 struct RoutineHandle {
     std::weak_ptr<RoutineState> state;
     bool IsRunning() const {
@@ -139,7 +139,7 @@ struct EndOfFrame {
 };
 
 // Game time: scaled by Time::timeScale.
-struct WaitForSeconds {
+struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
@@ -147,7 +147,7 @@ struct WaitForSeconds {
     void await_resume() const noexcept {}
 };
 
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
@@ -158,7 +158,7 @@ struct WaitForSecondsRealtime {
 };
 
 // Checked once a frame after Update, from the next frame on; ready at once if already true.
-struct WaitUntil {
+struct WaitUntilTrue {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     template <class P>
@@ -166,7 +166,7 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-struct WaitWhile {
+struct WaitWhileTrue {
     std::function<bool()> condition;
     bool await_ready() const { return !condition(); }
     template <class P>

@@ -39,7 +39,7 @@ struct RuntimeState {
     Clock* clock = &wallClock;
     double lastNow = -1.0;
     double gameTime = 0.0;
-    double unscaledTime = 0.0;
+    double realTime = 0.0;
     double accumulator = 0.0;
     std::vector<Component*> components;
     // Per phase (fixed update, update, late update): the components that still take part. One whose
@@ -98,8 +98,8 @@ static void Deactivate(Component* c) {
 
 static void DestroyComponentNow(Component* c) {
     Deactivate(c);
-    c->StopAllCoroutines();
-    c->CancelInvoke();
+    c->StopAllRoutines();
+    c->CancelInvokes();
     if (c->awoken) c->OnDestroy();
     Runtime::Unregister(c);
 }
@@ -164,7 +164,7 @@ bool Ready(const RoutineState& r) {
     switch (r.wait) {
         case WaitKind::NextFrame: return true;
         case WaitKind::Seconds: return S().gameTime + 1e-6 >= r.resumeAt;
-        case WaitKind::RealtimeSeconds: return S().unscaledTime + 1e-6 >= r.resumeAt;
+        case WaitKind::RealtimeSeconds: return S().realTime + 1e-6 >= r.resumeAt;
         case WaitKind::Until: return r.condition && r.condition();
         default: return false;
     }
@@ -213,7 +213,7 @@ void ResumeDelays() {
     auto& delays = S().delays;
     std::vector<std::shared_ptr<detail::TaskStateBase>> due;
     std::erase_if(delays, [&](const DelayEntry& d) {
-        if (Time::frameCount > d.frame && S().unscaledTime + 1e-6 >= d.at) {
+        if (Time::frameCount > d.frame && S().realTime + 1e-6 >= d.at) {
             due.push_back(d.state);
             return true;
         }
@@ -238,7 +238,7 @@ void Runtime::SetClock(Clock* clock) {
 
 Clock* Runtime::GetClock() { return S().clock; }
 double Runtime::GameTime() { return S().gameTime; }
-double Runtime::UnscaledTime() { return S().unscaledTime; }
+double Runtime::UnscaledTime() { return S().realTime; }
 
 int Runtime::AddInputHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Input, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddFixedStepHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::FixedStep, std::move(hook)}); return S().nextHookId++; }
@@ -368,15 +368,15 @@ void Runtime::Tick() {
     if (s.lastNow < 0) s.lastNow = now;
     double dt = std::max(0.0, now - s.lastNow);
     s.lastNow = now;
-    dt = std::min(dt, static_cast<double>(Time::maximumDeltaTime));
+    dt = std::min(dt, static_cast<double>(Time::maxFrameSeconds));
     Time::frameCount++;
-    Time::unscaledDeltaTime = static_cast<float>(dt);
-    Time::deltaTime = static_cast<float>(dt * Time::timeScale);
-    s.unscaledTime += dt;
+    Time::realFrameSeconds = static_cast<float>(dt);
+    Time::frameTime = static_cast<float>(dt * Time::timeScale);
+    s.realTime += dt;
     s.gameTime += dt * Time::timeScale;
     Time::time = static_cast<float>(s.gameTime);
-    Time::unscaledTime = static_cast<float>(s.unscaledTime);
-    Time::realtimeSinceStartup = s.unscaledTime;
+    Time::realTime = static_cast<float>(s.realTime);
+    Time::realSecondsSinceStart = s.realTime;
 
     // 2. input
     RunHooks(HookKind::Input);
@@ -386,7 +386,7 @@ void Runtime::Tick() {
 
     // 4. fixed steps
     s.accumulator += dt * Time::timeScale;
-    const double fixed = Time::fixedDeltaTime;
+    const double fixed = Time::fixedStepSeconds;
     int steps = 0;
     while (fixed > 0 && s.accumulator + 1e-7 >= fixed) {
         if (steps == maxFixedSteps) {
@@ -394,12 +394,12 @@ void Runtime::Tick() {
             break;
         }
         Time::inFixedTimeStep = true;
-        const float frameDelta = Time::deltaTime;
-        Time::deltaTime = Time::fixedDeltaTime;
+        const float frameDelta = Time::frameTime;
+        Time::frameTime = Time::fixedStepSeconds;
         RuntimeInternal::RunPhase(0, &Component::FixedUpdate);
         RunHooks(HookKind::FixedStep);
-        Time::fixedTime += Time::fixedDeltaTime;
-        Time::deltaTime = frameDelta;
+        Time::fixedTime += Time::fixedStepSeconds;
+        Time::frameTime = frameDelta;
         Time::inFixedTimeStep = false;
         s.accumulator -= fixed;
         ++steps;
@@ -415,7 +415,7 @@ void Runtime::Tick() {
     ResumeRoutines(false);
 
     // 7. tweens
-    Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
+    Tweens::Update(Time::frameTime, Time::realFrameSeconds);
     RunHooks(HookKind::Tween);
 
     // 8. late update
@@ -463,7 +463,7 @@ void Runtime::Reset() {
     s.components.clear();
     for (auto& phase : s.phases) phase.clear();
     s.accumulator = 0;
-    s.gameTime = s.unscaledTime = 0;
+    s.gameTime = s.realTime = 0;
     s.paused = false;
     Time::Reset();
     s.lastNow = s.clock->Now();
@@ -488,7 +488,7 @@ void detail::AbandonAllPending() {
 }
 
 void detail::AddDelay(const std::shared_ptr<TaskStateBase>& state, double seconds) {
-    S().delays.push_back({state, S().unscaledTime + seconds, Time::frameCount});
+    S().delays.push_back({state, S().realTime + seconds, Time::frameCount});
 }
 
 void detail::SuspendDetached(std::coroutine_handle<> at, WaitKind kind, double seconds, std::function<bool()> until) {
@@ -503,7 +503,7 @@ void RoutineState::Suspend(std::coroutine_handle<> at, WaitKind kind, double sec
     suspendedFrame = Time::frameCount;
     condition = std::move(until);
     if (kind == WaitKind::Seconds) resumeAt = S().gameTime + seconds;
-    else if (kind == WaitKind::RealtimeSeconds) resumeAt = S().unscaledTime + seconds;
+    else if (kind == WaitKind::RealtimeSeconds) resumeAt = S().realTime + seconds;
 }
 
 }  // namespace eng

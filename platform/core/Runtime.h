@@ -2,7 +2,7 @@
 // The frame loop. One runtime drives everything; tests reset it between cases.
 //
 // Order of one frame (Tick):
-//   1. time: delta from the clock, clamped to Time::maximumDeltaTime
+//   1. time: delta from the clock, clamped to Time::maxFrameSeconds
 //   2. input hooks (device events for this frame)
 //   3. Start of components that have not started
 //   4. fixed steps while the accumulator holds a step (at most maxFixedSteps): FixedUpdate, then the

@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 struct LoadingOp {
-    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<SceneLoad> op;
     int framesLoading = 0;
 };
 
@@ -19,7 +19,7 @@ struct ScenesState {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::vector<LoadingOp> loading;
-    std::vector<std::shared_ptr<AsyncOperation>> activateAtEndOfFrame;
+    std::vector<std::shared_ptr<SceneLoad>> activateAtEndOfFrame;
 };
 
 ScenesState& S() {
@@ -28,7 +28,7 @@ ScenesState& S() {
 }
 
 
-void Finish(AsyncOperation& op) {
+void Finish(SceneLoad& op) {
     op.isDone = true;
     if (op.completed) {
         auto fn = op.completed;
@@ -36,7 +36,7 @@ void Finish(AsyncOperation& op) {
     }
 }
 
-void Fail(AsyncOperation& op, const std::string& error) {
+void Fail(SceneLoad& op, const std::string& error) {
     op.failed = true;
     op.error = error;
     Log::Error(error);
@@ -75,8 +75,8 @@ Scene* SceneManager::PersistentScene() {
 
 std::vector<Scene*> SceneManager::LoadedScenes() { return {GetActiveScene(), PersistentScene()}; }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneInBackground(const std::string& name) {
+    auto op = std::make_shared<SceneLoad>();
     op->sceneName = name;
     if (!HasScene(name)) {
         // Failed at once, but reported like any other end of a load, so callers need one code path.
@@ -95,14 +95,14 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
-    auto op = std::make_shared<AsyncOperation>();
+    auto op = std::make_shared<SceneLoad>();
     op->sceneName = name;
     op->progress = 0.9f;
     S().activateAtEndOfFrame.push_back(op);
     return true;
 }
 
-bool SceneManager::Activate(AsyncOperation& op) {
+bool SceneManager::Activate(SceneLoad& op) {
     auto& s = S();
     // The old scene goes first: its objects get OnDisable and OnDestroy before the new ones wake.
     if (s.active) {
@@ -140,14 +140,14 @@ void SceneManager::Tick() {
     auto& s = S();
     for (size_t i = 0; i < s.loading.size();) {
         LoadingOp& l = s.loading[i];
-        AsyncOperation& op = *l.op;
+        SceneLoad& op = *l.op;
         if (l.framesLoading < loadFrames) {
             ++l.framesLoading;
             op.progress = 0.9f * static_cast<float>(l.framesLoading) / static_cast<float>(loadFrames);
             ++i;
             continue;
         }
-        if (!op.allowSceneActivation) {
+        if (!op.activationAllowed) {
             ++i;
             continue;
         }

@@ -33,17 +33,17 @@ private:
 };
 
 // The state of an asynchronous scene load. progress climbs to 0.9 while loading and stops there until
-// allowSceneActivation is set; activation then swaps the scenes and progress becomes 1 with isDone.
+// activationAllowed is set; activation then swaps the scenes and progress becomes 1 with isDone.
 // An unknown scene, or a builder that fails, ends with isDone, failed and an error text.
-class AsyncOperation {
+class SceneLoad {
 public:
     float progress = 0.0f;
     bool isDone = false;
-    bool allowSceneActivation = true;
+    bool activationAllowed = true;
     bool failed = false;
     std::string error;
     std::string sceneName;
-    std::function<void(AsyncOperation&)> completed;
+    std::function<void(SceneLoad&)> completed;
 };
 
 class SceneManager {
@@ -54,7 +54,7 @@ public:
     static bool HasScene(const std::string& name);
 
     // Loads over the coming frames, in single mode: the active scene is unloaded on activation.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    static std::shared_ptr<SceneLoad> LoadSceneInBackground(const std::string& name);
     // Activates at the end of the current frame.
     static bool LoadScene(const std::string& name);
 
@@ -73,7 +73,7 @@ public:
 private:
     friend class Runtime;
     friend void DontDestroyOnLoad(GameObject*);
-    static bool Activate(AsyncOperation& op);
+    static bool Activate(SceneLoad& op);
 };
 
 }  // namespace eng

@@ -119,7 +119,7 @@ void LoadLocked(Store& s) {
 // Locks the store, bringing it in line with the current data folder first.
 std::unique_lock<std::mutex> Open(Store& s) {
     std::unique_lock lock(s.mutex);
-    const std::string& folder = Paths::PersistentDataPath();
+    const std::string& folder = Paths::DataFolder();
     if (s.loaded && s.folder != folder) {
         if (s.dirty) WriteLocked(s);
         s.loaded = false;

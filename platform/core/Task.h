@@ -4,7 +4,7 @@
 // result or its error. A Task awaited from a routine is polled once a frame instead.
 //
 //   Task<int> Load() { co_await Task<>::Delay(250); co_return 7; }
-//   TaskCompletionSource<bool> done;  ...  done.SetResult(true);   co_await done.GetTask();
+//   TaskSource<bool> done;  ...  done.SetResult(true);   co_await done.GetTask();
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -136,7 +136,7 @@ public:
     Task() = default;
     explicit Task(std::shared_ptr<detail::TaskState<void>> s) : state(std::move(s)) {}
 
-    static Task CompletedTask() {
+    static Task FinishedTask() {
         auto s = std::make_shared<detail::TaskState<void>>();
         s->done = true;
         return Task(s);
@@ -177,9 +177,9 @@ private:
 
 // Turns a callback-style operation into a Task.
 template <class T = void>
-class TaskCompletionSource {
+class TaskSource {
 public:
-    TaskCompletionSource() : state(std::make_shared<detail::TaskState<T>>()) { detail::RegisterPending(state); }
+    TaskSource() : state(std::make_shared<detail::TaskState<T>>()) { detail::RegisterPending(state); }
     Task<T> GetTask() const { return Task<T>(state); }
     bool IsCompleted() const { return state->done; }
     template <class U = T>

@@ -4,25 +4,25 @@
 
 namespace eng {
 
-float Time::deltaTime = 0.0f;
-float Time::unscaledDeltaTime = 0.0f;
-float Time::fixedDeltaTime = 0.02f;
+float Time::frameTime = 0.0f;
+float Time::realFrameSeconds = 0.0f;
+float Time::fixedStepSeconds = 0.02f;
 float Time::time = 0.0f;
-float Time::unscaledTime = 0.0f;
+float Time::realTime = 0.0f;
 float Time::fixedTime = 0.0f;
-double Time::realtimeSinceStartup = 0.0;
+double Time::realSecondsSinceStart = 0.0;
 float Time::timeScale = 1.0f;
-float Time::maximumDeltaTime = 1.0f / 3.0f;
+float Time::maxFrameSeconds = 1.0f / 3.0f;
 int64_t Time::frameCount = 0;
 bool Time::inFixedTimeStep = false;
 
 void Time::Reset() {
-    deltaTime = unscaledDeltaTime = 0.0f;
-    fixedDeltaTime = 0.02f;
-    time = unscaledTime = fixedTime = 0.0f;
-    realtimeSinceStartup = 0.0;
+    frameTime = realFrameSeconds = 0.0f;
+    fixedStepSeconds = 0.02f;
+    time = realTime = fixedTime = 0.0f;
+    realSecondsSinceStart = 0.0;
     timeScale = 1.0f;
-    maximumDeltaTime = 1.0f / 3.0f;
+    maxFrameSeconds = 1.0f / 3.0f;
     frameCount = 0;
     inFixedTimeStep = false;
 }

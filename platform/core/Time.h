@@ -1,20 +1,20 @@
 #pragma once
-// Frame timing as components read it. Inside FixedUpdate, deltaTime reads the fixed step.
+// Frame timing as components read it. Inside FixedUpdate, frameTime reads the fixed step.
 #include <cstdint>
 
 namespace eng {
 
 class Time {
 public:
-    static float deltaTime;
-    static float unscaledDeltaTime;
-    static float fixedDeltaTime;
+    static float frameTime;
+    static float realFrameSeconds;
+    static float fixedStepSeconds;
     static float time;             // game time at the start of this frame, seconds
-    static float unscaledTime;
+    static float realTime;
     static float fixedTime;
-    static double realtimeSinceStartup;
+    static double realSecondsSinceStart;
     static float timeScale;
-    static float maximumDeltaTime;  // a longer frame is clamped to this
+    static float maxFrameSeconds;  // a longer frame is clamped to this
     static int64_t frameCount;
     static bool inFixedTimeStep;
     static void Reset();

@@ -31,7 +31,7 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
-size_t Transform::GetSiblingIndex() const {
+size_t Transform::ChildIndex() const {
     const std::vector<std::shared_ptr<GameObject>>* list = nullptr;
     if (parentTransform) list = &parentTransform->children;
     else if (gameObject && gameObject->scene()) list = &gameObject->scene()->Roots();
@@ -41,7 +41,7 @@ size_t Transform::GetSiblingIndex() const {
     return 0;
 }
 
-void Transform::SetSiblingIndex(size_t index) {
+void Transform::SetChildIndex(size_t index) {
     std::vector<std::shared_ptr<GameObject>>* list = nullptr;
     if (parentTransform) list = &parentTransform->children;
     else if (gameObject && gameObject->scene()) list = &gameObject->scene()->roots;
@@ -54,8 +54,8 @@ void Transform::SetSiblingIndex(size_t index) {
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), self);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::MoveToLastChild() { SetChildIndex(SIZE_MAX); }
+void Transform::MoveToFirstChild() { SetChildIndex(0); }
 
 Transform* Transform::root() {
     Transform* t = this;
@@ -138,7 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         SetLocalScale(scale);
     }
-    const bool parentActive = newParent ? newParent->gameObject->activeInHierarchy() : targetScene != nullptr;
+    const bool parentActive = newParent ? newParent->gameObject->ActiveInScene() : targetScene != nullptr;
     gameObject->UpdateActiveInTree(parentActive);
 }
 
@@ -156,7 +156,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(world) : world);
+    SetLocalPosition(parentTransform ? parentTransform->WorldToLocalPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -180,27 +180,27 @@ Vector3 Transform::lossyScale() const {
     return worldScale;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
+Vector3 Transform::LocalToWorldPoint(const Vector3& local) const {
     UpdateWorld();
     return Vector3(worldMatrix * Vector4(local, 1.0f));
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+Vector3 Transform::WorldToLocalPoint(const Vector3& world) const {
     // Step by step rather than through the inverse matrix, so that a zero scale gives zero, not NaN.
-    const Vector3 inParent = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+    const Vector3 inParent = parentTransform ? parentTransform->WorldToLocalPoint(world) : world;
     const Vector3 unrotated = glm::inverse(rotationLocal) * (inParent - positionLocal);
     Vector3 out;
     for (int i = 0; i < 3; ++i) out[i] = scaleLocal[i] != 0.0f ? unrotated[i] / scaleLocal[i] : 0.0f;
     return out;
 }
 
-Vector3 Transform::TransformVector(const Vector3& local) const {
+Vector3 Transform::LocalToWorldVector(const Vector3& local) const {
     UpdateWorld();
     return Vector3(worldMatrix * Vector4(local, 0.0f));
 }
 
-Vector3 Transform::InverseTransformVector(const Vector3& world) const {
-    const Vector3 inParent = parentTransform ? parentTransform->InverseTransformVector(world) : world;
+Vector3 Transform::WorldToLocalVector(const Vector3& world) const {
+    const Vector3 inParent = parentTransform ? parentTransform->WorldToLocalVector(world) : world;
     const Vector3 unrotated = glm::inverse(rotationLocal) * inParent;
     Vector3 out;
     for (int i = 0; i < 3; ++i) out[i] = scaleLocal[i] != 0.0f ? unrotated[i] / scaleLocal[i] : 0.0f;
@@ -213,7 +213,7 @@ void Transform::Rotate(const Vector3& eulerDeg, bool worldSpace) {
     else SetLocalRotation(glm::normalize(rotationLocal * q));
 }
 
-void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angleDeg) {
+void Transform::RotateAboutPoint(const Vector3& point, const Vector3& axis, float angleDeg) {
     const Quaternion q = Quat::AngleAxis(angleDeg, axis);
     SetPosition(point + q * (position() - point));
     SetRotation(q * rotation());
@@ -222,12 +222,12 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     const Vector3 dir = worldPoint - position();
     if (Vec3::SqrMagnitude(dir) < 1e-12f) return;
-    SetRotation(Quat::LookRotation(dir, worldUp));
+    SetRotation(Quat::RotationLookingAlong(dir, worldUp));
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
     if (worldSpace) SetPosition(position() + delta);
-    else SetPosition(position() + TransformDirection(delta));
+    else SetPosition(position() + LocalToWorldDirection(delta));
 }
 
 }  // namespace eng

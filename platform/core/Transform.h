@@ -45,10 +45,10 @@ class Transform : public Component, private RunningState<TransformLinks> {
     Transform* GetChild(size_t index) const;
     // "A/B/C" relative to this transform; none when any step is missing.
     Transform* Find(std::string_view path) const;
-    size_t GetSiblingIndex() const;
-    void SetSiblingIndex(size_t index);
-    void SetAsLastSibling();
-    void SetAsFirstSibling();
+    size_t ChildIndex() const;
+    void SetChildIndex(size_t index);
+    void MoveToLastChild();
+    void MoveToFirstChild();
     Transform* root();
     bool IsChildOf(const Transform* other) const;
 
@@ -57,10 +57,10 @@ class Transform : public Component, private RunningState<TransformLinks> {
     Quaternion rotation() const;
     void SetRotation(const Quaternion& world);
     void SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation);
-    Vector3 eulerAngles() const { return Quat::EulerAngles(rotation()); }
-    void SetEulerAngles(const Vector3& deg) { SetRotation(Quat::Euler(deg)); }
-    Vector3 localEulerAngles() const { return Quat::EulerAngles(rotationLocal); }
-    void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quat::Euler(deg)); }
+    Vector3 anglesDeg() const { return Quat::EulerAngles(rotation()); }
+    void SetAnglesDeg(const Vector3& deg) { SetRotation(Quat::Euler(deg)); }
+    Vector3 localAnglesDeg() const { return Quat::EulerAngles(rotationLocal); }
+    void SetLocalAnglesDeg(const Vector3& deg) { SetLocalRotation(Quat::Euler(deg)); }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
@@ -69,16 +69,16 @@ class Transform : public Component, private RunningState<TransformLinks> {
 
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& local) const;
-    Vector3 InverseTransformPoint(const Vector3& world) const;
-    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
-    Vector3 TransformVector(const Vector3& local) const;
-    Vector3 InverseTransformVector(const Vector3& world) const;
+    Vector3 LocalToWorldPoint(const Vector3& local) const;
+    Vector3 WorldToLocalPoint(const Vector3& world) const;
+    Vector3 LocalToWorldDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 WorldToLocalDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+    Vector3 LocalToWorldVector(const Vector3& local) const;
+    Vector3 WorldToLocalVector(const Vector3& world) const;
 
     // Rotation by Euler degrees, in local space (default) or world space.
     void Rotate(const Vector3& eulerDeg, bool worldSpace = false);
-    void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
+    void RotateAboutPoint(const Vector3& point, const Vector3& axis, float angleDeg);
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3(0, 1, 0));
     void Translate(const Vector3& delta, bool worldSpace = false);
 

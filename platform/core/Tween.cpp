@@ -9,7 +9,7 @@
 namespace eng {
 
 float EvaluateEase(Ease ease, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
@@ -59,10 +59,10 @@ void Finish(TweenCore& t) {
     const bool endsAtStart = !Endless(t) && t.loopType == LoopType::Yoyo && loops % 2 == 0;
     if (!t.killed && !t.GuardExpired()) EnsureStart(t);
     if (!t.killed && !t.GuardExpired()) t.Write(endsAtStart ? 0.0f : 1.0f);
-    if (!t.killed && !t.GuardExpired() && t.onComplete) {
+    if (!t.killed && !t.GuardExpired() && t.whenDone) {
         // Moved out first: the callback may drop the last reference to whatever it captured.
-        auto callback = std::move(t.onComplete);
-        t.onComplete = nullptr;
+        auto callback = std::move(t.whenDone);
+        t.whenDone = nullptr;
         callback();
     }
     t.finishing = false;
@@ -104,17 +104,17 @@ void Step(TweenCore& t, float delta) {
 
 }  // namespace
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::WithEase(Ease ease) {
     if (auto c = core.lock()) c->ease = ease;
     return *this;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::WithDelay(float seconds) {
     if (auto c = core.lock()) c->delay = seconds;
     return *this;
 }
 
-Tween& Tween::SetLoops(int count, LoopType type) {
+Tween& Tween::WithLoops(int count, LoopType type) {
     if (auto c = core.lock()) {
         c->loops = count < 0 ? -1 : std::max(1, count);
         c->loopType = type;
@@ -140,8 +140,8 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto c = core.lock()) c->onComplete = std::move(callback);
+Tween& Tween::WhenDone(std::function<void()> callback) {
+    if (auto c = core.lock()) c->whenDone = std::move(callback);
     return *this;
 }
 
@@ -163,7 +163,7 @@ Tween Tweens::Add(std::shared_ptr<detail::TweenCore> core) {
     return Tween(core);
 }
 
-void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
+void Tweens::Update(float frameTime, float realFrameSeconds) {
     Manager& m = M();
     if (m.updating) return;  // called from a callback: the frame's tick is already running
     m.updating = true;
@@ -181,7 +181,7 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
             continue;
         }
         t->waitedOneUpdate = true;
-        Step(*t, t->ignoreTimeScale ? unscaledDeltaTime : deltaTime);
+        Step(*t, t->ignoreTimeScale ? realFrameSeconds : frameTime);
     }
     std::erase_if(m.tweens, [](const std::shared_ptr<TweenCore>& t) { return t->dead; });
     m.updating = false;
@@ -212,7 +212,7 @@ void Tweens::KillAll() {
     if (!m.updating) m.tweens.clear();
 }
 
-bool Tweens::IsTweening(const void* target) {
+bool Tweens::IsTweenRunning(const void* target) {
     if (!target) return false;
     for (auto& t : M().tweens)
         if (!t->dead && t->target == target) return true;

@@ -3,14 +3,14 @@
 // duration, through a getter and a setter (or a pointer to the value).
 //
 //   Tweens::To([&] { return group.alpha; }, [&](float a) { group.alpha = a; }, 1.0f, 0.3f)
-//       .SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo).SetTarget(this).OnComplete([] { ... });
+//       .WithEase(Ease::InQuad).WithLoops(2, LoopType::Yoyo).SetTarget(this).WhenDone([] { ... });
 //   Tweens::Kill(this);  // every tween made with SetTarget(this)
 //
 // Timing rules (the frame loop calls Tweens::Update once a frame, after routines):
 // - A tween made during frame F gets its first tick in the first Update of a later frame, wherever
 //   in frame F it was made (in Update, in a routine, in a tween's own callback, in LateUpdate). So
 //   a tween made at game time T completes at the first frame whose time is >= T + delay +
-//   duration * loops: the rule WaitForSeconds follows, and what "0.2 s after the call" means.
+//   duration * loops: the rule WaitSeconds follows, and what "0.2 s after the call" means.
 //   (Should Update run twice within one frame, a tween made outside it joins the second.)
 // - Each tick adds that frame's delta (the unscaled one with SetIgnoreTimeScale) to the tween's
 //   accumulated time. Nothing is written while the accumulated time is below the delay.
@@ -64,7 +64,7 @@ struct TweenCore {
     bool guarded = false;
     bool ignoreTimeScale = false;
     bool hasStart = false;  // start value known (given, or read once the delay was over)
-    std::function<void()> onComplete;
+    std::function<void()> whenDone;
 
     double elapsed = 0.0;
     std::int64_t madeInFrame = 0;
@@ -116,16 +116,16 @@ class Tween {
 public:
     Tween() = default;
 
-    Tween& SetEase(Ease ease);
-    Tween& SetDelay(float seconds);
+    Tween& WithEase(Ease ease);
+    Tween& WithDelay(float seconds);
     // count 0 or 1 plays once; -1 (any negative count) loops forever and never completes.
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    Tween& WithLoops(int count, LoopType type = LoopType::Restart);
     // The key that Tweens::Kill(target) matches; usually the owner's this.
     Tween& SetTarget(const void* target);
     // The tween lives only while guard does; when it expires the tween dies silently.
     Tween& SetGuard(std::weak_ptr<void> guard);
     Tween& SetIgnoreTimeScale(bool ignore = true);
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& WhenDone(std::function<void()> callback);
 
     bool IsActive() const;
     // With complete = true: write the final value and call on-complete now (endless tweens jump to
@@ -192,15 +192,15 @@ public:
             .SetTarget(color);
     }
 
-    // Once a frame, after routines. deltaTime is scaled game time, unscaledDeltaTime real time.
-    static void Update(float deltaTime, float unscaledDeltaTime);
+    // Once a frame, after routines. frameTime is scaled game time, realFrameSeconds real time.
+    static void Update(float frameTime, float realFrameSeconds);
 
     // Kills every tween with that target; returns how many. With complete = true each writes its
     // final value and calls its on-complete first.
     static int Kill(const void* target, bool complete = false);
     static int Complete(const void* target) { return Kill(target, true); }
     static void KillAll();
-    static bool IsTweening(const void* target);
+    static bool IsTweenRunning(const void* target);
     static std::size_t ActiveCount();
 
 private:

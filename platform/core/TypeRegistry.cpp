@@ -32,14 +32,14 @@ ComponentTypeInfo& TypeRegistry::Entry(const std::string& typeName) {
     return info;
 }
 
-Component* TypeRegistry::AddComponent(GameObject* object, std::string_view typeName) {
+Component* TypeRegistry::AttachComponent(GameObject* object, std::string_view typeName) {
     const ComponentTypeInfo* info = Find(typeName);
     if (!info || !info->factory) {
         Log::Error("unknown component type: " + std::string(typeName));
         return nullptr;
     }
     auto prototype = info->factory();
-    return object->AddComponentCopy(*prototype);
+    return object->AttachComponentCopy(*prototype);
 }
 
 bool PersistentCall::Invoke(const MethodArg* eventArgument) const {

@@ -91,7 +91,7 @@ public:
     static const ComponentTypeInfo* Find(std::string_view typeName);
     static ComponentTypeInfo& Entry(const std::string& typeName);
     // Adds a component by type name to an object; none (and an error) for an unknown type.
-    static Component* AddComponent(GameObject* object, std::string_view typeName);
+    static Component* AttachComponent(GameObject* object, std::string_view typeName);
 };
 
 // One call bound in data: on the target object, the first component of the named type, the method.
@@ -123,15 +123,15 @@ public:
         return *this;
     }
 
-    int AddListener(std::function<void(Args...)> fn) {
+    int Subscribe(std::function<void(Args...)> fn) {
         listeners.push_back({nextId, std::move(fn)});
         return nextId++;
     }
-    void RemoveListener(int id) {
+    void Unsubscribe(int id) {
         for (auto& l : listeners)
             if (l.id == id) l.fn = nullptr;
     }
-    void RemoveAllListeners() {
+    void UnsubscribeAll() {
         for (auto& l : listeners) l.fn = nullptr;
     }
     size_t ListenerCount() const {

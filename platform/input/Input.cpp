@@ -37,18 +37,18 @@ InputState& S() {
 }
 }  // namespace
 
-bool Input::GetKey(std::string_view name) { return S().held.count(name) != 0; }
-bool Input::GetKeyDown(std::string_view name) { return S().down.count(name) != 0; }
-bool Input::GetKeyUp(std::string_view name) { return S().up.count(name) != 0; }
+bool Input::KeyHeld(std::string_view name) { return S().held.count(name) != 0; }
+bool Input::KeyPressed(std::string_view name) { return S().down.count(name) != 0; }
+bool Input::KeyReleased(std::string_view name) { return S().up.count(name) != 0; }
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().buttons[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
+bool Input::MouseButtonHeld(int b) { return b >= 0 && b < 3 && S().buttons[b]; }
+bool Input::MouseButtonPressed(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
+bool Input::MouseButtonReleased(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
 Vector2 Input::mousePosition() { return S().pointer; }
 Vector2 Input::mouseScrollDelta() { return S().scroll; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= touchCount()) return {};
+int Input::touchTotal() { return static_cast<int>(S().touches.size()); }
+Touch Input::TouchAt(int index) {
+    if (index < 0 || index >= touchTotal()) return {};
     return S().touches[static_cast<size_t>(index)];
 }
 Vector3 Input::acceleration() { return S().tilt; }

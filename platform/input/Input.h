@@ -24,19 +24,19 @@ struct Touch {
 
 class Input {
 public:
-    static bool GetKey(std::string_view name);
-    static bool GetKeyDown(std::string_view name);
-    static bool GetKeyUp(std::string_view name);
+    static bool KeyHeld(std::string_view name);
+    static bool KeyPressed(std::string_view name);
+    static bool KeyReleased(std::string_view name);
 
     // Button 0 is the primary (left) button or a touch.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool MouseButtonHeld(int button);
+    static bool MouseButtonPressed(int button);
+    static bool MouseButtonReleased(int button);
     static Vector2 mousePosition();
     static Vector2 mouseScrollDelta();
 
-    static int touchCount();
-    static Touch GetTouch(int index);
+    static int touchTotal();
+    static Touch TouchAt(int index);
 
     // Device tilt in units of g; zero where there is no sensor.
     static Vector3 acceleration();

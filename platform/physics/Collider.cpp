@@ -67,19 +67,19 @@ Rigidbody* Collider::attachedRigidbody() const {
 Rigidbody* Collider::NearestRigidbody() const {
     if (StaticOnly() || !gameObject) return nullptr;
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject->GetComponent<Rigidbody>()) return rb->IsActiveAndEnabled() ? rb : nullptr;
+        if (auto* rb = t->gameObject->FindComponent<Rigidbody>()) return rb->IsEnabledAndActive() ? rb : nullptr;
     return nullptr;
 }
 
 Collider* Collider::Of(const PhysicsCollider* s) { return s ? static_cast<Collider*>(s->userPointer) : nullptr; }
 
 void Collider::Rebuild() {
-    if (IsActiveAndEnabled()) Build();
+    if (IsEnabledAndActive()) Build();
 }
 
 bool Collider::PoseFor(Rigidbody* rb, Vector3& position, Quaternion& rotation) const {
     const Transform* t = transform();
-    const Vector3 worldCenter = t->TransformPoint(center);
+    const Vector3 worldCenter = t->LocalToWorldPoint(center);
     const Quaternion worldRotation = t->rotation();
     if (!rb) {
         position = worldCenter;
@@ -105,7 +105,7 @@ void Collider::Build() {
     d.isTrigger = isTrigger;
     d.layer = gameObject->layer;
     d.tag = gameObject->tag;
-    d.material = sharedMaterial;
+    d.material = commonMaterial;
     PoseFor(rb, d.localPosition, d.localRotation);
     if (StaticOnly()) {
         d.localPosition = transform()->position();
@@ -188,7 +188,7 @@ ColliderDesc CapsuleCollider::Describe() const {
     return ColliderDesc::Capsule(std::fabs(radius) * MaxOf(s.x, s.z), std::fabs(height) * s.y);
 }
 
-ColliderDesc TerrainCollider::Describe() const { return ColliderDesc::Heightfield(terrainData); }
+ColliderDesc HeightfieldCollider::Describe() const { return ColliderDesc::Heightfield(terrainData); }
 
 Collider::ShapeKey BoxCollider::Key() const {
     ShapeKey k = Collider::Key();
@@ -218,7 +218,7 @@ Collider::ShapeKey MeshCollider::Key() const {
     return k;
 }
 
-Collider::ShapeKey TerrainCollider::Key() const {
+Collider::ShapeKey HeightfieldCollider::Key() const {
     // The grid is placed from the origin; neither scale nor centre applies.
     ShapeKey k;
     k.data = terrainData.get();

@@ -4,8 +4,8 @@
 // object's; it follows its transform (position, rotation, and the scale it had when built).
 //
 // Triggers and contacts reach every enabled component of the collider's object, and of its
-// body's object when that is another: OnTriggerEnter(other), OnTriggerExit(other),
-// OnCollisionEnter(other), after the step. A disabled or destroyed collider raises nothing more.
+// body's object when that is another: OnTriggerBegin(other), OnTriggerEnd(other),
+// OnCollisionBegin(other), after the step. A disabled or destroyed collider raises nothing more.
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Physics.h"
@@ -24,7 +24,7 @@ class Collider : public Component, public detail::PhysicsBinding {
     bool isTrigger = false;
     Vector3 center{0.0f};  // local m, scaled with the object
     // Optional surface; wheels' ground detection matches its name or the object's tag.
-    std::shared_ptr<const PhysicsMaterial> sharedMaterial;
+    std::shared_ptr<const PhysicsMaterial> commonMaterial;
 
     Collider() = default;
     Collider(const Collider&) = default;
@@ -36,7 +36,7 @@ class Collider : public Component, public detail::PhysicsBinding {
 
     const std::string& tag() const;
     int layer() const;
-    bool CompareTag(std::string_view value) const { return tag() == value; }
+    bool HasTag(std::string_view value) const { return tag() == value; }
     Rigidbody* attachedRigidbody() const;
     // The shape in the world; none while disabled.
     PhysicsCollider* Shape() const { return shape.value; }
@@ -134,8 +134,8 @@ protected:
 
 // A heightfield whose sample grid starts at the object's origin and grows towards +x and +z.
 // Always static; its scale is not applied (the spacing says it).
-class TerrainCollider : public Collider {
-    ENG_COMPONENT(TerrainCollider)
+class HeightfieldCollider : public Collider {
+    ENG_COMPONENT(HeightfieldCollider)
     std::shared_ptr<const HeightfieldData> terrainData;
 
 protected:

@@ -28,7 +28,7 @@ struct Overlaps : btBroadphaseAabbCallback {
 };
 
 bool Fill(const PhysicsCollider* collider, const Vector3& origin, const Vector3& dir, float distance,
-          const Vector3& normal, PhysicsRaycastHit& hit) {
+          const Vector3& normal, PhysicsRayHit& hit) {
     if (!collider) return false;
     hit.collider = const_cast<PhysicsCollider*>(collider);
     hit.body = hit.collider->AttachedBody();
@@ -121,7 +121,7 @@ void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionSha
     others.push_back({object, shape, collider, bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation())});
 }
 
-bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const {
+bool GroundProbe::CastRayAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const {
     if (!prepared) return false;
     float best = maxDistance;
     which = -1;
@@ -141,8 +141,8 @@ bool GroundProbe::RaycastAlong(const Vector3& origin, float maxDistance, float& 
         which = static_cast<int>(i);
     }
     if (!boxes.empty() || !others.empty()) {
-        PhysicsRaycastHit hit;
-        if (RaycastShapes(origin, along, best, hit)) {
+        PhysicsRayHit hit;
+        if (RayCastShapes(origin, along, best, hit)) {
             best = hit.distance;
             which = -2;
         }
@@ -228,10 +228,10 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const Grid& readied, float
     }
     if (!boxes.empty() || !others.empty()) {
         for (size_t k = 0; k < grid.size(); ++k) {
-            PhysicsRaycastHit hit;
+            PhysicsRayHit hit;
             const float reach = best - grid[k].extra;
             if (reach <= 0.0f) continue;
-            if (!RaycastShapes(origin + grid[k].offset, along, reach, hit)) continue;
+            if (!RayCastShapes(origin + grid[k].offset, along, reach, hit)) continue;
             best = hit.distance + grid[k].extra;
             ray = static_cast<int>(k);
             which = -2;
@@ -241,10 +241,10 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const Grid& readied, float
     return ray >= 0;
 }
 
-void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const {
+void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRayHit& hit) const {
     if (which == -2) {
         // Found again: a box or other shape is asked once more, with a little room.
-        RaycastShapes(origin, along, distance + 1e-4f, hit);
+        RayCastShapes(origin, along, distance + 1e-4f, hit);
         return;
     }
     const FlatTriangle& f = flat[static_cast<size_t>(which)];
@@ -304,15 +304,15 @@ void GroundProbe::PrepareAlong(const Vector3& direction) {
     }
 }
 
-bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                          PhysicsRaycastHit& hit) const {
+bool GroundProbe::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                          PhysicsRayHit& hit) const {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const Vector3 dir = direction / len;
     if (prepared && glm::dot(dir, along) > 0.99999f) {
         float distance = 0.0f;
         int which = -1;
-        if (!RaycastAlong(origin, maxDistance, distance, which)) return false;
+        if (!CastRayAlong(origin, maxDistance, distance, which)) return false;
         Describe(origin, distance, which, hit);
         return true;
     }
@@ -337,12 +337,12 @@ bool GroundProbe::Raycast(const Vector3& origin, const Vector3& direction, float
         bestCollider = t.collider;
         bestNormal = glm::dot(t.normal, dir) > 0.0f ? -t.normal : t.normal;
     }
-    if (RaycastShapes(origin, dir, best, hit)) return true;
+    if (RayCastShapes(origin, dir, best, hit)) return true;
     return Fill(bestCollider, origin, dir, best, bestNormal, hit);
 }
 
-bool GroundProbe::RaycastShapes(const Vector3& origin, const Vector3& dir, float maxDistance,
-                                PhysicsRaycastHit& hit) const {
+bool GroundProbe::RayCastShapes(const Vector3& origin, const Vector3& dir, float maxDistance,
+                                PhysicsRayHit& hit) const {
     float best = maxDistance;
     const PhysicsCollider* bestCollider = nullptr;
     Vector3 bestNormal{0.0f, 1.0f, 0.0f};

@@ -30,11 +30,11 @@ public:
     // triangles that reach across the direction into the world box lo..hi (the rays it holds).
     void Narrow(const Vector3& lo, const Vector3& hi);
     // The nearest hit along the ray among what was gathered.
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit) const;
+    bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRayHit& hit) const;
     // The same along the prepared direction; only the distance and what was hit are needed, so
     // the point and normal are filled in by Describe for the one hit that is kept.
-    bool RaycastAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const;
-    void Describe(const Vector3& origin, float distance, int which, PhysicsRaycastHit& hit) const;
+    bool CastRayAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const;
+    void Describe(const Vector3& origin, float distance, int which, PhysicsRayHit& hit) const;
 
     // A grid of rays along the prepared direction, each from origin + offset (offsets across the
     // direction), each hit's distance counted with the ray's own extra. The hit whose distance
@@ -87,7 +87,7 @@ private:
         Quaternion rotation;
     };
     // Boxes and other shapes only, nearer than maxDistance.
-    bool RaycastShapes(const Vector3& origin, const Vector3& dir, float maxDistance, PhysicsRaycastHit& hit) const;
+    bool RayCastShapes(const Vector3& origin, const Vector3& dir, float maxDistance, PhysicsRayHit& hit) const;
     void AddShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
                   PhysicsCollider* collider, const Vector3& lo, const Vector3& hi);
 

@@ -30,7 +30,7 @@ void HitchJoint::Release() {
 }
 
 void HitchJoint::PushToWorld() {
-    Rigidbody* own = GetComponent<Rigidbody>();
+    Rigidbody* own = FindComponent<Rigidbody>();
     PhysicsBody* body = own ? own->Body() : nullptr;
     Rigidbody* other = connectedBody.Get();
     PhysicsBody* otherBody = other ? other->Body() : nullptr;

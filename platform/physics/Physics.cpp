@@ -42,27 +42,27 @@ void Deliver(GameObject* object, Physics::ContactKind kind, Collider* other) {
     // A copy: a callback may add or remove components.
     const std::vector<std::shared_ptr<Component>> components = object->Components();
     for (const auto& c : components) {
-        if (c->IsDestroyed() || !c->IsEnabled() || !object->activeInHierarchy()) continue;
-        if (other->IsDestroyed() || !other->IsActiveAndEnabled()) return;
+        if (c->IsDestroyed() || !c->IsEnabled() || !object->ActiveInScene()) continue;
+        if (other->IsDestroyed() || !other->IsEnabledAndActive()) return;
         switch (kind) {
-            case Physics::ContactKind::TriggerEnter: c->OnTriggerEnter(other); break;
-            case Physics::ContactKind::TriggerExit: c->OnTriggerExit(other); break;
-            case Physics::ContactKind::CollisionEnter: c->OnCollisionEnter(other); break;
+            case Physics::ContactKind::TriggerEnter: c->OnTriggerBegin(other); break;
+            case Physics::ContactKind::TriggerExit: c->OnTriggerEnd(other); break;
+            case Physics::ContactKind::CollisionEnter: c->OnCollisionBegin(other); break;
         }
     }
 }
 
 }  // namespace
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* RayHit::gameObject() const { return collider ? collider->gameObject : nullptr; }
+Transform* RayHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 void Physics::EnsureInstalled() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     Runtime::AddFixedStepHook([] {
-        if (S().world) StepNow(Time::fixedDeltaTime);
+        if (S().world) StepNow(Time::fixedStepSeconds);
     });
     Runtime::AddResetHook([] {
         // Components of the old world keep it alive until they are destroyed, and leave it then.
@@ -81,7 +81,7 @@ std::shared_ptr<PhysicsWorld> Physics::SharedWorld() {
     if (!s.world) {
         PhysicsWorldSettings settings;
         settings.gravity = s.gravity;
-        if (Time::fixedDeltaTime > 0.0f) settings.fixedDeltaTime = Time::fixedDeltaTime;
+        if (Time::fixedStepSeconds > 0.0f) settings.fixedStepSeconds = Time::fixedStepSeconds;
         s.world = std::make_shared<PhysicsWorld>(settings);
     }
     return s.world;
@@ -96,14 +96,14 @@ void Physics::SetGravity(const Vector3& g) {
     if (S().world) S().world->SetGravity(g);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::CastRay(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance,
                       LayerMask mask, TriggerQuery triggers) {
-    hit = RaycastHit{};
+    hit = RayHit{};
     if (!S().world || std::isnan(maxDistance)) return false;
-    PhysicsRaycastHit raw;
-    RaycastOptions options;
+    PhysicsRayHit raw;
+    RayCastOptions options;
     options.triggers = triggers;
-    if (!S().world->Raycast(origin, direction, std::min(maxDistance, kLongestRay), raw, mask, options)) return false;
+    if (!S().world->CastRay(origin, direction, std::min(maxDistance, kLongestRay), raw, mask, options)) return false;
     Collider* c = Collider::Of(raw.collider);
     if (!c) return false;
     hit.point = raw.point;
@@ -114,9 +114,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return true;
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask) {
-    RaycastHit hit;
-    return Raycast(origin, direction, hit, maxDistance, mask);
+bool Physics::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask) {
+    RayHit hit;
+    return CastRay(origin, direction, hit, maxDistance, mask);
 }
 
 int Physics::AddPostStepListener(std::function<void()> listener) {
@@ -175,11 +175,11 @@ void Physics::StepNow(float dt) {
     for (const Contact& c : contacts) {
         Collider* self = c.self.Get();
         Collider* other = c.other.Get();
-        if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) continue;
+        if (!self || !other || !self->IsEnabledAndActive() || !other->IsEnabledAndActive()) continue;
         GameObject* own = self->gameObject;
         Deliver(own, c.kind, other);
         Rigidbody* rb = c.self.Get() ? self->attachedRigidbody() : nullptr;
-        if (rb && rb->gameObject != own && c.self.Get() && c.other.Get() && self->IsActiveAndEnabled())
+        if (rb && rb->gameObject != own && c.self.Get() && c.other.Get() && self->IsEnabledAndActive())
             Deliver(rb->gameObject, c.kind, other);
     }
 }
@@ -201,7 +201,7 @@ void RegisterPhysicsTypes() {
     ComponentFields::Register<SphereCollider, Collider>();
     ComponentFields::Register<CapsuleCollider, Collider>();
     ComponentFields::Register<MeshCollider, Collider>();
-    ComponentFields::Register<TerrainCollider, Collider>();
+    ComponentFields::Register<HeightfieldCollider, Collider>();
     ComponentFields::Register<SpringJoint>();
     ComponentFields::Register<HitchJoint>();
 }

@@ -25,7 +25,7 @@ class Rigidbody;
 class GameObject;
 class Transform;
 
-struct RaycastHit {
+struct RayHit {
     Vector3 point{0.0f};   // world m
     Vector3 normal{0.0f};  // world, unit
     float distance = 0.0f; // m from the ray's origin
@@ -59,10 +59,10 @@ public:
 
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // The nearest enabled collider component along the ray; maxDistance may be infinite.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+    static bool CastRay(const Vector3& origin, const Vector3& direction, RayHit& hit,
                         float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
                         TriggerQuery triggers = TriggerQuery::Ignore);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+    static bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         LayerMask mask = LayerMask::All());
 
     // Called after each step's poses are written back; returns an id for RemovePostStepListener.

@@ -23,7 +23,7 @@ float ShapeVolume(const PhysicsCollider& c, const btCollisionShape& shape) {
         case ColliderShape::Capsule: {
             const auto& cap = static_cast<const btCapsuleShape&>(shape);
             const float r = cap.getRadius();
-            return 4.18879f * r * r * r + Mathf::PI * r * r * 2.0f * cap.getHalfHeight();
+            return 4.18879f * r * r * r + Scalar::PI * r * r * 2.0f * cap.getHalfHeight();
         }
         default: {
             btVector3 lo, hi;
@@ -40,10 +40,10 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& 
     : world(world),
       id(id),
       mass(std::isfinite(desc.mass) && desc.mass > 0.0f ? desc.mass : 1.0f),
-      kinematic(desc.isKinematic),
-      useGravity(desc.useGravity),
-      linearDrag(Mathf::Clamp01(desc.linearDrag)),
-      angularDrag(Mathf::Clamp01(desc.angularDrag)) {
+      kinematic(desc.kinematicBody),
+      gravityOn(desc.gravityOn),
+      linearDrag(Scalar::Clamp01(desc.linearDrag)),
+      angularDamping(Scalar::Clamp01(desc.angularDamping)) {
     layer = desc.layer;
     tag = desc.tag;
     compound = std::make_unique<btCompoundShape>(true, 4);
@@ -51,7 +51,7 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, uint64_t id, const RigidbodyDesc& 
     btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, compound.get(),
                                                   bt::ToBt(inertia));
     info.m_linearDamping = linearDrag;
-    info.m_angularDamping = angularDrag;
+    info.m_angularDamping = angularDamping;
     info.m_friction = 0.6f;
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(this);
@@ -118,13 +118,13 @@ PhysicsCollider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int c
 void PhysicsBody::UpdateChildTransforms() {
     for (PhysicsCollider* c : colliders) {
         if (c->childIndex < 0) continue;
-        compound->updateChildTransform(c->childIndex, bt::Pose(c->localPosition - centerOfMass, c->localRotation), false);
+        compound->updateChildTransform(c->childIndex, bt::Pose(c->localPosition - massCentre, c->localRotation), false);
     }
     compound->recalculateLocalAabb();
     if (body->getBroadphaseHandle()) world.dynamicsWorld->updateSingleAabb(body.get());
 }
 
-Vector3 PhysicsBody::ComputeAutoCenterOfMass() const {
+Vector3 PhysicsBody::ComputeAutoMassCentre() const {
     Vector3 sum(0.0f);
     float total = 0.0f;
     for (const PhysicsCollider* c : colliders) {
@@ -151,7 +151,7 @@ Vector3 PhysicsBody::ComputeInertia() const {
         const glm::mat3 r = glm::mat3_cast(c->localRotation);
         const glm::mat3 rotated = r * glm::mat3(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
                                                 glm::vec3(0, 0, local.z())) * glm::transpose(r);
-        const Vector3 d = c->localPosition - centerOfMass;
+        const Vector3 d = c->localPosition - massCentre;
         result += Vector3(rotated[0][0], rotated[1][1], rotated[2][2]) +
                   m * Vector3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y);
     }
@@ -160,16 +160,16 @@ Vector3 PhysicsBody::ComputeInertia() const {
 }
 
 void PhysicsBody::RebuildMassProperties() {
-    if (!explicitCenterOfMass) {
-        const Vector3 com = ComputeAutoCenterOfMass();
-        if (com != centerOfMass) {
+    if (!explicitMassCentre) {
+        const Vector3 com = ComputeAutoMassCentre();
+        if (com != massCentre) {
             const Vector3 p = Position();
             const Quaternion q = Rotation();
-            centerOfMass = com;
+            massCentre = com;
             for (PhysicsCollider* c : colliders) {
                 if (c->childIndex >= 0)
                     compound->updateChildTransform(c->childIndex,
-                                                   bt::Pose(c->localPosition - centerOfMass, c->localRotation), false);
+                                                   bt::Pose(c->localPosition - massCentre, c->localRotation), false);
             }
             compound->recalculateLocalAabb();
             SetPose(p, q);
@@ -190,7 +190,7 @@ void PhysicsBody::ApplyMassToBullet() {
     body->setAngularFactor(btVector3(frozenRotation[0] ? 0.0f : 1.0f, frozenRotation[1] ? 0.0f : 1.0f,
                                      frozenRotation[2] ? 0.0f : 1.0f));
     body->updateInertiaTensor();
-    if (useGravity) body->setGravity(bt::ToBt(world.Gravity()));
+    if (gravityOn) body->setGravity(bt::ToBt(world.Gravity()));
     else body->setGravity(btVector3(0, 0, 0));
 }
 
@@ -205,17 +205,17 @@ void PhysicsBody::SetMass(float kg) {
     ApplyMassToBullet();
 }
 
-void PhysicsBody::SetCenterOfMass(const Vector3& local) {
+void PhysicsBody::SetMassCentre(const Vector3& local) {
     if (!bt::Finite(local)) {
         Log::Warning("PhysicsBody centre of mass is not finite; ignored");
         return;
     }
-    explicitCenterOfMass = true;
+    explicitMassCentre = true;
     const Vector3 p = Position();
     const Quaternion q = Rotation();
-    const Vector3 v = PointVelocity(TransformPoint(local));
+    const Vector3 v = PointVelocity(LocalToWorldPoint(local));
     const Vector3 w = AngularVelocity();
-    centerOfMass = local;
+    massCentre = local;
     UpdateChildTransforms();
     SetPose(p, q);
     body->setLinearVelocity(bt::ToBt(v));
@@ -224,12 +224,12 @@ void PhysicsBody::SetCenterOfMass(const Vector3& local) {
     ApplyMassToBullet();
 }
 
-void PhysicsBody::ResetCenterOfMass() {
-    explicitCenterOfMass = false;
+void PhysicsBody::ResetMassCentre() {
+    explicitMassCentre = false;
     RebuildMassProperties();
 }
 
-Vector3 PhysicsBody::WorldCenterOfMass() const { return bt::FromBt(body->getWorldTransform().getOrigin()); }
+Vector3 PhysicsBody::WorldMassCentre() const { return bt::FromBt(body->getWorldTransform().getOrigin()); }
 
 void PhysicsBody::SetInertiaTensor(const Vector3& kgm2) {
     if (!bt::Finite(kgm2) || kgm2.x <= 0.0f || kgm2.y <= 0.0f || kgm2.z <= 0.0f) {
@@ -271,10 +271,10 @@ void PhysicsBody::SetKinematic(bool value) {
     ApplyMassToBullet();
 }
 
-void PhysicsBody::SetUseGravity(bool value) {
-    useGravity = value;
+void PhysicsBody::SetGravityOn(bool value) {
+    gravityOn = value;
     int flags = body->getFlags();
-    if (useGravity) flags &= ~BT_DISABLE_WORLD_GRAVITY;
+    if (gravityOn) flags &= ~BT_DISABLE_WORLD_GRAVITY;
     else flags |= BT_DISABLE_WORLD_GRAVITY;
     body->setFlags(flags);
     ApplyMassToBullet();
@@ -282,7 +282,7 @@ void PhysicsBody::SetUseGravity(bool value) {
 
 Vector3 PhysicsBody::Position() const {
     const btTransform& t = body->getWorldTransform();
-    return bt::FromBt(t.getOrigin()) - bt::FromBt(t.getBasis() * bt::ToBt(centerOfMass));
+    return bt::FromBt(t.getOrigin()) - bt::FromBt(t.getBasis() * bt::ToBt(massCentre));
 }
 
 Quaternion PhysicsBody::Rotation() const { return bt::FromBt(body->getWorldTransform().getRotation()); }
@@ -296,7 +296,7 @@ void PhysicsBody::SetPose(const Vector3& position, const Quaternion& rotation) {
         return;
     }
     const Quaternion q = glm::normalize(rotation);
-    const btTransform t = bt::Pose(position + q * centerOfMass, q);
+    const btTransform t = bt::Pose(position + q * massCentre, q);
     body->setWorldTransform(t);
     body->setInterpolationWorldTransform(t);
     if (body->getBroadphaseHandle()) {
@@ -308,7 +308,7 @@ void PhysicsBody::SetPose(const Vector3& position, const Quaternion& rotation) {
     if (!kinematic) body->activate(true);
 }
 
-void PhysicsBody::MovePosition(const Vector3& position) {
+void PhysicsBody::MoveBodyTo(const Vector3& position) {
     if (!bt::Finite(position)) return;
     const Quaternion q = Rotation();
     if (!kinematic) {
@@ -319,10 +319,10 @@ void PhysicsBody::MovePosition(const Vector3& position) {
         return;
     }
     // Bullet derives a kinematic body's velocity from where it was to where it is at the step.
-    body->setWorldTransform(bt::Pose(position + q * centerOfMass, q));
+    body->setWorldTransform(bt::Pose(position + q * massCentre, q));
 }
 
-void PhysicsBody::MoveRotation(const Quaternion& rotation) {
+void PhysicsBody::TurnBodyTo(const Quaternion& rotation) {
     if (!bt::Finite(rotation)) return;
     const Quaternion q = glm::normalize(rotation);
     const Vector3 p = Position();
@@ -333,7 +333,7 @@ void PhysicsBody::MoveRotation(const Quaternion& rotation) {
         body->setAngularVelocity(w);
         return;
     }
-    body->setWorldTransform(bt::Pose(p + q * centerOfMass, q));
+    body->setWorldTransform(bt::Pose(p + q * massCentre, q));
 }
 
 Vector3 PhysicsBody::Velocity() const { return bt::FromBt(body->getLinearVelocity()); }
@@ -349,30 +349,30 @@ void PhysicsBody::SetAngularVelocity(const Vector3& radps) {
     if (radps != Vector3(0.0f)) body->activate(true);
 }
 Vector3 PhysicsBody::PointVelocity(const Vector3& worldPoint) const {
-    return Velocity() + glm::cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
+    return Velocity() + glm::cross(AngularVelocity(), worldPoint - WorldMassCentre());
 }
 
-void PhysicsBody::AddForce(const Vector3& f) {
+void PhysicsBody::ApplyForce(const Vector3& f) {
     if (kinematic || !bt::Finite(f)) return;
     body->applyCentralForce(bt::ToBt(f));
 }
-void PhysicsBody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
+void PhysicsBody::ApplyForceAt(const Vector3& f, const Vector3& p) {
     if (kinematic || !bt::Finite(f) || !bt::Finite(p)) return;
-    body->applyForce(bt::ToBt(f), bt::ToBt(p - WorldCenterOfMass()));
+    body->applyForce(bt::ToBt(f), bt::ToBt(p - WorldMassCentre()));
 }
-void PhysicsBody::AddRelativeForce(const Vector3& f) { AddForce(Rotation() * f); }
-void PhysicsBody::AddTorque(const Vector3& t) {
+void PhysicsBody::ApplyLocalForce(const Vector3& f) { ApplyForce(Rotation() * f); }
+void PhysicsBody::ApplyTorque(const Vector3& t) {
     if (kinematic || !bt::Finite(t)) return;
     body->applyTorque(bt::ToBt(t));
 }
-void PhysicsBody::AddRelativeTorque(const Vector3& t) { AddTorque(Rotation() * t); }
+void PhysicsBody::ApplyLocalTorque(const Vector3& t) { ApplyTorque(Rotation() * t); }
 void PhysicsBody::AddImpulse(const Vector3& j) {
     if (kinematic || !bt::Finite(j)) return;
     body->applyCentralImpulse(bt::ToBt(j));
 }
 void PhysicsBody::AddImpulseAtPosition(const Vector3& j, const Vector3& p) {
     if (kinematic || !bt::Finite(j) || !bt::Finite(p)) return;
-    body->applyImpulse(bt::ToBt(j), bt::ToBt(p - WorldCenterOfMass()));
+    body->applyImpulse(bt::ToBt(j), bt::ToBt(p - WorldMassCentre()));
 }
 void PhysicsBody::AddAngularImpulse(const Vector3& j) {
     if (kinematic || !bt::Finite(j)) return;
@@ -380,12 +380,12 @@ void PhysicsBody::AddAngularImpulse(const Vector3& j) {
 }
 
 void PhysicsBody::SetDrag(float linear, float angular) {
-    linearDrag = std::isfinite(linear) ? Mathf::Clamp01(linear) : linearDrag;
-    angularDrag = std::isfinite(angular) ? Mathf::Clamp01(angular) : angularDrag;
-    body->setDamping(linearDrag, angularDrag);
+    linearDrag = std::isfinite(linear) ? Scalar::Clamp01(linear) : linearDrag;
+    angularDamping = std::isfinite(angular) ? Scalar::Clamp01(angular) : angularDamping;
+    body->setDamping(linearDrag, angularDamping);
 }
 
-bool PhysicsBody::IsSleeping() const { return body->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsBody::IsAsleep() const { return body->getActivationState() == ISLAND_SLEEPING; }
 void PhysicsBody::Sleep() {
     if (kinematic || !sleepingAllowed) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
@@ -416,12 +416,12 @@ void PhysicsBody::FreezeRotation(bool x, bool y, bool z) {
     ApplyMassToBullet();
 }
 
-Vector3 PhysicsBody::TransformPoint(const Vector3& local) const { return Position() + Rotation() * local; }
-Vector3 PhysicsBody::InverseTransformPoint(const Vector3& w) const {
+Vector3 PhysicsBody::LocalToWorldPoint(const Vector3& local) const { return Position() + Rotation() * local; }
+Vector3 PhysicsBody::WorldToLocalPoint(const Vector3& w) const {
     return glm::inverse(Rotation()) * (w - Position());
 }
-Vector3 PhysicsBody::TransformDirection(const Vector3& local) const { return Rotation() * local; }
-Vector3 PhysicsBody::InverseTransformDirection(const Vector3& w) const { return glm::inverse(Rotation()) * w; }
+Vector3 PhysicsBody::LocalToWorldDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 PhysicsBody::WorldToLocalDirection(const Vector3& w) const { return glm::inverse(Rotation()) * w; }
 
 Vector3 PhysicsBody::InverseInertiaWorldTimes(const Vector3& v) const {
     if (kinematic) return Vector3(0.0f);
@@ -430,7 +430,7 @@ Vector3 PhysicsBody::InverseInertiaWorldTimes(const Vector3& v) const {
 
 float PhysicsBody::InverseEffectiveMass(const Vector3& worldPoint, const Vector3& direction) const {
     if (kinematic) return 0.0f;
-    const Vector3 r = worldPoint - WorldCenterOfMass();
+    const Vector3 r = worldPoint - WorldMassCentre();
     const Vector3 rn = glm::cross(r, direction);
     return body->getInvMass() + glm::dot(rn, InverseInertiaWorldTimes(rn));
 }

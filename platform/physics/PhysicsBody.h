@@ -16,10 +16,10 @@ struct RigidbodyDesc {
     float mass = 1.0f;  // kg
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool isKinematic = false;
-    bool useGravity = true;
+    bool kinematicBody = false;
+    bool gravityOn = true;
     float linearDrag = 0.0f;   // fraction of linear velocity lost per second, 0..1
-    float angularDrag = 0.05f; // fraction of angular velocity lost per second, 0..1
+    float angularDamping = 0.05f; // fraction of angular velocity lost per second, 0..1
     int layer = 0;
     std::string tag = "Untagged";
 };
@@ -39,10 +39,10 @@ public:
     void SetMass(float kg);
 
     // Local offset from the origin. Until set, it follows the colliders (volume weighted).
-    Vector3 CenterOfMass() const { return centerOfMass; }
-    void SetCenterOfMass(const Vector3& local);
-    void ResetCenterOfMass();
-    Vector3 WorldCenterOfMass() const;
+    Vector3 MassCentre() const { return massCentre; }
+    void SetMassCentre(const Vector3& local);
+    void ResetMassCentre();
+    Vector3 WorldMassCentre() const;
 
     // Principal moments about the centre of mass, kg m². Until set, they follow colliders and mass.
     Vector3 InertiaTensor() const { return inertia; }
@@ -52,8 +52,8 @@ public:
 
     bool IsKinematic() const { return kinematic; }
     void SetKinematic(bool value);
-    bool UseGravity() const { return useGravity; }
-    void SetUseGravity(bool value);
+    bool GravityOn() const { return gravityOn; }
+    void SetGravityOn(bool value);
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -63,8 +63,8 @@ public:
     void SetPose(const Vector3& position, const Quaternion& rotation);
     // For a kinematic body, moves over the next step so that what it pushes responds to its
     // speed; for a dynamic body it is the same as a teleport that keeps the velocities.
-    void MovePosition(const Vector3& position);
-    void MoveRotation(const Quaternion& rotation);
+    void MoveBodyTo(const Vector3& position);
+    void TurnBodyTo(const Quaternion& rotation);
 
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& mps);
@@ -74,20 +74,20 @@ public:
 
     // Forces and torques act over the next step, then are cleared (continuous forces are applied
     // again every step by whoever owns them).
-    void AddForce(const Vector3& newtons);
-    void AddForceAtPosition(const Vector3& newtons, const Vector3& worldPoint);
-    void AddRelativeForce(const Vector3& localNewtons);
-    void AddTorque(const Vector3& newtonMetres);
-    void AddRelativeTorque(const Vector3& localNewtonMetres);
+    void ApplyForce(const Vector3& newtons);
+    void ApplyForceAt(const Vector3& newtons, const Vector3& worldPoint);
+    void ApplyLocalForce(const Vector3& localNewtons);
+    void ApplyTorque(const Vector3& newtonMetres);
+    void ApplyLocalTorque(const Vector3& localNewtonMetres);
     void AddImpulse(const Vector3& newtonSeconds);
     void AddImpulseAtPosition(const Vector3& newtonSeconds, const Vector3& worldPoint);
     void AddAngularImpulse(const Vector3& newtonMetreSeconds);
 
     float LinearDrag() const { return linearDrag; }
-    float AngularDrag() const { return angularDrag; }
+    float AngularDrag() const { return angularDamping; }
     void SetDrag(float linear, float angular);
 
-    bool IsSleeping() const;
+    bool IsAsleep() const;
     void Sleep();
     void WakeUp();
     // Bodies that are driven every step (vehicles) never fall asleep.
@@ -97,10 +97,10 @@ public:
     void FreezeRotation(bool x, bool y, bool z);
     bool PositionFrozen(int axis) const { return frozenPosition[axis]; }
 
-    Vector3 TransformPoint(const Vector3& local) const;
-    Vector3 InverseTransformPoint(const Vector3& world) const;
-    Vector3 TransformDirection(const Vector3& local) const;
-    Vector3 InverseTransformDirection(const Vector3& world) const;
+    Vector3 LocalToWorldPoint(const Vector3& local) const;
+    Vector3 WorldToLocalPoint(const Vector3& world) const;
+    Vector3 LocalToWorldDirection(const Vector3& local) const;
+    Vector3 WorldToLocalDirection(const Vector3& world) const;
 
     // Inverse of the effective mass at a world point along a unit direction, 1/kg.
     float InverseEffectiveMass(const Vector3& worldPoint, const Vector3& direction) const;
@@ -129,7 +129,7 @@ private:
     void UpdateChildTransforms();
     void ApplyMassToBullet();
     void ReAddToWorld();
-    Vector3 ComputeAutoCenterOfMass() const;
+    Vector3 ComputeAutoMassCentre() const;
     Vector3 ComputeInertia() const;
 
     PhysicsWorld& world;
@@ -138,15 +138,15 @@ private:
     std::unique_ptr<btRigidBody> body;
     std::vector<PhysicsCollider*> colliders;
     float mass;
-    Vector3 centerOfMass{0.0f};
+    Vector3 massCentre{0.0f};
     Vector3 inertia{1.0f};
-    bool explicitCenterOfMass = false;
+    bool explicitMassCentre = false;
     bool explicitInertia = false;
     bool kinematic;
-    bool useGravity;
+    bool gravityOn;
     bool sleepingAllowed = true;
     float linearDrag;
-    float angularDrag;
+    float angularDamping;
     bool frozenPosition[3] = {false, false, false};
     bool frozenRotation[3] = {false, false, false};
     Vector3 velocityBeforeStep{0.0f};

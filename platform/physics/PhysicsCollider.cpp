@@ -20,7 +20,7 @@ PhysicsCollider::PhysicsCollider(PhysicsWorld& world, uint64_t id, const Collide
       shape(desc.shape),
       body(body),
       isTrigger(desc.isTrigger),
-      layer(Mathf::Clamp(desc.layer, 0, kPhysicsLayerCount - 1)),
+      layer(Scalar::Clamp(desc.layer, 0, kPhysicsLayerCount - 1)),
       tag(desc.tag),
       material(desc.material),
       localPosition(bt::Finite(desc.localPosition) ? desc.localPosition : Vector3(0.0f)),
@@ -84,7 +84,7 @@ btCollisionShape* PhysicsCollider::BuildShape(const ColliderDesc& desc) {
 }
 
 void PhysicsCollider::SetLayer(int value) {
-    layer = Mathf::Clamp(value, 0, kPhysicsLayerCount - 1);
+    layer = Scalar::Clamp(value, 0, kPhysicsLayerCount - 1);
 }
 
 void PhysicsCollider::SetMaterial(std::shared_ptr<const PhysicsMaterial> value) {
@@ -137,7 +137,7 @@ void PhysicsCollider::SetLocalPose(const Vector3& position, const Quaternion& ro
 }
 
 Vector3 PhysicsCollider::Position() const {
-    return body ? body->TransformPoint(localPosition) : localPosition;
+    return body ? body->LocalToWorldPoint(localPosition) : localPosition;
 }
 
 Quaternion PhysicsCollider::Rotation() const {

@@ -28,7 +28,7 @@ public:
     void SetLayer(int value);
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag == value; }
+    bool HasTag(std::string_view value) const { return tag == value; }
     const std::shared_ptr<const PhysicsMaterial>& Material() const { return material; }
     void SetMaterial(std::shared_ptr<const PhysicsMaterial> value);
 

@@ -27,10 +27,10 @@ void PhysicsSpringJoint::ConnectedBodyLost() {
     lastForce = 0.0f;
 }
 
-Vector3 PhysicsSpringJoint::WorldAnchor() const { return body->TransformPoint(settings.anchor); }
+Vector3 PhysicsSpringJoint::WorldAnchor() const { return body->LocalToWorldPoint(settings.anchor); }
 
 Vector3 PhysicsSpringJoint::WorldConnectedAnchor() const {
-    return connectedBody ? connectedBody->TransformPoint(settings.connectedAnchor) : settings.connectedAnchor;
+    return connectedBody ? connectedBody->LocalToWorldPoint(settings.connectedAnchor) : settings.connectedAnchor;
 }
 
 float PhysicsSpringJoint::CurrentDistance() const { return Vec3::Distance(WorldAnchor(), WorldConnectedAnchor()); }
@@ -56,10 +56,10 @@ void PhysicsSpringJoint::BeforeStep(float) {
     if (force == 0.0f || !std::isfinite(force)) return;
     lastForce = force;
     body->WakeUp();
-    body->AddForceAtPosition(axis * force, a);
+    body->ApplyForceAt(axis * force, a);
     if (connectedBody) {
         connectedBody->WakeUp();
-        connectedBody->AddForceAtPosition(-axis * force, b);
+        connectedBody->ApplyForceAt(-axis * force, b);
     }
 }
 
@@ -67,8 +67,8 @@ PhysicsHitchJoint::PhysicsHitchJoint(PhysicsWorld& world, uint64_t id, PhysicsBo
                        const Vector3& localB)
     : PhysicsJoint(world, id, JointType::Hitch, a), anchorA(localA), anchorB(localB) {
     connectedBody = &b;
-    comAnchorA = anchorA - a.CenterOfMass();
-    comAnchorB = anchorB - b.CenterOfMass();
+    comAnchorA = anchorA - a.MassCentre();
+    comAnchorB = anchorB - b.MassCentre();
     constraint = std::make_unique<btPoint2PointConstraint>(*a.BulletBody(), *b.BulletBody(), bt::ToBt(comAnchorA),
                                                            bt::ToBt(comAnchorB));
     world.dynamicsWorld->addConstraint(constraint.get(), true);
@@ -92,7 +92,7 @@ void PhysicsHitchJoint::ConnectedBodyLost() {
 void PhysicsHitchJoint::BeforeStep(float) {
     if (!constraint || !connectedBody) return;
     // The solver works about the centres of mass, which the game may move (stance changes).
-    const Vector3 a = anchorA - body->CenterOfMass(), b = anchorB - connectedBody->CenterOfMass();
+    const Vector3 a = anchorA - body->MassCentre(), b = anchorB - connectedBody->MassCentre();
     if (a != comAnchorA || b != comAnchorB) {
         comAnchorA = a;
         comAnchorB = b;
@@ -104,7 +104,7 @@ void PhysicsHitchJoint::BeforeStep(float) {
 
 float PhysicsHitchJoint::Separation() const {
     if (!connectedBody) return 0.0f;
-    return Vec3::Distance(body->TransformPoint(anchorA), connectedBody->TransformPoint(anchorB));
+    return Vec3::Distance(body->LocalToWorldPoint(anchorA), connectedBody->LocalToWorldPoint(anchorB));
 }
 
 }  // namespace eng

@@ -10,15 +10,15 @@ bool HeightfieldData::Valid() const {
 }
 
 float HeightfieldData::Sample(int ix, int iz) const {
-    ix = Mathf::Clamp(ix, 0, samplesX - 1);
-    iz = Mathf::Clamp(iz, 0, samplesZ - 1);
+    ix = Scalar::Clamp(ix, 0, samplesX - 1);
+    iz = Scalar::Clamp(iz, 0, samplesZ - 1);
     return heights[static_cast<size_t>(iz) * static_cast<size_t>(samplesX) + static_cast<size_t>(ix)];
 }
 
 float HeightfieldData::HeightAt(float localX, float localZ) const {
     if (!Valid()) return 0.0f;
-    const float gx = Mathf::Clamp(localX / spacingX, 0.0f, static_cast<float>(samplesX - 1));
-    const float gz = Mathf::Clamp(localZ / spacingZ, 0.0f, static_cast<float>(samplesZ - 1));
+    const float gx = Scalar::Clamp(localX / spacingX, 0.0f, static_cast<float>(samplesX - 1));
+    const float gz = Scalar::Clamp(localZ / spacingZ, 0.0f, static_cast<float>(samplesZ - 1));
     const int ix = std::min(static_cast<int>(gx), samplesX - 2);
     const int iz = std::min(static_cast<int>(gz), samplesZ - 2);
     const float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);

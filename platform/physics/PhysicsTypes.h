@@ -82,7 +82,7 @@ struct ColliderDesc {
     static ColliderDesc Heightfield(std::shared_ptr<const HeightfieldData> data);
 };
 
-struct PhysicsRaycastHit {
+struct PhysicsRayHit {
     Vector3 point{0.0f};   // world m
     Vector3 normal{0.0f};  // world, unit
     float distance = 0.0f; // m from the ray's origin
@@ -92,7 +92,7 @@ struct PhysicsRaycastHit {
 
 enum class TriggerQuery { Ignore, Collide };
 
-struct RaycastOptions {
+struct RayCastOptions {
     TriggerQuery triggers = TriggerQuery::Ignore;
     const PhysicsBody* ignoreBody = nullptr;  // a vehicle's own body, for its wheel rays
 };

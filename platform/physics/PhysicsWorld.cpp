@@ -36,11 +36,11 @@ struct OverlapFilter : btOverlapFilterCallback {
 struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld& world;
     LayerMask mask;
-    RaycastOptions options;
+    RayCastOptions options;
     PhysicsCollider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
-    FilteredClosestRay(const PhysicsWorld& w, LayerMask m, const RaycastOptions& o) : world(w), mask(m), options(o) {}
+    FilteredClosestRay(const PhysicsWorld& w, LayerMask m, const RayCastOptions& o) : world(w), mask(m), options(o) {}
 
     bool Accepts(const PhysicsCollider* c) const {
         return c && c->Enabled() && mask.Contains(c->Layer()) &&
@@ -79,7 +79,7 @@ std::pair<uint64_t, uint64_t> PairKey(uint64_t a, uint64_t b) { return a < b ? s
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& s) : settings(s) {
-    if (!(settings.fixedDeltaTime > 0.0f) || !std::isfinite(settings.fixedDeltaTime)) settings.fixedDeltaTime = 0.02f;
+    if (!(settings.fixedStepSeconds > 0.0f) || !std::isfinite(settings.fixedStepSeconds)) settings.fixedStepSeconds = 0.02f;
     if (!bt::Finite(settings.gravity)) settings.gravity = Vector3(0.0f, -9.81f, 0.0f);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
@@ -116,9 +116,9 @@ PhysicsBody* PhysicsWorld::CreateRigidbody(const RigidbodyDesc& desc) {
     PhysicsBody* raw = body.get();
     bodies.emplace(id, std::move(body));
     dynamicsWorld->addRigidBody(raw->body.get());
-    if (!desc.useGravity) raw->SetUseGravity(false);
+    if (!desc.gravityOn) raw->SetGravityOn(false);
     raw->ApplyMassToBullet();
-    raw->body->setDamping(raw->linearDrag, raw->angularDrag);
+    raw->body->setDamping(raw->linearDrag, raw->angularDamping);
     return raw;
 }
 
@@ -255,7 +255,7 @@ void PhysicsWorld::RemoveStepCallback(uint64_t handle) {
         if (e.handle == handle) e.callback = nullptr;
 }
 
-void PhysicsWorld::Step() { Step(settings.fixedDeltaTime); }
+void PhysicsWorld::Step() { Step(settings.fixedStepSeconds); }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
@@ -386,8 +386,8 @@ void PhysicsWorld::DispatchContactEvents() {
     }
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit,
-                           LayerMask mask, const RaycastOptions& options) const {
+bool PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRayHit& hit,
+                           LayerMask mask, const RayCastOptions& options) const {
     const Vector3 dir = Vec3::Normalize(direction);
     if (dir == Vector3(0.0f) || !bt::Finite(origin) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
         return false;

@@ -30,7 +30,7 @@ namespace eng {
 
 struct PhysicsWorldSettings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};  // m/s²
-    float fixedDeltaTime = 0.02f;          // s
+    float fixedStepSeconds = 0.02f;          // s
     int solverIterations = 10;
 };
 
@@ -59,14 +59,14 @@ public:
     void Step();
     void Step(float dt);
 
-    float FixedDeltaTime() const { return settings.fixedDeltaTime; }
+    float FixedStepSeconds() const { return settings.fixedStepSeconds; }
     double SimulatedTime() const { return simulatedTime; }
     uint64_t StepCount() const { return stepCount; }
     Vector3 Gravity() const { return settings.gravity; }
     void SetGravity(const Vector3& g);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRaycastHit& hit,
-                 LayerMask mask = LayerMask::All(), const RaycastOptions& options = {}) const;
+    bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRayHit& hit,
+                 LayerMask mask = LayerMask::All(), const RayCastOptions& options = {}) const;
 
     using StepCallback = std::function<void(float dt)>;
     // Callbacks of one phase run in the order they were added.

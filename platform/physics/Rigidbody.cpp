@@ -28,10 +28,10 @@ void Rigidbody::CreateBody() {
     d.mass = std::isfinite(mass) && mass > 0.0f ? mass : 1.0f;
     d.position = transform()->position();
     d.rotation = transform()->rotation();
-    d.isKinematic = isKinematic;
-    d.useGravity = useGravity;
+    d.kinematicBody = kinematicBody;
+    d.gravityOn = gravityOn;
     d.linearDrag = drag;
-    d.angularDrag = angularDrag;
+    d.angularDamping = angularDamping;
     d.layer = gameObject->layer;
     d.tag = gameObject->tag;
     body.value = world.value->CreateRigidbody(d);
@@ -43,9 +43,9 @@ void Rigidbody::CreateBody() {
     applied.value.wrote = true;
     Physics::Register(this);
     // Colliders already enabled below were static until now; they join the body.
-    for (Collider* c : gameObject->GetComponentsInChildren<Collider>())
-        if (c->IsActiveAndEnabled() && c->NearestRigidbody() == this) c->Build();
-    if (centerOfMassOverride) body.value->SetCenterOfMass(*centerOfMassOverride);
+    for (Collider* c : gameObject->FindComponentsBelow<Collider>())
+        if (c->IsEnabledAndActive() && c->NearestRigidbody() == this) c->Build();
+    if (massCentreOverride) body.value->SetMassCentre(*massCentreOverride);
     if (inertiaFactors) body.value->RecomputeInertiaTensor(*inertiaFactors);
 }
 
@@ -69,7 +69,7 @@ void Rigidbody::DestroyBody() {
     world.value.reset();
     // Those that stay enabled become static.
     for (Collider* c : mine)
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled()) c->Build();
+        if (!c->IsDestroyed() && c->IsEnabledAndActive()) c->Build();
 }
 
 void Rigidbody::ApplyFields(bool force) {
@@ -79,18 +79,18 @@ void Rigidbody::ApplyFields(bool force) {
         a.mass = mass;
         b->SetMass(mass);
     }
-    if (force || drag != a.drag || angularDrag != a.angularDrag) {
+    if (force || drag != a.drag || angularDamping != a.angularDamping) {
         a.drag = drag;
-        a.angularDrag = angularDrag;
-        b->SetDrag(drag, angularDrag);
+        a.angularDamping = angularDamping;
+        b->SetDrag(drag, angularDamping);
     }
-    if (force || static_cast<int>(isKinematic) != a.kinematic) {
-        a.kinematic = isKinematic;
-        b->SetKinematic(isKinematic);
+    if (force || static_cast<int>(kinematicBody) != a.kinematic) {
+        a.kinematic = kinematicBody;
+        b->SetKinematic(kinematicBody);
     }
-    if (force || static_cast<int>(useGravity) != a.gravity) {
-        a.gravity = useGravity;
-        b->SetUseGravity(useGravity);
+    if (force || static_cast<int>(gravityOn) != a.gravity) {
+        a.gravity = gravityOn;
+        b->SetGravityOn(gravityOn);
     }
     const int pos = Bits(freezePositionX, freezePositionY, freezePositionZ);
     if (force || pos != a.freezePos) {
@@ -113,9 +113,9 @@ void Rigidbody::PushToWorld() {
     const Vector3 p = transform()->position();
     const Quaternion q = transform()->rotation();
     Applied& a = applied.value;
-    if (isKinematic) {
-        if (!Near(p, b->Position())) b->MovePosition(p);
-        if (!Near(q, b->Rotation())) b->MoveRotation(q);
+    if (kinematicBody) {
+        if (!Near(p, b->Position())) b->MoveBodyTo(p);
+        if (!Near(q, b->Rotation())) b->TurnBodyTo(q);
     } else if (!a.wrote || !Near(p, a.position) || !Near(q, a.rotation)) {
         // Code moved the object since the body last wrote it.
         b->SetPose(p, q);
@@ -128,7 +128,7 @@ void Rigidbody::PushToWorld() {
 
 void Rigidbody::PullFromWorld() {
     PhysicsBody* b = body.value;
-    if (!b || isKinematic || b->IsSleeping()) return;
+    if (!b || kinematicBody || b->IsAsleep()) return;
     const Vector3 p = b->Position();
     const Quaternion q = b->Rotation();
     transform()->SetPositionAndRotation(p, q);
@@ -156,17 +156,17 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     }
 }
 
-void Rigidbody::MovePosition(const Vector3& p) {
+void Rigidbody::MoveBodyTo(const Vector3& p) {
     if (!body.value) return transform()->SetPosition(p);
-    body.value->MovePosition(p);
-    if (isKinematic) transform()->SetPosition(p);
+    body.value->MoveBodyTo(p);
+    if (kinematicBody) transform()->SetPosition(p);
     else applied.value.position = transform()->position();
 }
 
-void Rigidbody::MoveRotation(const Quaternion& q) {
+void Rigidbody::TurnBodyTo(const Quaternion& q) {
     if (!body.value) return transform()->SetRotation(q);
-    body.value->MoveRotation(q);
-    if (isKinematic) transform()->SetRotation(q);
+    body.value->TurnBodyTo(q);
+    if (kinematicBody) transform()->SetRotation(q);
     else applied.value.rotation = transform()->rotation();
 }
 
@@ -182,36 +182,36 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
     return body.value ? body.value->PointVelocity(p) : Vector3(0.0f);
 }
 
-void Rigidbody::AddForce(const Vector3& f) {
-    if (body.value) body.value->AddForce(f);
+void Rigidbody::ApplyForce(const Vector3& f) {
+    if (body.value) body.value->ApplyForce(f);
 }
-void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
-    if (body.value) body.value->AddForceAtPosition(f, p);
+void Rigidbody::ApplyForceAt(const Vector3& f, const Vector3& p) {
+    if (body.value) body.value->ApplyForceAt(f, p);
 }
-void Rigidbody::AddRelativeForce(const Vector3& f) {
-    if (body.value) body.value->AddRelativeForce(f);
+void Rigidbody::ApplyLocalForce(const Vector3& f) {
+    if (body.value) body.value->ApplyLocalForce(f);
 }
-void Rigidbody::AddTorque(const Vector3& t) {
-    if (body.value) body.value->AddTorque(t);
+void Rigidbody::ApplyTorque(const Vector3& t) {
+    if (body.value) body.value->ApplyTorque(t);
 }
-void Rigidbody::AddRelativeTorque(const Vector3& t) {
-    if (body.value) body.value->AddRelativeTorque(t);
+void Rigidbody::ApplyLocalTorque(const Vector3& t) {
+    if (body.value) body.value->ApplyLocalTorque(t);
 }
 
-Vector3 Rigidbody::centerOfMass() const {
-    if (body.value) return body.value->CenterOfMass();
-    return centerOfMassOverride.value_or(Vector3(0.0f));
+Vector3 Rigidbody::massCentre() const {
+    if (body.value) return body.value->MassCentre();
+    return massCentreOverride.value_or(Vector3(0.0f));
 }
-void Rigidbody::SetCenterOfMass(const Vector3& local) {
-    centerOfMassOverride = local;
-    if (body.value) body.value->SetCenterOfMass(local);
+void Rigidbody::SetMassCentre(const Vector3& local) {
+    massCentreOverride = local;
+    if (body.value) body.value->SetMassCentre(local);
 }
-void Rigidbody::ResetCenterOfMass() {
-    centerOfMassOverride.reset();
-    if (body.value) body.value->ResetCenterOfMass();
+void Rigidbody::ResetMassCentre() {
+    massCentreOverride.reset();
+    if (body.value) body.value->ResetMassCentre();
 }
-Vector3 Rigidbody::worldCenterOfMass() const {
-    return body.value ? body.value->WorldCenterOfMass() : transform()->TransformPoint(centerOfMass());
+Vector3 Rigidbody::worldMassCentre() const {
+    return body.value ? body.value->WorldMassCentre() : transform()->LocalToWorldPoint(massCentre());
 }
 Vector3 Rigidbody::inertiaTensor() const { return body.value ? body.value->InertiaTensor() : Vector3(1.0f); }
 void Rigidbody::RecomputeInertiaTensor(const Vector3& factors) {
@@ -219,7 +219,7 @@ void Rigidbody::RecomputeInertiaTensor(const Vector3& factors) {
     if (body.value) body.value->RecomputeInertiaTensor(factors);
 }
 
-bool Rigidbody::IsSleeping() const { return body.value && body.value->IsSleeping(); }
+bool Rigidbody::IsAsleep() const { return body.value && body.value->IsAsleep(); }
 void Rigidbody::Sleep() {
     if (body.value) body.value->Sleep();
 }

@@ -25,12 +25,12 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
 
     float mass = 1.0f;          // kg
     float drag = 0.0f;          // share of linear velocity lost per second, 0..1
-    float angularDrag = 0.05f;  // share of angular velocity lost per second, 0..1
-    bool useGravity = true;
-    bool isKinematic = false;
+    float angularDamping = 0.05f;  // share of angular velocity lost per second, 0..1
+    bool gravityOn = true;
+    bool kinematicBody = false;
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
-    ENG_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, freezePositionX, freezePositionY,
+    ENG_FIELDS(Rigidbody, mass, drag, angularDamping, gravityOn, kinematicBody, freezePositionX, freezePositionY,
                freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ)
 
     Rigidbody() = default;
@@ -52,8 +52,8 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
     void SetPosition(const Vector3& world);
     void SetRotation(const Quaternion& world);
     // Kinematic: moves over the next step, pushing what is in the way. Dynamic: a teleport.
-    void MovePosition(const Vector3& world);
-    void MoveRotation(const Quaternion& world);
+    void MoveBodyTo(const Vector3& world);
+    void TurnBodyTo(const Quaternion& world);
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& metresPerSecond);
@@ -62,22 +62,22 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
     // Act over the next step (continuous forces are added again every step by their owner).
-    void AddForce(const Vector3& newtons);
-    void AddForceAtPosition(const Vector3& newtons, const Vector3& worldPoint);
-    void AddRelativeForce(const Vector3& localNewtons);
-    void AddTorque(const Vector3& newtonMetres);
-    void AddRelativeTorque(const Vector3& localNewtonMetres);
+    void ApplyForce(const Vector3& newtons);
+    void ApplyForceAt(const Vector3& newtons, const Vector3& worldPoint);
+    void ApplyLocalForce(const Vector3& localNewtons);
+    void ApplyTorque(const Vector3& newtonMetres);
+    void ApplyLocalTorque(const Vector3& localNewtonMetres);
 
     // Local offset from the object's origin; follows the colliders until set.
-    Vector3 centerOfMass() const;
-    void SetCenterOfMass(const Vector3& local);
-    void ResetCenterOfMass();
-    Vector3 worldCenterOfMass() const;
+    Vector3 massCentre() const;
+    void SetMassCentre(const Vector3& local);
+    void ResetMassCentre();
+    Vector3 worldMassCentre() const;
     Vector3 inertiaTensor() const;  // kg m², principal moments
     // Recomputes the tensor from colliders, mass and centre of mass, scaled per axis.
     void RecomputeInertiaTensor(const Vector3& factors = Vector3(1.0f));
 
-    bool IsSleeping() const;
+    bool IsAsleep() const;
     void Sleep();
     void WakeUp();
 
@@ -100,14 +100,14 @@ private:
     detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
     // What was last applied or written, to tell code's changes from ours.
     struct Applied {
-        float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
+        float mass = -1.0f, drag = -1.0f, angularDamping = -1.0f;
         int kinematic = -1, gravity = -1, freezePos = -1, freezeRot = -1;
         Vector3 position{0.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool wrote = false;
     };
     detail::Unshared<Applied> applied;
-    std::optional<Vector3> centerOfMassOverride;
+    std::optional<Vector3> massCentreOverride;
     std::optional<Vector3> inertiaFactors;
 };
 

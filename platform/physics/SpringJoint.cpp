@@ -36,7 +36,7 @@ void SpringJoint::PushToWorld() {
         lostPending.value = false;
         onConnectedBodyDestroyed.Invoke();
     }
-    Rigidbody* own = GetComponent<Rigidbody>();
+    Rigidbody* own = FindComponent<Rigidbody>();
     PhysicsBody* body = own ? own->Body() : nullptr;
     if (!body) {
         if (joint.value) Release(), Physics::Register(this);

@@ -15,7 +15,7 @@ class Texture;
 struct BlendedVertex {
     Vector3 position{0.0f};
     Vector2 uv{0.0f};  // (0, 0) is the top-left of the picture
-    Color32 color;
+    ColorBytes color;
 };
 
 struct BlendedBatch {

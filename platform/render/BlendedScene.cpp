@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Components.h"
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -53,7 +53,7 @@ void BlendedScene::Gather(const Camera& camera, std::vector<BlendedBatch>& out) 
         BlendedBatch batch;
         if (line->BuildBatch(eye, batch)) finish(batch, box);
     }
-    for (DynamicMeshRenderer* r : EnabledListOf<DynamicMeshRenderer>().Items()) {
+    for (DynamicMeshDrawer* r : EnabledListOf<DynamicMeshDrawer>().Items()) {
         if (!r->mesh) continue;
         const Bounds box = r->bounds();
         if (!wanted(r, box)) continue;

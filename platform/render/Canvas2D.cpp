@@ -27,7 +27,7 @@ SharedFont& Font() {
     static SharedFont* shared = [] {
         auto* s = new SharedFont();
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
-        std::vector<std::string> candidates = {Paths::StreamingAssetsPath() + "/fonts/DejaVuSans.ttf",
+        std::vector<std::string> candidates = {Paths::ContentFolder() + "/fonts/DejaVuSans.ttf",
                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
         for (const auto& path : candidates) {
             std::error_code ec;
@@ -62,8 +62,8 @@ SharedFont& Font() {
 }
 
 ImU32 Pack(const Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b),
-                                                 Mathf::Clamp01(c.a)));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(Scalar::Clamp01(c.r), Scalar::Clamp01(c.g), Scalar::Clamp01(c.b),
+                                                 Scalar::Clamp01(c.a)));
 }
 
 ImVec2 V(Vector2 v) { return {v.x, v.y}; }

@@ -9,7 +9,7 @@
 namespace eng {
 
 namespace {
-EnabledList<MeshRenderer>& Renderers() { return EnabledListOf<MeshRenderer>(); }
+EnabledList<MeshDrawer>& Renderers() { return EnabledListOf<MeshDrawer>(); }
 EnabledList<Camera>& Cameras() { return EnabledListOf<Camera>(); }
 EnabledList<Light>& Lights() { return EnabledListOf<Light>(); }
 
@@ -24,32 +24,32 @@ std::vector<std::pair<std::vector<size_t>, T*>> WithPositions(const std::vector<
 }
 }  // namespace
 
-// ---- MeshRenderer ----
+// ---- MeshDrawer ----
 
-MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return Renderers().Items(); }
+MeshDrawer::~MeshDrawer() { Renderers().Remove(this); }
+void MeshDrawer::OnEnable() { Renderers().Add(this); }
+void MeshDrawer::OnDisable() { Renderers().Remove(this); }
+const std::vector<MeshDrawer*>& MeshDrawer::Enabled() { return Renderers().Items(); }
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), mesh(other.mesh), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
+MeshDrawer::MeshDrawer(const MeshDrawer& other)
+    : Component(other), mesh(other.mesh), commonMaterials(other.commonMaterials), castShadows(other.castShadows),
       receiveShadows(other.receiveShadows) {}
 
-std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+std::vector<std::shared_ptr<Material>>& MeshDrawer::materials() {
     if (!instanced) {
-        for (auto& m : sharedMaterials) m = m ? m->Clone() : std::make_shared<Material>();
+        for (auto& m : commonMaterials) m = m ? m->Clone() : std::make_shared<Material>();
         instanced = true;
     }
-    return sharedMaterials;
+    return commonMaterials;
 }
 
-Material* MeshRenderer::material() {
+Material* MeshDrawer::material() {
     auto& list = materials();
     if (list.empty()) list.push_back(std::make_shared<Material>());
     return list.front().get();
 }
 
-Bounds MeshRenderer::bounds() const {
+Bounds MeshDrawer::bounds() const {
     const Matrix4 m = transform() ? transform()->localToWorldMatrix() : Matrix4(1.0f);
     if (!mesh) {
         Vector3 p(m[3]);
@@ -63,15 +63,15 @@ Bounds MeshRenderer::bounds() const {
 void Camera::Render() { Graphics::RenderCamera(*this); }
 
 Vector2 Camera::targetSize() const {
-    if (targetTexture) return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
+    if (renderTarget) return {static_cast<float>(renderTarget->width()), static_cast<float>(renderTarget->height())};
     RenderDevice& d = Graphics::device();
     return {static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())};
 }
 
 Vector4 Camera::pixelRect() const {
     Vector2 size = targetSize();
-    float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
-    float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+    float x0 = Scalar::Clamp01(rect.x), y0 = Scalar::Clamp01(rect.y);
+    float x1 = Scalar::Clamp01(rect.x + rect.width), y1 = Scalar::Clamp01(rect.y + rect.height);
     return {std::round(x0 * size.x), std::round(y0 * size.y), std::round((x1 - x0) * size.x),
             std::round((y1 - y0) * size.y)};
 }
@@ -92,7 +92,7 @@ Matrix4 Camera::worldToCameraMatrix() const {
 Matrix4 Camera::projectionMatrix() const {
     float nearClip = std::max(nearClipPlane, 1e-4f);
     float farClip = std::max(farClipPlane, nearClip * 1.001f);
-    float fov = Mathf::Clamp(fieldOfView, 0.1f, 179.0f) * Mathf::Deg2Rad;
+    float fov = Scalar::Clamp(fieldOfView, 0.1f, 179.0f) * Scalar::Deg2Rad;
     return glm::perspectiveLH_NO(fov, aspect(), nearClip, farClip);
 }
 
@@ -105,7 +105,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, view.z};
 }
 
-Ray Camera::ScreenPointToRay(const Vector2& pixel) const {
+Ray Camera::RayThroughScreenPoint(const Vector2& pixel) const {
     Vector4 r = pixelRect();
     float nx = r.z > 0 ? (pixel.x - r.x) / r.z * 2.0f - 1.0f : 0.0f;
     float ny = r.w > 0 ? (pixel.y - r.y) / r.w * 2.0f - 1.0f : 0.0f;
@@ -124,7 +124,7 @@ Camera* Camera::main() {
     Camera* found = nullptr;
     std::vector<size_t> foundAt;
     for (Camera* c : Cameras().Items()) {
-        if (!Live(c) || !c->gameObject->CompareTag("MainCamera")) continue;
+        if (!Live(c) || !c->gameObject->HasTag("MainCamera")) continue;
         if (!found) {
             found = c;
             continue;
@@ -166,13 +166,13 @@ Light* Light::main() {
         ->second;
 }
 
-// ---- RenderSettings ----
+// ---- SceneLighting ----
 
-Color RenderSettings::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
-float RenderSettings::shadowDistance = 80.0f;
-int RenderSettings::shadowResolution = 2048;
+Color SceneLighting::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+float SceneLighting::shadowDistance = 80.0f;
+int SceneLighting::shadowResolution = 2048;
 
-void RenderSettings::ResetToDefaults() {
+void SceneLighting::ResetToDefaults() {
     ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
     shadowDistance = 80.0f;
     shadowResolution = 2048;

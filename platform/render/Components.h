@@ -16,17 +16,17 @@
 
 namespace eng {
 
-class MeshRenderer : public Component {
-    ENG_COMPONENT(MeshRenderer)
+class MeshDrawer : public Component {
+    ENG_COMPONENT(MeshDrawer)
 
-    MeshRenderer() = default;
+    MeshDrawer() = default;
     // A copy shares the source's materials (its instances included) until it makes its own.
-    MeshRenderer(const MeshRenderer& other);
-    ~MeshRenderer() override;
+    MeshDrawer(const MeshDrawer& other);
+    ~MeshDrawer() override;
 
     std::shared_ptr<Mesh> mesh;
     // Material i draws submesh i; the last one draws any submeshes beyond the list.
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::vector<std::shared_ptr<Material>> commonMaterials;
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -34,7 +34,7 @@ class MeshRenderer : public Component {
     // this renderer only.
     std::vector<std::shared_ptr<Material>>& materials();
     Material* material();
-    void SetSharedMaterial(std::shared_ptr<Material> value) { sharedMaterials = {std::move(value)}; }
+    void SetCommonMaterial(std::shared_ptr<Material> value) { commonMaterials = {std::move(value)}; }
 
     // The world-space box around the mesh; empty at the object's position without a mesh.
     Bounds bounds() const;
@@ -42,7 +42,7 @@ class MeshRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
     // The enabled renderers on active objects, in the order they were enabled.
-    static const std::vector<MeshRenderer*>& Enabled();
+    static const std::vector<MeshDrawer*>& Enabled();
 
 private:
     bool instanced = false;
@@ -103,7 +103,7 @@ class Camera : public Component {
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ViewportRect rect;
     // Draws into this texture instead of the screen.
-    std::shared_ptr<RenderTexture> targetTexture;
+    std::shared_ptr<RenderTexture> renderTarget;
     // Cameras draw in increasing depth order.
     float depth = 0.0f;
     // Layers drawn: bit n for GameObject::layer n.
@@ -115,8 +115,8 @@ class Camera : public Component {
     std::vector<RenderFeature> features;
 
     // Called around this camera's draws.
-    Event<Camera*> onPreRender;
-    Event<Camera*> onPostRender;
+    Event<Camera*> beforeDraw;
+    Event<Camera*> afterDraw;
 
     // Draws this camera now, whether or not it is enabled.
     void Render();
@@ -129,7 +129,7 @@ class Camera : public Component {
     Matrix4 projectionMatrix() const;
     // x, y in pixels of the target (bottom-left origin), z the distance along the view.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Ray ScreenPointToRay(const Vector2& pixel) const;
+    Ray RayThroughScreenPoint(const Vector2& pixel) const;
 
     // The enabled camera tagged "MainCamera", else none.
     static Camera* main();
@@ -162,7 +162,7 @@ class Light : public Component {
 };
 
 // Scene-wide drawing settings; back to these defaults when the runtime resets.
-struct RenderSettings {
+struct SceneLighting {
     static Color ambientLight;
     static float shadowDistance;
     static int shadowResolution;

@@ -10,7 +10,7 @@ namespace eng {
 std::shared_ptr<Texture> ContentTextures::Load(const std::string& path) {
     if (path.empty()) return nullptr;
     static std::map<std::string, std::weak_ptr<Texture>> cache;
-    const std::string full = Paths::StreamingAssetsPath() + "/" + path;
+    const std::string full = Paths::ContentFolder() + "/" + path;
     if (auto it = cache.find(full); it != cache.end())
         if (auto live = it->second.lock()) return live;
     Image picture;

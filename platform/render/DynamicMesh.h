@@ -19,7 +19,7 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;   // empty, or one per vertex
     std::vector<Vector4> tangents;  // empty, or one per vertex
-    std::vector<Color32> colors;    // empty (white), or one per vertex
+    std::vector<ColorBytes> colors;    // empty (white), or one per vertex
     std::vector<Vector2> uv;        // empty, or one per vertex; (0, 0) the top-left of the picture
     std::vector<uint32_t> triangles;
 

@@ -10,7 +10,7 @@ std::vector<size_t> HierarchyPosition(const GameObject* object) {
     if (!object) return path;
     const Transform* root = object->transform();
     for (const Transform* t = root; t; t = t->parent()) {
-        path.push_back(t->GetSiblingIndex());
+        path.push_back(t->ChildIndex());
         root = t;
     }
     size_t sceneIndex = 0;

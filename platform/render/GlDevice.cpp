@@ -289,7 +289,7 @@ public:
         glDisable(GL_BLEND);
     }
 
-    bool ReadPixels(const RenderTexture* target, Image& out) override {
+    bool ReadBackPixels(const RenderTexture* target, Image& out) override {
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
@@ -425,7 +425,7 @@ private:
         glUniform4f(su.color, c.r, c.g, c.b, c.a);
         const Color e = m.GetColor("_EmissionColor", Color::Black());
         glUniform3f(su.emission, e.r, e.g, e.b);
-        glUniform1f(su.gloss, Mathf::Clamp01(m.GetFloat("_Glossiness", 0.0f)));
+        glUniform1f(su.gloss, Scalar::Clamp01(m.GetFloat("_Glossiness", 0.0f)));
         const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
         glUniform4f(su.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
         glActiveTexture(GL_TEXTURE0);

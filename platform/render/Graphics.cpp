@@ -56,14 +56,14 @@ Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const Vector3
 
 void RenderCameraInternal(Camera& camera) {
     RenderDevice& d = Graphics::device();
-    camera.onPreRender.Invoke(&camera);
+    camera.beforeDraw.Invoke(&camera);
     ViewData view = Graphics::MakeView(camera);
     if (view.width > 0 && view.height > 0) {
         SceneData scene = Graphics::GatherScene(camera);
         d.DrawView(view, scene);
         d.stats.cameras++;
     }
-    camera.onPostRender.Invoke(&camera);
+    camera.afterDraw.Invoke(&camera);
 }
 }  // namespace
 
@@ -84,7 +84,7 @@ ViewData Graphics::MakeView(const Camera& camera) {
     v.view = camera.worldToCameraMatrix();
     v.projection = camera.projectionMatrix();
     v.position = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
-    v.target = camera.targetTexture.get();
+    v.target = camera.renderTarget.get();
     Vector4 r = camera.pixelRect();
     v.x = static_cast<int>(r.x);
     v.y = static_cast<int>(r.y);
@@ -95,7 +95,7 @@ ViewData Graphics::MakeView(const Camera& camera) {
     for (const RenderFeature& f : camera.features) {
         if (!f.isActive) continue;
         if (f.type == RenderFeatureType::AmbientOcclusion && !v.occlusion.enabled) {
-            v.occlusion = {true, Mathf::Clamp01(f.intensity), std::max(f.radius, 0.01f)};
+            v.occlusion = {true, Scalar::Clamp01(f.intensity), std::max(f.radius, 0.01f)};
         } else if (f.type == RenderFeatureType::PostProcessing && !v.post.enabled) {
             v.post = {true, std::max(f.exposure, 0.0f), std::max(f.contrast, 0.0f), std::max(f.saturation, 0.0f),
                       f.colorFilter};
@@ -106,15 +106,15 @@ ViewData Graphics::MakeView(const Camera& camera) {
 
 SceneData Graphics::GatherScene(const Camera& camera) {
     SceneData scene;
-    scene.ambient = RenderSettings::ambientLight;
-    scene.items.reserve(MeshRenderer::Enabled().size());
-    for (MeshRenderer* r : MeshRenderer::Enabled()) {
+    scene.ambient = SceneLighting::ambientLight;
+    scene.items.reserve(MeshDrawer::Enabled().size());
+    for (MeshDrawer* r : MeshDrawer::Enabled()) {
         if (!Live(r) || !r->mesh || r->mesh->vertices.empty()) continue;
         const int layer = r->gameObject->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         DrawItem item;
         item.mesh = r->mesh.get();
-        for (const auto& m : r->sharedMaterials) item.materials.push_back(m.get());
+        for (const auto& m : r->commonMaterials) item.materials.push_back(m.get());
         item.model = r->transform()->localToWorldMatrix();
         item.worldBounds = r->mesh->bounds().Transformed(item.model);
         item.castShadows = r->castShadows;
@@ -131,12 +131,12 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         l.intensity = light->intensity;
         l.shadows = camera.shadows && light->shadows != LightShadows::None && light->shadowStrength > 0;
         l.softShadows = light->shadows == LightShadows::Soft;
-        l.shadowStrength = Mathf::Clamp01(light->shadowStrength);
+        l.shadowStrength = Scalar::Clamp01(light->shadowStrength);
         l.shadowBias = light->shadowBias;
-        l.shadowResolution = std::clamp(RenderSettings::shadowResolution, 64, 8192);
+        l.shadowResolution = std::clamp(SceneLighting::shadowResolution, 64, 8192);
         if (l.shadows) {
             const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
-            const float distance = std::min(std::max(RenderSettings::shadowDistance, 0.1f), camera.farClipPlane);
+            const float distance = std::min(std::max(SceneLighting::shadowDistance, 0.1f), camera.farClipPlane);
             l.viewProjection = FitShadow(scene, l.direction, eye, distance);
         }
     }
@@ -164,14 +164,14 @@ void Graphics::RenderFrame() {
     }
 }
 
-bool Graphics::ReadScreen(Image& out) { return device().ReadPixels(nullptr, out); }
+bool Graphics::ReadScreen(Image& out) { return device().ReadBackPixels(nullptr, out); }
 
 void Graphics::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     Runtime::AddRenderHook([] { RenderFrame(); });
-    Runtime::AddResetHook([] { RenderSettings::ResetToDefaults(); });
+    Runtime::AddResetHook([] { SceneLighting::ResetToDefaults(); });
 }
 
 }  // namespace eng

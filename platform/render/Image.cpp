@@ -13,24 +13,24 @@
 
 namespace eng {
 
-Color32 Color32::FromColor(const Color& c) {
-    auto q = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+ColorBytes ColorBytes::FromColor(const Color& c) {
+    auto q = [](float v) { return static_cast<uint8_t>(Scalar::Clamp01(v) * 255.0f + 0.5f); };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
-Image::Image(int width, int height, Color32 fill) : w(std::max(width, 0)), h(std::max(height, 0)) {
+Image::Image(int width, int height, ColorBytes fill) : w(std::max(width, 0)), h(std::max(height, 0)) {
     if (w == 0 || h == 0) w = h = 0;
     pixels.resize(static_cast<size_t>(w) * h * 4);
     Fill(fill);
 }
 
-Color32 Image::GetPixel(int x, int y) const {
+ColorBytes Image::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::SetPixel(int x, int y, Color32 c) {
+void Image::SetPixel(int x, int y, ColorBytes c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
     p[0] = c.r;
@@ -39,7 +39,7 @@ void Image::SetPixel(int x, int y, Color32 c) {
     p[3] = c.a;
 }
 
-void Image::Fill(Color32 c) {
+void Image::Fill(ColorBytes c) {
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = c.r;
         pixels[i + 1] = c.g;

@@ -9,25 +9,25 @@
 
 namespace eng {
 
-struct Color32 {
+struct ColorBytes {
     uint8_t r = 0, g = 0, b = 0, a = 255;
-    bool operator==(const Color32&) const = default;
-    static Color32 FromColor(const Color& c);
+    bool operator==(const ColorBytes&) const = default;
+    static ColorBytes FromColor(const Color& c);
     Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 class Image {
 public:
     Image() = default;
-    Image(int width, int height, Color32 fill = {0, 0, 0, 0});
+    Image(int width, int height, ColorBytes fill = {0, 0, 0, 0});
 
     int width() const { return w; }
     int height() const { return h; }
     bool empty() const { return w == 0 || h == 0; }
     // x from the left, y from the top; outside the picture reads transparent black and writes nothing.
-    Color32 GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, Color32 c);
-    void Fill(Color32 c);
+    ColorBytes GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, ColorBytes c);
+    void Fill(ColorBytes c);
     void FlipVertically();
 
     uint8_t* data() { return pixels.data(); }

@@ -58,7 +58,7 @@ bool LineRenderer::BuildBatch(const Vector3& eye, BlendedBatch& out) const {
         if (side == Vector3(0.0f)) side = {1, 0, 0};
         lastSide = side;
         const float half = (startWidth + (endWidth - startWidth) * t) * 0.5f;
-        const Color32 c = Color32::FromColor(Color::Lerp(startColor, endColor, t));
+        const ColorBytes c = ColorBytes::FromColor(Color::Lerp(startColor, endColor, t));
         out.vertices.push_back({points[i] + side * half, {t, 0}, c});
         out.vertices.push_back({points[i] - side * half, {t, 1}, c});
     }

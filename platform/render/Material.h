@@ -37,9 +37,9 @@ public:
     }
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
 
-    void SetTextureScale(std::string_view property, const Vector2& value) { scales[std::string(property)] = value; }
+    void SetTextureTiling(std::string_view property, const Vector2& value) { scales[std::string(property)] = value; }
     Vector2 GetTextureScale(std::string_view property) const;
-    void SetTextureOffset(std::string_view property, const Vector2& value) { offsets[std::string(property)] = value; }
+    void SetTextureShift(std::string_view property, const Vector2& value) { offsets[std::string(property)] = value; }
     Vector2 GetTextureOffset(std::string_view property) const;
 
     bool HasProperty(std::string_view property) const;
@@ -47,7 +47,7 @@ public:
     // "_Color" and "_MainTex".
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& value) { SetColor("_Color", value); }
-    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    std::shared_ptr<Texture> baseTexture() const { return GetTexture("_MainTex"); }
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 

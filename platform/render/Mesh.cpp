@@ -192,10 +192,10 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     m->name = "Sphere";
     for (int r = 0; r <= rings; ++r) {
         float v = static_cast<float>(r) / rings;
-        float theta = v * Mathf::PI;  // from the south pole up
+        float theta = v * Scalar::PI;  // from the south pole up
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / segments;
-            float phi = u * 2.0f * Mathf::PI;
+            float phi = u * 2.0f * Scalar::PI;
             Vector3 n(-std::sin(theta) * std::cos(phi), -std::cos(theta), -std::sin(theta) * std::sin(phi));
             m->vertices.push_back(n * radius);
             m->normals.push_back(n);
@@ -213,7 +213,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     m->name = "Cylinder";
     const float hy = height * 0.5f;
     auto ring = [&](int s) {
-        float phi = static_cast<float>(s) / segments * 2.0f * Mathf::PI;
+        float phi = static_cast<float>(s) / segments * 2.0f * Scalar::PI;
         return Vector3(std::cos(phi), 0.0f, std::sin(phi));
     };
     for (int s = 0; s <= segments; ++s) {

@@ -26,7 +26,7 @@ bool ModelInstance::Build() {
 
 void ModelInstance::BuildAll(GameObject* root) {
     if (!root) return;
-    for (ModelInstance* m : root->GetComponentsInChildren<ModelInstance>(true)) m->Build();
+    for (ModelInstance* m : root->FindComponentsBelow<ModelInstance>(true)) m->Build();
 }
 
 }  // namespace eng

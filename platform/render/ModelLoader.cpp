@@ -208,9 +208,9 @@ struct Builder {
                                         static_cast<float>(node.scale[2])));
         }
         if (node.mesh >= 0 && node.mesh < static_cast<int>(meshes.size()) && meshes[node.mesh]) {
-            auto* r = object->AddComponent<MeshRenderer>();
+            auto* r = object->AttachComponent<MeshDrawer>();
             r->mesh = meshes[node.mesh];
-            r->sharedMaterials = meshMaterials[node.mesh];
+            r->commonMaterials = meshMaterials[node.mesh];
         }
         // A cycle in a broken file must not recurse for ever.
         if (depth > 64) return;
@@ -262,7 +262,7 @@ std::string BaseName(const std::string& path) {
 std::shared_ptr<GameObject> ModelLoader::Load(const std::string& path, std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    const std::string full = !path.empty() && path[0] == '/' ? path : Paths::StreamingAssetsPath() + "/" + path;
+    const std::string full = !path.empty() && path[0] == '/' ? path : Paths::ContentFolder() + "/" + path;
     tinygltf::TinyGLTF reader;
     tinygltf::Model model;
     std::string err, warn;

@@ -1,6 +1,6 @@
 #pragma once
 // 3D models from glTF 2.0 binary files (.glb) as object trees: every node becomes an object with
-// its name and pose, every mesh a MeshRenderer with one submesh and one material per primitive.
+// its name and pose, every mesh a MeshDrawer with one submesh and one material per primitive.
 // glTF is right-handed (x left of a model facing +z); our space has x to the right, so x is
 // mirrored on the way in and on the way out, which also turns glTF's counter-clockwise front
 // faces into our clockwise ones.

@@ -25,7 +25,7 @@ public:
         if (view.clearFlags == CameraClearFlags::SolidColor || view.clearFlags == CameraClearFlags::Skybox) {
             // Clears reach the picture when it is read: most frames nobody reads it.
             Picture& pic = Target(view.target);
-            const Clear clear{view.x, view.y, view.width, view.height, Color32::FromColor(view.background)};
+            const Clear clear{view.x, view.y, view.width, view.height, ColorBytes::FromColor(view.background)};
             if (clear.Covers(pic.image)) pic.pending.clear();
             // Cameras drawing parts of a picture nobody reads would otherwise pile up clears.
             if (pic.pending.size() >= 32) Flush(pic);
@@ -43,7 +43,7 @@ public:
         for (int i = 0; i < data.CmdListsCount; ++i) stats.canvasCommands += data.CmdLists[i]->CmdBuffer.Size;
     }
 
-    bool ReadPixels(const RenderTexture* target, Image& out) override {
+    bool ReadBackPixels(const RenderTexture* target, Image& out) override {
         Picture& pic = Target(target);
         Flush(pic);
         out = pic.image;
@@ -57,7 +57,7 @@ public:
 private:
     struct Clear {
         int x, y, width, height;
-        Color32 color;
+        ColorBytes color;
         bool Covers(const Image& img) const {
             return x <= 0 && y <= 0 && x + width >= img.width() && y + height >= img.height();
         }

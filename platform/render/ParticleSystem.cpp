@@ -46,9 +46,9 @@ ShapeSample SampleShape(const ParticleShapeSettings& shape, std::mt19937& rng) {
         }
         case ParticleShapeKind::Cone: {
             // Particles leave the base disc leaning outwards by how far from its centre they start.
-            const float phi = u01(rng) * 2.0f * Mathf::PI;
+            const float phi = u01(rng) * 2.0f * Scalar::PI;
             const float f = std::sqrt(u01(rng));
-            const float theta = Mathf::Clamp(shape.angle, 0.0f, 90.0f) * Mathf::Deg2Rad * f;
+            const float theta = Scalar::Clamp(shape.angle, 0.0f, 90.0f) * Scalar::Deg2Rad * f;
             s.position = Vector3(std::cos(phi), std::sin(phi), 0.0f) * radius * f;
             s.direction = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
             break;
@@ -65,7 +65,7 @@ ShapeSample SampleShape(const ParticleShapeSettings& shape, std::mt19937& rng) {
 }  // namespace
 
 float Particle::size(float endSizeFactor) const {
-    const float t = lifetime > 0.0f ? Mathf::Clamp01(age / lifetime) : 1.0f;
+    const float t = lifetime > 0.0f ? Scalar::Clamp01(age / lifetime) : 1.0f;
     return startSize * (1.0f + (endSizeFactor - 1.0f) * t);
 }
 
@@ -84,7 +84,7 @@ void ParticleSystem::Start() {
     if (!textureAsset && texture) textureAsset = ContentTextures::Load(texture.path);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() { Simulate(Time::frameTime); }
 
 void ParticleSystem::Play() {
     playing = true;
@@ -213,14 +213,14 @@ bool ParticleSystem::BuildBatch(const Vector3& eye, const Quaternion& rotation, 
     const float fade = main.endAlphaFactor - 1.0f;
     for (const auto& [depth, i] : order) {
         const Particle& p = live[i];
-        const float t = p.lifetime > 0.0f ? Mathf::Clamp01(p.age / p.lifetime) : 1.0f;
+        const float t = p.lifetime > 0.0f ? Scalar::Clamp01(p.age / p.lifetime) : 1.0f;
         Color c = p.startColor;
         c.a *= 1.0f + fade * t;
-        const Color32 c32 = Color32::FromColor(c);
+        const ColorBytes c32 = ColorBytes::FromColor(c);
         const float half = p.size(main.endSizeFactor) * 0.5f;
         Vector3 r = right * half, u = up * half;
         if (p.rotation != 0.0f) {
-            const float a = p.rotation * Mathf::Deg2Rad;
+            const float a = p.rotation * Scalar::Deg2Rad;
             const float ca = std::cos(a), sa = std::sin(a);
             r = (right * ca + up * sa) * half;
             u = (up * ca - right * sa) * half;

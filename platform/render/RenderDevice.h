@@ -98,7 +98,7 @@ public:
     // 2D draw lists in pixels of the target, top-left origin; none as target is the screen.
     virtual void DrawCanvas(const ImDrawData& data, const RenderTexture* target) = 0;
     // Top row first; none as target reads the screen.
-    virtual bool ReadPixels(const RenderTexture* target, Image& out) = 0;
+    virtual bool ReadBackPixels(const RenderTexture* target, Image& out) = 0;
     // Frees what the device made for meshes and textures that have gone.
     virtual void CollectGarbage() = 0;
 

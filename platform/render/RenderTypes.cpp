@@ -2,10 +2,10 @@
 
 #include "platform/core/ComponentFields.h"
 #include "platform/render/Components.h"
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/LODGroup.h"
+#include "platform/render/DetailLevelGroup.h"
 
 namespace eng {
 
@@ -15,8 +15,8 @@ void RegisterRenderTypes() {
     done = true;
 
     static const auto meshRendererFields =
-        RecordFields<MeshRenderer>().Add("castShadows", &MeshRenderer::castShadows).Add("receiveShadows", &MeshRenderer::receiveShadows);
-    ComponentFields::Register<MeshRenderer>(meshRendererFields);
+        RecordFields<MeshDrawer>().Add("castShadows", &MeshDrawer::castShadows).Add("receiveShadows", &MeshDrawer::receiveShadows);
+    ComponentFields::Register<MeshDrawer>(meshRendererFields);
 
     static const auto cameraFields = RecordFields<Camera>()
                                          .Add("fieldOfView", &Camera::fieldOfView)
@@ -38,9 +38,9 @@ void RegisterRenderTypes() {
                                         .Add("shadowBias", &Light::shadowBias);
     ComponentFields::Register<Light>(lightFields);
 
-    ComponentFields::Register<LODGroup>()
-        .Method("ForceLOD", &LODGroup::ForceLOD)
-        .Method("RecalculateBounds", &LODGroup::RecalculateBounds);
+    ComponentFields::Register<DetailLevelGroup>()
+        .Method("ForceDetailLevel", &DetailLevelGroup::ForceDetailLevel)
+        .Method("RecalculateBounds", &DetailLevelGroup::RecalculateBounds);
 
     ComponentFields::Register<ParticleSystem>()
         .Method("Play", &ParticleSystem::Play)
@@ -48,7 +48,7 @@ void RegisterRenderTypes() {
         .Method("Clear", &ParticleSystem::Clear)
         .Method("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
     ComponentFields::Register<LineRenderer>();
-    ComponentFields::Register<DynamicMeshRenderer>();
+    ComponentFields::Register<DynamicMeshDrawer>();
 }
 
 }  // namespace eng

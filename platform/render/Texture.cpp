@@ -15,6 +15,6 @@ RenderTexture::RenderTexture(int width, int height, bool depthBuffer)
     : w(std::max(width, 1)), h(std::max(height, 1)), depth(depthBuffer), uniqueId(detail::NextResourceId()) {}
 RenderTexture::~RenderTexture() { detail::ReleaseResource(uniqueId); }
 
-bool RenderTexture::ReadPixels(Image& out) const { return Graphics::device().ReadPixels(this, out); }
+bool RenderTexture::ReadBackPixels(Image& out) const { return Graphics::device().ReadBackPixels(this, out); }
 
 }  // namespace eng

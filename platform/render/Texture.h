@@ -52,7 +52,7 @@ public:
     uint64_t id() const { return uniqueId; }
 
     // The picture the last draws left, top row first; false when the device cannot read it.
-    bool ReadPixels(Image& out) const;
+    bool ReadBackPixels(Image& out) const;
 
 private:
     int w, h;

@@ -220,6 +220,6 @@ void Window::Present() {
     else impl->FinishPreviousFrame();
 }
 
-bool Window::OpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool Window::OpenWebAddress(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 }  // namespace eng

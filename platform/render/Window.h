@@ -38,7 +38,7 @@ public:
     bool PumpEvents();
     void RequestClose();
     // Hands an address to the desktop's browser; false when the desktop cannot open it.
-    static bool OpenURL(const std::string& url);
+    static bool OpenWebAddress(const std::string& url);
     // Shows the drawn frame: a window swaps buffers; headless waits until the frame before this
     // one is finished, so that frames never pile up in the driver.
     void Present();

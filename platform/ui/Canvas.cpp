@@ -8,8 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/EnabledList.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/ElementGroup.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiCast.h"
@@ -25,7 +25,7 @@ void Canvas::OnEnable() { Canvases().Add(this); }
 void Canvas::OnDisable() { Canvases().Remove(this); }
 
 void Canvas::Awake() {
-    EventSystem::Install();
+    PointerRouter::Install();
     Refresh();
 }
 
@@ -33,15 +33,15 @@ Vector2 Canvas::ScreenSize() const {
     if (screenSizeOverride.x > 0 && screenSizeOverride.y > 0) return screenSizeOverride;
     const Vector2 s = Input::screenSize();
     if (s.x > 0 && s.y > 0) return s;
-    return referenceResolution;
+    return designSize;
 }
 
 float Canvas::ScaleFactor() const {
     const Vector2 screen = ScreenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float lw = std::log2(screen.x / referenceResolution.x);
-    const float lh = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+    if (designSize.x <= 0 || designSize.y <= 0) return 1.0f;
+    const float lw = std::log2(screen.x / designSize.x);
+    const float lh = std::log2(screen.y / designSize.y);
+    return std::exp2(Scalar::LerpUnclamped(lw, lh, Scalar::Clamp01(widthHeightBlend)));
 }
 
 namespace {
@@ -72,8 +72,8 @@ void FitToScreen(Canvas& canvas) {
     const float scale = canvas.ScaleFactor();
     rt->anchorMin = rt->anchorMax = Vector2(0.0f);
     rt->pivot = Vector2(0.0f);
-    rt->anchoredPosition = Vector2(0.0f);
-    rt->sizeDelta = canvas.ScreenSize() / scale;
+    rt->anchorOffset = Vector2(0.0f);
+    rt->sizeOverAnchors = canvas.ScreenSize() / scale;
     rt->SetLocalScale(Vector3(scale, scale, 1.0f));
     rt->SetLocalRotation(Quaternion(1, 0, 0, 0));
 }
@@ -81,7 +81,7 @@ void FitToScreen(Canvas& canvas) {
 
 void Canvas::Refresh() {
     FitToScreen(*this);
-    if (auto* rt = As<RectTransform>(transform())) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    if (auto* rt = As<RectTransform>(transform())) LayoutRebuilder::RebuildLayoutNow(rt);
     SyncTree(transform());
 }
 
@@ -92,7 +92,7 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
         // A canvas inside another one draws as part of its tree.
         bool nested = false;
         for (Transform* p = c->transform()->parent(); p && !nested; p = p->parent())
-            if (auto* outer = p->gameObject->GetComponent<Canvas>(); outer && outer->IsEnabled()) nested = true;
+            if (auto* outer = p->gameObject->FindComponent<Canvas>(); outer && outer->IsEnabled()) nested = true;
         if (!nested) found.emplace_back(found.empty() ? std::vector<size_t>{} : HierarchyPosition(c->gameObject), c);
     }
     if (found.size() > 1) {
@@ -146,9 +146,9 @@ Rect BoundsOf(const Matrix4& world, const Rect& r) {
 }
 
 // Depth-first in hierarchy order, each object's world matrix, rectangle, group alpha and clip made
-// from its parent's, as UiLocalToWorld, RectTransform::WorldRect and CanvasGroup would make them.
+// from its parent's, as UiLocalToWorld, RectTransform::WorldRect and ElementGroup would make them.
 void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
-    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+    if (go->IsDestroyed() || !go->ActiveInScene()) return;
     Transform* t = go->transform();
     auto* rt = As<RectTransform>(t);
     const Rect parentRect = state.parentIsRect ? state.parentRect : Rect{};
@@ -171,7 +171,7 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
         if (auto* g = As<Graphic>(raw)) {
             if (graphicCount < std::size(graphics)) graphics[graphicCount++] = g;
             else moreGraphics.push_back(g);
-        } else if (auto* group = As<CanvasGroup>(raw)) {
+        } else if (auto* group = As<ElementGroup>(raw)) {
             groupAlpha *= group->alpha;
             ignoreParents = ignoreParents || group->ignoreParentGroups;
         } else if (rt && As<RectMask2D>(raw)) {
@@ -225,7 +225,7 @@ std::vector<DrawItem> CollectDrawList() {
                 state.parentRect = prt->rect();
                 state.parentIsRect = true;
             }
-            state.alpha = CanvasGroup::EffectiveAlpha(parent->gameObject);
+            state.alpha = ElementGroup::EffectiveAlpha(parent->gameObject);
         }
         state.canvas = c;
         Collect(c->gameObject, state, out);

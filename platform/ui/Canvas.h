@@ -1,6 +1,6 @@
 #pragma once
 // The root of an interface tree. Its rectangle covers the screen, scaled so that the layout was
-// authored at referenceResolution: world units of the tree are screen pixels, bottom-left origin.
+// authored at designSize: world units of the tree are screen pixels, bottom-left origin.
 //
 // The draw list is the painter's input and the raycaster's order: canvases by sortingOrder (then
 // scene order), each tree depth-first in hierarchy order, so later items draw on top.
@@ -20,13 +20,13 @@ class Graphic;
 class Canvas : public Component {
     ENG_COMPONENT(Canvas)
 
-    Vector2 referenceResolution{1920.0f, 1080.0f};
+    Vector2 designSize{1920.0f, 1080.0f};
     // 0 scales by width, 1 by height, in between a geometric blend.
-    float matchWidthOrHeight = 0.5f;
+    float widthHeightBlend = 0.5f;
     int sortingOrder = 0;
     // Screen size in pixels; zero means the input's screen size.
     Vector2 screenSizeOverride{0.0f, 0.0f};
-    ENG_FIELDS(Canvas, referenceResolution, matchWidthOrHeight, sortingOrder, screenSizeOverride)
+    ENG_FIELDS(Canvas, designSize, widthHeightBlend, sortingOrder, screenSizeOverride)
 
     ~Canvas() override;
     void Awake() override;

@@ -5,30 +5,30 @@
 
 namespace eng::ui {
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() { RefreshShownOption(); }
 
 void Dropdown::OnDisable() { Hide(); }
 void Dropdown::OnDestroy() { Hide(); }
 
 int Dropdown::Clamp(int v) const {
     if (options.empty()) return 0;
-    return Mathf::Clamp(v, 0, static_cast<int>(options.size()) - 1);
+    return Scalar::Clamp(v, 0, static_cast<int>(options.size()) - 1);
 }
 
 void Dropdown::SetValue(int v) {
     const int c = Clamp(v);
     if (c == value) return;
     value = c;
-    RefreshShownValue();
+    RefreshShownOption();
     onValueChanged.Invoke(value);
 }
 
-void Dropdown::SetValueWithoutNotify(int v) {
+void Dropdown::SetValueQuietly(int v) {
     value = Clamp(v);
-    RefreshShownValue();
+    RefreshShownOption();
 }
 
-void Dropdown::RefreshShownValue() {
+void Dropdown::RefreshShownOption() {
     auto* caption = captionText.Get();
     if (!caption) return;
     caption->text = (value >= 0 && value < static_cast<int>(options.size())) ? options[value].text : std::string();
@@ -36,13 +36,13 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     for (const auto& t : texts) options.push_back({t, {}});
-    RefreshShownValue();
+    RefreshShownOption();
 }
 
 void Dropdown::ClearOptions() {
     options.clear();
     value = 0;
-    RefreshShownValue();
+    RefreshShownOption();
 }
 
 void Dropdown::Show() {
@@ -63,7 +63,7 @@ void Dropdown::Choose(int index) {
     SetValue(index);
 }
 
-void Dropdown::OnPointerClick(const PointerEventData&) {
+void Dropdown::OnPointerTap(const PointerEventData&) {
     if (!IsInteractable()) return;
     if (open.expanded) Hide();
     else Show();

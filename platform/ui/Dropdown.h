@@ -31,8 +31,8 @@ class Dropdown : public Selectable {
     void OnDestroy() override;
     // Clamped to the options; notifies only on a change.
     void SetValue(int v);
-    void SetValueWithoutNotify(int v);
-    void RefreshShownValue();
+    void SetValueQuietly(int v);
+    void RefreshShownOption();
     void AddOptions(const std::vector<std::string>& texts);
     void ClearOptions();
 
@@ -43,7 +43,7 @@ class Dropdown : public Selectable {
     void Hide();
     // A choice in the open list.
     void Choose(int index);
-    void OnPointerClick(const PointerEventData&) override;
+    void OnPointerTap(const PointerEventData&) override;
 
 private:
     int Clamp(int v) const;

@@ -12,12 +12,12 @@
 
 namespace eng::ui {
 
-void DropdownItem::OnPointerClick(const PointerEventData&) {
+void DropdownItem::OnPointerTap(const PointerEventData&) {
     if (!IsInteractable()) return;
     if (Dropdown* d = owner.Get()) d->Choose(index);
 }
 
-void DropdownBlocker::OnPointerClick(const PointerEventData&) {
+void DropdownBlocker::OnPointerTap(const PointerEventData&) {
     if (Dropdown* d = owner.Get()) d->Hide();
 }
 
@@ -26,7 +26,7 @@ namespace {
 RectTransform* OutermostCanvasRect(const Dropdown& owner) {
     RectTransform* found = nullptr;
     for (Transform* t = owner.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>(); c && c->IsEnabled())
+        if (auto* c = t->gameObject->FindComponent<Canvas>(); c && c->IsEnabled())
             if (auto* rt = dynamic_cast<RectTransform*>(t)) found = rt;
     return found;
 }
@@ -36,8 +36,8 @@ RectTransform* Stretched(GameObject* go) {
     rt->anchorMin = Vector2(0.0f);
     rt->anchorMax = Vector2(1.0f);
     rt->pivot = Vector2(0.5f);
-    rt->anchoredPosition = Vector2(0.0f);
-    rt->sizeDelta = Vector2(0.0f);
+    rt->anchorOffset = Vector2(0.0f);
+    rt->sizeOverAnchors = Vector2(0.0f);
     return rt;
 }
 
@@ -46,8 +46,8 @@ RectTransform* Placed(GameObject* go, float x, float y, float w, float h) {
     auto* rt = AddRectTransform(go);
     rt->anchorMin = rt->anchorMax = Vector2(0.0f);
     rt->pivot = Vector2(0.0f);
-    rt->anchoredPosition = {x, y};
-    rt->sizeDelta = {w, h};
+    rt->anchorOffset = {x, y};
+    rt->sizeOverAnchors = {w, h};
     return rt;
 }
 
@@ -65,18 +65,18 @@ GameObject* DropdownList::Build(Dropdown& owner) {
     // The dropdown's rectangle in the canvas's own space, from its bottom-left corner.
     const Rect area = canvasRect->rect();
     Vector3 corners[4];
-    ownerRect->GetWorldCorners(corners);
+    ownerRect->WorldCorners(corners);
     Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const Vector3& c : corners) {
-        const Vector3 local = UiInverseTransformPoint(canvasRect, c);
+        const Vector3 local = UiWorldToLocalPoint(canvasRect, c);
         lo = glm::min(lo, Vector2(local));
         hi = glm::max(hi, Vector2(local));
     }
     lo -= area.min();
     hi -= area.min();
 
-    const Image* look = dynamic_cast<const Image*>(owner.targetGraphic.Get());
-    if (!look) look = owner.GetComponent<Image>();
+    const Image* look = dynamic_cast<const Image*>(owner.tintTarget.Get());
+    if (!look) look = owner.FindComponent<Image>();
     const Text* caption = owner.captionText.Get();
 
     const int count = static_cast<int>(owner.options.size());
@@ -98,13 +98,13 @@ GameObject* DropdownList::Build(Dropdown& owner) {
 
     GameObject* blocker = GameObject::Create("Blocker", root->transform());
     Stretched(blocker);
-    blocker->AddComponent<Image>()->color = kBlockerColor;
-    blocker->AddComponent<DropdownBlocker>()->owner = &owner;
+    blocker->AttachComponent<Image>()->color = kBlockerColor;
+    blocker->AttachComponent<DropdownBlocker>()->owner = &owner;
 
     GameObject* panel = GameObject::Create("Items", root->transform());
     Placed(panel, left, bottom, width, height);
     // A raycast target without a receiver: a tap between the options does nothing.
-    panel->AddComponent<Image>()->color = kPanelColor;
+    panel->AttachComponent<Image>()->color = kPanelColor;
 
     const float inset = itemHeight * 0.2f;
     for (int i = 0; i < count; ++i) {
@@ -113,40 +113,40 @@ GameObject* DropdownList::Build(Dropdown& owner) {
         GameObject* item = GameObject::Create("Item " + std::to_string(i), panel->transform());
         const float y = height - pad - (i + 1) * itemHeight - i * spacing;
         Placed(item, pad, y, width - 2 * pad, itemHeight);
-        auto* background = item->AddComponent<Image>();
+        auto* background = item->AttachComponent<Image>();
         if (look) {
             background->sprite = look->sprite;
             background->color = look->color;
         }
-        auto* receiver = item->AddComponent<DropdownItem>();
+        auto* receiver = item->AttachComponent<DropdownItem>();
         receiver->owner = &owner;
         receiver->index = i;
-        receiver->targetGraphic = background;
+        receiver->tintTarget = background;
 
         if (chosen) {
             GameObject* mark = GameObject::Create("Mark", item->transform());
             const float markWidth = std::max(4.0f, itemHeight * 0.1f);
             Placed(mark, itemHeight * 0.3f, itemHeight * 0.2f, markWidth, itemHeight * 0.6f);
-            auto* bar = mark->AddComponent<Image>();
+            auto* bar = mark->AttachComponent<Image>();
             bar->color = kChosenColor;
-            bar->raycastTarget = false;
+            bar->takesPointer = false;
         }
         float textLeft = inset;
         if (!option.image.empty()) {
             const float side = itemHeight - 2 * pad;
             GameObject* icon = GameObject::Create("Icon", item->transform());
             Placed(icon, inset, pad, side, side);
-            auto* picture = icon->AddComponent<Image>();
+            auto* picture = icon->AttachComponent<Image>();
             picture->sprite = option.image;
             picture->preserveAspect = true;
-            picture->raycastTarget = false;
+            picture->takesPointer = false;
             textLeft += side + inset;
         }
         GameObject* labelObject = GameObject::Create("Label", item->transform());
         auto* labelRect = Stretched(labelObject);
-        labelRect->anchoredPosition = {(textLeft - inset) * 0.5f, 0.0f};
-        labelRect->sizeDelta = {-(textLeft + inset), 0.0f};
-        auto* label = labelObject->AddComponent<Text>();
+        labelRect->anchorOffset = {(textLeft - inset) * 0.5f, 0.0f};
+        labelRect->sizeOverAnchors = {-(textLeft + inset), 0.0f};
+        auto* label = labelObject->AttachComponent<Text>();
         label->text = option.text;
         // Option texts are shown as written, markup characters included.
         label->richText = false;

@@ -29,7 +29,7 @@ class DropdownItem : public Selectable {
     Handle<Dropdown> owner;
     int index = 0;
 
-    void OnPointerClick(const PointerEventData&) override;
+    void OnPointerTap(const PointerEventData&) override;
 };
 
 // The sheet behind an open list.
@@ -38,7 +38,7 @@ class DropdownBlocker : public Component, public PointerReceiver {
 
     Handle<Dropdown> owner;
 
-    void OnPointerClick(const PointerEventData&) override;
+    void OnPointerTap(const PointerEventData&) override;
 };
 
 namespace DropdownList {

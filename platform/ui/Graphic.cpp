@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiCast.h"
 
@@ -11,7 +11,7 @@ RectTransform* Graphic::rectTransform() const { return As<RectTransform>(transfo
 
 Color Graphic::DrawColor() const {
     Color c = color;
-    c.a *= CanvasGroup::EffectiveAlpha(gameObject);
+    c.a *= ElementGroup::EffectiveAlpha(gameObject);
     return c;
 }
 

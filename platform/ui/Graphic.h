@@ -1,6 +1,6 @@
 #pragma once
 // Something an element draws: a tinted sprite (Image) or a label (Text). A graphic with
-// raycastTarget set is what pointer presses hit.
+// takesPointer set is what pointer presses hit.
 #include <string>
 #include <vector>
 
@@ -17,8 +17,8 @@ class Graphic : public Component {
     ENG_COMPONENT(Graphic)
 
     Color color = Color::White();
-    bool raycastTarget = true;
-    ENG_FIELDS(Graphic, color, raycastTarget)
+    bool takesPointer = true;
+    ENG_FIELDS(Graphic, color, takesPointer)
 
     RectTransform* rectTransform() const;
     // The colour to draw with: the alpha is multiplied by the groups' alpha above.
@@ -46,7 +46,7 @@ enum class TextAlignment {
 class Text : public Graphic {
     ENG_COMPONENT(Text)
 
-    Text() { raycastTarget = false; }
+    Text() { takesPointer = false; }
     Text(const Text&) = default;
 
     std::string text;

@@ -43,13 +43,13 @@ void InputField::Apply(const std::string& value, bool notify) {
 }
 
 void InputField::SetText(const std::string& value) { Apply(value, true); }
-void InputField::SetTextWithoutNotify(const std::string& value) { Apply(value, false); }
+void InputField::SetTextQuietly(const std::string& value) { Apply(value, false); }
 
-void InputField::ActivateInputField() {
+void InputField::FocusField() {
     if (IsInteractable()) focused = true;
 }
 
-void InputField::DeactivateInputField() {
+void InputField::UnfocusField() {
     if (!focused) return;
     focused = false;
     onEndEdit.Invoke(text);
@@ -66,6 +66,6 @@ void InputField::Backspace() {
     SetText(text.substr(0, i));
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerTap(const PointerEventData&) { FocusField(); }
 
 }  // namespace eng::ui

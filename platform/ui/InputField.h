@@ -21,16 +21,16 @@ class InputField : public Selectable {
     void Start() override;
     // Cut to the limit; notifies only on a change.
     void SetText(const std::string& value);
-    void SetTextWithoutNotify(const std::string& value);
+    void SetTextQuietly(const std::string& value);
 
     bool isFocused() const { return focused; }
-    void ActivateInputField();
+    void FocusField();
     // Ends the edit: onEndEdit with the text.
-    void DeactivateInputField();
+    void UnfocusField();
     // Typing while focused.
     void AppendText(const std::string& typed);
     void Backspace();
-    void OnPointerClick(const PointerEventData&) override;
+    void OnPointerTap(const PointerEventData&) override;
 
     // The longest prefix of utf8 within limit UTF-16 units, never splitting a character.
     static std::string Truncate(const std::string& utf8, int limit);

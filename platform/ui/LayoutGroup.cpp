@@ -20,7 +20,7 @@ EnabledList<LayoutGroup>& Groups() { return EnabledListOf<LayoutGroup>(); }
 std::vector<RectTransform*> LayoutChildren(const Transform* t) {
     std::vector<RectTransform*> out;
     for (auto& child : t->Children())
-        if (!child->IsDestroyed() && child->activeSelf())
+        if (!child->IsDestroyed() && child->LocallyActive())
             if (auto* rt = As<RectTransform>(child->transform())) out.push_back(rt);
     return out;
 }
@@ -39,13 +39,13 @@ Vector2 TopLeft(const RectTransform* rt) {
 void Place(RectTransform* child, Vector2 topLeftInParent, Vector2 parentTopLeft) {
     // Anchored at the parent's top-left corner: the anchor reference is (0, height) from its min.
     child->anchorMin = child->anchorMax = Vector2(0.0f, 1.0f);
-    const Vector2 size = child->sizeDelta;
+    const Vector2 size = child->sizeOverAnchors;
     const Vector2 pivotPoint = topLeftInParent + Vector2(child->pivot.x * size.x, -(1.0f - child->pivot.y) * size.y);
-    child->anchoredPosition = pivotPoint - parentTopLeft;
+    child->anchorOffset = pivotPoint - parentTopLeft;
 }
 
-void SetHeight(RectTransform* rt, float h) { rt->SetSizeWithCurrentAnchors(1, h); }
-void SetWidth(RectTransform* rt, float w) { rt->SetSizeWithCurrentAnchors(0, w); }
+void SetHeight(RectTransform* rt, float h) { rt->SetSizeKeepingAnchors(1, h); }
+void SetWidth(RectTransform* rt, float w) { rt->SetSizeKeepingAnchors(0, w); }
 }  // namespace
 
 void HorizontalLayoutGroup::Rebuild() {
@@ -56,8 +56,8 @@ void HorizontalLayoutGroup::Rebuild() {
     float tallest = 0.0f;
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i > 0) x += spacing;
-        tallest = std::max(tallest, kids[i]->sizeDelta.y);
-        x += kids[i]->sizeDelta.x;
+        tallest = std::max(tallest, kids[i]->sizeOverAnchors.y);
+        x += kids[i]->sizeOverAnchors.x;
     }
     if (fitContent) {
         SetWidth(self, x + padding.right);
@@ -67,7 +67,7 @@ void HorizontalLayoutGroup::Rebuild() {
     float cursor = padding.left;
     for (auto* k : kids) {
         Place(k, tl + Vector2(cursor, -padding.top), tl);
-        cursor += k->sizeDelta.x + spacing;
+        cursor += k->sizeOverAnchors.x + spacing;
     }
 }
 
@@ -79,8 +79,8 @@ void VerticalLayoutGroup::Rebuild() {
     float widest = 0.0f;
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i > 0) y += spacing;
-        widest = std::max(widest, kids[i]->sizeDelta.x);
-        y += kids[i]->sizeDelta.y;
+        widest = std::max(widest, kids[i]->sizeOverAnchors.x);
+        y += kids[i]->sizeOverAnchors.y;
     }
     if (fitContent) {
         SetHeight(self, y + padding.bottom);
@@ -90,7 +90,7 @@ void VerticalLayoutGroup::Rebuild() {
     float cursor = padding.top;
     for (auto* k : kids) {
         Place(k, tl + Vector2(padding.left, -cursor), tl);
-        cursor += k->sizeDelta.y + spacing;
+        cursor += k->sizeOverAnchors.y + spacing;
     }
 }
 
@@ -115,7 +115,7 @@ void GridLayoutGroup::Rebuild() {
     for (size_t i = 0; i < kids.size(); ++i) {
         const int col = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
-        kids[i]->sizeDelta = cellSize;
+        kids[i]->sizeOverAnchors = cellSize;
         const Vector2 at(padding.left + col * (cellSize.x + spacing.x), -(padding.top + row * (cellSize.y + spacing.y)));
         Place(kids[i], tl + at, tl);
     }
@@ -146,13 +146,13 @@ void LayoutGroup::Snapshot(std::vector<float>& out) const {
         out.push_back(static_cast<float>((id >> 24) & 0xffffff));
         out.push_back(static_cast<float>(id >> 48));
         const auto* rt = child->IsDestroyed() ? nullptr : As<RectTransform>(child->transform());
-        out.push_back(rt ? (child->activeSelf() ? 2.0f : 1.0f) : 0.0f);
+        out.push_back(rt ? (child->LocallyActive() ? 2.0f : 1.0f) : 0.0f);
         if (!rt) continue;
-        AppendVector(out, rt->sizeDelta);
+        AppendVector(out, rt->sizeOverAnchors);
         AppendVector(out, rt->pivot);
         AppendVector(out, rt->anchorMin);
         AppendVector(out, rt->anchorMax);
-        AppendVector(out, rt->anchoredPosition);
+        AppendVector(out, rt->anchorOffset);
     }
 }
 
@@ -169,8 +169,8 @@ bool LayoutGroup::RebuildIfChanged() {
 namespace {
 void RebuildPostOrder(Transform* t) {
     for (auto& child : t->Children())
-        if (!child->IsDestroyed() && child->activeInHierarchy()) RebuildPostOrder(child->transform());
-    for (auto* g : t->gameObject->GetComponents<LayoutGroup>())
+        if (!child->IsDestroyed() && child->ActiveInScene()) RebuildPostOrder(child->transform());
+    for (auto* g : t->gameObject->FindComponents<LayoutGroup>())
         if (g->IsEnabled()) g->Rebuild();
 }
 
@@ -181,7 +181,7 @@ size_t Depth(const Transform* t) {
 }
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+void LayoutRebuilder::RebuildLayoutNow(RectTransform* root) {
     if (root && !root->IsDestroyed()) RebuildPostOrder(root);
 }
 
@@ -196,7 +196,7 @@ void LayoutRebuilder::RebuildChanged() {
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* root) {
     if (!root || root->IsDestroyed()) return;
-    for (auto* g : root->gameObject->GetComponents<LayoutGroup>()) g->MarkDirty();
+    for (auto* g : root->gameObject->FindComponents<LayoutGroup>()) g->MarkDirty();
 }
 
 }  // namespace eng::ui

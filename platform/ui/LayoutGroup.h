@@ -87,7 +87,7 @@ protected:
 class LayoutRebuilder {
 public:
     // Every enabled layout group under root, deepest first, so fitted children size their parents.
-    static void ForceRebuildLayoutImmediate(RectTransform* root);
+    static void RebuildLayoutNow(RectTransform* root);
     // Every enabled group that is marked or has changed, deepest first.
     static void RebuildChanged();
     // The group on root's object (if any) lays out at the next refresh.

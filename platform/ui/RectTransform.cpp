@@ -22,7 +22,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::RectIn(const Rect& pr) const {
-    const Vector2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
+    const Vector2 size = pr.size() * (anchorMax - anchorMin) + sizeOverAnchors;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -30,7 +30,7 @@ Rect RectTransform::rect() const { return RectIn(ParentRect()); }
 
 Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
     const Vector2 anchorRef = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
-    const Vector2 p = anchorRef + anchoredPosition;
+    const Vector2 p = anchorRef + anchorOffset;
     return {p.x, p.y, localPosition().z};
 }
 
@@ -41,7 +41,7 @@ void RectTransform::SyncLocalPosition() {
     SetLocalPosition({p.x, p.y, localPosition().z});
 }
 
-void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+void RectTransform::LocalCorners(Vector3 corners[4]) const {
     const Rect r = rect();
     corners[0] = {r.xMin(), r.yMin(), 0};
     corners[1] = {r.xMin(), r.yMax(), 0};
@@ -49,15 +49,15 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
     corners[3] = {r.xMax(), r.yMin(), 0};
 }
 
-void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
-    GetLocalCorners(corners);
+void RectTransform::WorldCorners(Vector3 corners[4]) const {
+    LocalCorners(corners);
     const Matrix4 m = UiLocalToWorld(this);
     for (int i = 0; i < 4; ++i) corners[i] = Vector3(m * Vector4(corners[i], 1.0f));
 }
 
 Rect RectTransform::WorldRect() const {
     Vector3 c[4];
-    GetWorldCorners(c);
+    WorldCorners(c);
     Vector2 lo(c[0]), hi(c[0]);
     for (int i = 1; i < 4; ++i) {
         lo = glm::min(lo, Vector2(c[i]));
@@ -66,17 +66,17 @@ Rect RectTransform::WorldRect() const {
     return Rect::MinMax(lo, hi);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+void RectTransform::SetSizeKeepingAnchors(int axis, float size) {
     const Rect pr = ParentRect();
     const int a = axis == 0 ? 0 : 1;
-    sizeDelta[a] = size - pr.size()[a] * (anchorMax[a] - anchorMin[a]);
+    sizeOverAnchors[a] = size - pr.size()[a] * (anchorMax[a] - anchorMin[a]);
 }
 
 RectTransform* AddRectTransform(GameObject* object) {
     if (!object) return nullptr;
     if (auto* rt = As<RectTransform>(object->transform())) return rt;
     const std::shared_ptr<Object> keep = object->transform()->shared_from_this();
-    return object->AddComponent<RectTransform>();
+    return object->AttachComponent<RectTransform>();
 }
 
 Matrix4 UiLocalToWorld(const Transform* t) {
@@ -89,11 +89,11 @@ Matrix4 UiLocalToWorld(const Transform* t) {
     return glm::scale(m, t->localScale());
 }
 
-Vector3 UiTransformPoint(const Transform* t, const Vector3& local) {
+Vector3 UiLocalToWorldPoint(const Transform* t, const Vector3& local) {
     return Vector3(UiLocalToWorld(t) * Vector4(local, 1.0f));
 }
 
-Vector3 UiInverseTransformPoint(const Transform* t, const Vector3& world) {
+Vector3 UiWorldToLocalPoint(const Transform* t, const Vector3& world) {
     return Vector3(glm::inverse(UiLocalToWorld(t)) * Vector4(world, 1.0f));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The rectangle of an interface element, placed relative to its parent's rectangle.
 //
-// The element's rectangle is (parent size * (anchorMax - anchorMin) + sizeDelta) wide and high. Its
-// pivot sits at the parent point lerp(anchorMin, anchorMax, pivot) offset by anchoredPosition. A
+// The element's rectangle is (parent size * (anchorMax - anchorMin) + sizeOverAnchors) wide and high. Its
+// pivot sits at the parent point lerp(anchorMin, anchorMax, pivot) offset by anchorOffset. A
 // root element (no rectangle above it) has a zero-size parent rectangle at its parent's origin.
 //
-// Positions derive from the anchored values at every read, so a tween may write anchoredPosition
+// Positions derive from the anchored values at every read, so a tween may write anchorOffset
 // directly; localPosition.xy of the plain transform is brought up to date by SyncLocalPosition
 // (the canvases do that once a frame for their trees).
 #include "platform/core/Fields.h"
@@ -54,9 +54,9 @@ class RectTransform : public Transform {
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0.0f, 0.0f};
-    Vector2 sizeDelta{100.0f, 100.0f};
-    ENG_FIELDS(RectTransform, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
+    Vector2 anchorOffset{0.0f, 0.0f};
+    Vector2 sizeOverAnchors{100.0f, 100.0f};
+    ENG_FIELDS(RectTransform, anchorMin, anchorMax, pivot, anchorOffset, sizeOverAnchors)
 
     // In the element's own space, relative to its pivot.
     Rect rect() const;
@@ -71,22 +71,22 @@ class RectTransform : public Transform {
     Vector3 LocalPositionIn(const Rect& parentRect) const;
 
     // Bottom-left, top-left, top-right, bottom-right, in world space.
-    void GetWorldCorners(Vector3 corners[4]) const;
-    void GetLocalCorners(Vector3 corners[4]) const;
+    void WorldCorners(Vector3 corners[4]) const;
+    void LocalCorners(Vector3 corners[4]) const;
     // The axis-aligned rectangle that holds the world corners (x and y).
     Rect WorldRect() const;
 
-    void SetSizeWithCurrentAnchors(int axis, float size);
+    void SetSizeKeepingAnchors(int axis, float size);
 };
 
 // Gives the object a RectTransform in place of its plain transform (or returns the one it has).
-// Prefer it to AddComponent<RectTransform>(): it keeps the replaced transform alive until the swap
+// Prefer it to AttachComponent<RectTransform>(): it keeps the replaced transform alive until the swap
 // is over, which the swap itself does not do.
 RectTransform* AddRectTransform(GameObject* object);
 
 // Local-to-world matrix of any transform, with rectangles placed from their anchored values.
 Matrix4 UiLocalToWorld(const Transform* t);
-Vector3 UiTransformPoint(const Transform* t, const Vector3& local);
-Vector3 UiInverseTransformPoint(const Transform* t, const Vector3& world);
+Vector3 UiLocalToWorldPoint(const Transform* t, const Vector3& local);
+Vector3 UiWorldToLocalPoint(const Transform* t, const Vector3& world);
 
 }  // namespace eng::ui

@@ -7,17 +7,17 @@
 namespace eng::ui {
 
 void ScrollRect::Awake() {
-    if (RectTransform* view = ViewRect(); view && !view->gameObject->GetComponent<RectMask2D>())
-        view->gameObject->AddComponent<RectMask2D>();
+    if (RectTransform* view = ViewRect(); view && !view->gameObject->FindComponent<RectMask2D>())
+        view->gameObject->AttachComponent<RectMask2D>();
 }
 
 void ScrollRect::Start() {
     // The scrollbars may outlive the scroll view.
     Handle<ScrollRect> self(this);
     if (auto* h = horizontalScrollbar.Get())
-        h->onValueChanged.AddListener([self](float v) { if (auto* s = self.Get()) s->SetNormalizedPosition(v, 0); });
+        h->onValueChanged.Subscribe([self](float v) { if (auto* s = self.Get()) s->SetScrollFraction(v, 0); });
     if (auto* v = verticalScrollbar.Get())
-        v->onValueChanged.AddListener([self](float v2) { if (auto* s = self.Get()) s->SetNormalizedPosition(v2, 1); });
+        v->onValueChanged.Subscribe([self](float v2) { if (auto* s = self.Get()) s->SetScrollFraction(v2, 1); });
     SyncScrollbars();
 }
 
@@ -38,7 +38,7 @@ Bounds ScrollRect::ContentBounds() const {
     RectTransform* c = content.Get();
     if (!view || !c) return {};
     Vector3 corners[4];
-    c->GetWorldCorners(corners);
+    c->WorldCorners(corners);
     const Matrix4 toView = glm::inverse(UiLocalToWorld(view));
     Bounds b;
     b.min = b.max = Vector3(toView * Vector4(corners[0], 1.0f));
@@ -46,7 +46,7 @@ Bounds ScrollRect::ContentBounds() const {
     return b;
 }
 
-float ScrollRect::GetNormalizedPosition(int axis) const {
+float ScrollRect::ScrollFraction(int axis) const {
     const Bounds cb = ContentBounds();
     const Bounds vb = ViewBounds();
     const float hidden = cb.size()[axis] - vb.size()[axis];
@@ -54,7 +54,7 @@ float ScrollRect::GetNormalizedPosition(int axis) const {
     return (vb.min[axis] - cb.min[axis]) / hidden;
 }
 
-void ScrollRect::SetNormalizedPosition(float value, int axis) {
+void ScrollRect::SetScrollFraction(float value, int axis) {
     RectTransform* c = content.Get();
     RectTransform* view = ViewRect();
     if (!c || !view) return;
@@ -65,30 +65,30 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     const float wantedMin = vb.min[axis] - value * hidden;
     const float offsetInView = wantedMin - cb.min[axis];
     // The offset is in the viewport's space; the content moves in its parent's.
-    Vector3 a = UiTransformPoint(view, Vector3(0.0f));
+    Vector3 a = UiLocalToWorldPoint(view, Vector3(0.0f));
     Vector3 delta(0.0f);
     delta[axis] = offsetInView;
-    Vector3 b = UiTransformPoint(view, delta);
+    Vector3 b = UiLocalToWorldPoint(view, delta);
     const Transform* parent = c->parent();
-    const Vector3 pa = UiInverseTransformPoint(parent, a);
-    const Vector3 pb = UiInverseTransformPoint(parent, b);
+    const Vector3 pa = UiWorldToLocalPoint(parent, a);
+    const Vector3 pb = UiWorldToLocalPoint(parent, b);
     const Vector2 move = Vector2(pb - pa);
     if (move == Vector2(0.0f)) return;
-    c->anchoredPosition += move;
+    c->anchorOffset += move;
     c->SyncLocalPosition();
     SyncScrollbars();
     onValueChanged.Invoke(normalizedPosition());
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {GetNormalizedPosition(0), GetNormalizedPosition(1)}; }
-void ScrollRect::SetNormalizedPosition(Vector2 p) {
-    SetNormalizedPosition(p.x, 0);
-    SetNormalizedPosition(p.y, 1);
+Vector2 ScrollRect::normalizedPosition() const { return {ScrollFraction(0), ScrollFraction(1)}; }
+void ScrollRect::SetScrollFraction(Vector2 p) {
+    SetScrollFraction(p.x, 0);
+    SetScrollFraction(p.y, 1);
 }
-float ScrollRect::horizontalNormalizedPosition() const { return GetNormalizedPosition(0); }
-float ScrollRect::verticalNormalizedPosition() const { return GetNormalizedPosition(1); }
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
+float ScrollRect::horizontalScrollFraction() const { return ScrollFraction(0); }
+float ScrollRect::verticalScrollFraction() const { return ScrollFraction(1); }
+void ScrollRect::SetHorizontalScrollFraction(float v) { SetScrollFraction(v, 0); }
+void ScrollRect::SetVerticalScrollFraction(float v) { SetScrollFraction(v, 1); }
 
 Rect ScrollRect::ClipRect() const {
     RectTransform* view = ViewRect();
@@ -98,7 +98,7 @@ Rect ScrollRect::ClipRect() const {
 void ScrollRect::OnDrag(const PointerEventData& e) {
     RectTransform* c = content.Get();
     RectTransform* view = ViewRect();
-    if (!c || !view || !IsActiveAndEnabled()) return;
+    if (!c || !view || !IsEnabledAndActive()) return;
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
         const Bounds cb = ContentBounds();
@@ -106,18 +106,18 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
         const float hidden = cb.size()[axis] - vb.size()[axis];
         if (hidden <= 0.0f) continue;
         // Screen pixels to viewport units along the axis.
-        const float unit = UiTransformPoint(view, Vector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, 0.0f))[axis] -
-                           UiTransformPoint(view, Vector3(0.0f))[axis];
+        const float unit = UiLocalToWorldPoint(view, Vector3(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, 0.0f))[axis] -
+                           UiLocalToWorldPoint(view, Vector3(0.0f))[axis];
         if (unit == 0.0f) continue;
         const float moved = e.delta[axis] / unit;
         // Dragging the content towards the minimum shows more of its far side.
-        SetNormalizedPosition(Mathf::Clamp01(GetNormalizedPosition(axis) - moved / hidden), axis);
+        SetScrollFraction(Scalar::Clamp01(ScrollFraction(axis) - moved / hidden), axis);
     }
 }
 
 void ScrollRect::SyncScrollbars() {
-    if (auto* h = horizontalScrollbar.Get()) h->SetValueWithoutNotify(GetNormalizedPosition(0));
-    if (auto* v = verticalScrollbar.Get()) v->SetValueWithoutNotify(GetNormalizedPosition(1));
+    if (auto* h = horizontalScrollbar.Get()) h->SetValueQuietly(ScrollFraction(0));
+    if (auto* v = verticalScrollbar.Get()) v->SetValueQuietly(ScrollFraction(1));
 }
 
 }  // namespace eng::ui

@@ -33,13 +33,13 @@ class ScrollRect : public Component, public PointerReceiver {
     Bounds ViewBounds() const;
 
     Vector2 normalizedPosition() const;
-    void SetNormalizedPosition(Vector2 p);
-    float horizontalNormalizedPosition() const;
-    float verticalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float v);
-    void SetVerticalNormalizedPosition(float v);
-    float GetNormalizedPosition(int axis) const;
-    void SetNormalizedPosition(float value, int axis);
+    void SetScrollFraction(Vector2 p);
+    float horizontalScrollFraction() const;
+    float verticalScrollFraction() const;
+    void SetHorizontalScrollFraction(float v);
+    void SetVerticalScrollFraction(float v);
+    float ScrollFraction(int axis) const;
+    void SetScrollFraction(float value, int axis);
     // What the painter clips the content with.
     Rect ClipRect() const;
 

@@ -13,7 +13,7 @@ void Scrollbar::Start() {
 }
 
 float Scrollbar::Snap(float v) const {
-    v = Mathf::Clamp01(v);
+    v = Scalar::Clamp01(v);
     if (numberOfSteps > 1) {
         const float steps = static_cast<float>(numberOfSteps - 1);
         v = RoundHalfToEven(v * steps) / steps;
@@ -22,7 +22,7 @@ float Scrollbar::Snap(float v) const {
 }
 
 void Scrollbar::SetValue(float v) { Set(v, true); }
-void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
+void Scrollbar::SetValueQuietly(float v) { Set(v, false); }
 
 void Scrollbar::Set(float v, bool notify) {
     const float snapped = Snap(v);
@@ -38,7 +38,7 @@ void Scrollbar::UpdateVisuals() {
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
-    const float len = Mathf::Clamp01(size);
+    const float len = Scalar::Clamp01(size);
     float start = (1.0f - len) * (reversed ? 1.0f - value : value);
     h->anchorMin[axis] = start;
     h->anchorMax[axis] = start + len;

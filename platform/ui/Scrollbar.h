@@ -21,7 +21,7 @@ class Scrollbar : public Selectable {
 
     void Start() override;
     void SetValue(float v);
-    void SetValueWithoutNotify(float v);
+    void SetValueQuietly(float v);
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 

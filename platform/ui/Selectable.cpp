@@ -1,18 +1,18 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng::ui {
 
 void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    if (!tintTarget) tintTarget = FindComponent<Graphic>();
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject);
+    return interactable && IsEnabledAndActive() && ElementGroup::AllowsInteraction(gameObject);
 }
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
@@ -26,7 +26,7 @@ float Selectable::PointerFraction(Vector2 screen, bool vertical, bool reversed) 
     const Rect r = rt->WorldRect();
     float t = vertical ? (r.height > 0 ? (screen.y - r.y) / r.height : 0.0f)
                        : (r.width > 0 ? (screen.x - r.x) / r.width : 0.0f);
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     return reversed ? 1.0f - t : t;
 }
 

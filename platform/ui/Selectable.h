@@ -22,7 +22,7 @@ public:
     virtual ~PointerReceiver() = default;
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
-    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnPointerTap(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
 };
 
@@ -31,8 +31,8 @@ class Selectable : public Component, public PointerReceiver {
 
     bool interactable = true;
     // The graphic that shows the element's state (a button's background, a toggle's box).
-    Handle<Graphic> targetGraphic;
-    ENG_FIELDS(Selectable, interactable, targetGraphic)
+    Handle<Graphic> tintTarget;
+    ENG_FIELDS(Selectable, interactable, tintTarget)
 
     void Awake() override;
     // Its own flag, the groups above, and active and enabled.

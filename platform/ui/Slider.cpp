@@ -11,13 +11,13 @@ void Slider::Start() {
 }
 
 float Slider::ClampValue(float v) const {
-    v = Mathf::Clamp(v, minValue, maxValue);
+    v = Scalar::Clamp(v, minValue, maxValue);
     if (wholeNumbers) v = RoundHalfToEven(v);
     return v;
 }
 
 void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueQuietly(float v) { Set(v, false); }
 
 void Slider::Set(float v, bool notify) {
     const float clamped = ClampValue(v);
@@ -27,15 +27,15 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged.Invoke(value);
 }
 
-float Slider::normalizedValue() const {
+float Slider::valueFraction() const {
     if (minValue == maxValue) return 0.0f;
-    return Mathf::InverseLerp(minValue, maxValue, value);
+    return Scalar::InverseLerp(minValue, maxValue, value);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxValue, t)); }
+void Slider::SetValueFraction(float t) { SetValue(Scalar::Lerp(minValue, maxValue, t)); }
 
 void Slider::UpdateVisuals() {
-    const float t = normalizedValue();
+    const float t = valueFraction();
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
@@ -53,7 +53,7 @@ void Slider::SetFromPointer(Vector2 screen) {
     if (!rectTransform()) return;
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    SetNormalizedValue(PointerFraction(screen, vertical, reversed));
+    SetValueFraction(PointerFraction(screen, vertical, reversed));
 }
 
 void Slider::OnPointerDown(const PointerEventData& e) {

@@ -25,10 +25,10 @@ class Slider : public Selectable {
 
     void Start() override;
     void SetValue(float v);
-    void SetValueWithoutNotify(float v);
+    void SetValueQuietly(float v);
     float ClampValue(float v) const;
-    float normalizedValue() const;
-    void SetNormalizedValue(float t);
+    float valueFraction() const;
+    void SetValueFraction(float t);
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;

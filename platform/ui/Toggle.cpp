@@ -13,12 +13,12 @@ void Toggle::SetIsOn(bool value) {
     onValueChanged.Invoke(isOn);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool value) {
+void Toggle::SetOnQuietly(bool value) {
     isOn = value;
     UpdateGraphic();
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::OnPointerTap(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn);
 }
 

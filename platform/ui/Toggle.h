@@ -16,8 +16,8 @@ class Toggle : public Selectable {
     void Start() override;
     // Notifies only on a change.
     void SetIsOn(bool value);
-    void SetIsOnWithoutNotify(bool value);
-    void OnPointerClick(const PointerEventData&) override;
+    void SetOnQuietly(bool value);
+    void OnPointerTap(const PointerEventData&) override;
 
 private:
     void UpdateGraphic();

@@ -1,7 +1,7 @@
 #include "platform/ui/TweenAnimation.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -23,16 +23,16 @@ void TweenAnimation::Write(const Vector4& v) {
     if (!t || t->IsDestroyed()) return;
     switch (property) {
         case TweenProperty::AnchoredPosition:
-            if (auto* rt = dynamic_cast<RectTransform*>(t->transform())) rt->anchoredPosition = Vector2(v);
+            if (auto* rt = dynamic_cast<RectTransform*>(t->transform())) rt->anchorOffset = Vector2(v);
             break;
         case TweenProperty::LocalPosition: t->transform()->SetLocalPosition(Vector3(v)); break;
         case TweenProperty::LocalScale: t->transform()->SetLocalScale(Vector3(v)); break;
         case TweenProperty::Alpha:
-            if (auto* g = t->GetComponent<CanvasGroup>()) g->alpha = v.x;
-            else if (auto* gr = t->GetComponent<Graphic>()) gr->color.a = v.x;
+            if (auto* g = t->FindComponent<ElementGroup>()) g->alpha = v.x;
+            else if (auto* gr = t->FindComponent<Graphic>()) gr->color.a = v.x;
             break;
         case TweenProperty::Color:
-            if (auto* gr = t->GetComponent<Graphic>()) gr->color = {v.x, v.y, v.z, v.w};
+            if (auto* gr = t->FindComponent<Graphic>()) gr->color = {v.x, v.y, v.z, v.w};
             break;
     }
 }
@@ -51,15 +51,15 @@ void TweenAnimation::Play() {
     const Color a{from.x, from.y, from.z, from.w};
     const Color b{to.x, to.y, to.z, to.w};
     Tweens::FromTo([self](Color c) { if (auto* s = self.Get()) s->Write(Vector4(c.r, c.g, c.b, c.a)); }, a, b, duration)
-        .SetEase(ease)
-        .SetDelay(delay)
-        .SetLoops(loops, loopType)
+        .WithEase(ease)
+        .WithDelay(delay)
+        .WithLoops(loops, loopType)
         .SetTarget(this)
         .SetGuard(std::weak_ptr<void>(shared_from_this()))
-        .OnComplete([self] { if (auto* s = self.Get()) s->onComplete.Invoke(); });
+        .WhenDone([self] { if (auto* s = self.Get()) s->whenDone.Invoke(); });
 }
 
 void TweenAnimation::Kill() { Tweens::Kill(this); }
-bool TweenAnimation::IsPlaying() const { return Tweens::IsTweening(this); }
+bool TweenAnimation::IsPlaying() const { return Tweens::IsTweenRunning(this); }
 
 }  // namespace eng::ui

@@ -3,7 +3,7 @@
 // `from` to `to`. Plays on start with autoPlay; Restart replays it from its beginning.
 //
 // Properties and the components of from/to they use: AnchoredPosition (x, y; the target's
-// RectTransform), LocalPosition and LocalScale (x, y, z), Alpha (x; the target's CanvasGroup, else
+// RectTransform), LocalPosition and LocalScale (x, y, z), Alpha (x; the target's ElementGroup, else
 // its Graphic's colour), Color (x, y, z, w as r, g, b, a; the target's Graphic).
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
@@ -45,8 +45,8 @@ class TweenAnimation : public Component {
     int loops = 1;  // -1 forever
     LoopType loopType = LoopType::Restart;
     bool autoPlay = true;
-    PersistentEvent<> onComplete;
-    ENG_FIELDS(TweenAnimation, target, property, from, to, duration, ease, delay, loops, loopType, autoPlay, onComplete)
+    PersistentEvent<> whenDone;
+    ENG_FIELDS(TweenAnimation, target, property, from, to, duration, ease, delay, loops, loopType, autoPlay, whenDone)
 
     void Start() override;
     void OnDestroy() override;

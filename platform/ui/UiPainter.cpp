@@ -15,7 +15,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiCast.h"
 
@@ -164,7 +164,7 @@ void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vect
     std::shared_ptr<Texture> texture = item.sprite.empty() ? nullptr : UiPainter::LoadSprite(item.sprite);
     Vector2 uvMin{0, 0}, uvMax{1, 1};
     if (image.type == Image::Type::Filled) {
-        const float f = Mathf::Clamp01(image.fillAmount);
+        const float f = Scalar::Clamp01(image.fillAmount);
         if (f <= 0) return;
         max.x = min.x + (max.x - min.x) * f;
         uvMax.x = f;
@@ -269,7 +269,7 @@ void PaintText(Canvas2D& canvas, const DrawItem& item, const Text& label, Vector
 
 bool SomeCameraClearsTheScreen() {
     for (Camera* c : Camera::allCameras())
-        if (!c->targetTexture && c->clearFlags != CameraClearFlags::Nothing) return true;
+        if (!c->renderTarget && c->clearFlags != CameraClearFlags::Nothing) return true;
     return false;
 }
 
@@ -279,7 +279,7 @@ void UiPainter::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Graphics::overlays().AddListener([](Canvas2D& canvas) { Paint(canvas); });
+    Graphics::overlays().Subscribe([](Canvas2D& canvas) { Paint(canvas); });
 }
 
 void UiPainter::Paint(Canvas2D& canvas) {
@@ -316,7 +316,7 @@ void UiPainter::Paint(Canvas2D& canvas) {
 }
 
 std::string UiPainter::SpritePath(const std::string& name) {
-    std::string path = Paths::StreamingAssetsPath() + "/Pictures/" + name;
+    std::string path = Paths::ContentFolder() + "/Pictures/" + name;
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
     return path;
 }

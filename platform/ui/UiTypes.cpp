@@ -4,7 +4,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -25,7 +25,7 @@ void RegisterUiTypes() {
     ComponentFields::Register<RectTransform, Transform>();
     ComponentFields::Register<Canvas>();
     ComponentFields::Register<RectMask2D>();
-    ComponentFields::Register<CanvasGroup>();
+    ComponentFields::Register<ElementGroup>();
     ComponentFields::Register<Graphic>();
     ComponentFields::Register<Image, Graphic>();
     ComponentFields::Register<Text, Graphic>();
@@ -33,28 +33,28 @@ void RegisterUiTypes() {
     ComponentFields::Register<Button, Selectable>().Method("Press", &Button::Press);
     ComponentFields::Register<Toggle, Selectable>()
         .Method("SetIsOn", &Toggle::SetIsOn)
-        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+        .Method("SetOnQuietly", &Toggle::SetOnQuietly);
     ComponentFields::Register<Slider, Selectable>()
         .Method("SetValue", &Slider::SetValue)
-        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
-        .Method("SetNormalizedValue", &Slider::SetNormalizedValue);
+        .Method("SetValueQuietly", &Slider::SetValueQuietly)
+        .Method("SetValueFraction", &Slider::SetValueFraction);
     ComponentFields::Register<Scrollbar, Selectable>()
         .Method("SetValue", &Scrollbar::SetValue)
-        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+        .Method("SetValueQuietly", &Scrollbar::SetValueQuietly);
     ComponentFields::Register<Dropdown, Selectable>()
         .Method("SetValue", &Dropdown::SetValue)
-        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
+        .Method("SetValueQuietly", &Dropdown::SetValueQuietly)
         .Method("Show", &Dropdown::Show)
         .Method("Hide", &Dropdown::Hide)
-        .Method("RefreshShownValue", &Dropdown::RefreshShownValue);
+        .Method("RefreshShownOption", &Dropdown::RefreshShownOption);
     ComponentFields::Register<InputField, Selectable>()
         .Method("SetText", &InputField::SetText)
-        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
-        .Method("ActivateInputField", &InputField::ActivateInputField)
-        .Method("DeactivateInputField", &InputField::DeactivateInputField);
+        .Method("SetTextQuietly", &InputField::SetTextQuietly)
+        .Method("FocusField", &InputField::FocusField)
+        .Method("UnfocusField", &InputField::UnfocusField);
     ComponentFields::Register<ScrollRect>()
-        .Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
-        .Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
+        .Method("SetHorizontalScrollFraction", &ScrollRect::SetHorizontalScrollFraction)
+        .Method("SetVerticalScrollFraction", &ScrollRect::SetVerticalScrollFraction);
     ComponentFields::Register<LayoutGroup>().Method("Rebuild", &LayoutGroup::Rebuild);
     ComponentFields::Register<HorizontalLayoutGroup, LayoutGroup>();
     ComponentFields::Register<VerticalLayoutGroup, LayoutGroup>();

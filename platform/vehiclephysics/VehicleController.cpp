@@ -25,8 +25,8 @@ void VehicleController::Update() {
 
 bool VehicleController::EnsureSimulation() {
     if (sim.value) return true;
-    Rigidbody* rb = GetComponent<Rigidbody>();
-    if (!rb || !rb->Body() || IsDestroyed() || !IsActiveAndEnabled()) return false;
+    Rigidbody* rb = FindComponent<Rigidbody>();
+    if (!rb || !rb->Body() || IsDestroyed() || !IsEnabledAndActive()) return false;
     body.value = rb;
     world.value = Physics::SharedWorld();
     PhysicsWorld& w = *world.value;
@@ -36,7 +36,7 @@ bool VehicleController::EnsureSimulation() {
     sim.value->userPointer = this;
     pullHandle.value = w.AddStepCallback(StepPhase::AfterSimulation, [this](float) { PullFromSimulation(); });
     poseListener.value = Physics::AddPostStepListener([this] { PoseWheels(); });
-    bodyListener.value = rb->onBodyDestroying.AddListener([this] { Teardown(); });
+    bodyListener.value = rb->onBodyDestroying.Subscribe([this] { Teardown(); });
     VehicleSimulation& s = *sim.value;
     auto queue = [this](bool attached, const VehicleSimulation& other) {
         trailerEvents.value.emplace_back(attached, Handle<VehicleController>(OwnerOf(other)));
@@ -59,7 +59,7 @@ void VehicleController::Teardown() {
     }
     slots.value.clear();
     simIndex.value.clear();
-    if (Rigidbody* rb = body.value.Weak().lock().get()) rb->onBodyDestroying.RemoveListener(bodyListener.value);
+    if (Rigidbody* rb = body.value.Weak().lock().get()) rb->onBodyDestroying.Unsubscribe(bodyListener.value);
     Physics::RemovePostStepListener(poseListener.value);
     world.value->RemoveStepCallback(pushHandle.value);
     world.value->RemoveStepCallback(pullHandle.value);
@@ -84,11 +84,11 @@ void VehicleController::RebuildWheels() {
     slots.value.clear();
     simIndex.value.clear();
     int next = 0;
-    for (WheelController* w : gameObject->GetComponentsInChildren<WheelController>(true)) {
+    for (WheelController* w : gameObject->FindComponentsBelow<WheelController>(true)) {
         // A wheel under a nested vehicle (a trailer carried as a child) belongs to that one.
-        if (w->GetComponentInParent<VehicleController>() != this) continue;
+        if (w->FindComponentAbove<VehicleController>() != this) continue;
         slots.value.emplace_back(w);
-        if (w->IsActiveAndEnabled()) {
+        if (w->IsEnabledAndActive()) {
             s.AttachWheel(*w);
             w->vehicle.value = this;
             simIndex.value.push_back(next++);
@@ -234,24 +234,24 @@ DifferentialSettings* VehicleController::FindDifferential(const std::string& nam
 }
 
 float VehicleController::Mass() const {
-    const Rigidbody* rb = GetComponent<Rigidbody>();
+    const Rigidbody* rb = FindComponent<Rigidbody>();
     return rb ? rb->mass : 0.0f;
 }
 void VehicleController::SetMass(float kg) {
-    if (Rigidbody* rb = GetComponent<Rigidbody>()) {
+    if (Rigidbody* rb = FindComponent<Rigidbody>()) {
         rb->mass = kg;
         if (rb->Body()) rb->Body()->SetMass(kg);
     }
 }
-Vector3 VehicleController::CenterOfMass() const {
-    const Rigidbody* rb = GetComponent<Rigidbody>();
-    return rb ? rb->centerOfMass() : Vector3(0.0f);
+Vector3 VehicleController::MassCentre() const {
+    const Rigidbody* rb = FindComponent<Rigidbody>();
+    return rb ? rb->massCentre() : Vector3(0.0f);
 }
-void VehicleController::SetCenterOfMass(const Vector3& local) {
-    if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->SetCenterOfMass(local);
+void VehicleController::SetMassCentre(const Vector3& local) {
+    if (Rigidbody* rb = FindComponent<Rigidbody>()) rb->SetMassCentre(local);
 }
 void VehicleController::RecomputeInertiaTensor(const Vector3& factors) {
-    if (Rigidbody* rb = GetComponent<Rigidbody>()) rb->RecomputeInertiaTensor(factors);
+    if (Rigidbody* rb = FindComponent<Rigidbody>()) rb->RecomputeInertiaTensor(factors);
 }
 Vector3 VehicleController::Dimensions() const {
     if (dimensions) return *dimensions;

@@ -84,7 +84,7 @@ class VehicleController : public Component {
 
     // The running simulation; none until the body exists (at the latest, the next physics step).
     VehicleSimulation* Simulation() const { return sim.value.get(); }
-    Rigidbody* rigidbody() const { return GetComponent<Rigidbody>(); }
+    Rigidbody* rigidbody() const { return FindComponent<Rigidbody>(); }
 
     // Wheels being simulated, in order.
     std::vector<WheelController*> Wheels() const;
@@ -95,8 +95,8 @@ class VehicleController : public Component {
     // The body's, through its Rigidbody.
     float Mass() const;
     void SetMass(float kg);
-    Vector3 CenterOfMass() const;
-    void SetCenterOfMass(const Vector3& local);
+    Vector3 MassCentre() const;
+    void SetMassCentre(const Vector3& local);
     void RecomputeInertiaTensor(const Vector3& factors);
     // x width, y height, z length, m; measured until set.
     Vector3 Dimensions() const;

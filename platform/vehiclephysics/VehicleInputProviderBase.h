@@ -14,7 +14,7 @@ class VehicleInputProviderBase : public Component, public VehicleInputProvider {
     VehicleInputProviderBase(const VehicleInputProviderBase&) = default;
 
     void Awake() override { Create(); }
-    bool IsPolled() const override { return IsActiveAndEnabled(); }
+    bool IsPolled() const override { return IsEnabledAndActive(); }
 };
 
 }  // namespace eng

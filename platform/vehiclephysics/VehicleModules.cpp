@@ -41,34 +41,34 @@ float TractionControlModule::Apply(VehicleSimulation& vehicle, std::vector<float
         const float excess = -w->forwardSlip - slipThreshold;
         if (excess <= 0.0f) continue;
         ++spinning;
-        const float action = Mathf::Clamp01(excess / range);
+        const float action = Scalar::Clamp01(excess / range);
         const int index = vehicle.IndexOf(w);
         if (index >= 0 && static_cast<size_t>(index) < extraBrakeNm.size())
-            extraBrakeNm[static_cast<size_t>(index)] += action * Mathf::Clamp01(brakeShare) * w->settings.maxBrakeTorqueNm;
+            extraBrakeNm[static_cast<size_t>(index)] += action * Scalar::Clamp01(brakeShare) * w->settings.maxBrakeTorqueNm;
     }
-    lastThrottleFactor = spinning == static_cast<int>(driven.size()) ? 1.0f - Mathf::Clamp01(throttleCut) : 1.0f;
+    lastThrottleFactor = spinning == static_cast<int>(driven.size()) ? 1.0f - Scalar::Clamp01(throttleCut) : 1.0f;
     return lastThrottleFactor;
 }
 
 void FlipOverModule::RightVehicle(VehicleSimulation& vehicle) const {
     PhysicsBody& body = vehicle.Body();
-    Vector3 forward = body.TransformDirection(Vector3(0, 0, 1));
+    Vector3 forward = body.LocalToWorldDirection(Vector3(0, 0, 1));
     forward.y = 0.0f;
     if (Vec3::SqrMagnitude(forward) < 1e-6f) {
         // Pointing straight up or down: the roof or floor tells the heading instead.
-        forward = body.TransformDirection(Vector3(0, 1, 0));
+        forward = body.LocalToWorldDirection(Vector3(0, 1, 0));
         forward.y = 0.0f;
     }
     body.SetPose(body.Position() + Vector3(0.0f, std::max(0.0f, liftHeightM), 0.0f),
-                 Quat::LookRotation(forward, Vector3(0, 1, 0)));
+                 Quat::RotationLookingAlong(forward, Vector3(0, 1, 0)));
     body.SetVelocity(Vector3(0.0f));
     body.SetAngularVelocity(Vector3(0.0f));
 }
 
 void FlipOverModule::Update(VehicleSimulation& vehicle, float dt, bool request) {
     const PhysicsBody& body = vehicle.Body();
-    const float upDot = body.TransformDirection(Vector3(0, 1, 0)).y;
-    const bool tilted = upDot < std::cos(flipAngleDeg * Mathf::Deg2Rad);
+    const float upDot = body.LocalToWorldDirection(Vector3(0, 1, 0)).y;
+    const bool tilted = upDot < std::cos(flipAngleDeg * Scalar::Deg2Rad);
     const bool slow = glm::length(body.Velocity()) < maxSpeedMps;
     timer = tilted && slow ? timer + dt : 0.0f;
     flippedOver = timer >= detectDelayS;
@@ -99,7 +99,7 @@ void TrailerHitchModule::ResyncTrailers() {
         if (t->enabled && &t->Vehicle() != vehicle) trailers.push_back(t);
 }
 
-Vector3 TrailerHitchModule::WorldAttachmentPoint() const { return vehicle->Body().TransformPoint(attachmentPoint); }
+Vector3 TrailerHitchModule::WorldAttachmentPoint() const { return vehicle->Body().LocalToWorldPoint(attachmentPoint); }
 
 TrailerModule* TrailerHitchModule::TrailerInRange() const {
     TrailerModule* best = nullptr;
@@ -154,7 +154,7 @@ TrailerModule::TrailerModule(VehicleSimulation& v) : vehicle(&v) {}
 
 TrailerModule::~TrailerModule() { SetEnabled(false); }
 
-Vector3 TrailerModule::WorldAttachmentPoint() const { return vehicle->Body().TransformPoint(attachmentPoint); }
+Vector3 TrailerModule::WorldAttachmentPoint() const { return vehicle->Body().LocalToWorldPoint(attachmentPoint); }
 
 void TrailerModule::SetEnabled(bool value) {
     if (value == enabled) return;
@@ -184,7 +184,7 @@ void FuelModule::Update(VehicleSimulation& vehicle, float dt) {
     const Engine& engine = vehicle.engine;
     if (!engine.IsRunning()) return;
     const float burnt = (engine.OutputPowerKW() * std::max(0.0f, litresPerKWh) + std::max(0.0f, idleLitresPerHour)) * dt / 3600.0f;
-    amountL = Mathf::Clamp(amountL - burnt, 0.0f, std::max(0.0f, capacityL));
+    amountL = Scalar::Clamp(amountL - burnt, 0.0f, std::max(0.0f, capacityL));
 }
 
 }  // namespace eng

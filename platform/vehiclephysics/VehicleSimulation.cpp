@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kRadToRpm = 9.5492966f;
 
-float Finite01(float v) { return std::isfinite(v) ? Mathf::Clamp01(v) : 0.0f; }
+float Finite01(float v) { return std::isfinite(v) ? Scalar::Clamp01(v) : 0.0f; }
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 bool FiniteVec(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -87,7 +87,7 @@ PeakSlips PeakSlipsOf(const FrictionPreset& preset, const WheelSettings& s) {
     const float forward = std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f));
     const float sideways = std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f));
     return {std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) * forward),
-            std::tan(glm::radians(Mathf::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)))};
+            std::tan(glm::radians(Scalar::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)))};
 }
 
 struct LockRow {
@@ -103,7 +103,7 @@ struct VehicleSimulation::Scratch {
     std::vector<Row> rows;
     std::vector<LockRow> locks;
     std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce, predictedSpring;
-    std::vector<PhysicsRaycastHit> hits;
+    std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
     std::vector<GroundProbe::GridRay> probeGrid;
     GroundProbe::Grid readyGrid;
@@ -223,8 +223,8 @@ Vector3 VehicleSimulation::Dimensions() const {
     if (dimensionsSet) return dimensions;
     btVector3 lo, hi;
     body.BulletBody()->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-    Vector3 mn = Vector3(lo.x(), lo.y(), lo.z()) + body.CenterOfMass();
-    Vector3 mx = Vector3(hi.x(), hi.y(), hi.z()) + body.CenterOfMass();
+    Vector3 mn = Vector3(lo.x(), lo.y(), lo.z()) + body.MassCentre();
+    Vector3 mx = Vector3(hi.x(), hi.y(), hi.z()) + body.MassCentre();
     if (body.Colliders().empty()) mn = mx = Vector3(0.0f);
     for (const WheelSimulation* w : wheelList) {
         const Vector3 m = w->settings.mountPoint;
@@ -260,7 +260,7 @@ void VehicleSimulation::PollInput() {
     }
     input.throttleInput = throttle;
     input.brakeInput = brakes;
-    input.steeringInput = Mathf::Clamp(steering, -1.0f, 1.0f);
+    input.steeringInput = Scalar::Clamp(steering, -1.0f, 1.0f);
     input.handbrakeInput = handbrake;
     input.clutchInput = clutchPedal;
     if (up) input.shiftUpRequests = std::min(input.shiftUpRequests + 1, 8);
@@ -346,9 +346,9 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     const size_t n = step.n;
     const float dt = step.dt;
     VehicleInputStates& in = input;
-    const float steerTarget = Mathf::Clamp(FiniteOr(in.steeringInput, 0.0f), -1.0f, 1.0f);
+    const float steerTarget = Scalar::Clamp(FiniteOr(in.steeringInput, 0.0f), -1.0f, 1.0f);
     if (settings.directSteering) steerInput = steerTarget;
-    else steerInput = Mathf::MoveTowards(steerInput, steerTarget, std::max(0.0f, settings.steerSpeedDegPerS) / 35.0f * dt);
+    else steerInput = Scalar::MoveTowards(steerInput, steerTarget, std::max(0.0f, settings.steerSpeedDegPerS) / 35.0f * dt);
 
     const float throttle = Finite01(in.throttleInput), brake = Finite01(in.brakeInput);
     float shaftSpeed = 0.0f;  // rad/s of the gearbox output side, wheel-weighted
@@ -359,7 +359,7 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     const Vector3 gravity = world.Gravity();
     const float g = glm::length(gravity);
     const float slopeDeg =
-        g > 1e-3f ? glm::degrees(std::asin(Mathf::Clamp(std::fabs(glm::dot(gravity / g, step.bodyForward)), 0.0f, 1.0f)))
+        g > 1e-3f ? glm::degrees(std::asin(Scalar::Clamp(std::fabs(glm::dot(gravity / g, step.bodyForward)), 0.0f, 1.0f)))
                   : 0.0f;
     const int gearBefore = transmission.Gear();
     transmission.Update(dt, gearboxRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm, slopeDeg);
@@ -409,7 +409,7 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
         else if (easingAfterUpshift) step.driveThrottle *= clutch.Engagement();
         if (!transmission.IsShifting() && clutch.Engagement() >= 1.0f) easingAfterUpshift = false;
     }
-    const float efficiency = Mathf::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
+    const float efficiency = Scalar::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
     step.engineTorque = engine.TorqueFor(step.driveThrottle);
     if (step.engineTorque > 0.0f) step.engineTorque *= efficiency;
     step.engineInertia = std::max(0.01f, FiniteOr(engine.settings.inertiaKgM2, 0.25f));
@@ -421,11 +421,11 @@ void VehicleSimulation::PrepareBody(Step& step) {
     btRigidBody* bt = body.BulletBody();
     bs.v = step.bodyVelocity;
     bs.w = body.AngularVelocity();
-    bs.com = body.WorldCenterOfMass();
+    bs.com = body.WorldMassCentre();
     bs.invMass = bt->getInvMass();
     bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
     // The solver works on the velocity the step will end with.
-    if (body.UseGravity()) bs.v += world.Gravity() * step.dt;
+    if (body.GravityOn()) bs.v += world.Gravity() * step.dt;
     const Vector3 drag = -std::max(0.0f, FiniteOr(settings.aeroDragNsPerM2, 0.0f)) * speed * step.bodyVelocity;
     bs.v += drag * bs.invMass * step.dt;
     bs.linearImpulse += drag * step.dt;
@@ -533,10 +533,10 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         }
         const Vector3 wheelForward = glm::angleAxis(glm::radians(tyreDeg), up) * step.bodyForward;
         const Vector3 mount = step.origin + step.rotation * s.mountPoint;
-        const int nf = Mathf::Clamp(s.scanResolutionForward, 1, 9), ns = Mathf::Clamp(s.scanResolutionSide, 1, 9);
+        const int nf = Scalar::Clamp(s.scanResolutionForward, 1, 9), ns = Scalar::Clamp(s.scanResolutionSide, 1, 9);
         const Vector3 wheelSide = glm::cross(up, wheelForward);
         bool hitAny = false;
-        PhysicsRaycastHit& best = sc.hits[i];
+        PhysicsRayHit& best = sc.hits[i];
         float bestSpring = 0.0f;
         const float rayLength = maxLen + row.radius;
         const Vector3 travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
@@ -563,7 +563,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         }
         sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
         // The spring length the probes find from a mount point (infinite when none hits).
-        auto scan = [&](const Vector3& from, PhysicsRaycastHit* found) {
+        auto scan = [&](const Vector3& from, PhysicsRayHit* found) {
             int ray = -1, which = -1;
             float reach = 0.0f;
             if (!sc.probe.NearestAlong(from, sc.readyGrid, rayLength, ray, reach, which)) return INFINITY;
@@ -577,7 +577,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         // spring force is taken there, so that the curve of a bump is in it and cannot feed energy.
         // A wheel that will reach the ground within the step touches it already, fully extended.
         const bool hitNow = hitAny;
-        PhysicsRaycastHit landing;
+        PhysicsRayHit landing;
         const float ahead = scan(mount + travel, hitAny ? nullptr : &landing);
         if (!hitAny && ahead < maxLen) {
             hitAny = true;
@@ -610,7 +610,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
                                                         : FrictionPreset::Default();
         wc.hitPoint = best.point;
         wc.hitNormal = best.normal;
-        wc.springLength = Mathf::Clamp(bestSpring, 0.0f, maxLen);
+        wc.springLength = Scalar::Clamp(bestSpring, 0.0f, maxLen);
         wc.springCompression = maxLen > 0.0f ? (maxLen - wc.springLength) / maxLen : 1.0f;
         row.grounded = true;
         row.p = best.point;
@@ -642,7 +642,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         Row& row = sc.rows[i];
         if (!row.grounded) continue;
         const WheelSettings& s = wc.settings;
-        const PhysicsRaycastHit& hit = sc.hits[i];
+        const PhysicsRayHit& hit = sc.hits[i];
         const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
         row.groundBody = hit.body && !hit.body->IsKinematic() ? hit.body : nullptr;
 
@@ -655,7 +655,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
             // slope where the step starts: the work the push does then matches what the spring
             // takes up, so a wheel rolling into a rise or over a crest gives no energy back.
             const float limit = 1.7f;  // the steepest the normal itself may lean (cosine 0.5)
-            const float rise = Mathf::Clamp(row.travelRise, -limit, limit);
+            const float rise = Scalar::Clamp(row.travelRise, -limit, limit);
             row.support += row.travelDir * (-rise - glm::dot(row.support, row.travelDir));
         }
         const Vector3 r = row.p - bs.com;
@@ -730,9 +730,9 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         row.rollingImpulse = std::max(0.0f, FiniteOr(preset.rollingResistance, 0.0f)) * std::max(0.0f, sc.springForce[i]) * dt;
         if (row.rollingImpulse > 0.0f) {
             const float along = glm::dot(vp, row.fwd);
-            const float impulse = -row.rollingImpulse * Mathf::Clamp(along / 0.3f, -1.0f, 1.0f);
+            const float impulse = -row.rollingImpulse * Scalar::Clamp(along / 0.3f, -1.0f, 1.0f);
             const float limit = std::fabs(along) * row.invKBody;  // never reverses the motion
-            bs.Apply(row.fwd * Mathf::Clamp(impulse, -limit, limit), row.p);
+            bs.Apply(row.fwd * Scalar::Clamp(impulse, -limit, limit), row.p);
         }
     }
 }
@@ -836,7 +836,7 @@ void VehicleSimulation::Solve(Step& step) {
         Row& row = rows[i];
         const WheelMemory& m = memory[i];
         if (row.brakeLimit > 0.0f) {
-            row.accBrake = Mathf::Clamp(m.brakeNm * dt, -row.brakeLimit, row.brakeLimit);
+            row.accBrake = Scalar::Clamp(m.brakeNm * dt, -row.brakeLimit, row.brakeLimit);
             omega[i] += row.accBrake * row.invInertia;
         }
         if (!row.grounded || row.kSupport <= 0.0f || row.softness <= 0.0f) continue;
@@ -858,12 +858,12 @@ void VehicleSimulation::Solve(Step& step) {
         omega[i] -= longImpulse * row.radius * row.invInertia;
     }
     if (clutchLimit > 0.0f && ratio != 0.0f && std::isfinite(lastClutchTorqueNm)) {
-        accClutch = Mathf::Clamp(lastClutchTorqueNm * dt, -clutchLimit, clutchLimit);
+        accClutch = Scalar::Clamp(lastClutchTorqueNm * dt, -clutchLimit, clutchLimit);
         engineOmega += accClutch / step.engineInertia;
         for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * accClutch / rows[i].inertia;
     }
 
-    const int iterations = Mathf::Clamp(settings.solverIterations, 1, 64);
+    const int iterations = Scalar::Clamp(settings.solverIterations, 1, 64);
     // Impulse changes below this (N s, or N m s; a thousandth of the largest spring's) mean the
     // rows agree: the rest would be noise.
     float settled = 1e-3f;
@@ -894,7 +894,7 @@ void VehicleSimulation::Solve(Step& step) {
             float shaft = 0.0f;
             for (size_t i = 0; i < n; ++i) shaft += driveWeights[i] * omega[i];
             const float c = engineOmega - ratio * shaft;
-            const float next = Mathf::Clamp(accClutch - c / clutchK, -clutchLimit, clutchLimit);
+            const float next = Scalar::Clamp(accClutch - c / clutchK, -clutchLimit, clutchLimit);
             const float d = next - accClutch;
             accClutch = next;
             change = std::max(change, std::fabs(d));
@@ -905,7 +905,7 @@ void VehicleSimulation::Solve(Step& step) {
             LockRow& lr = sc.locks[l];
             float c = 0.0f;
             for (size_t i = 0; i < n; ++i) c += lr.j[i] * omega[i];
-            const float next = Mathf::Clamp(lr.acc - c / lr.k, -lr.limit, lr.limit);
+            const float next = Scalar::Clamp(lr.acc - c / lr.k, -lr.limit, lr.limit);
             const float d = next - lr.acc;
             lr.acc = next;
             change = std::max(change, std::fabs(d));
@@ -914,7 +914,7 @@ void VehicleSimulation::Solve(Step& step) {
         for (size_t i = 0; i < n; ++i) {
             Row& row = rows[i];
             if (row.brakeLimit > 0.0f) {
-                const float next = Mathf::Clamp(row.accBrake - omega[i] * row.inertia, -row.brakeLimit, row.brakeLimit);
+                const float next = Scalar::Clamp(row.accBrake - omega[i] * row.inertia, -row.brakeLimit, row.brakeLimit);
                 omega[i] += (next - row.accBrake) * row.invInertia;
                 change = std::max(change, std::fabs(next - row.accBrake));
                 row.accBrake = next;
@@ -931,7 +931,7 @@ void VehicleSimulation::Solve(Step& step) {
             if (held) {
                 nextLong = row.accLong - cLong * row.invKBody;
                 const float brakeNeeded = row.accBrake + (nextLong - row.accLong) * row.radius;
-                const float brakeAllowed = Mathf::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
+                const float brakeAllowed = Scalar::Clamp(brakeNeeded, -row.brakeLimit, row.brakeLimit);
                 if (brakeAllowed != brakeNeeded) nextLong = row.accLong + (brakeAllowed - row.accBrake) / row.radius;
             } else {
                 nextLong = row.accLong - (cLong + row.gammaLong * row.accLong) * row.invLong;
@@ -952,7 +952,7 @@ void VehicleSimulation::Solve(Step& step) {
             v += (row.fwd * dLong + row.side * dLat) * invMass;
             w += row.turnFwd * dLong + row.turnSide * dLat;
             if (held) {
-                const float brake = Mathf::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
+                const float brake = Scalar::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
                 omega[i] += ((brake - row.accBrake) - dLong * row.radius) * row.invInertia;
                 row.accBrake = brake;
             } else {
@@ -999,7 +999,7 @@ void VehicleSimulation::WriteBack(Step& step) {
     for (size_t i = 0; i < n; ++i) {
         WheelSimulation& wc = *wheelList[i];
         const Row& row = sc.rows[i];
-        wc.angularVelocity = std::isfinite(sc.omega[i]) ? Mathf::Clamp(sc.omega[i], -600.0f, 600.0f) : 0.0f;
+        wc.angularVelocity = std::isfinite(sc.omega[i]) ? Scalar::Clamp(sc.omega[i], -600.0f, 600.0f) : 0.0f;
         wc.motorTorque = -step.ratio * driveWeights[i] * step.accClutch / dt;
         if (row.grounded) {
             wc.suspensionForce = (row.accSupport + row.accStop) / dt;
@@ -1026,7 +1026,7 @@ void VehicleSimulation::WriteBack(Step& step) {
             wc.sidewaysSlip = 0.0f;
             memory[i] = {};
         }
-        wc.spinAngle = Mathf::Repeat(wc.spinAngle + wc.angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
+        wc.spinAngle = Scalar::Repeat(wc.spinAngle + wc.angularVelocity * dt * Scalar::Rad2Deg, 360.0f);
     }
 }
 

@@ -116,8 +116,8 @@ public:
 
     float Mass() const { return body.Mass(); }
     void SetMass(float kg) { body.SetMass(kg); }
-    Vector3 CenterOfMass() const { return body.CenterOfMass(); }
-    void SetCenterOfMass(const Vector3& local) { body.SetCenterOfMass(local); }
+    Vector3 MassCentre() const { return body.MassCentre(); }
+    void SetMassCentre(const Vector3& local) { body.SetMassCentre(local); }
     void RecomputeInertiaTensor(const Vector3& factors) { body.RecomputeInertiaTensor(factors); }
     // x width, y height, z length, m. Measured from the colliders and wheels until set.
     Vector3 Dimensions() const;

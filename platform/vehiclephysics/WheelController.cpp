@@ -9,7 +9,7 @@ WheelController::~WheelController() { Leave(); }
 
 void WheelController::OnEnable() {
     userPointer = this;
-    if (auto* v = GetComponentInParent<VehicleController>()) v->WheelsChanged();
+    if (auto* v = FindComponentAbove<VehicleController>()) v->WheelsChanged();
 }
 
 void WheelController::OnDisable() { Leave(); }

@@ -49,7 +49,7 @@ protected:
 struct HomeRun {
     eng::HeadlessRuntime rt;
     explicit HomeRun(const std::string& dataDir) {
-        eng::Paths::SetPersistentDataPath(dataDir);
+        eng::Paths::SetDataFolder(dataDir);
         offroad::RegisterScenes();
         EXPECT_TRUE(eng::SceneManager::LoadScene("Home"));
     }
@@ -71,7 +71,7 @@ TEST_F(GarageStandTest, HomeShowsTheSelectedVehicleWithCurrencyPowerAndWeightAnd
     const std::string currency = menu->labelCurrency->text;
     EXPECT_NE(currency.find("<sprite index=0 color=#EAEAEA> 30,000"), std::string::npos) << currency;
     EXPECT_NE(currency.find("<sprite index=1 color=#FFFF58> 300"), std::string::npos) << currency;
-    EXPECT_TRUE(menu->topBar->activeInHierarchy());
+    EXPECT_TRUE(menu->topBar->ActiveInScene());
 
     auto* info = offroad::VehicleInfoPanel::instance.Get();
     ASSERT_NE(info, nullptr);
@@ -79,11 +79,11 @@ TEST_F(GarageStandTest, HomeShowsTheSelectedVehicleWithCurrencyPowerAndWeightAnd
     // 110 kW is 147 hp; the stock weight is the catalogue's 1650 kg.
     EXPECT_EQ(info->infoPower->text, "<size=21><b>147");
     EXPECT_EQ(info->infoWeight->text, "<size=21><b>1650");
-    EXPECT_FALSE(garage()->buyVehiclePanel->activeSelf());
+    EXPECT_FALSE(garage()->buyVehiclePanel->LocallyActive());
 
     eng::GameObject* play = eng::GameObject::Find("Canvas/Garage/Content/Play");
     ASSERT_NE(play, nullptr);
-    play->GetComponent<eng::ui::Button>()->Press();
+    play->FindComponent<eng::ui::Button>()->Press();
     home.rt.RunFor(0.5);
     auto* views = offroad::UIViewsManager::instance.Get();
     ASSERT_TRUE(views && views->currentView);
@@ -96,11 +96,11 @@ TEST_F(GarageStandTest, APlayerWithoutVehiclesSeesTheBuyPanelAndPlayDoesNothing)
     ASSERT_TRUE(home.rt.RunUntil([] { return offroad::GameData::instance.Get() && offroad::GarageManager::instance.Get(); }, 5.0));
     offroad::GameData::instance->vehicleDatas.clear();
     auto* garage = offroad::GarageManager::instance.Get();
-    ASSERT_TRUE(home.rt.RunUntil([&] { return garage->buyVehiclePanel->activeSelf(); }, 10.0));
+    ASSERT_TRUE(home.rt.RunUntil([&] { return garage->buyVehiclePanel->LocallyActive(); }, 10.0));
     home.rt.RunFor(2.0);
     EXPECT_EQ(garage->spawnedVehicle.Get(), nullptr);
     EXPECT_FALSE(garage->isLoadingVehicle);
-    eng::GameObject::Find("Canvas/Garage/Content/Play")->GetComponent<eng::ui::Button>()->Press();
+    eng::GameObject::Find("Canvas/Garage/Content/Play")->FindComponent<eng::ui::Button>()->Press();
     home.rt.RunFor(0.5);
     auto* views = offroad::UIViewsManager::instance.Get();
     ASSERT_NE(views, nullptr);
@@ -112,7 +112,7 @@ double Difference(const eng::Image& a, const eng::Image& b, int x0, int y0, int 
     double sum = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const eng::Color32 p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            const eng::ColorBytes p = a.GetPixel(x, y), q = b.GetPixel(x, y);
             sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
         }
     return sum / ((x1 - x0) * (y1 - y0));

@@ -38,12 +38,12 @@ protected:
     std::filesystem::path dir;
 };
 
-bool Greenish(eng::Color32 c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+bool Greenish(eng::ColorBytes c) { return c.g > c.r + 25 && c.g > c.b + 25; }
 
 // Where the scene puts an element on a screen of the given size (bottom-left origin).
 eng::ui::Rect LaidOutRect(const std::string& scene, const std::string& path, eng::Vector2 screen) {
     eng::HeadlessRuntime rt;
-    eng::Paths::SetPersistentDataPath(std::filesystem::temp_directory_path().string() + "/offroad-shot-layout-" +
+    eng::Paths::SetDataFolder(std::filesystem::temp_directory_path().string() + "/offroad-shot-layout-" +
                                       std::to_string(::getpid()));
     eng::Input::SetScreenSize(screen);
     offroad::RegisterScenes();
@@ -52,7 +52,7 @@ eng::ui::Rect LaidOutRect(const std::string& scene, const std::string& path, eng
     eng::GameObject* go = eng::GameObject::Find(path);
     auto* rt2 = go ? dynamic_cast<eng::ui::RectTransform*>(go->transform()) : nullptr;
     eng::ui::Rect r = rt2 ? rt2->WorldRect() : eng::ui::Rect{};
-    std::filesystem::remove_all(eng::Paths::PersistentDataPath());
+    std::filesystem::remove_all(eng::Paths::DataFolder());
     return r;
 }
 

@@ -36,8 +36,8 @@ TEST(AnalyticsEventsTest, EventsCarryTheirNamesAndParametersInOrder) {
 TEST(FBManagerTest, ResumeBeforeInitFinishedStartsSecondInitialisation) {
     eng::HeadlessRuntime runtime;
     eng::SocialSdk::Reset();
-    auto* fb = eng::GameObject::Create("GameManager")->AddComponent<FBManager>();
-    auto routine = fb->StartCoroutine(fb->Initialize());
+    auto* fb = eng::GameObject::Create("GameManager")->AttachComponent<FBManager>();
+    auto routine = fb->StartRoutine(fb->Initialize());
     EXPECT_EQ(eng::SocialSdk::InitCalls(), 1);
     eng::Runtime::SetApplicationPaused(true);
     eng::Runtime::SetApplicationPaused(false);  // same frame: not yet initialised
@@ -55,7 +55,7 @@ TEST(FBManagerTest, ResumeBeforeInitFinishedStartsSecondInitialisation) {
 TEST(FBManagerTest, DeveloperTestButtonSendsTheAchievementEvent) {
     eng::HeadlessRuntime runtime;
     eng::SocialSdk::Reset();
-    auto* main = eng::GameObject::Create("Main")->AddComponent<Main>();
+    auto* main = eng::GameObject::Create("Main")->AttachComponent<Main>();
     main->OnClickFBTestEvent();  // not yet initialised: dropped
     EXPECT_EQ(eng::SocialSdk::AppEvents(eng::SocialSdk::achievementUnlockedEvent), 0);
     eng::SocialSdk::StartInitialization();

@@ -18,13 +18,13 @@ std::shared_ptr<eng::AudioClip> Tone(float seconds) {
 
 BackgroundMusic* MakeMusic(float volume) {
     auto* go = eng::GameObject::Create("Music");
-    go->SetActive(false);
-    auto* source = go->AddComponent<eng::AudioSource>();
+    go->SetActivation(false);
+    auto* source = go->AttachComponent<eng::AudioSource>();
     source->volume = volume;
     source->loop = true;
-    auto* music = go->AddComponent<BackgroundMusic>();
+    auto* music = go->AttachComponent<BackgroundMusic>();
     music->menuAudioClipPath.clear();
-    go->SetActive(true);
+    go->SetActivation(true);
     return music;
 }
 
@@ -90,7 +90,7 @@ TEST(BackgroundMusicTest, StopClipFadesOutOverTwoSecondsThenStops) {
 TEST(BackgroundMusicTest, TestControlsPlayTheMenuClipFromTheContentFolder) {
     eng::HeadlessRuntime rt(0.02);
     auto* go = eng::GameObject::Create("Music");
-    auto* music = go->AddComponent<BackgroundMusic>();
+    auto* music = go->AttachComponent<BackgroundMusic>();
     ASSERT_NE(music->menuAudioClip, nullptr) << "content/Audio/Music/menu_loop.wav";
     EXPECT_GT(music->menuAudioClip->length(), 2.0f);
     music->PlayTest();

@@ -31,7 +31,7 @@ eng::RenderFeature Feature(const char* name, eng::RenderFeatureType type, bool a
     return f;
 }
 
-int Distance(eng::Color32 a, eng::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(eng::ColorBytes a, eng::ColorBytes b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 class CaptureToolsTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
         std::filesystem::create_directories(dir);
         previousCwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
-        eng::Paths::SetPersistentDataPath((dir / "data").string());
+        eng::Paths::SetDataFolder((dir / "data").string());
         RegisterSettingsToolsTypes();
         eng::Input::Install();
     }
@@ -57,17 +57,17 @@ protected:
         auto* cam = eng::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->transform()->SetPosition({0, 0, -3});
-        auto* camera = cam->AddComponent<eng::Camera>();
+        auto* camera = cam->AttachComponent<eng::Camera>();
         camera->clearFlags = eng::CameraClearFlags::SolidColor;
         camera->backgroundColor = background;
         auto* sun = eng::GameObject::Create("Sun");
         sun->transform()->SetRotation(eng::Quat::Euler(50, 30, 0));
-        sun->AddComponent<eng::Light>();
-        auto* box = eng::GameObject::Create("Box")->AddComponent<eng::MeshRenderer>();
+        sun->AttachComponent<eng::Light>();
+        auto* box = eng::GameObject::Create("Box")->AttachComponent<eng::MeshDrawer>();
         box->mesh = eng::Mesh::Box();
         auto mat = std::make_shared<eng::Material>();
         mat->SetColor(eng::Color(0.9f, 0.5f, 0.1f));
-        box->SetSharedMaterial(mat);
+        box->SetCommonMaterial(mat);
         return camera;
     }
 
@@ -77,7 +77,7 @@ protected:
 
 TEST(TransparencyCombine, RecoversCoverageAndWritesUncoveredPixelsAsTransparentBlack) {
     const struct {
-        eng::Color32 black, white, expected;
+        eng::ColorBytes black, white, expected;
     } cases[] = {
         // Background only: alpha comes out 0.
         {{0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 0}},
@@ -91,7 +91,7 @@ TEST(TransparencyCombine, RecoversCoverageAndWritesUncoveredPixelsAsTransparentB
     for (const auto& c : cases) {
         eng::Image black(1, 1, c.black), white(1, 1, c.white);
         zzTransparencyCapture::Combine(black, white);
-        const eng::Color32 got = white.GetPixel(0, 0);
+        const eng::ColorBytes got = white.GetPixel(0, 0);
         EXPECT_LE(std::abs(got.r - c.expected.r) + std::abs(got.g - c.expected.g) + std::abs(got.b - c.expected.b) +
                       std::abs(got.a - c.expected.a),
                   2)
@@ -115,8 +115,8 @@ TEST_F(CaptureToolsTest, TransparentScreenshotClearsTheBackgroundAndRestoresTheC
     ASSERT_EQ(shot.width(), 96);
     ASSERT_EQ(shot.height(), 64);
     for (auto [x, y] : {std::pair{0, 0}, {95, 0}, {0, 63}, {95, 63}})
-        EXPECT_EQ(shot.GetPixel(x, y), (eng::Color32{0, 0, 0, 0})) << x << "," << y;
-    const eng::Color32 centre = shot.GetPixel(48, 32);
+        EXPECT_EQ(shot.GetPixel(x, y), (eng::ColorBytes{0, 0, 0, 0})) << x << "," << y;
+    const eng::ColorBytes centre = shot.GetPixel(48, 32);
     EXPECT_EQ(centre.a, 255);
     EXPECT_GT(centre.r, centre.b + 40) << "the orange box";
 }
@@ -134,7 +134,7 @@ TEST_F(CaptureToolsTest, IconCaptureWritesTheFirstChildsIconAfterKeyC) {
     eng::HeadlessRuntime rt;
     BoxScene(eng::Color::Black());
     auto* holder = eng::GameObject::Create("Icons");
-    auto* capture = holder->AddComponent<IconCapture>();
+    auto* capture = holder->AttachComponent<IconCapture>();
     rt.Step();
     // No child: nothing to name the icon after.
     eng::Input::QueueKey("c", true);
@@ -159,14 +159,14 @@ TEST_F(CaptureToolsTest, BakingCameraWritesItsRenderTextureUnderTheDataFolder) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 32, 32);
     eng::HeadlessRuntime rt;
     eng::Camera* camera = BoxScene(eng::Color(0, 1, 0));
-    camera->targetTexture = std::make_shared<eng::RenderTexture>(80, 40);
-    camera->gameObject->AddComponent<BakingCamera>();
+    camera->renderTarget = std::make_shared<eng::RenderTexture>(80, 40);
+    camera->gameObject->AttachComponent<BakingCamera>();
     rt.Step();
     camera->Render();
     eng::LogCapture log;
     eng::Input::QueueKey("b", true);
     rt.Step();
-    const std::string folder = eng::Paths::PersistentDataPath() + "/TerrainSystem/BakingCamera";
+    const std::string folder = eng::Paths::DataFolder() + "/TerrainSystem/BakingCamera";
     EXPECT_EQ(BakingCamera::OutputFolder(), folder);
     EXPECT_TRUE(log.Has(eng::LogLevel::Info, "BakingCameraOutput saved to:" + folder));
     eng::Image saved;
@@ -179,8 +179,8 @@ TEST_F(CaptureToolsTest, BakingCameraWritesItsRenderTextureUnderTheDataFolder) {
 TEST_F(CaptureToolsTest, BakingCameraWithoutARenderTextureWritesNothing) {
     eng::HeadlessRuntime rt;
     auto* baker = eng::GameObject::Create("Cam");
-    baker->AddComponent<eng::Camera>();
-    auto* tool = baker->AddComponent<BakingCamera>();
+    baker->AttachComponent<eng::Camera>();
+    auto* tool = baker->AttachComponent<BakingCamera>();
     eng::LogCapture log;
     EXPECT_FALSE(tool->Save());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
@@ -190,7 +190,7 @@ TEST_F(CaptureToolsTest, BakingCameraWithoutARenderTextureWritesNothing) {
 TEST_F(CaptureToolsTest, SpawnVehiclesAnswersKeyNAndItsButtonOnly) {
     eng::HeadlessRuntime rt;
     eng::Input::SetScreenSize({1280, 720});
-    auto* spawner = eng::GameObject::Create("Spawner")->AddComponent<TestSpawnVehicles>();
+    auto* spawner = eng::GameObject::Create("Spawner")->AttachComponent<TestSpawnVehicles>();
     rt.Step();
     eng::Input::QueueKey("n", true);
     rt.Step();
@@ -215,7 +215,7 @@ TEST_F(CaptureToolsTest, SpawnVehiclesButtonIsDrawnAtItsPlace) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 800, 600);
     eng::HeadlessRuntime rt;
     BoxScene(eng::Color::Black());
-    eng::GameObject::Create("Spawner")->AddComponent<TestSpawnVehicles>();
+    eng::GameObject::Create("Spawner")->AttachComponent<TestSpawnVehicles>();
     rt.Step();
     eng::Graphics::RenderFrame();
     eng::Image shot;
@@ -239,7 +239,7 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
     eng::Camera* camera = BoxScene(eng::Color(0.5f, 0.6f, 0.7f));
     camera->transform()->SetPosition({0, 4, -4});
     camera->transform()->SetRotation(eng::Quat::Euler(45, 0, 0));
-    auto* ground = eng::GameObject::Create("Ground")->AddComponent<eng::MeshRenderer>();
+    auto* ground = eng::GameObject::Create("Ground")->AttachComponent<eng::MeshDrawer>();
     ground->mesh = eng::Mesh::Plane();
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->transform()->SetLocalScale({2, 1, 2});
@@ -247,7 +247,7 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
                         Feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
                         Feature("PostProcessing", eng::RenderFeatureType::PostProcessing)};
     auto* features = camera;
-    auto* quality = camera->gameObject->AddComponent<CameraQuality>();
+    auto* quality = camera->gameObject->AttachComponent<CameraQuality>();
     rt.Step();
 
     quality->SetLow();
@@ -294,13 +294,13 @@ TEST_F(CaptureToolsTest, CameraQualityLowAndMediumRenderTheSameAndHighAddsShadow
 TEST_F(CaptureToolsTest, CameraQualityLevelsSetAmbientOcclusionPostProcessingAndShadows) {
     eng::HeadlessRuntime rt;
     auto* go = eng::GameObject::Create("Cam");
-    go->AddComponent<eng::Camera>();
-    auto* features = go->GetComponent<eng::Camera>();
+    go->AttachComponent<eng::Camera>();
+    auto* features = go->FindComponent<eng::Camera>();
     features->features = {Feature("Outline", eng::RenderFeatureType::None),
                           Feature("AmbientOcclusion", eng::RenderFeatureType::AmbientOcclusion),
                           Feature("PostProcessing", eng::RenderFeatureType::PostProcessing),
                           Feature("Bloom", eng::RenderFeatureType::None, false)};
-    auto* quality = go->AddComponent<CameraQuality>();
+    auto* quality = go->AttachComponent<CameraQuality>();
     rt.Step();
     eng::RenderFeature& ao = features->features[1];
     eng::RenderFeature& post = features->features[2];
@@ -333,14 +333,14 @@ TEST_F(CaptureToolsTest, RenderScaleDrawsSmallerAndFillsTheViewport) {
     eng::HeadlessRuntime rt;
     const eng::Color background(0.1f, 0.2f, 0.3f);
     eng::Camera* camera = BoxScene(background);
-    auto* quality = camera->gameObject->AddComponent<CameraQuality>();
+    auto* quality = camera->gameObject->AttachComponent<CameraQuality>();
     rt.Step();
     const eng::Image full = Render();
     quality->SetRenderScale(0.25f);
     quality->filterMode = eng::FilterMode::Point;
     const eng::Image reduced = Render();
     EXPECT_EQ(camera->rect, eng::ViewportRect{});
-    const eng::Color32 bg = eng::Color32::FromColor(background);
+    const eng::ColorBytes bg = eng::ColorBytes::FromColor(background);
     // The box stays in the middle and the corners stay background: the picture was enlarged.
     EXPECT_GT(Distance(reduced.GetPixel(80, 60), bg), 30);
     for (auto [x, y] : {std::pair{2, 2}, {157, 2}, {2, 117}, {157, 117}})
@@ -374,8 +374,8 @@ TEST_F(CaptureToolsTest, CameraFeaturesShadowsAndFilterComeFromTheDocument) {
     eng::DocumentResult r = eng::Documents::ReadScene("Scenes/Quality.json", text, "");
     ASSERT_TRUE(r) << (r.errors.empty() ? "" : r.errors.front());
     eng::Documents::PlaceRoots(r, *eng::SceneManager::GetActiveScene());
-    auto* camera = eng::GameObject::Find("Main Camera")->GetComponent<eng::Camera>();
-    auto* quality = camera->gameObject->GetComponent<CameraQuality>();
+    auto* camera = eng::GameObject::Find("Main Camera")->FindComponent<eng::Camera>();
+    auto* quality = camera->gameObject->FindComponent<CameraQuality>();
     ASSERT_NE(quality, nullptr);
     EXPECT_FALSE(camera->shadows);
     EXPECT_EQ(quality->filterMode, eng::FilterMode::Point);

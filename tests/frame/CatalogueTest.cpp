@@ -37,13 +37,13 @@ protected:
 
 TEST_F(CatalogueTest, DuplicateRimsReportedPerCopyAndFirstWins) {
     auto* go = eng::GameObject::Create("Lists");
-    go->SetActive(false);
-    auto* rims = go->AddComponent<RimsList>();
+    go->SetActivation(false);
+    auto* rims = go->AttachComponent<RimsList>();
     auto first = Entry<RimsItem>("r1");
     first->display_name = "first";
     rims->rims = {first, Entry<RimsItem>("r2"), Entry<RimsItem>("r1")};
     rims->checkDataErrors = true;
-    go->SetActive(true);
+    go->SetActivation(true);
     eng::LogCapture log;
     runtime.Step();
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 2u);
@@ -58,14 +58,14 @@ TEST_F(CatalogueTest, DuplicateRimsReportedPerCopyAndFirstWins) {
 
 TEST_F(CatalogueTest, VehicleListPublishesBlueprintsAndNamesDefaults) {
     auto* go = eng::GameObject::Create("Lists");
-    go->SetActive(false);
-    auto* list = go->AddComponent<VehicleList>();
+    go->SetActivation(false);
+    auto* list = go->AttachComponent<VehicleList>();
     auto a = Vehicle("a", VehicleItem::ListID::stock, true);
     a->default_vehicle_data.name_id = "something-else";
     auto b = Vehicle("b", VehicleItem::ListID::prototypes, true, 3);
     auto c = Vehicle("c", VehicleItem::ListID::stock, false, 5);
     list->vehicles = {a, b, c};
-    go->SetActive(true);
+    go->SetActivation(true);
     EXPECT_EQ(VehicleList::instance, list);
     EXPECT_EQ(a->default_vehicle_data.name_id, "a");
     ASSERT_EQ(list->GetBlueprintVehicles().size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(CatalogueTest, VehicleListPublishesBlueprintsAndNamesDefaults) {
 
 TEST_F(CatalogueTest, MapsAndSuspensionsLookUps) {
     auto* go = eng::GameObject::Create("Lists");
-    auto* maps = go->AddComponent<MapList>();
+    auto* maps = go->AttachComponent<MapList>();
     auto m = std::make_shared<GameMap>();
     m->scene_name = "Valley";
     maps->gameMaps = {m};
@@ -93,7 +93,7 @@ TEST_F(CatalogueTest, MapsAndSuspensionsLookUps) {
     EXPECT_EQ(maps->GetRandomMap(false), m);
     EXPECT_EQ(maps->GetMapBySceneName("Valley"), m);
 
-    auto* susp = go->AddComponent<SuspensionList>();
+    auto* susp = go->AttachComponent<SuspensionList>();
     auto s = Entry<SuspensionItem>("lift");
     s->suspensions_mount_params.push_back({"truck"});
     susp->suspensions = {s};

@@ -27,10 +27,10 @@ const char* const kCheckHeaders[] = {"========= Checking VehicleList =========",
 
 // The shipped template leaves the checks off; a test of the data turns them on.
 void CheckEveryCatalogue(eng::GameObject& root) {
-    root.GetComponent<VehicleList>()->checkDataErrors = true;
-    root.GetComponent<RimsList>()->checkDataErrors = true;
-    root.GetComponent<TiresList>()->checkDataErrors = true;
-    root.GetComponent<SuspensionList>()->checkDataErrors = true;
+    root.FindComponent<VehicleList>()->checkDataErrors = true;
+    root.FindComponent<RimsList>()->checkDataErrors = true;
+    root.FindComponent<TiresList>()->checkDataErrors = true;
+    root.FindComponent<SuspensionList>()->checkDataErrors = true;
 }
 
 template <class Item>
@@ -49,18 +49,18 @@ TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
     eng::GameObject& root = *result.roots.front();
     CheckEveryCatalogue(root);
-    AddTwin(root.GetComponent<VehicleList>()->vehicles);
-    AddTwin(root.GetComponent<RimsList>()->rims);
-    AddTwin(root.GetComponent<TiresList>()->tires);
-    AddTwin(root.GetComponent<SuspensionList>()->suspensions);
+    AddTwin(root.FindComponent<VehicleList>()->vehicles);
+    AddTwin(root.FindComponent<RimsList>()->rims);
+    AddTwin(root.FindComponent<TiresList>()->tires);
+    AddTwin(root.FindComponent<SuspensionList>()->suspensions);
     eng::LogCapture log;
     eng::Instantiate(&root);
     runtime.Step();
-    const std::string kinds[] = {"VehicleItem name-id:" + root.GetComponent<VehicleList>()->vehicles.front()->name_id,
-                                 "RimsItem name-id:" + root.GetComponent<RimsList>()->rims.front()->name_id,
-                                 "TiresItem name-id:" + root.GetComponent<TiresList>()->tires.front()->name_id,
+    const std::string kinds[] = {"VehicleItem name-id:" + root.FindComponent<VehicleList>()->vehicles.front()->name_id,
+                                 "RimsItem name-id:" + root.FindComponent<RimsList>()->rims.front()->name_id,
+                                 "TiresItem name-id:" + root.FindComponent<TiresList>()->tires.front()->name_id,
                                  "SuspensionItem name-id:" +
-                                     root.GetComponent<SuspensionList>()->suspensions.front()->name_id};
+                                     root.FindComponent<SuspensionList>()->suspensions.front()->name_id};
     for (const std::string& line : kinds)
         EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, line + " two or more with same name-id!")) << line;
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 8u) << "both entries of each pair are named";
@@ -124,7 +124,7 @@ TEST(ContentDataTest, TheLivePlayerStateIsNotTheTemplates) {
     eng::Instantiate(templ);
     runtime.Step();
     auto* live = GameData::instance.Get();
-    const auto* kept = templ->GetComponent<GameData>();
+    const auto* kept = templ->FindComponent<GameData>();
     ASSERT_NE(live, nullptr);
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(live->vehicleDatas.size(), 1u);

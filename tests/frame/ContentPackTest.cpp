@@ -21,11 +21,11 @@ protected:
         std::filesystem::remove_all(root);
         Pack("First", R"({"shared": "Templates/A.json"})");
         Pack("Second", R"({"shared": "Templates/B.json", "late": "Templates/B.json"})");
-        saved = eng::Paths::StreamingAssetsPath();
-        eng::Paths::SetStreamingAssetsPath(root.string());
+        saved = eng::Paths::ContentFolder();
+        eng::Paths::SetContentFolder(root.string());
     }
     void TearDown() override {
-        eng::Paths::SetStreamingAssetsPath(saved);
+        eng::Paths::SetContentFolder(saved);
         std::filesystem::remove_all(root);
     }
     void Pack(const std::string& name, const std::string& assets) {
@@ -50,7 +50,7 @@ TEST_F(ContentPackTest, NoPackRegisteredResolvesNothingSilently) {
 }
 
 TEST_F(ContentPackTest, FirstListedPackWinsAndEveryEarlierMissIsLogged) {
-    auto* manager = eng::GameObject::Create("Content")->AddComponent<ContentDirectoryManager>();
+    auto* manager = eng::GameObject::Create("Content")->AttachComponent<ContentDirectoryManager>();
     manager->Register("First");
     manager->Register("Second");
     manager->Register("First");  // once
@@ -78,7 +78,7 @@ TEST_F(ContentPackTest, FirstListedPackWinsAndEveryEarlierMissIsLogged) {
 
 TEST_F(ContentPackTest, ManagerRegistersContentPackOnItsFirstUpdate) {
     Pack("ContentPack", R"({"k": "Templates/A.json"})");
-    eng::GameObject::Create("Content")->AddComponent<ContentDirectoryManager>();
+    eng::GameObject::Create("Content")->AttachComponent<ContentDirectoryManager>();
     EXPECT_EQ(ContentPackRootAsset::Resolve("k"), nullptr);
     runtime.Step();
     EXPECT_NE(ContentPackRootAsset::Resolve("k"), nullptr);

@@ -26,8 +26,8 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/ElementGroup.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -48,32 +48,32 @@ const char* homeScreen = R"({"name": "Home", "objects": [
  {"name": "Managers", "components": [{"type": "UIViewsManager"}]},
  {"name": "Canvas", "components": [
    {"type": "RectTransform"},
-   {"type": "Canvas", "fields": {"referenceResolution": {"x": 1920, "y": 1080}, "screenSizeOverride": {"x": 1920, "y": 1080}}}],
+   {"type": "Canvas", "fields": {"designSize": {"x": 1920, "y": 1080}, "screenSizeOverride": {"x": 1920, "y": 1080}}}],
   "children": [
    {"name": "HomeView", "components": [
-     {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeDelta": {"x": 0, "y": 0}}},
+     {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeOverAnchors": {"x": 0, "y": 0}}},
      {"type": "UIMenuView", "fields": {"menu_id": "home", "isShown": true, "content_holder": {"ref": "Canvas/HomeView/Content"}}}],
     "children": [
      {"name": "Content", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
-                                            "sizeDelta": {"x": -100, "y": -100}}},
-       {"type": "CanvasGroup", "fields": {"alpha": 0.9}},
-       {"type": "Image", "fields": {"sprite": "home-bg", "raycastTarget": false}}],
+                                            "sizeOverAnchors": {"x": -100, "y": -100}}},
+       {"type": "ElementGroup", "fields": {"alpha": 0.9}},
+       {"type": "Image", "fields": {"sprite": "home-bg", "takesPointer": false}}],
       "children": [
        {"name": "Title", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 1, "y": 1},
-                                              "pivot": {"x": 0.5, "y": 1}, "anchoredPosition": {"x": 0, "y": -10},
-                                              "sizeDelta": {"x": -40, "y": 80}}},
+                                              "pivot": {"x": 0.5, "y": 1}, "anchorOffset": {"x": 0, "y": -10},
+                                              "sizeOverAnchors": {"x": -40, "y": 80}}},
          {"type": "Text", "fields": {"text": "<size=120%>Off-road</size> <color=#FFD700>Garage</color>", "alignment": 1}}]},
        {"name": "Garage", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": {"x": 1, "y": 0}, "anchorMax": {"x": 1, "y": 0},
-                                              "pivot": {"x": 1, "y": 0}, "anchoredPosition": {"x": -20, "y": 20},
-                                              "sizeDelta": {"x": 320, "y": 120}}},
+                                              "pivot": {"x": 1, "y": 0}, "anchorOffset": {"x": -20, "y": 20},
+                                              "sizeOverAnchors": {"x": 320, "y": 120}}},
          {"type": "Image", "fields": {"sprite": "button-green"}},
          {"type": "Button", "fields": {"onClick": [
             {"target": "Managers", "component": "UIViewsManager", "method": "ShowMenuView", "arg": "garage"}]}}]},
        {"name": "Volume", "components": [
-         {"type": "RectTransform", "fields": {"sizeDelta": {"x": 600, "y": 40}}},
+         {"type": "RectTransform", "fields": {"sizeOverAnchors": {"x": 600, "y": 40}}},
          {"type": "Image"},
          {"type": "CustomSlider", "fields": {"minValue": 0, "maxValue": 100, "value": 40, "wholeNumbers": true,
                                              "slider_id": "volume", "value_format": "F0",
@@ -82,20 +82,20 @@ const char* homeScreen = R"({"name": "Home", "objects": [
          {"name": "Value", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
          {"name": "Plus", "components": [
            {"type": "RectTransform", "fields": {"anchorMin": {"x": 1, "y": 0.5}, "anchorMax": {"x": 1, "y": 0.5},
-                                                "sizeDelta": {"x": 40, "y": 40}, "anchoredPosition": {"x": 30, "y": 0}}},
+                                                "sizeOverAnchors": {"x": 40, "y": 40}, "anchorOffset": {"x": 30, "y": 0}}},
            {"type": "Image"},
            {"type": "Button", "fields": {"onClick": [
               {"target": "Canvas/HomeView/Content/Volume", "component": "CustomSlider", "method": "OnClickIncrease"}]}}]}]}]}]},
    {"name": "GarageView", "components": [
-     {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeDelta": {"x": 0, "y": 0}}},
+     {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeOverAnchors": {"x": 0, "y": 0}}},
      {"type": "UIMenuView", "fields": {"menu_id": "garage", "content_holder": {"ref": "Canvas/GarageView/Content"}}}],
     "children": [
      {"name": "Content", "active": false, "components": [
-       {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeDelta": {"x": 0, "y": 0}}}],
+       {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1}, "sizeOverAnchors": {"x": 0, "y": 0}}}],
       "children": [
        {"name": "Back", "components": [
          {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 0, "y": 1},
-                                              "pivot": {"x": 0, "y": 1}, "sizeDelta": {"x": 100, "y": 100}}},
+                                              "pivot": {"x": 0, "y": 1}, "sizeOverAnchors": {"x": 100, "y": 100}}},
          {"type": "Image"},
          {"type": "Button", "fields": {"onClick": [
             {"target": "Managers", "component": "UIViewsManager", "method": "ShowMenuView", "arg": "home"}]}}]}]}]}]}
@@ -111,7 +111,7 @@ eng::DocumentResult PlaceScreen(const std::string& text) {
 template <class T>
 T* At(const std::string& path) {
     eng::GameObject* go = eng::GameObject::Find(path);
-    return go ? go->GetComponent<T>() : nullptr;
+    return go ? go->FindComponent<T>() : nullptr;
 }
 
 eng::ui::Rect WorldRect(const std::string& path) {
@@ -128,7 +128,7 @@ void ExpectRect(const eng::ui::Rect& actual, const eng::ui::Rect& expected) {
 
 bool Visible(const std::string& path) {
     eng::GameObject* go = eng::GameObject::Find(path);
-    return go && go->activeInHierarchy();
+    return go && go->ActiveInScene();
 }
 
 TEST(FrameDocumentTest, HomeScreenPlacesAndLaysOut) {
@@ -150,7 +150,7 @@ TEST(FrameDocumentTest, HomeScreenPlacesAndLaysOut) {
     EXPECT_FLOAT_EQ(spans[0].ResolveSize(title->fontSize), title->fontSize * 1.2f);
     EXPECT_EQ(spans[2].text, "Garage");
     EXPECT_EQ(spans[2].ResolveColor(eng::Color::White()), eng::Color(1.0f, 215.0f / 255.0f, 0.0f, 1.0f));
-    EXPECT_FLOAT_EQ(At<eng::ui::CanvasGroup>("Canvas/HomeView/Content")->alpha, 0.9f);
+    EXPECT_FLOAT_EQ(At<eng::ui::ElementGroup>("Canvas/HomeView/Content")->alpha, 0.9f);
     EXPECT_EQ(At<eng::ui::Image>("Canvas/HomeView/Content")->sprite, "home-bg");
 
     auto* home = At<UIMenuView>("Canvas/HomeView");
@@ -201,7 +201,7 @@ TEST(FrameDocumentTest, ListedViewsAndPopupsAreFoundEvenWhenTheyNeverStarted) {
      {"name": "Managers", "components": [
        {"type": "UIViewsManager", "fields": {"menu_views": [{"ref": "Hidden/Shop"}], "fade": {"ref": "Fade"}}},
        {"type": "UIPopupsManager", "fields": {"popups": [{"ref": "Hidden/Ask"}]}}]},
-     {"name": "Fade", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0}}]},
+     {"name": "Fade", "active": false, "components": [{"type": "ElementGroup", "fields": {"alpha": 0}}]},
      {"name": "Hidden", "active": false, "children": [
        {"name": "Shop", "components": [{"type": "UIMenuView", "fields": {"menu_id": "shop", "content_holder": {"ref": "Hidden/Shop/Body"}}}],
         "children": [{"name": "Body", "active": false}]},
@@ -217,13 +217,13 @@ TEST(FrameDocumentTest, ListedViewsAndPopupsAreFoundEvenWhenTheyNeverStarted) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->menu_id, "shop");
     ASSERT_NE(shop->content_holder.Get(), nullptr);
-    EXPECT_FALSE(shop->content_holder->activeSelf());
+    EXPECT_FALSE(shop->content_holder->LocallyActive());
     views->ShowMenuView("shop", true, nullptr, nullptr);
-    EXPECT_TRUE(shop->content_holder->activeSelf());
+    EXPECT_TRUE(shop->content_holder->LocallyActive());
     EXPECT_EQ(views->currentView.Get(), shop);
     auto* fade = views->fade.Get();
     ASSERT_NE(fade, nullptr);
-    EXPECT_TRUE(fade->gameObject->activeSelf()) << "the fade overlay from the document is shown";
+    EXPECT_TRUE(fade->gameObject->LocallyActive()) << "the fade overlay from the document is shown";
     rt.RunFor(0.1);
     EXPECT_GT(fade->alpha, 0.0f);
 
@@ -232,7 +232,7 @@ TEST(FrameDocumentTest, ListedViewsAndPopupsAreFoundEvenWhenTheyNeverStarted) {
     ASSERT_NE(ask, nullptr);
     popups->ShowPopup("ask");
     EXPECT_TRUE(ask->isShown);
-    EXPECT_TRUE(ask->content_holder->activeSelf());
+    EXPECT_TRUE(ask->content_holder->LocallyActive());
 }
 
 TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
@@ -243,7 +243,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
       "children": [
        {"name": "Log", "components": [{"type": "RectTransform"}, {"type": "InputField"}]},
        {"name": "Seen", "components": [{"type": "RectTransform"}, {"type": "Toggle", "fields": {"isOn": false}}]},
-       {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "fields": {"alpha": 0}},
+       {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "ElementGroup", "fields": {"alpha": 0}},
           {"type": "UIPanel", "fields": {"targetPos": {"x": 0, "y": 0}, "hidedPos": {"x": 0, "y": -400},
              "showTime": 0.3, "hideTime": 0.2, "rectTransform": {"ref": "Canvas/Panel"},
              "canvasGroup": {"ref": "Canvas/Panel"},
@@ -252,12 +252,12 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
           {"type": "UISwitchControl", "fields": {"scaleSwitchSelected": true, "uiSwitchScaled": {"x": 0.5, "y": 0.5, "z": 1},
              "onSwitchEvent": [{"target": "Canvas/Log", "component": "InputField", "method": "SetText", "arg": "", "dynamic": true}]}}],
         "children": [{"name": "states", "children": [
-          {"name": "low", "components": [{"type": "CanvasGroup"}]},
-          {"name": "high", "components": [{"type": "CanvasGroup"}]}]}]},
+          {"name": "low", "components": [{"type": "ElementGroup"}]},
+          {"name": "high", "components": [{"type": "ElementGroup"}]}]}]},
        {"name": "Tabs", "components": [{"type": "RectTransform"}, {"type": "TabsManager", "fields": {"selfInitialized": true}}],
         "children": [
           {"name": "Trucks", "components": [
-             {"type": "RectTransform", "fields": {"anchoredPosition": {"x": -100, "y": 300}, "sizeDelta": {"x": 150, "y": 60}}},
+             {"type": "RectTransform", "fields": {"anchorOffset": {"x": -100, "y": 300}, "sizeOverAnchors": {"x": 150, "y": 60}}},
              {"type": "Image"},
              {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Tabs/Trucks", "component": "TabBase", "method": "TabClick", "arg": true}]}},
              {"type": "TabBase", "fields": {"selfInitialized": true, "tab_id": "trucks",
@@ -266,12 +266,12 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
                 "highlight": {"ref": "Canvas/Tabs/Trucks/Glow"}}}],
            "children": [{"name": "Glow", "active": false}]},
           {"name": "Trailers", "components": [
-             {"type": "RectTransform", "fields": {"anchoredPosition": {"x": 100, "y": 300}, "sizeDelta": {"x": 150, "y": 60}}},
+             {"type": "RectTransform", "fields": {"anchorOffset": {"x": 100, "y": 300}, "sizeOverAnchors": {"x": 150, "y": 60}}},
              {"type": "Image"},
              {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Tabs/Trailers", "component": "TabBase", "method": "TabClick", "arg": true}]}},
              {"type": "TabBase", "fields": {"selfInitialized": true, "tab_id": "trailers", "state": 0}}]}]},
        {"name": "Lights", "components": [
-          {"type": "RectTransform", "fields": {"anchoredPosition": {"x": 0, "y": -300}, "sizeDelta": {"x": 80, "y": 80}}},
+          {"type": "RectTransform", "fields": {"anchorOffset": {"x": 0, "y": -300}, "sizeOverAnchors": {"x": 80, "y": 80}}},
           {"type": "Image", "fields": {"color": {"r": 0, "g": 0, "b": 0, "a": 1}}},
           {"type": "ToggleCustom", "fields": {"toggle_id": "lights", "isOn": false, "label": {"ref": "Canvas/Lights/Label"}}},
           {"type": "ToggleBackgroundColor", "fields": {"normalColor": {"r": 0.3, "g": 0.3, "b": 0.3, "a": 1},
@@ -285,11 +285,11 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     // tween runs the bound call with the event's value.
     auto* panel = At<UIPanel>("Canvas/Panel");
     auto* panelRect = dynamic_cast<eng::ui::RectTransform*>(panel->transform());
-    EXPECT_EQ(panelRect->anchoredPosition, eng::Vector2(0, -400));
+    EXPECT_EQ(panelRect->anchorOffset, eng::Vector2(0, -400));
     panel->Show();
     rt.RunFor(0.4);
-    EXPECT_EQ(panelRect->anchoredPosition, eng::Vector2(0, 0));
-    EXPECT_FLOAT_EQ(At<eng::ui::CanvasGroup>("Canvas/Panel")->alpha, 1.0f);
+    EXPECT_EQ(panelRect->anchorOffset, eng::Vector2(0, 0));
+    EXPECT_FLOAT_EQ(At<eng::ui::ElementGroup>("Canvas/Panel")->alpha, 1.0f);
     EXPECT_TRUE(At<eng::ui::Toggle>("Canvas/Seen")->isOn);
 
     // Switch: states come from the children, the bound call gets the state's name.
@@ -298,7 +298,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     gears->OnSwitchTo(1);
     EXPECT_EQ(At<eng::ui::InputField>("Canvas/Log")->text, "high");
     EXPECT_EQ(eng::GameObject::Find("Canvas/Gears/states/low")->transform()->localScale(), eng::Vector3(0.5f, 0.5f, 1));
-    EXPECT_FLOAT_EQ(At<eng::ui::CanvasGroup>("Canvas/Gears/states/low")->alpha, 0.7f);
+    EXPECT_FLOAT_EQ(At<eng::ui::ElementGroup>("Canvas/Gears/states/low")->alpha, 0.7f);
 
     // Tabs: the strip found both; a tap selects the first with its colours, the disabled one stays so.
     auto* tabs = At<TabsManager>("Canvas/Tabs");
@@ -311,7 +311,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     EXPECT_EQ(trucks->state, TabBase::TabState::selected);
     EXPECT_EQ(At<eng::ui::Image>("Canvas/Tabs/Trucks")->color, eng::Color(1, 0.5f, 0, 1));
     EXPECT_EQ(trucks->transform()->localScale(), eng::Vector3(1.2f, 1.2f, 1));
-    EXPECT_TRUE(eng::GameObject::Find("Canvas/Tabs/Trucks/Glow")->activeSelf());
+    EXPECT_TRUE(eng::GameObject::Find("Canvas/Tabs/Trucks/Glow")->LocallyActive());
     EXPECT_EQ(trailers->state, TabBase::TabState::disabled);
     eng::ui::TapElementAtPath("Canvas/Tabs/Trailers");
     EXPECT_EQ(tabs->GetCurrentTab(), trucks) << "a tab disabled in the document takes no selection";
@@ -321,7 +321,7 @@ TEST(FrameDocumentTest, PanelSwitchTabsAndTogglesWorkFromTheirFields) {
     EXPECT_EQ(lights->toggle_id, "lights");
     EXPECT_EQ(lights->label->text, "Lights");
     std::vector<std::string> changed;
-    lights->onToggleChanged.AddListener([&](ToggleCustom* t) { changed.push_back(t->toggle_id); });
+    lights->onToggleChanged.Subscribe([&](ToggleCustom* t) { changed.push_back(t->toggle_id); });
     EXPECT_TRUE(eng::ui::TapElementAtPath("Canvas/Lights"));
     EXPECT_TRUE(lights->isOn);
     EXPECT_EQ(changed, std::vector<std::string>{"lights"});
@@ -430,15 +430,15 @@ TEST(FrameDocumentTest, ListRowsCopiedFromADocumentTemplateKeepTheirFields) {
     eng::GameObject* templ = templateTransform->gameObject;
     ItemElement* row = list->AddElement(templ, std::make_shared<Tyre>(), false, true);
     ASSERT_NE(row, nullptr);
-    row->gameObject->SetActive(true);
+    row->gameObject->SetActivation(true);
     EXPECT_EQ(row->transform()->parent(), list->contentPanel.Get());
     EXPECT_EQ(row->elementName->text, "Mud Tyres");
     EXPECT_EQ(row->elementImage->sprite, "tyre-mud");
     EXPECT_TRUE(row->elementName->gameObject->transform()->IsChildOf(row->transform())) << "handles point into the copy";
-    EXPECT_TRUE(row->lockPanel->activeSelf());
-    EXPECT_TRUE(row->selectCorner->activeSelf());
+    EXPECT_TRUE(row->lockPanel->LocallyActive());
+    EXPECT_TRUE(row->selectCorner->LocallyActive());
     EXPECT_EQ(row->transform()->localScale(), eng::Vector3(1.1f, 1.1f, 1));
-    EXPECT_EQ(row->itemButton.Get(), row->GetComponent<eng::ui::Button>());
+    EXPECT_EQ(row->itemButton.Get(), row->FindComponent<eng::ui::Button>());
     EXPECT_EQ(list->currentElement.Get(), row);
 }
 
@@ -504,7 +504,7 @@ TEST(FrameDocumentTest, EveryFrameTypeIsMadeWithItsFields) {
         {"TabsManager", {"selfInitialized", "defaultTabPrefab", "tabsHolder", "OnTabClick", "tabs"}},
         // Fields of the toolkit slider and of the selectable are found through the bases.
         {"CustomSlider", {"slider_id", "uiLabelMax", "uiLabelMin", "uiLabelValue", "uiSliderLabel", "value_format",
-                          "OnValueChanged", "OnTouchUp", "minValue", "maxValue", "value", "onValueChanged", "interactable", "targetGraphic"}},
+                          "OnValueChanged", "OnTouchUp", "minValue", "maxValue", "value", "onValueChanged", "interactable", "tintTarget"}},
         {"UISwitchControl", {"scaleSwitchSelected", "onSwitchEvent", "currenState", "uiSwitchScaled", "uiSwitchUnscaled"}},
         {"ToggleCustom", {"toggle_id", "onToggleChanged", "label", "isOn", "graphic", "onValueChanged", "interactable"}},
         {"ToggleBackgroundColor", {"normalColor", "toggledColor"}},

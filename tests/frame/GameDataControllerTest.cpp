@@ -32,15 +32,15 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Paths::SetDataFolder(dir.string());
         Make();
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     void Make() {
         auto* go = eng::GameObject::Create("GameManager");
-        data = go->AddComponent<GameData>();
-        controller = go->AddComponent<GameDataController>();
+        data = go->AttachComponent<GameData>();
+        controller = go->AttachComponent<GameDataController>();
     }
     // A second run: a new game manager over the same data folder.
     void Restart() {

@@ -21,7 +21,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 
 using namespace offroad;
@@ -34,7 +34,7 @@ protected:
               ("offroad-home-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         eng::Settings::SetInt(RateGamePrompt::afterVisitsSetting, 1);
         eng::Input::SetScreenSize({1280, 720});
@@ -62,12 +62,12 @@ protected:
     }
     static std::string TextAt(const std::string& path) {
         eng::GameObject* go = eng::GameObject::Find(path);
-        auto* text = go ? go->GetComponent<eng::ui::Text>() : nullptr;
+        auto* text = go ? go->FindComponent<eng::ui::Text>() : nullptr;
         return text ? text->text : "<no text at " + path + ">";
     }
     static bool Shown(const std::string& path) {
         eng::GameObject* go = eng::GameObject::Find(path);
-        return go && go->activeInHierarchy();
+        return go && go->ActiveInScene();
     }
 
     eng::HeadlessRuntime runtime{1.0 / 60.0};
@@ -79,7 +79,7 @@ protected:
 TEST_F(HomeSceneTest, TheRatePopupIsShownOnTheChosenVisitAndLaterClosesIt) {
     VisitHome();
     ASSERT_NE(UIPopupsManager::instance.Get(), nullptr) << "Home holds a popups manager";
-    auto* popup = eng::GameObject::Find("Canvas/RateGame")->GetComponent<UIPopupView>();
+    auto* popup = eng::GameObject::Find("Canvas/RateGame")->FindComponent<UIPopupView>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->id, "rate-game");
     EXPECT_TRUE(popup->isShown);

@@ -10,7 +10,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -20,39 +20,39 @@ namespace {
 struct PanelScene {
     UIPanel* panel = nullptr;
     eng::ui::RectTransform* rect = nullptr;
-    eng::ui::CanvasGroup* group = nullptr;
+    eng::ui::ElementGroup* group = nullptr;
     std::vector<bool> events;
 };
 
 void MakePanel(PanelScene& s, bool animPos, bool animFade, bool withGroup = true) {
     auto* go = eng::GameObject::Create("Panel");
-    go->SetActive(false);  // fields first, then its creation call
+    go->SetActivation(false);  // fields first, then its creation call
     s.rect = eng::ui::AddRectTransform(go);
-    s.rect->anchoredPosition = {5, 5};
+    s.rect->anchorOffset = {5, 5};
     if (withGroup) {
-        s.group = go->AddComponent<eng::ui::CanvasGroup>();
+        s.group = go->AttachComponent<eng::ui::ElementGroup>();
         s.group->alpha = 0.5f;
     }
-    s.panel = go->AddComponent<UIPanel>();
+    s.panel = go->AttachComponent<UIPanel>();
     s.panel->animPos = animPos;
     s.panel->animFade = animFade;
     s.panel->targetPos = {0, 0};
     s.panel->hidedPos = {0, -400};
     s.panel->rectTransform = s.rect;
     s.panel->canvasGroup = s.group;
-    s.panel->OnStateChanged.AddListener([&s](bool shown) { s.events.push_back(shown); });
-    go->SetActive(true);
+    s.panel->OnStateChanged.Subscribe([&s](bool shown) { s.events.push_back(shown); });
+    go->SetActivation(true);
 }
 
 TEST(UIPanelTest, CreatedAtItsHiddenPositionWithOpacityUntouched) {
     eng::HeadlessRuntime rt;
     PanelScene s;
     MakePanel(s, true, true);
-    EXPECT_EQ(s.rect->anchoredPosition, eng::Vector2(0, -400));
+    EXPECT_EQ(s.rect->anchorOffset, eng::Vector2(0, -400));
     EXPECT_FLOAT_EQ(s.group->alpha, 0.5f);
     PanelScene t;
     MakePanel(t, false, true);
-    EXPECT_EQ(t.rect->anchoredPosition, eng::Vector2(5, 5));
+    EXPECT_EQ(t.rect->anchorOffset, eng::Vector2(5, 5));
 }
 
 TEST(UIPanelTest, SlideAndFadeRaiseStateChangedTwicePerShowAndHide) {
@@ -65,13 +65,13 @@ TEST(UIPanelTest, SlideAndFadeRaiseStateChangedTwicePerShowAndHide) {
     EXPECT_TRUE(s.events.empty());  // 0.3 s
     rt.RunFor(0.1);
     EXPECT_EQ(s.events, (std::vector<bool>{true, true}));
-    EXPECT_EQ(s.rect->anchoredPosition, eng::Vector2(0, 0));
+    EXPECT_EQ(s.rect->anchorOffset, eng::Vector2(0, 0));
     EXPECT_FLOAT_EQ(s.group->alpha, 1.0f);
     s.panel->Hide();
     EXPECT_FALSE(s.panel->isShown);
     rt.RunFor(0.25);  // 0.2 s
     EXPECT_EQ(s.events, (std::vector<bool>{true, true, false, false}));
-    EXPECT_EQ(s.rect->anchoredPosition, eng::Vector2(0, -400));
+    EXPECT_EQ(s.rect->anchorOffset, eng::Vector2(0, -400));
     EXPECT_FLOAT_EQ(s.group->alpha, 0.0f);
 }
 
@@ -101,7 +101,7 @@ TEST(UIPanelTest, HideInstantRaisesNothingAndKeepsIsShown) {
     rt.RunFor(0.5);
     s.events.clear();
     s.panel->HideInstant();
-    EXPECT_EQ(s.rect->anchoredPosition, eng::Vector2(0, -400));
+    EXPECT_EQ(s.rect->anchorOffset, eng::Vector2(0, -400));
     EXPECT_FLOAT_EQ(s.group->alpha, 0.0f);
     EXPECT_TRUE(s.panel->isShown);
     rt.RunFor(0.5);
@@ -136,34 +136,34 @@ struct TabScene {
 
 TabBase* MakeTab(eng::Transform* parent, const std::string& id, std::vector<std::string>& log) {
     auto* go = eng::GameObject::Create("Tab-" + id, parent);
-    go->AddComponent<eng::ui::Image>();
-    go->AddComponent<eng::ui::Button>();
-    auto* tab = go->AddComponent<TabBase>();
+    go->AttachComponent<eng::ui::Image>();
+    go->AttachComponent<eng::ui::Button>();
+    auto* tab = go->AttachComponent<TabBase>();
     tab->tab_id = id;
     tab->selectedColor = eng::Color(1, 0, 0);
     tab->unselectedColor = eng::Color(0, 1, 0);
     tab->disabledColor = eng::Color(0, 0, 1);
     tab->selectedScale = eng::Vector3(1.2f);
     tab->normalScale = eng::Vector3(1.0f);
-    tab->image = go->GetComponent<eng::ui::Image>();
+    tab->image = go->FindComponent<eng::ui::Image>();
     auto* hl = eng::GameObject::Create("Highlight", go->transform());
     tab->highlight = hl;
-    tab->OnSelect.AddListener([&log, id] { log.push_back(id + ":select"); });
-    tab->OnUnselect.AddListener([&log, id] { log.push_back(id + ":unselect"); });
-    tab->OnDisabled.AddListener([&log, id] { log.push_back(id + ":disabled"); });
+    tab->OnSelect.Subscribe([&log, id] { log.push_back(id + ":select"); });
+    tab->OnUnselect.Subscribe([&log, id] { log.push_back(id + ":unselect"); });
+    tab->OnDisabled.Subscribe([&log, id] { log.push_back(id + ":disabled"); });
     tab->Awake();  // button found once it is there
     return tab;
 }
 
 void MakeStrip(TabScene& s, std::vector<std::string> ids) {
     auto* go = eng::GameObject::Create("Strip");
-    go->SetActive(false);
+    go->SetActivation(false);
     for (const auto& id : ids) s.tabs.push_back(MakeTab(go->transform(), id, s.stateEvents));
     for (auto* t : s.tabs) t->selfInitialized = true;
-    s.strip = go->AddComponent<TabsManager>();
+    s.strip = go->AttachComponent<TabsManager>();
     s.strip->selfInitialized = true;
-    s.strip->OnTabClick.AddListener([&s](TabBase* t, bool byUser) { s.clicks.push_back({t->tab_id, byUser}); });
-    go->SetActive(true);
+    s.strip->OnTabClick.Subscribe([&s](TabBase* t, bool byUser) { s.clicks.push_back({t->tab_id, byUser}); });
+    go->SetActivation(true);
 }
 
 TEST(TabsManagerTest, SelfInitializedStripFindsItsTabsAndTabsFindTheStrip) {
@@ -173,7 +173,7 @@ TEST(TabsManagerTest, SelfInitializedStripFindsItsTabsAndTabsFindTheStrip) {
     ASSERT_EQ(s.strip->tabs.size(), 3u);
     EXPECT_EQ(s.strip->tabs[1].Get(), s.tabs[1]);
     EXPECT_EQ(s.tabs[2]->tabsManager.Get(), s.strip);
-    EXPECT_EQ(s.tabs[0]->button.Get(), s.tabs[0]->gameObject->GetComponent<eng::ui::Button>());
+    EXPECT_EQ(s.tabs[0]->button.Get(), s.tabs[0]->gameObject->FindComponent<eng::ui::Button>());
 }
 
 TEST(TabsManagerTest, TabClickSelectsOneAndReports) {
@@ -186,8 +186,8 @@ TEST(TabsManagerTest, TabClickSelectsOneAndReports) {
     EXPECT_EQ(s.tabs[1]->image->color, eng::Color(1, 0, 0));
     EXPECT_EQ(s.tabs[0]->image->color, eng::Color(0, 1, 0));
     EXPECT_EQ(s.tabs[1]->transform()->localScale(), eng::Vector3(1.2f));
-    EXPECT_TRUE(s.tabs[1]->highlight->activeSelf());
-    EXPECT_FALSE(s.tabs[0]->highlight->activeSelf());
+    EXPECT_TRUE(s.tabs[1]->highlight->LocallyActive());
+    EXPECT_FALSE(s.tabs[0]->highlight->LocallyActive());
     EXPECT_EQ(s.strip->GetCurrentTab(), s.tabs[1]);
     EXPECT_EQ(s.clicks, (std::vector<std::pair<std::string, bool>>{{"b", true}}));
     EXPECT_TRUE(s.tabs[1]->button->interactable);  // a selected tab stays clickable
@@ -229,7 +229,7 @@ TEST(TabsManagerTest, SelectFirstSkipsInactiveTabsAndDeselectAllClearsCurrent) {
     eng::HeadlessRuntime rt;
     TabScene s;
     MakeStrip(s, {"a", "b"});
-    s.tabs[0]->gameObject->SetActive(false);
+    s.tabs[0]->gameObject->SetActivation(false);
     s.strip->SelectFirst();
     EXPECT_EQ(s.strip->GetCurrentTab(), s.tabs[1]);
     EXPECT_EQ(s.clicks, (std::vector<std::pair<std::string, bool>>{{"b", false}}));
@@ -238,7 +238,7 @@ TEST(TabsManagerTest, SelectFirstSkipsInactiveTabsAndDeselectAllClearsCurrent) {
     EXPECT_EQ(s.strip->GetCurrentTab(), nullptr);
     EXPECT_EQ(s.tabs[0]->state, TabBase::TabState::unselected);  // disabled ones too
     EXPECT_EQ(s.tabs[1]->state, TabBase::TabState::unselected);
-    s.tabs[1]->gameObject->SetActive(false);
+    s.tabs[1]->gameObject->SetActivation(false);
     s.strip->SelectFirst();
     EXPECT_EQ(s.clicks.size(), 1u);
 }
@@ -247,14 +247,14 @@ TEST(TabsManagerTest, AddTabFromTemplateGetTabAndClearTabs) {
     eng::HeadlessRuntime rt;
     std::vector<std::string> log;
     auto* templ = eng::GameObject::Create("TabTemplate");
-    templ->SetActive(false);
+    templ->SetActivation(false);
     TabBase* proto = MakeTab(templ->transform()->parent(), "proto", log);
     proto->gameObject->transform()->SetParent(nullptr);
-    auto* label = eng::GameObject::Create("Label", proto->transform())->AddComponent<eng::ui::Text>();
-    auto* icon = eng::GameObject::Create("Icon", proto->transform())->AddComponent<eng::ui::Image>();
+    auto* label = eng::GameObject::Create("Label", proto->transform())->AttachComponent<eng::ui::Text>();
+    auto* icon = eng::GameObject::Create("Icon", proto->transform())->AttachComponent<eng::ui::Image>();
     proto->label = label;
     proto->icon = icon;
-    auto* strip = eng::GameObject::Create("Strip")->AddComponent<TabsManager>();
+    auto* strip = eng::GameObject::Create("Strip")->AttachComponent<TabsManager>();
     strip->defaultTabPrefab = proto->gameObject;
     strip->Initialize();
     TabBase* t1 = strip->AddTab("paint", "Paint", "icon-paint", std::string("payload"));
@@ -297,7 +297,7 @@ TEST(TabsManagerTest, DestroyedTabsInTheListAreSkipped) {
 TEST(TabsManagerTest, AddTabWithoutTemplateIsLoggedNotACrash) {
     eng::HeadlessRuntime rt;
     eng::LogCapture log;
-    auto* strip = eng::GameObject::Create("Strip")->AddComponent<TabsManager>();
+    auto* strip = eng::GameObject::Create("Strip")->AttachComponent<TabsManager>();
     EXPECT_EQ(strip->AddTab("x", "X", "", {}), nullptr);
     EXPECT_TRUE(strip->tabs.empty());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);

@@ -18,13 +18,13 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/offroad-rate-XXXXXX";
         dir = mkdtemp(pattern);
-        previous = eng::Paths::PersistentDataPath();
-        eng::Paths::SetPersistentDataPath(dir);
+        previous = eng::Paths::DataFolder();
+        eng::Paths::SetDataFolder(dir);
         eng::Settings::Reload();
     }
     void TearDown() override {
         eng::Settings::Reload();
-        eng::Paths::SetPersistentDataPath(previous);
+        eng::Paths::SetDataFolder(previous);
         eng::Settings::Reload();
         std::filesystem::remove_all(dir);
     }

@@ -15,7 +15,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
 #include "platform/render/Components.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/ui/Dropdown.h"
 
 using namespace offroad;
@@ -29,7 +29,7 @@ protected:
               ("offroad-settings-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         RegisterSettingsToolsTypes();
     }
@@ -50,8 +50,8 @@ protected:
         auto p = std::make_unique<Panel>();
         auto* root = eng::GameObject::Create("Settings");
         auto dropdown = [&](const char* name) {
-            auto* d = eng::GameObject::Create(name, root->transform())->AddComponent<eng::ui::Dropdown>();
-            d->onValueChanged.AddListener([ev = &p->events, name](int v) {
+            auto* d = eng::GameObject::Create(name, root->transform())->AttachComponent<eng::ui::Dropdown>();
+            d->onValueChanged.Subscribe([ev = &p->events, name](int v) {
                 ev->push_back(std::string("control ") + name + "=" + std::to_string(v));
             });
             return d;
@@ -62,18 +62,18 @@ protected:
         p->quality = dropdown("Quality");
         p->fps = dropdown("Fps");
         // Fields are set before the panel wakes, as a document sets them.
-        root->SetActive(false);
-        p->panel = root->AddComponent<UISettingsPanel>();
+        root->SetActivation(false);
+        p->panel = root->AttachComponent<UISettingsPanel>();
         p->panel->dropdownSteering = p->steering;
         p->panel->dropdownSpeed = p->speed;
         p->panel->dropdownThrottle = p->throttle;
         p->panel->dropdownQuality = p->quality;
         p->panel->dropdownFps = p->fps;
         auto* ev = &p->events;
-        p->panel->OnSteeringChanged.AddListener([ev](int v) { ev->push_back("steering=" + std::to_string(v)); });
-        p->panel->OnSpeedChanged.AddListener([ev](int v) { ev->push_back("speed=" + std::to_string(v)); });
-        p->panel->OnThrottleChanged.AddListener([ev](int v) { ev->push_back("throttle=" + std::to_string(v)); });
-        root->SetActive(true);
+        p->panel->OnSteeringChanged.Subscribe([ev](int v) { ev->push_back("steering=" + std::to_string(v)); });
+        p->panel->OnSpeedChanged.Subscribe([ev](int v) { ev->push_back("speed=" + std::to_string(v)); });
+        p->panel->OnThrottleChanged.Subscribe([ev](int v) { ev->push_back("throttle=" + std::to_string(v)); });
+        root->SetActivation(true);
         return p;
     }
 
@@ -85,7 +85,7 @@ TEST_F(SettingsPanelTest, FreshInstallStartsWithButtonsKmhPedalAnd30Fps) {
     auto p = MakePanel();
     rt.Step();
     EXPECT_EQ(p->events, (std::vector<std::string>{"steering=0", "speed=0", "throttle=0"}));
-    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 30);
+    EXPECT_EQ(eng::QualityLevels::targetFrameRate(), 30);
     for (const char* key : {"steering", "speed", "throttle", "target_fps"}) {
         EXPECT_TRUE(eng::Settings::HasKey(key)) << key;
         EXPECT_EQ(eng::Settings::GetInt(key, -1), 0) << key;
@@ -93,7 +93,7 @@ TEST_F(SettingsPanelTest, FreshInstallStartsWithButtonsKmhPedalAnd30Fps) {
     EXPECT_EQ(p->steering->value, 0);
     EXPECT_EQ(p->speed->value, 0);
     EXPECT_EQ(p->fps->value, 0);
-    EXPECT_EQ(p->quality->value, eng::QualitySettings::kDefaultLevel);
+    EXPECT_EQ(p->quality->value, eng::QualityLevels::kDefaultLevel);
     EXPECT_EQ(UISettingsPanel::SpeedLabel(0), "Kmh");
     EXPECT_FLOAT_EQ(UISettingsPanel::SpeedFactor(0), 1.0f);
     // Later frames do not apply them again.
@@ -107,17 +107,17 @@ TEST_F(SettingsPanelTest, SixtyFpsIsStoredAppliedAndBackAfterARestart) {
         auto p = MakePanel();
         rt.Step();
         p->panel->SetTargetFPS(1);
-        EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+        EXPECT_EQ(eng::QualityLevels::targetFrameRate(), 60);
         EXPECT_EQ(eng::Settings::GetInt("target_fps"), 1);
         ASSERT_TRUE(eng::Settings::Save());
     }
     // A new run: the runtime starts over and the store is read from the file.
     eng::HeadlessRuntime rt;
     eng::Settings::Reload();
-    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), -1);
+    EXPECT_EQ(eng::QualityLevels::targetFrameRate(), -1);
     auto p = MakePanel();
     rt.Step();
-    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+    EXPECT_EQ(eng::QualityLevels::targetFrameRate(), 60);
     EXPECT_EQ(p->fps->value, 1);
     // Set without notifying: no control reported a change.
     for (const auto& e : p->events) EXPECT_EQ(e.rfind("control", 0), std::string::npos) << e;
@@ -151,7 +151,7 @@ TEST_F(SettingsPanelTest, StoredValuesAreAppliedAndUnknownOnesStoredButIgnored) 
 
     p->panel->SetTargetFPS(7);
     EXPECT_EQ(eng::Settings::GetInt("target_fps"), 7);
-    EXPECT_EQ(eng::QualitySettings::targetFrameRate(), 60);
+    EXPECT_EQ(eng::QualityLevels::targetFrameRate(), 60);
     p->panel->SetSpeed(5);
     EXPECT_EQ(eng::Settings::GetInt("speed"), 5);
     EXPECT_EQ(p->events.back(), "speed=5");
@@ -159,12 +159,12 @@ TEST_F(SettingsPanelTest, StoredValuesAreAppliedAndUnknownOnesStoredButIgnored) 
 
 // Records every event of a listener as "name:level" and "name:event".
 QualityLevelListener* MakeListener(const std::string& name, std::vector<std::string>& log) {
-    auto* l = eng::GameObject::Create(name)->AddComponent<QualityLevelListener>();
-    l->onQualityChanged.AddListener([&log, name](int level) { log.push_back(name + ":" + std::to_string(level)); });
+    auto* l = eng::GameObject::Create(name)->AttachComponent<QualityLevelListener>();
+    l->onQualityChanged.Subscribe([&log, name](int level) { log.push_back(name + ":" + std::to_string(level)); });
     const char* names[] = {"VeryLow", "Low", "Medium", "High", "Ultra"};
     eng::PersistentEvent<>* events[] = {&l->OnQualityVeryLow, &l->OnQualityLow, &l->OnQualityMedium,
                                         &l->OnQualityHigh, &l->OnQualityUltra};
-    for (int i = 0; i < 5; ++i) events[i]->AddListener([&log, name, n = names[i]] { log.push_back(name + ":" + n); });
+    for (int i = 0; i < 5; ++i) events[i]->Subscribe([&log, name, n = names[i]] { log.push_back(name + ":" + n); });
     return l;
 }
 
@@ -182,7 +182,7 @@ TEST_F(SettingsPanelTest, QualityChangeReachesListenersInRegistrationOrder) {
 
     log.clear();
     p->panel->SetQuality(4);
-    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), 4);
+    EXPECT_EQ(eng::QualityLevels::GetQualityLevel(), 4);
     EXPECT_EQ(log, (std::vector<std::string>{"A:4", "A:Ultra", "B:4", "B:Ultra", "C:4", "C:Ultra"}));
 }
 
@@ -247,15 +247,15 @@ TEST_F(SettingsPanelTest, EachCameraFollowsTheLevelThroughItsOwnBindings) {
         auto p = MakePanel();
         auto bind = [](const char* name, bool highMeansUltra) {
             auto* go = eng::GameObject::Create(name);
-            auto* camera = go->AddComponent<eng::Camera>();
-            auto* quality = go->AddComponent<CameraQuality>();
-            auto* l = go->AddComponent<QualityLevelListener>();
+            auto* camera = go->AttachComponent<eng::Camera>();
+            auto* quality = go->AttachComponent<CameraQuality>();
+            auto* l = go->AttachComponent<QualityLevelListener>();
             eng::Handle<CameraQuality> q(quality);
-            l->OnQualityVeryLow.AddListener([q] { q->SetLow(); });
-            l->OnQualityLow.AddListener([q] { q->SetLow(); });
-            l->OnQualityMedium.AddListener([q, highMeansUltra] { highMeansUltra ? q->SetHigh() : q->SetMedium(); });
-            l->OnQualityHigh.AddListener([q] { q->SetHigh(); });
-            l->OnQualityUltra.AddListener([q] { q->SetUltra(); });
+            l->OnQualityVeryLow.Subscribe([q] { q->SetLow(); });
+            l->OnQualityLow.Subscribe([q] { q->SetLow(); });
+            l->OnQualityMedium.Subscribe([q, highMeansUltra] { highMeansUltra ? q->SetHigh() : q->SetMedium(); });
+            l->OnQualityHigh.Subscribe([q] { q->SetHigh(); });
+            l->OnQualityUltra.Subscribe([q] { q->SetUltra(); });
             return camera;
         };
         eng::Camera* main = bind("Main", false);
@@ -269,7 +269,7 @@ TEST_F(SettingsPanelTest, EachCameraFollowsTheLevelThroughItsOwnBindings) {
         p->panel->SetQuality(0);
     }
     eng::HeadlessRuntime rt;
-    EXPECT_EQ(eng::QualitySettings::GetQualityLevel(), eng::QualitySettings::kDefaultLevel);
+    EXPECT_EQ(eng::QualityLevels::GetQualityLevel(), eng::QualityLevels::kDefaultLevel);
 }
 
 namespace {
@@ -289,7 +289,7 @@ TEST_F(SettingsPanelTest, TerrainValuesOfEachLevelReachTheTerrainOnlyWhenThereIs
     eng::HeadlessRuntime rt;
     auto p = MakePanel();
     auto* go = eng::GameObject::Create("Terrain");
-    auto* manager = go->AddComponent<TerrainQualityManager>();
+    auto* manager = go->AttachComponent<TerrainQualityManager>();
     manager->OnQualityLow.persistentCalls = {TerrainCall(go, "SetPixelError", 20), TerrainCall(go, "SetBaseMapDistance", 150),
                                              TerrainCall(go, "SetDetailDensity", 0.25f)};
     manager->OnQualityUltra.persistentCalls = {TerrainCall(go, "SetPixelError", 2), TerrainCall(go, "SetBaseMapDistance", 2500),
@@ -302,7 +302,7 @@ TEST_F(SettingsPanelTest, TerrainValuesOfEachLevelReachTheTerrainOnlyWhenThereIs
     EXPECT_EQ(manager->terrainSettings.baseMapDistance, initial.baseMapDistance);
     EXPECT_EQ(manager->terrainSettings.detailDensity, initial.detailDensity);
 
-    manager->terrain = go->AddComponent<eng::MeshRenderer>();
+    manager->terrain = go->AttachComponent<eng::MeshDrawer>();
     struct Case {
         int level;
         float pixelError, baseMapDistance, detailDensity;
@@ -319,7 +319,7 @@ TEST_F(SettingsPanelTest, TerrainValuesOfEachLevelReachTheTerrainOnlyWhenThereIs
 TEST_F(SettingsPanelTest, TerrainManagerWithoutTerrainLogsOnDestroyAndUnregisters) {
     eng::HeadlessRuntime rt;
     auto p = MakePanel();
-    auto* terrain = eng::GameObject::Create("Terrain")->AddComponent<TerrainQualityManager>();
+    auto* terrain = eng::GameObject::Create("Terrain")->AttachComponent<TerrainQualityManager>();
     rt.Step();
     ASSERT_EQ(p->panel->qualityLevelListeners.size(), 1u);
     eng::LogCapture capture;

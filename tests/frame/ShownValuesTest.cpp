@@ -17,8 +17,8 @@ class ShownValuesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* go = eng::GameObject::Create("Lists");
-        go->SetActive(false);
-        auto* list = go->AddComponent<VehicleList>();
+        go->SetActivation(false);
+        auto* list = go->AttachComponent<VehicleList>();
         auto truck = std::make_shared<VehicleItem>();
         truck->name_id = "truck";
         truck->power = 200.0f;
@@ -26,7 +26,7 @@ protected:
         truck->sell_price = 9000;
         truck->upgrade_engine_id = "v8";
         list->vehicles = {truck};
-        go->SetActive(true);
+        go->SetActivation(true);
         data.name_id = "truck";
         data.upgradeData.engine_stage_selected = "stage2";
         data.upgradeData.cpu_selected = "chip";
@@ -102,7 +102,7 @@ TEST_F(ShownValuesTest, UnknownVehicleGivesZeroWithAnError) {
 
 TEST_F(ShownValuesTest, AddVehicleCopiesTheDefaultWithNextIdAndItsName) {
     auto* gm = eng::GameObject::Create("GameManager");
-    gm->AddComponent<GameData>();
+    gm->AttachComponent<GameData>();
     VehicleItem build;
     build.name_id = "truck";
     build.default_vehicle_data.name_id = "wrong";

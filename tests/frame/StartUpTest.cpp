@@ -30,7 +30,7 @@ protected:
               ("offroad-startup-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        eng::Paths::SetPersistentDataPath(dir.string());
+        eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         eng::CloudServices::Reset();
         loads.clear();
@@ -48,16 +48,16 @@ protected:
     // The loading panel as the template builds it: a group, a label and a progress bar.
     SceneLoadingManager* MakeLoader() {
         auto* root = eng::GameObject::Create("SceneLoadingManager");
-        root->SetActive(false);
-        auto* panel = eng::GameObject::Create("Panel", root->transform())->AddComponent<eng::ui::CanvasGroup>();
+        root->SetActivation(false);
+        auto* panel = eng::GameObject::Create("Panel", root->transform())->AttachComponent<eng::ui::ElementGroup>();
         panel->alpha = 0.0f;
-        auto* label = eng::GameObject::Create("Label", panel->transform())->AddComponent<eng::ui::Text>();
-        auto* slider = eng::GameObject::Create("Progress", panel->transform())->AddComponent<eng::ui::Slider>();
-        auto* m = root->AddComponent<SceneLoadingManager>();
+        auto* label = eng::GameObject::Create("Label", panel->transform())->AttachComponent<eng::ui::Text>();
+        auto* slider = eng::GameObject::Create("Progress", panel->transform())->AttachComponent<eng::ui::Slider>();
+        auto* m = root->AttachComponent<SceneLoadingManager>();
         m->loadingPanel = panel;
         m->labelLoading = label;
         m->loadingSlider = slider;
-        root->SetActive(true);
+        root->SetActivation(true);
         return m;
     }
 
@@ -142,7 +142,7 @@ TEST_F(StartUpTest, FadeOutOnAClearPanelDoesNothing) {
     runtime.RunFor(0.05);
     EXPECT_TRUE(called);
     EXPECT_EQ(m->loadingPanel->alpha, 0.0f);
-    EXPECT_FALSE(m->loadingPanel->blocksRaycasts);
+    EXPECT_FALSE(m->loadingPanel->blocksPointer);
 }
 
 TEST_F(StartUpTest, LoadPassesThroughTheIntermediateSceneWithTheBarFollowingTheTarget) {
@@ -151,14 +151,14 @@ TEST_F(StartUpTest, LoadPassesThroughTheIntermediateSceneWithTheBarFollowingTheT
     EXPECT_FALSE(m->IsLoading());
     bool done = false;
     auto task = m->LoadLevelAsync("Home", [&] { done = true; });
-    EXPECT_TRUE(m->loadingPanel->blocksRaycasts);
+    EXPECT_TRUE(m->loadingPanel->blocksPointer);
     runtime.RunFor(0.5);
     EXPECT_NEAR(m->loadingPanel->alpha, 0.625f, 0.02f);  // 1.25 t
     std::vector<float> barWhileThrough, barWhileTarget;
     while (!task.IsCompleted() && runtime.Now() < 10.0) {
         runtime.Step();
-        if (m->loadAsyncOperation) {
-            (m->loadAsyncOperation->sceneName == "SceneLoader" ? barWhileThrough : barWhileTarget)
+        if (m->sceneLoad) {
+            (m->sceneLoad->sceneName == "SceneLoader" ? barWhileThrough : barWhileTarget)
                 .push_back(m->loadingSlider->value);
         }
     }
@@ -235,15 +235,15 @@ TEST_F(StartUpTest, ABrokenHomeLeavesNoSceneToRunAndEndsTheGame) {
 TEST_F(StartUpTest, PrivacyGateFadesInThenLoadsHomeOneSecondAfterAccept) {
     auto* loader = MakeLoader();
     auto* root = eng::GameObject::Create("Start");
-    root->SetActive(false);
+    root->SetActivation(false);
     auto* canvas = eng::GameObject::Create("Privacy", root->transform());
-    auto* group = canvas->AddComponent<eng::ui::CanvasGroup>();
-    auto* button = eng::GameObject::Create("Accept", canvas->transform())->AddComponent<eng::ui::Button>();
-    auto* gate = root->AddComponent<MainStartLoad>();
+    auto* group = canvas->AttachComponent<eng::ui::ElementGroup>();
+    auto* button = eng::GameObject::Create("Accept", canvas->transform())->AttachComponent<eng::ui::Button>();
+    auto* gate = root->AttachComponent<MainStartLoad>();
     gate->canvasPrivacy = canvas;
     gate->panelPrivacy = group;
     gate->buttonAcceptPrivacy = button;
-    root->SetActive(true);
+    root->SetActivation(true);
     runtime.Step();
     runtime.RunFor(0.35);
     EXPECT_GT(group->alpha, 0.5f);  // out-quadratic: well past half at half time
@@ -267,21 +267,21 @@ TEST_F(StartUpTest, AcceptedPrivacyLoadsHomeAtOnce) {
     auto* loader = MakeLoader();
     auto* root = eng::GameObject::Create("Start");
     auto* canvas = eng::GameObject::Create("Privacy", root->transform());
-    auto* gate = root->AddComponent<MainStartLoad>();
+    auto* gate = root->AttachComponent<MainStartLoad>();
     gate->canvasPrivacy = canvas;
     runtime.Step();
     EXPECT_TRUE(loader->IsLoading());
-    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_FALSE(canvas->LocallyActive());
 }
 
 namespace {
 // A stand-in for the game-manager template: the components the start-up needs.
 std::shared_ptr<eng::GameObject> GameManagerTemplate() {
     auto t = eng::GameObject::CreateDetached("GameManager");
-    t->AddComponent<GameManager>();
-    t->AddComponent<GameData>();
-    t->AddComponent<GameDataController>();
-    t->AddComponent<FBManager>();
+    t->AttachComponent<GameManager>();
+    t->AttachComponent<GameData>();
+    t->AttachComponent<GameDataController>();
+    t->AttachComponent<FBManager>();
     return t;
 }
 }  // namespace
@@ -293,11 +293,11 @@ TEST_F(StartUpTest, HomeStartUpMakesOneGameManagerAndNamesThePlayer) {
     int gameStarts = 0;
     auto makeHome = [&] {
         auto* home = eng::GameObject::Create("Main");
-        home->SetActive(false);
-        auto* main = home->AddComponent<Main>();
+        home->SetActivation(false);
+        auto* main = home->AttachComponent<Main>();
         main->gameManagerPrefab.root = templ;
-        main->onGameStart.AddListener([&] { ++gameStarts; });
-        home->SetActive(true);
+        main->onGameStart.Subscribe([&] { ++gameStarts; });
+        home->SetActivation(true);
         return main;
     };
     Main* main = makeHome();
@@ -318,7 +318,7 @@ TEST_F(StartUpTest, HomeStartUpMakesOneGameManagerAndNamesThePlayer) {
     ASSERT_TRUE(runtime.RunUntil([&] { return main->StartUpFinished(); }, 5.0));
     EXPECT_EQ(GameManager::instance, first);
     EXPECT_EQ(GameData::instance->cash, 1);
-    EXPECT_EQ(eng::FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_EQ(eng::FindAllOfType<GameManager>().size(), 1u);
     EXPECT_EQ(gameStarts, 2);
 }
 
@@ -328,11 +328,11 @@ TEST_F(StartUpTest, NicknamesShorterThanSixUtf16UnitsAreRefused) {
     auto templ = GameManagerTemplate();
     eng::Instantiate(templ.get());
     auto* home = eng::GameObject::Create("Main");
-    auto* main = home->AddComponent<Main>();
-    auto* field = eng::GameObject::Create("Nick")->AddComponent<eng::ui::InputField>();
+    auto* main = home->AttachComponent<Main>();
+    auto* field = eng::GameObject::Create("Nick")->AttachComponent<eng::ui::InputField>();
     main->inputNickname = field;
     int changes = 0;
-    field->onValueChanged.AddListener([&](std::string) { ++changes; });
+    field->onValueChanged.Subscribe([&](std::string) { ++changes; });
     struct Case {
         const char* name;  // bytes / code points / UTF-16 units
         bool accepted;
@@ -351,7 +351,7 @@ TEST_F(StartUpTest, NicknamesShorterThanSixUtf16UnitsAreRefused) {
         GameData::instance->user_nickname = "Saved1";
         std::filesystem::remove(dir / "gamedata.json");
         changes = 0;
-        field->SetTextWithoutNotify(c.name);
+        field->SetTextQuietly(c.name);
         main->SetNickname(c.name);
         EXPECT_EQ(GameData::instance->user_nickname, c.accepted ? c.name : "Saved1") << c.name;
         EXPECT_EQ(field->text, c.accepted ? c.name : "Saved1") << c.name;

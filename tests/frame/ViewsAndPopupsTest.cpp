@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 namespace offroad {
 namespace {
@@ -22,8 +22,8 @@ struct Views {
     UIMenuView* Add(const std::string& id, bool shown = false) {
         auto* go = eng::GameObject::Create("View-" + id);
         auto* holder = eng::GameObject::Create("Content", go->transform());
-        holder->SetActive(shown);
-        auto* v = go->AddComponent<UIMenuView>();
+        holder->SetActivation(shown);
+        auto* v = go->AttachComponent<UIMenuView>();
         v->menu_id = id;
         v->isShown = shown;
         v->content_holder = holder;
@@ -39,11 +39,11 @@ struct ActiveWatch : eng::Component {
     void OnDisable() override { ++disables; }
 };
 
-bool Visible(UIMenuView* v) { return v->content_holder->activeSelf(); }
+bool Visible(UIMenuView* v) { return v->content_holder->LocallyActive(); }
 
 Views MakeViews(eng::HeadlessRuntime& rt, std::vector<UIMenuView*>& out, std::vector<std::string> ids) {
     Views s;
-    s.manager = eng::GameObject::Create("Views")->AddComponent<UIViewsManager>();
+    s.manager = eng::GameObject::Create("Views")->AttachComponent<UIViewsManager>();
     for (const auto& id : ids) out.push_back(s.Add(id));
     rt.Step();  // the views start and join the manager
     return s;
@@ -77,7 +77,7 @@ TEST(UIViewsManagerTest, ShowingTheCurrentViewAgainMakesItAlsoThePreviousOne) {
     Views s = MakeViews(rt, v, {"garage"});
     s.manager->ShowMenuView("garage");
     // Hidden and shown again: the holder goes off and on once.
-    auto* watch = v[0]->content_holder->AddComponent<ActiveWatch>();
+    auto* watch = v[0]->content_holder->AttachComponent<ActiveWatch>();
     s.manager->ShowMenuView("garage");
     EXPECT_EQ(watch->disables, 1);
     EXPECT_EQ(watch->enables, 2);  // its own first enable, then the re-show
@@ -123,14 +123,14 @@ TEST(UIViewsManagerTest, HideAllShownLeavesAnUnmarkedVisibleView) {
     eng::HeadlessRuntime rt;
     std::vector<UIMenuView*> v;
     Views s = MakeViews(rt, v, {"a", "b"});
-    v[0]->content_holder->SetActive(true);  // active in the scene but not marked shown
+    v[0]->content_holder->SetActivation(true);  // active in the scene but not marked shown
     v[1]->Show();
     s.manager->ShowMenuView("a");
     s.manager->HideAllShown();
     EXPECT_FALSE(Visible(v[1]));
     EXPECT_FALSE(Visible(v[0]));  // shown through the manager, so marked
     v[0]->isShown = false;
-    v[0]->content_holder->SetActive(true);
+    v[0]->content_holder->SetActivation(true);
     s.manager->HideAllShown();
     EXPECT_TRUE(Visible(v[0]));
     EXPECT_EQ(s.manager->currentView.Get(), v[0]);
@@ -161,25 +161,25 @@ TEST(UIViewsManagerTest, ViewsThatNeverStartedAreUnknownAndDestroyedOnesAreSkipp
 
 struct FadeScene {
     UIViewsManager* manager = nullptr;
-    eng::ui::CanvasGroup* overlay = nullptr;
+    eng::ui::ElementGroup* overlay = nullptr;
     UIMenuView* view = nullptr;
 };
 
 FadeScene MakeFade(eng::HeadlessRuntime& rt, bool withOverlay) {
     FadeScene f;
-    f.manager = eng::GameObject::Create("Views")->AddComponent<UIViewsManager>();
+    f.manager = eng::GameObject::Create("Views")->AttachComponent<UIViewsManager>();
     if (withOverlay) {
         auto* go = eng::GameObject::Create("Fade");
-        f.overlay = go->AddComponent<eng::ui::CanvasGroup>();
+        f.overlay = go->AttachComponent<eng::ui::ElementGroup>();
         f.overlay->alpha = 0.0f;
-        go->SetActive(false);
+        go->SetActivation(false);
         f.manager->fade = f.overlay;
     }
     auto* vgo = eng::GameObject::Create("View");
-    f.view = vgo->AddComponent<UIMenuView>();
+    f.view = vgo->AttachComponent<UIMenuView>();
     f.view->menu_id = "workshop";
     f.view->content_holder = eng::GameObject::Create("Content", vgo->transform());
-    f.view->content_holder->SetActive(false);
+    f.view->content_holder->SetActivation(false);
     rt.Step();
     return f;
 }
@@ -195,8 +195,8 @@ TEST(UIViewsManagerTest, FadeCallbacksRunAtPointTwoAndPointSixSeconds) {
             fadeInAt = eng::Time::time;
             alphaAtFadeIn = f.overlay->alpha;
         }, [&] { fadeOutAt = eng::Time::time; });
-        EXPECT_TRUE(f.view->content_holder->activeSelf());  // visible before any fade
-        EXPECT_TRUE(f.overlay->gameObject->activeSelf());
+        EXPECT_TRUE(f.view->content_holder->LocallyActive());  // visible before any fade
+        EXPECT_TRUE(f.overlay->gameObject->LocallyActive());
         rt.RunFor(1.0);
         const double tol = frame + 1e-4;
         EXPECT_GE(fadeInAt - start, 0.2 - 1e-4) << frame;
@@ -205,7 +205,7 @@ TEST(UIViewsManagerTest, FadeCallbacksRunAtPointTwoAndPointSixSeconds) {
         EXPECT_GE(fadeOutAt - fadeInAt, 0.4 - 1e-4) << frame;
         EXPECT_LE(fadeOutAt - fadeInAt, 0.4 + tol) << frame;
         EXPECT_FLOAT_EQ(f.overlay->alpha, 0.0f);
-        EXPECT_TRUE(f.overlay->gameObject->activeSelf());  // stays active at opacity 0
+        EXPECT_TRUE(f.overlay->gameObject->LocallyActive());  // stays active at opacity 0
     }
 }
 
@@ -225,7 +225,7 @@ TEST(UIViewsManagerTest, FadeWithoutOverlayShowsAtOnceAndRunsNoCallback) {
     FadeScene f = MakeFade(rt, false);
     int calls = 0;
     f.manager->ShowMenuView("workshop", true, [&] { ++calls; }, [&] { ++calls; });
-    EXPECT_TRUE(f.view->content_holder->activeSelf());
+    EXPECT_TRUE(f.view->content_holder->LocallyActive());
     rt.RunFor(1.0);
     EXPECT_EQ(calls, 0);
 }
@@ -237,7 +237,7 @@ TEST(UIViewsManagerTest, NonFadingSwitchRunsNoCallbackEvenWithOverlay) {
     f.manager->ShowMenuView("workshop", false, [&] { ++calls; }, [&] { ++calls; });
     rt.RunFor(1.0);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(f.overlay->gameObject->activeSelf());
+    EXPECT_FALSE(f.overlay->gameObject->LocallyActive());
 }
 
 TEST(UIViewsManagerTest, OverlappingFadesEachRunTheirCallbacks) {
@@ -254,38 +254,38 @@ TEST(UIViewsManagerTest, OverlappingFadesEachRunTheirCallbacks) {
 TEST(UIViewsManagerTest, FadeRoutinesEndOnceTheFadeIsComplete) {
     eng::HeadlessRuntime rt(0.02);
     FadeScene f = MakeFade(rt, true);
-    f.overlay->gameObject->SetActive(true);
+    f.overlay->gameObject->SetActivation(true);
     bool done = false;
     double endedAt = 0;
     struct Waiter : eng::Component {
         ENG_COMPONENT(Waiter)
     };
-    auto* w = eng::GameObject::Create("W")->AddComponent<Waiter>();
+    auto* w = eng::GameObject::Create("W")->AttachComponent<Waiter>();
     const double start = eng::Time::time;
     auto routine = [](UIViewsManager* m, bool* d, double* at) -> eng::Routine {
         co_await m->FadeIn(0.5f);
         *d = true;
         *at = eng::Time::time;
     };
-    w->StartCoroutine(routine(f.manager, &done, &endedAt));
+    w->StartRoutine(routine(f.manager, &done, &endedAt));
     rt.RunFor(0.3);
     EXPECT_FALSE(done);
     rt.RunFor(0.5);
     EXPECT_TRUE(done);
     EXPECT_NEAR(endedAt - start, 0.5, 0.03);
     EXPECT_FLOAT_EQ(f.overlay->alpha, 1.0f);
-    f.overlay->gameObject->SetActive(false);
-    w->StartCoroutine(f.manager->FadeOut(0.2f));
+    f.overlay->gameObject->SetActivation(false);
+    w->StartRoutine(f.manager->FadeOut(0.2f));
     rt.RunFor(0.5);
     EXPECT_FLOAT_EQ(f.overlay->alpha, 0.0f);  // tweened although inactive; never activated
-    EXPECT_FALSE(f.overlay->gameObject->activeSelf());
+    EXPECT_FALSE(f.overlay->gameObject->LocallyActive());
 }
 
 TEST(UIViewsManagerTest, ButtonBoundInDataSwitchesView) {
     eng::HeadlessRuntime rt;
     std::vector<UIMenuView*> v;
     Views s = MakeViews(rt, v, {"game-mode"});
-    auto* button = eng::GameObject::Create("Play")->AddComponent<eng::ui::Button>();
+    auto* button = eng::GameObject::Create("Play")->AttachComponent<eng::ui::Button>();
     eng::PersistentCall call;
     call.target = s.manager->gameObject;
     call.componentType = "UIViewsManager";
@@ -303,13 +303,13 @@ struct Popups {
 
 Popups MakePopups(eng::HeadlessRuntime& rt, std::vector<std::string> ids) {
     Popups p;
-    p.manager = eng::GameObject::Create("Popups")->AddComponent<UIPopupsManager>();
+    p.manager = eng::GameObject::Create("Popups")->AttachComponent<UIPopupsManager>();
     for (const auto& id : ids) {
         auto* go = eng::GameObject::Create("Popup-" + id);
-        auto* popup = go->AddComponent<UIPopupView>();
+        auto* popup = go->AttachComponent<UIPopupView>();
         popup->id = id;
         popup->content_holder = eng::GameObject::Create("Content", go->transform());
-        popup->content_holder->SetActive(false);
+        popup->content_holder->SetActivation(false);
         p.list.push_back(popup);
     }
     rt.Step();
@@ -324,12 +324,12 @@ TEST(UIPopupsManagerTest, OnePopupAtATimeAndHideById) {
     EXPECT_TRUE(p.list[0]->isShown);
     EXPECT_FALSE(p.list[2]->isShown);  // first match only
     p.manager->ShowPopup("buy-garage-slots");
-    EXPECT_FALSE(p.list[0]->content_holder->activeSelf());
-    EXPECT_TRUE(p.list[1]->content_holder->activeSelf());
+    EXPECT_FALSE(p.list[0]->content_holder->LocallyActive());
+    EXPECT_TRUE(p.list[1]->content_holder->LocallyActive());
     p.manager->HidePopup("sell-vehicle");  // not shown: hidden anyway, others untouched
     EXPECT_TRUE(p.list[1]->isShown);
     p.manager->HidePopup("buy-garage-slots");
-    EXPECT_FALSE(p.list[1]->content_holder->activeSelf());
+    EXPECT_FALSE(p.list[1]->content_holder->LocallyActive());
 }
 
 TEST(UIPopupsManagerTest, UnknownIdHidesAllAndShowsNothing) {

@@ -21,7 +21,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -41,17 +41,17 @@ struct SliderScene {
 
 void MakeSlider(eng::HeadlessRuntime& rt, SliderScene& s, float min, float max, float value) {
     auto* go = eng::GameObject::Create("Slider");
-    s.slider = go->AddComponent<CustomSlider>();
+    s.slider = go->AttachComponent<CustomSlider>();
     s.slider->minValue = min;
     s.slider->maxValue = max;
     s.slider->value = value;
-    s.valueLabel = eng::GameObject::Create("Value", go->transform())->AddComponent<eng::ui::Text>();
+    s.valueLabel = eng::GameObject::Create("Value", go->transform())->AttachComponent<eng::ui::Text>();
     s.slider->uiLabelValue = s.valueLabel;
-    s.slider->OnValueChanged.AddListener([&s](CustomSlider* c) {
+    s.slider->OnValueChanged.Subscribe([&s](CustomSlider* c) {
         EXPECT_EQ(c, s.slider);
         ++s.changed;
     });
-    s.slider->OnTouchUp.AddListener([&s](CustomSlider*) { ++s.touchUps; });
+    s.slider->OnTouchUp.Subscribe([&s](CustomSlider*) { ++s.touchUps; });
     rt.Step();
 }
 
@@ -114,7 +114,7 @@ TEST(CustomSliderTest, ValueChangeRefreshesLabelThenRaisesEvent) {
     SliderScene s;
     MakeSlider(rt, s, 0, 50, 12.5f);
     std::string labelSeen;
-    s.slider->OnValueChanged.AddListener([&](CustomSlider*) { labelSeen = s.valueLabel->text; });
+    s.slider->OnValueChanged.Subscribe([&](CustomSlider*) { labelSeen = s.valueLabel->text; });
     s.slider->OnClickIncrease();
     EXPECT_EQ(s.changed, 1);
     EXPECT_EQ(s.touchUps, 1);
@@ -131,26 +131,26 @@ TEST(CustomSliderTest, ValueChangeRefreshesLabelThenRaisesEvent) {
 
 struct SwitchScene {
     UISwitchControl* control = nullptr;
-    std::vector<eng::ui::CanvasGroup*> groups;
+    std::vector<eng::ui::ElementGroup*> groups;
     std::vector<std::string> raised;
 };
 
 void MakeSwitch(SwitchScene& s, std::vector<std::string> names, bool scale) {
     auto* go = eng::GameObject::Create("Switch");
-    go->SetActive(false);
+    go->SetActivation(false);
     auto* holder = eng::GameObject::Create("states", go->transform());
     for (const auto& n : names) {
         auto* st = eng::GameObject::Create(n, holder->transform());
-        s.groups.push_back(st->AddComponent<eng::ui::CanvasGroup>());
+        s.groups.push_back(st->AttachComponent<eng::ui::ElementGroup>());
         eng::GameObject::Create("select", st->transform());
     }
-    s.control = go->AddComponent<UISwitchControl>();
+    s.control = go->AttachComponent<UISwitchControl>();
     s.control->scaleSwitchSelected = scale;
-    s.control->onSwitchEvent.AddListener([&s](std::string name) { s.raised.push_back(name); });
-    go->SetActive(true);
+    s.control->onSwitchEvent.Subscribe([&s](std::string name) { s.raised.push_back(name); });
+    go->SetActivation(true);
 }
 
-bool SelectShown(eng::ui::CanvasGroup* g) { return g->transform()->Find("select")->gameObject->activeSelf(); }
+bool SelectShown(eng::ui::ElementGroup* g) { return g->transform()->Find("select")->gameObject->LocallyActive(); }
 
 TEST(UISwitchControlTest, StatesComeFromTheStatesChildInOrder) {
     eng::HeadlessRuntime rt;
@@ -207,48 +207,48 @@ TEST(UISwitchControlTest, IndexOutsideTheStatesIsLoggedAndChangesNothing) {
 TEST(ToggleCustomTest, RaisesItselfOnEveryChange) {
     eng::HeadlessRuntime rt;
     auto* go = eng::GameObject::Create("Toggle");
-    go->AddComponent<eng::ui::Image>();
-    auto* t = go->AddComponent<ToggleCustom>();
-    auto* bg = go->AddComponent<ToggleBackgroundColor>();
+    go->AttachComponent<eng::ui::Image>();
+    auto* t = go->AttachComponent<ToggleCustom>();
+    auto* bg = go->AttachComponent<ToggleBackgroundColor>();
     bg->normalColor = eng::Color(0.2f, 0.2f, 0.2f);
     bg->toggledColor = eng::Color(1, 0.5f, 0);
     std::vector<ToggleCustom*> seen;
-    t->onToggleChanged.AddListener([&](ToggleCustom* c) { seen.push_back(c); });
+    t->onToggleChanged.Subscribe([&](ToggleCustom* c) { seen.push_back(c); });
     rt.Step();
     t->SetIsOn(false);
-    EXPECT_EQ(go->GetComponent<eng::ui::Image>()->color, eng::Color(0.2f, 0.2f, 0.2f));
+    EXPECT_EQ(go->FindComponent<eng::ui::Image>()->color, eng::Color(0.2f, 0.2f, 0.2f));
     t->SetIsOn(true);
-    EXPECT_EQ(go->GetComponent<eng::ui::Image>()->color, eng::Color(1, 0.5f, 0));
+    EXPECT_EQ(go->FindComponent<eng::ui::Image>()->color, eng::Color(1, 0.5f, 0));
     t->SetIsOn(true);
     EXPECT_EQ(seen, (std::vector<ToggleCustom*>{t, t}));
     eng::Destroy(bg);
     rt.Step();
     t->SetIsOn(false);  // the colouring went with its component
-    EXPECT_EQ(go->GetComponent<eng::ui::Image>()->color, eng::Color(1, 0.5f, 0));
+    EXPECT_EQ(go->FindComponent<eng::ui::Image>()->color, eng::Color(1, 0.5f, 0));
 }
 
 TEST(UIScrollResetTest, RestoresTheScrollbarAtTheEndOfTheEnablingFrame) {
     eng::HeadlessRuntime rt;
     auto* go = eng::GameObject::Create("Bar");
-    go->SetActive(false);
-    auto* bar = go->AddComponent<eng::ui::Scrollbar>();
-    auto* reset = go->AddComponent<UIScrollReset>();
+    go->SetActivation(false);
+    auto* bar = go->AttachComponent<eng::ui::Scrollbar>();
+    auto* reset = go->AttachComponent<UIScrollReset>();
     reset->restPosOnEnable = true;
     reset->resetValue = 1;
     bar->value = 0.3f;
-    go->SetActive(true);
+    go->SetActivation(true);
     EXPECT_FLOAT_EQ(bar->value, 0.3f);  // not at once
     rt.Step();
     EXPECT_FLOAT_EQ(bar->value, 1.0f);
     bar->SetValue(0.4f);
-    go->SetActive(false);
-    go->SetActive(true);
+    go->SetActivation(false);
+    go->SetActivation(true);
     rt.Step();
     EXPECT_FLOAT_EQ(bar->value, 1.0f);
     reset->restPosOnEnable = false;
     bar->SetValue(0.4f);
-    go->SetActive(false);
-    go->SetActive(true);
+    go->SetActivation(false);
+    go->SetActivation(true);
     rt.Step();
     EXPECT_FLOAT_EQ(bar->value, 0.4f);
 }
@@ -257,27 +257,27 @@ TEST(TweenControlTest, LogsAndRestartsTheAnimationOnEveryEnable) {
     eng::HeadlessRuntime rt;
     eng::LogCapture log;
     auto* go = eng::GameObject::Create("Banner");
-    go->SetActive(false);
-    auto* group = go->AddComponent<eng::ui::CanvasGroup>();
-    auto* anim = go->AddComponent<eng::ui::TweenAnimation>();
+    go->SetActivation(false);
+    auto* group = go->AttachComponent<eng::ui::ElementGroup>();
+    auto* anim = go->AttachComponent<eng::ui::TweenAnimation>();
     anim->autoPlay = false;
     anim->from = eng::Vector4(0.0f);
     anim->to = eng::Vector4(1.0f);
     anim->duration = 0.5f;
-    auto* control = go->AddComponent<TweenControl>();
-    go->SetActive(true);
+    auto* control = go->AttachComponent<TweenControl>();
+    go->SetActivation(true);
     EXPECT_EQ(control->tweenAnimation.Get(), anim);
     EXPECT_EQ(anim->PlayCount(), 1);
     rt.RunFor(1.0);
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-    go->SetActive(false);
-    go->SetActive(true);
+    go->SetActivation(false);
+    go->SetActivation(true);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);  // from the beginning
     EXPECT_EQ(anim->PlayCount(), 2);
     EXPECT_EQ(log.Count(eng::LogLevel::Info), 2u);
     control->playOnEnable = false;
-    go->SetActive(false);
-    go->SetActive(true);
+    go->SetActivation(false);
+    go->SetActivation(true);
     EXPECT_EQ(anim->PlayCount(), 2);
     EXPECT_EQ(log.Count(eng::LogLevel::Info), 3u);
 }
@@ -295,8 +295,8 @@ eng::ui::RectTransform* Rect(const std::string& name, eng::Transform* parent, fl
     auto* rt = eng::ui::AddRectTransform(go);
     rt->anchorMin = rt->anchorMax = eng::Vector2(0.0f);
     rt->pivot = eng::Vector2(0.0f);
-    rt->anchoredPosition = {x, y};
-    rt->sizeDelta = {w, h};
+    rt->anchorOffset = {x, y};
+    rt->sizeOverAnchors = {w, h};
     return rt;
 }
 
@@ -304,11 +304,11 @@ ScrollScene MakeScroll(float contentHeight, bool withViewport) {
     ScrollScene s;
     auto* canvasGo = eng::GameObject::Create("Canvas");
     eng::ui::AddRectTransform(canvasGo);
-    auto* canvas = canvasGo->AddComponent<eng::ui::Canvas>();
-    canvas->referenceResolution = canvas->screenSizeOverride = {1920, 1080};
+    auto* canvas = canvasGo->AttachComponent<eng::ui::Canvas>();
+    canvas->designSize = canvas->screenSizeOverride = {1920, 1080};
     canvas->Refresh();
     auto* root = Rect("Scroll", canvasGo->transform(), 100, 100, 300, 400);
-    s.scroll = root->gameObject->AddComponent<eng::ui::ScrollRect>();
+    s.scroll = root->gameObject->AttachComponent<eng::ui::ScrollRect>();
     s.view = withViewport ? Rect("Viewport", root, 0, 0, 300, 400) : root;
     if (withViewport) s.scroll->viewport = s.view;
     s.content = Rect("Content", s.view, 0, 400 - contentHeight, 300, contentHeight);  // top aligned
@@ -336,7 +336,7 @@ TEST(UIUtilityTest, NormalizeScrollDistanceDividesByTheHiddenLength) {
         EXPECT_FLOAT_EQ(UIUtility::NormalizeScrollDistance(s.scroll, 2, 5), 0.0f);  // flat content: 0 deep
     }
     ScrollScene wide = MakeScroll(1000, true);
-    wide.content->sizeDelta.x = 500;
+    wide.content->sizeOverAnchors.x = 500;
     EXPECT_FLOAT_EQ(UIUtility::NormalizeScrollDistance(wide.scroll, 0, 50), 0.25f);
     EXPECT_FLOAT_EQ(UIUtility::NormalizeScrollDistance(nullptr, 1, 50), 0.0f);
 }
@@ -349,25 +349,25 @@ TEST(UIUtilityTest, NormalizeScrollDistanceWithContentAsLargeAsTheViewIsZero) {
     EXPECT_FALSE(std::isnan(d));
     EXPECT_EQ(UIUtility::NormalizeScrollDistance(s.scroll, 0, 120), 0.0f);
     auto* row = Rect("Row", s.content, 0, 0, 300, 50);
-    const eng::Vector2 before = s.content->anchoredPosition;
+    const eng::Vector2 before = s.content->anchorOffset;
     UIUtility::ScrollToCeneter(s.scroll, row);  // nothing to scroll: stays put
-    EXPECT_EQ(s.content->anchoredPosition, before);
+    EXPECT_EQ(s.content->anchorOffset, before);
 }
 
 TEST(UIUtilityTest, ScrollToCenterBringsTheRowToTheMiddleWithinLimits) {
     eng::HeadlessRuntime rt;
     ScrollScene s = MakeScroll(1000, true);
-    EXPECT_FLOAT_EQ(s.scroll->verticalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(s.scroll->verticalScrollFraction(), 1.0f);
     auto* middle = Rect("Middle", s.content, 0, 450, 300, 100);  // content centre
     UIUtility::ScrollToCeneter(s.scroll, middle);
-    EXPECT_NEAR(s.scroll->verticalNormalizedPosition(), 0.5f, 1e-5f);
+    EXPECT_NEAR(s.scroll->verticalScrollFraction(), 0.5f, 1e-5f);
     EXPECT_NEAR(UIUtility::TransformBoundsTo(middle, s.view).center().y, 200.0f, 1e-3f);
     auto* top = Rect("Top", s.content, 0, 950, 300, 50);
     UIUtility::ScrollToCeneter(s.scroll, top);
-    EXPECT_FLOAT_EQ(s.scroll->verticalNormalizedPosition(), 1.0f);  // clamped
+    EXPECT_FLOAT_EQ(s.scroll->verticalScrollFraction(), 1.0f);  // clamped
     auto* bottom = Rect("Bottom", s.content, 0, 0, 300, 50);
     UIUtility::ScrollToCeneter(s.scroll, bottom);
-    EXPECT_NEAR(s.scroll->verticalNormalizedPosition(), 0.0f, 1e-6f);
+    EXPECT_NEAR(s.scroll->verticalScrollFraction(), 0.0f, 1e-6f);
 }
 
 // ---- item list ----
@@ -384,23 +384,23 @@ struct FakeItem : ElementItem {
 
 eng::GameObject* MakeRowTemplate() {
     auto* row = eng::GameObject::Create("RowTemplate");
-    row->SetActive(false);
+    row->SetActivation(false);
     eng::ui::AddRectTransform(row);
-    row->AddComponent<eng::ui::Image>();
-    row->AddComponent<eng::ui::Button>();
-    auto* e = row->AddComponent<ItemElement>();
-    e->elementName = eng::GameObject::Create("Name", row->transform())->AddComponent<eng::ui::Text>();
-    e->elementImage = eng::GameObject::Create("Picture", row->transform())->AddComponent<eng::ui::Image>();
+    row->AttachComponent<eng::ui::Image>();
+    row->AttachComponent<eng::ui::Button>();
+    auto* e = row->AttachComponent<ItemElement>();
+    e->elementName = eng::GameObject::Create("Name", row->transform())->AttachComponent<eng::ui::Text>();
+    e->elementImage = eng::GameObject::Create("Picture", row->transform())->AttachComponent<eng::ui::Image>();
     e->lockPanel = eng::GameObject::Create("Lock", row->transform());
     e->selectCorner = eng::GameObject::Create("Corner", row->transform());
     e->scaleSelected = eng::Vector3(1.1f);
     auto* label = eng::GameObject::Create("label", row->transform());
-    label->AddComponent<eng::ui::Text>();
+    label->AttachComponent<eng::ui::Text>();
     auto* p1 = eng::GameObject::Create("price-1", row->transform());
-    eng::GameObject::Create("Text", p1->transform())->AddComponent<eng::ui::Text>();
+    eng::GameObject::Create("Text", p1->transform())->AttachComponent<eng::ui::Text>();
     auto* p2 = eng::GameObject::Create("price-2", row->transform());
-    eng::GameObject::Create("Text", p2->transform())->AddComponent<eng::ui::Text>();
-    row->AddComponent<CartItemElement>();
+    eng::GameObject::Create("Text", p2->transform())->AttachComponent<eng::ui::Text>();
+    row->AttachComponent<CartItemElement>();
     return row;
 }
 
@@ -414,11 +414,11 @@ ListScene MakeList() {
     ListScene s;
     auto* go = eng::GameObject::Create("List");
     eng::ui::AddRectTransform(go);
-    s.list = go->AddComponent<ElementListManager>();
+    s.list = go->AttachComponent<ElementListManager>();
     s.list->contentPanel = eng::ui::AddRectTransform(eng::GameObject::Create("Content", go->transform()));
     s.templ = MakeRowTemplate();
-    s.templ->SetActive(true);
-    s.templ->SetActive(false);
+    s.templ->SetActivation(true);
+    s.templ->SetActivation(false);
     return s;
 }
 
@@ -433,13 +433,13 @@ TEST(ElementListManagerTest, RowsShowTheirItemAndTheFirstSelectedBecomesCurrent)
     ItemElement* rb = s.list->AddElement(s.templ, b, false, true);
     ItemElement* rc = s.list->AddElement(s.templ, std::make_shared<FakeItem>("rim-c", "Rim C", 5), true, true);
     ASSERT_TRUE(ra && rb && rc);
-    ra->gameObject->SetActive(true);
+    ra->gameObject->SetActivation(true);
     EXPECT_EQ(ra->transform()->parent(), s.list->contentPanel.Get());
     EXPECT_EQ(ra->elementName->text, "Rim A");
     EXPECT_EQ(ra->elementImage->sprite, "pic-rim-a");
-    EXPECT_FALSE(ra->lockPanel->activeSelf());
-    EXPECT_TRUE(rb->lockPanel->activeSelf());
-    EXPECT_TRUE(rb->selectCorner->activeSelf());
+    EXPECT_FALSE(ra->lockPanel->LocallyActive());
+    EXPECT_TRUE(rb->lockPanel->LocallyActive());
+    EXPECT_TRUE(rb->selectCorner->LocallyActive());
     EXPECT_EQ(rb->transform()->localScale(), eng::Vector3(1.1f));
     EXPECT_EQ(s.list->currentElement.Get(), rb);
     EXPECT_EQ(s.list->GetItemElement("rim-a"), ra);
@@ -453,11 +453,11 @@ TEST(ElementListManagerTest, RowClickReportsFormerAndNewAndLockedRowsIgnoreClick
     ListScene s = MakeList();
     ItemElement* ra = s.list->AddElement(s.templ, std::make_shared<FakeItem>("a", "A", 1), true, true);
     ItemElement* rb = s.list->AddElement(s.templ, std::make_shared<FakeItem>("b", "B", 1), true, false);
-    ra->gameObject->SetActive(true);  // copies of an inactive template
-    rb->gameObject->SetActive(true);
+    ra->gameObject->SetActivation(true);  // copies of an inactive template
+    rb->gameObject->SetActivation(true);
     std::vector<std::string> log;
-    s.list->onElementClick.AddListener([&](ItemElement* e) { log.push_back("click " + e->item->ElementNameId()); });
-    s.list->onElementClickTwo.AddListener([&](ItemElement* e, ItemElement* former, bool byUser) {
+    s.list->onElementClick.Subscribe([&](ItemElement* e) { log.push_back("click " + e->item->ElementNameId()); });
+    s.list->onElementClickTwo.Subscribe([&](ItemElement* e, ItemElement* former, bool byUser) {
         log.push_back("two " + e->item->ElementNameId() + " " + (former ? former->item->ElementNameId() : "-") +
                       (byUser ? " user" : ""));
     });
@@ -487,7 +487,7 @@ TEST(CartItemElementTest, ShowsNameAndCashPriceFromTheRow) {
     eng::HeadlessRuntime rt;
     ListScene s = MakeList();
     ItemElement* row = s.list->AddElement(s.templ, std::make_shared<FakeItem>("t", "Mud Tires", 12500), true, false);
-    auto* cart = row->GetComponent<CartItemElement>();
+    auto* cart = row->FindComponent<CartItemElement>();
     cart->Initialize(row);
     EXPECT_EQ(cart->displayName->text, "Mud Tires");
     EXPECT_EQ(cart->price_1->text, "$12500");
@@ -501,10 +501,10 @@ TEST(CartItemElementTest, TheRemoveButtonLeavesTheLineAndItsRow) {
     RegisterFrameUiTypes();
     ListScene s = MakeList();
     ItemElement* row = s.list->AddElement(s.templ, std::make_shared<FakeItem>("t", "Mud Tires", 12500), true, true);
-    row->gameObject->SetActive(true);
-    auto* cart = row->GetComponent<CartItemElement>();
+    row->gameObject->SetActivation(true);
+    auto* cart = row->FindComponent<CartItemElement>();
     cart->Initialize(row);
-    auto* button = eng::GameObject::Create("Remove", row->transform())->AddComponent<eng::ui::Button>();
+    auto* button = eng::GameObject::Create("Remove", row->transform())->AttachComponent<eng::ui::Button>();
     eng::PersistentCall call;
     call.target = row->gameObject;
     call.componentType = "CartItemElement";
@@ -516,7 +516,7 @@ TEST(CartItemElementTest, TheRemoveButtonLeavesTheLineAndItsRow) {
     rt.Step();
     rt.Step();
     ASSERT_NE(kept.Get(), nullptr) << "the row was destroyed";
-    EXPECT_TRUE(row->gameObject->activeInHierarchy());
+    EXPECT_TRUE(row->gameObject->ActiveInScene());
     EXPECT_EQ(s.list->GetItemElements(), std::vector<ItemElement*>{row});
     EXPECT_EQ(s.list->currentElement.Get(), row);
     EXPECT_TRUE(row->isSelected);

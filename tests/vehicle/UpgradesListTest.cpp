@@ -14,7 +14,7 @@ std::shared_ptr<T> Entry(const char* id, std::vector<std::string> mounts = {}) {
 
 TEST(UpgradesList, LookUpsFallBackOnlyWhereTheCatalogueSaysSo) {
     eng::HeadlessRuntime rt;
-    auto* list = eng::GameObject::Create("Upgrades")->AddComponent<UpgradesList>();
+    auto* list = eng::GameObject::Create("Upgrades")->AttachComponent<UpgradesList>();
     auto line = std::make_shared<VehicleUpgrades::Engine>();
     line->id = "v8";
     line->stages = {Entry<VehicleUpgrades::Engine::Stage>("stock"), Entry<VehicleUpgrades::Engine::Stage>("s1")};

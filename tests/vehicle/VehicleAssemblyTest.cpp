@@ -21,22 +21,22 @@ struct StanceRig {
     explicit StanceRig(int n) {
         test::RegisterAllTypes();
         eng::GameObject* root = eng::GameObject::Create("Rig");
-        auto* rb = root->AddComponent<eng::Rigidbody>();
-        rb->isKinematic = true;
+        auto* rb = root->AttachComponent<eng::Rigidbody>();
+        rb->kinematicBody = true;
         rb->mass = 1000.0f;
-        rb->SetCenterOfMass(eng::Vector3(0, 0.5f, 0));
-        eng::GameObject::Create("Body", root->transform())->AddComponent<eng::BoxCollider>()->size = eng::Vector3(1, 0.5f, 2);
-        auto* vc = root->AddComponent<eng::VehicleController>();
+        rb->SetMassCentre(eng::Vector3(0, 0.5f, 0));
+        eng::GameObject::Create("Body", root->transform())->AttachComponent<eng::BoxCollider>()->size = eng::Vector3(1, 0.5f, 2);
+        auto* vc = root->AttachComponent<eng::VehicleController>();
         for (int i = 0; i < n; ++i) {
             eng::GameObject* w = eng::GameObject::Create("W" + std::to_string(i), root->transform());
-            auto* wc = w->AddComponent<eng::WheelController>();
+            auto* wc = w->AttachComponent<eng::WheelController>();
             wc->settings.side = i % 2 ? eng::WheelSide::Right : eng::WheelSide::Left;
             wc->settings.springMaxLength = 0.3f;
             wc->visual = eng::GameObject::Create("Visual", w->transform())->transform();
             wheels.push_back(w);
         }
         (void)vc;
-        v = root->AddComponent<VehicleMain>();
+        v = root->AttachComponent<VehicleMain>();
         rt.RunFor(0.1);  // the controller's simulation exists from the first physics step
     }
     // Puts every wheel's visual at height y, the right ones at x and the left ones at -x.
@@ -63,16 +63,16 @@ TEST_P(StanceFixUp, LowersTheCentreOfMassWithTheWheelsAndMeasuresTheWidth) {
     ASSERT_NE(vc, nullptr);
     ASSERT_EQ(static_cast<int>(vc->Wheels().size()), c.wheels);
     rig.v->initDistWheelsToBaseY = c.init;
-    rig.v->initCenterOfMass = eng::Vector3(0, 0.5f, 0);
+    rig.v->initMassCentre = eng::Vector3(0, 0.5f, 0);
     vc->SetDimensions(eng::Vector3(7, 1, 3));
-    const eng::Vector3 comBefore = vc->CenterOfMass();
+    const eng::Vector3 comBefore = vc->MassCentre();
     rig.Place(0.8f, c.wheelY);
     VehicleAssemblyManager::FixStance(*rig.v);
-    const eng::Vector3 com = vc->CenterOfMass();
+    const eng::Vector3 com = vc->MassCentre();
     EXPECT_TRUE(std::isfinite(com.y));
     if (std::isnan(c.expectComY)) EXPECT_NEAR(com.y, comBefore.y, 1e-5f);
     else EXPECT_NEAR(com.y, c.expectComY, 1e-4f);
-    EXPECT_NEAR(rig.v->rb->centerOfMass().y, com.y, 1e-4f);
+    EXPECT_NEAR(rig.v->rb->massCentre().y, com.y, 1e-4f);
     const float width = vc->Dimensions().x;
     EXPECT_TRUE(std::isfinite(width));
     EXPECT_NEAR(width, std::isnan(c.expectWidth) ? 7.0f : c.expectWidth, 1e-4f);
@@ -182,11 +182,11 @@ TEST(VehicleAssembly, OwnedPartsStayOffTheFirstInstalledRecordWinsAndOnlyTheTopL
 TEST(VehicleAssembly, DuplicatedCategoryIdsAreLoggedOncePerEntry) {
     VehicleWorld world;
     eng::GameObject* root = eng::GameObject::Create("Parts");
-    root->SetActive(false);
+    root->SetActivation(false);
     for (const char* name : {"Snorkel", "snorkel", "winch"})
-        eng::GameObject::Create(name, root->transform())->AddComponent<VehiclePartsCategory>();
-    auto* assembly = root->AddComponent<VehicleAssemblyManager>();
-    root->SetActive(true);
+        eng::GameObject::Create(name, root->transform())->AttachComponent<VehiclePartsCategory>();
+    auto* assembly = root->AttachComponent<VehicleAssemblyManager>();
+    root->SetActivation(true);
     assembly->Initialize();
     eng::LogCapture log;
     world.rt.Step();
@@ -226,7 +226,7 @@ namespace {
 
 TEST(VehicleAssemblyHandler, MovesOnlyTheDriveShaftsWhosePairIsSet) {
     eng::HeadlessRuntime rt;
-    auto* h = eng::GameObject::Create("Handler")->AddComponent<VehicleAssemblyHandler>();
+    auto* h = eng::GameObject::Create("Handler")->AttachComponent<VehicleAssemblyHandler>();
     auto at = [](const char* name, eng::Vector3 p) {
         eng::GameObject* o = eng::GameObject::Create(name);
         o->transform()->SetPosition(p);

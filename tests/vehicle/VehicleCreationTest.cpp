@@ -26,7 +26,7 @@ TEST_P(EveryCatalogueVehicle, IsCreatedFromItsDefaultRecordAndSettlesOnFlatGroun
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(world.last->callbacks, 1);
     EXPECT_EQ(world.last->called, v);
-    EXPECT_FALSE(v->rb->isKinematic);
+    EXPECT_FALSE(v->rb->kinematicBody);
     // The default bumpers are on.
     EXPECT_GE(v->parts.size(), 2u);
     world.rt.RunFor(4.0);
@@ -80,10 +80,10 @@ TEST(VehicleCreation, ASceneChangeDuringCreationLeavesNoVehicleAndRunsNoCallback
         EXPECT_EQ(c->task.Result(), nullptr) << framesBefore;
         EXPECT_EQ(c->callbacks, 0) << framesBefore;
         world.rt.Frames(3);
-        EXPECT_EQ(eng::FindObjectOfType<VehicleMain>(true), nullptr) << framesBefore;
-        EXPECT_EQ(eng::FindObjectOfType<VehiclePart>(true), nullptr) << framesBefore;
+        EXPECT_EQ(eng::FindFirstOfType<VehicleMain>(true), nullptr) << framesBefore;
+        EXPECT_EQ(eng::FindFirstOfType<VehiclePart>(true), nullptr) << framesBefore;
         // The next round needs a manager in the new scene.
-        world.manager = eng::GameObject::Create("Vehicles")->AddComponent<VehiclesManager>();
+        world.manager = eng::GameObject::Create("Vehicles")->AttachComponent<VehiclesManager>();
         test::MakeGround();
     }
 }
@@ -92,13 +92,13 @@ TEST(VehicleCreation, AVehicleDestroyedMidAssemblyEndsTheCreationWithNothing) {
     VehicleWorld world;
     auto item = world.Item("scout_4x4");
     auto c = world.Start(item, VehicleWorld::CopyOfDefault(*item));
-    ASSERT_TRUE(world.rt.RunUntil([] { return eng::FindObjectOfType<VehicleMain>(true) != nullptr; }, 5.0));
-    eng::Destroy(eng::FindObjectOfType<VehicleMain>(true)->gameObject);
+    ASSERT_TRUE(world.rt.RunUntil([] { return eng::FindFirstOfType<VehicleMain>(true) != nullptr; }, 5.0));
+    eng::Destroy(eng::FindFirstOfType<VehicleMain>(true)->gameObject);
     ASSERT_TRUE(world.rt.RunUntil([&] { return c->task.IsCompleted(); }, 5.0));
     EXPECT_EQ(c->task.Result(), nullptr);
     EXPECT_EQ(c->callbacks, 0);
     world.rt.Frames(2);
-    EXPECT_EQ(eng::FindObjectOfType<VehiclePart>(true), nullptr);
+    EXPECT_EQ(eng::FindFirstOfType<VehiclePart>(true), nullptr);
 }
 
 struct BadRecord {
@@ -120,7 +120,7 @@ TEST_P(RefusedRecords, AreRefusedWithAClearErrorNoVehicleAndTheRecordUntouched) 
     ASSERT_TRUE(world.rt.RunUntil([&] { return c->task.IsCompleted(); }, 5.0));
     EXPECT_EQ(c->task.Result(), nullptr);
     EXPECT_EQ(c->callbacks, 0);
-    EXPECT_EQ(eng::FindObjectOfType<VehicleMain>(true), nullptr);
+    EXPECT_EQ(eng::FindFirstOfType<VehicleMain>(true), nullptr);
     EXPECT_EQ(eng::Json::Write(*record), before);
     EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, GetParam().mentions)) << "no error naming " << GetParam().mentions;
 }

@@ -39,7 +39,7 @@ inline eng::GameObject* MakeGround() {
     hf->heights.assign(static_cast<size_t>(hf->samplesX * hf->samplesZ), 0.0f);
     eng::GameObject* go = eng::GameObject::Create("Ground");
     go->transform()->SetLocalPosition(eng::Vector3(-64.0f, 0.0f, -64.0f));
-    go->AddComponent<eng::TerrainCollider>()->terrainData = hf;
+    go->AttachComponent<eng::HeightfieldCollider>()->terrainData = hf;
     return go;
 }
 
@@ -49,8 +49,8 @@ struct VehicleWorld {
         auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
         EXPECT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
         if (result) eng::Instantiate(result.roots.front().get());
-        eng::ContentLoader::RegisterDirectory(eng::Paths::StreamingAssetsPath() + "/ContentPack");
-        manager = eng::GameObject::Create("Vehicles")->AddComponent<VehiclesManager>();
+        eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
+        manager = eng::GameObject::Create("Vehicles")->AttachComponent<VehiclesManager>();
         MakeGround();
         rt.Step();
     }

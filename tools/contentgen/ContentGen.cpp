@@ -23,7 +23,7 @@
 namespace {
 
 using eng::Color;
-using eng::Color32;
+using eng::ColorBytes;
 using eng::Image;
 
 Color Hex(uint32_t rgb, float a = 1.0f) {
@@ -76,7 +76,7 @@ struct Canvas {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const Color& c = px[static_cast<size_t>(y) * w + x];
-                img.SetPixel(x, y, Color32::FromColor(c.a > 0 ? c : Color::Clear()));
+                img.SetPixel(x, y, ColorBytes::FromColor(c.a > 0 ? c : Color::Clear()));
             }
         return img;
     }
@@ -140,8 +140,8 @@ Canvas Gold() {
     c.Shape(
         [](float x, float y) {
             const float dx = x - 32, dy = y - 31;
-            const float angle = std::atan2(dy, dx) + eng::Mathf::PI / 2;
-            const float sector = std::fmod(angle + 10 * eng::Mathf::PI, 2 * eng::Mathf::PI / 5) / (2 * eng::Mathf::PI / 5);
+            const float angle = std::atan2(dy, dx) + eng::Scalar::PI / 2;
+            const float sector = std::fmod(angle + 10 * eng::Scalar::PI, 2 * eng::Scalar::PI / 5) / (2 * eng::Scalar::PI / 5);
             const float edge = 6.0f + 7.0f * std::fabs(sector * 2 - 1);
             return std::hypot(dx, dy) - edge;
         },
@@ -165,7 +165,7 @@ Canvas Blueprint() {
     c.Shape([](float x, float y) { return Ring(Circle(x, y, 31, 31, 13), 1.6f); }, Hex(0xFFFFFF, 0.95f));
     c.Shape([](float x, float y) { return Ring(Circle(x, y, 31, 31, 5), 1.3f); }, Hex(0xFFFFFF, 0.95f));
     for (int i = 0; i < 6; ++i) {
-        const float a = i * eng::Mathf::PI / 3;
+        const float a = i * eng::Scalar::PI / 3;
         const float ux = std::cos(a), uy = std::sin(a);
         c.Shape(
             [=](float x, float y) {
@@ -259,7 +259,7 @@ Canvas GarageBackdrop() {
     Canvas c(W, H, Color::Black());
     // Corrugated back wall.
     c.Shape([](float, float) { return -1.0f; }, [=](float x, float y) {
-        const float wave = 0.5f + 0.5f * std::sin(x * 2 * eng::Mathf::PI / 12.0f);
+        const float wave = 0.5f + 0.5f * std::sin(x * 2 * eng::Scalar::PI / 12.0f);
         Color wall = Mix(Hex(0x46505C), Hex(0x5C6774), wave);
         return Mix(Hex(0x1C2228), wall, std::clamp(y / 90.0f, 0.0f, 1.0f));
     });
@@ -342,9 +342,9 @@ std::shared_ptr<eng::AudioClip> MenuLoop() {
             const float t = static_cast<float>(i) / rate;
             const float env = pluck ? std::exp(-t * 5.0f) * std::min(1.0f, t / 0.005f)
                                     : std::min(1.0f, t / attack) * std::min(1.0f, (length - t) / 0.25f);
-            const float w = std::sin(2 * eng::Mathf::PI * f * t) + 0.3f * std::sin(2 * eng::Mathf::PI * 2 * f * t) +
-                            0.12f * std::sin(2 * eng::Mathf::PI * 3 * f * t);
-            const float detune = pluck ? 0.0f : 0.5f * std::sin(2 * eng::Mathf::PI * f * 1.003f * t);
+            const float w = std::sin(2 * eng::Scalar::PI * f * t) + 0.3f * std::sin(2 * eng::Scalar::PI * 2 * f * t) +
+                            0.12f * std::sin(2 * eng::Scalar::PI * 3 * f * t);
+            const float detune = pluck ? 0.0f : 0.5f * std::sin(2 * eng::Scalar::PI * f * 1.003f * t);
             mix[s0 + i] += gain * env * (w + detune);
         }
     };

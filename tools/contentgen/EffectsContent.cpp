@@ -16,7 +16,7 @@
 namespace {
 
 using eng::Color;
-using eng::Color32;
+using eng::ColorBytes;
 using eng::Image;
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -102,7 +102,7 @@ Image MudClod() {
             const float shade = 1.0f - 0.45f * std::clamp(dy + 0.3f, 0.0f, 1.0f) + 0.12f * grain[y * size + x];
             const float wet = std::max(0.0f, 1.0f - std::hypot(dx + 0.3f, dy + 0.35f) * 3.2f);
             Color col(0.30f * shade + 0.35f * wet, 0.21f * shade + 0.30f * wet, 0.12f * shade + 0.25f * wet, alpha);
-            img.SetPixel(x, y, Color32::FromColor(col));
+            img.SetPixel(x, y, ColorBytes::FromColor(col));
         }
     return img;
 }
@@ -132,7 +132,7 @@ Image WaterSpray() {
     }
     Image img(size, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) img.SetPixel(x, y, Color32::FromColor(px[y * size + x]));
+        for (int x = 0; x < size; ++x) img.SetPixel(x, y, ColorBytes::FromColor(px[y * size + x]));
     return img;
 }
 

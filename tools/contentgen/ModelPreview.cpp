@@ -41,30 +41,30 @@ int main(int argc, char** argv) {
         else {
             eng::GameObject* go = eng::GameObject::Create(a);
             go->transform()->SetLocalPosition(at);
-            go->AddComponent<eng::ModelInstance>()->model = a;
-            go->GetComponent<eng::ModelInstance>()->Build();
+            go->AttachComponent<eng::ModelInstance>()->model = a;
+            go->FindComponent<eng::ModelInstance>()->Build();
             // Only the top level of detail.
-            for (auto* r : go->GetComponentsInChildren<eng::MeshRenderer>())
+            for (auto* r : go->FindComponentsBelow<eng::MeshDrawer>())
                 if (r->gameObject->name.find("_LOD1") != std::string::npos || r->gameObject->name.find("_LOD2") != std::string::npos)
                     r->SetEnabled(false);
             at = eng::Vector3(0.0f);
         }
     }
     eng::GameObject* floor = eng::GameObject::Create("Floor");
-    auto* fr = floor->AddComponent<eng::MeshRenderer>();
+    auto* fr = floor->AttachComponent<eng::MeshDrawer>();
     fr->mesh = eng::Mesh::Plane(30, 30, 1);
     auto fm = std::make_shared<eng::Material>();
     fm->SetColor(eng::Color(0.45f, 0.45f, 0.47f));
-    fr->SetSharedMaterial(fm);
+    fr->SetCommonMaterial(fm);
     eng::GameObject* sun = eng::GameObject::Create("Sun");
     sun->transform()->SetRotation(eng::Quat::Euler(50, -30, 0));
-    sun->AddComponent<eng::Light>()->shadows = eng::LightShadows::Soft;
+    sun->AttachComponent<eng::Light>()->shadows = eng::LightShadows::Soft;
     eng::GameObject* cam = eng::GameObject::Create("Camera");
     const eng::Vector3 dir = eng::Quat::Euler(0, yaw, 0) * eng::Vector3(0, 0, 1);
     cam->transform()->SetPosition(dir * distance + eng::Vector3(0, distance * 0.35f + height, 0));
     cam->transform()->LookAt({0, height, 0});
     cam->tag = "MainCamera";
-    cam->AddComponent<eng::Camera>()->fieldOfView = 45.0f;
+    cam->AttachComponent<eng::Camera>()->fieldOfView = 45.0f;
     eng::Graphics::RenderFrame();
     eng::Image shot;
     if (!eng::Graphics::ReadScreen(shot) || !eng::Png::WriteFile(argv[1], shot)) {

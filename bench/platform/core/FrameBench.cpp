@@ -8,7 +8,7 @@ namespace {
 class Spinner : public eng::Component {
     ENG_COMPONENT(Spinner)
     float angle = 0.0f;
-    void Update() override { angle += 0.5f * eng::Time::deltaTime; }
+    void Update() override { angle += 0.5f * eng::Time::frameTime; }
 };
 
 void BM_FrameWithComponents(benchmark::State& state) {
@@ -17,7 +17,7 @@ void BM_FrameWithComponents(benchmark::State& state) {
     // Ten components an object, as a vehicle's parts would be.
     for (int i = 0; i < count / 10; ++i) {
         auto* go = eng::GameObject::Create("o");
-        for (int k = 0; k < 10; ++k) go->AddComponent<Spinner>();
+        for (int k = 0; k < 10; ++k) go->AttachComponent<Spinner>();
     }
     runtime.Step();
     for (auto _ : state) runtime.Step();

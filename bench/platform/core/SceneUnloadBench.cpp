@@ -14,12 +14,12 @@ class Prop : public eng::Component {
 // the groups that hold them would be.
 bool BuildScene(eng::Scene&, int count) {
     const int roots = count / 2;
-    for (int i = 0; i < roots; ++i) eng::GameObject::Create("prop")->AddComponent<Prop>();
+    for (int i = 0; i < roots; ++i) eng::GameObject::Create("prop")->AttachComponent<Prop>();
     const int groups = 10;
     for (int g = 0; g < groups; ++g) {
         auto* group = eng::GameObject::Create("group");
         for (int i = 0; i < (count - roots) / groups; ++i)
-            eng::GameObject::Create("child", group->transform())->AddComponent<Prop>();
+            eng::GameObject::Create("child", group->transform())->AttachComponent<Prop>();
     }
     return true;
 }

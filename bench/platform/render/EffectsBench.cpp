@@ -8,7 +8,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Components.h"
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -22,14 +22,14 @@ constexpr int kMarks = 512;
 
 struct Vehicle {
     ParticleSystem* spray = nullptr;
-    DynamicMeshRenderer* marks = nullptr;
+    DynamicMeshDrawer* marks = nullptr;
     Vector3 at{0.0f};
 };
 
 ParticleSystem* MudEmitter(const char* name, Vector3 at, float rate, int maxParticles) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(at);
-    auto* ps = go->AddComponent<ParticleSystem>();
+    auto* ps = go->AttachComponent<ParticleSystem>();
     ps->emissionRate = rate;
     ps->main.maxParticles = maxParticles;
     ps->main.startLifetime = {0.8f, 1.4f};
@@ -74,7 +74,7 @@ void EffectsFrame(benchmark::State& state) {
     GameObject* eye = GameObject::Create("Camera");
     eye->transform()->SetPosition({0, 12, -30});
     eye->transform()->SetRotation(Quat::Euler(20, 0, 0));
-    auto* camera = eye->AddComponent<Camera>();
+    auto* camera = eye->AttachComponent<Camera>();
     std::vector<Vehicle> vehicles(kVehicles);
     for (int v = 0; v < kVehicles; ++v) {
         Vehicle& car = vehicles[v];
@@ -82,7 +82,7 @@ void EffectsFrame(benchmark::State& state) {
         car.spray = MudEmitter("MudParticles", Vector3(0.0f), 0.0f, 200);
         for (int w = 0; w < kWheels; ++w)
             MudEmitter("WheelMud", car.at + Vector3(w % 2 ? 1.0f : -1.0f, 0, w / 2 ? 1.5f : -1.5f), 20.0f, 100);
-        car.marks = GameObject::Create("Skidmarks")->AddComponent<DynamicMeshRenderer>();
+        car.marks = GameObject::Create("Skidmarks")->AttachComponent<DynamicMeshDrawer>();
         car.marks->mesh = SkidMesh();
     }
     ParticleEmitOverrides emit;
@@ -110,7 +110,7 @@ void EffectsFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(batches.data());
         ++frame;
     }
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) particles += ps->particleCount();
+    for (ParticleSystem* ps : FindAllOfType<ParticleSystem>()) particles += ps->particleCount();
     for (const auto& b : batches) quads += b.indices.size() / 6;
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["quads"] = static_cast<double>(quads);

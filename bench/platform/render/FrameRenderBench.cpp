@@ -20,9 +20,9 @@ using namespace eng;
 void BuildScene() {
     auto ground = std::make_shared<Material>();
     ground->SetColor(Color(0.45f, 0.5f, 0.35f));
-    auto* g = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    auto* g = GameObject::Create("Ground")->AttachComponent<MeshDrawer>();
     g->mesh = Mesh::Plane(200, 200, 20);
-    g->SetSharedMaterial(ground);
+    g->SetCommonMaterial(ground);
     auto paint = std::make_shared<Material>();
     paint->SetColor(Color(0.8f, 0.2f, 0.1f));
     paint->SetFloat("_Glossiness", 0.5f);
@@ -31,24 +31,24 @@ void BuildScene() {
     for (int i = 0; i < 10; ++i) {
         GameObject* truck = GameObject::Create("Truck");
         truck->transform()->SetPosition({(i % 5) * 6.0f - 12.0f, 1.0f, (i / 5) * 8.0f});
-        auto* body = truck->AddComponent<MeshRenderer>();
+        auto* body = truck->AttachComponent<MeshDrawer>();
         body->mesh = box;
-        body->SetSharedMaterial(paint);
+        body->SetCommonMaterial(paint);
         for (int w = 0; w < 4; ++w) {
             GameObject* wh = GameObject::Create("Wheel", truck->transform());
             wh->transform()->SetLocalPosition({w % 2 ? 1.1f : -1.1f, -0.5f, w / 2 ? 1.4f : -1.4f});
             wh->transform()->SetLocalRotation(Quat::Euler(0, 0, 90));
-            auto* r = wh->AddComponent<MeshRenderer>();
+            auto* r = wh->AttachComponent<MeshDrawer>();
             r->mesh = wheel;
         }
     }
     GameObject::Create("Sun")->transform()->SetRotation(Quat::Euler(50, 30, 0));
-    GameObject::Find("Sun")->AddComponent<Light>();
+    GameObject::Find("Sun")->AttachComponent<Light>();
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 8, -18});
     cam->transform()->LookAt({0, 0, 4});
-    cam->AddComponent<Camera>();
+    cam->AttachComponent<Camera>();
 }
 
 std::unique_ptr<Window> OpenHeadless(benchmark::State& state) {
@@ -65,7 +65,7 @@ void BM_FrameSimpleScene1280x720(benchmark::State& state) {
     if (!window) return;
     HeadlessRuntime rt;
     BuildScene();
-    auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
+    auto overlay = Graphics::overlays().Subscribe([](Canvas2D& c) {
         c.FillRect({20, 20}, {300, 80}, Color(0, 0, 0, 0.5f), 8);
         c.DrawText({36, 32}, "Home", Color::White(), 36);
     });
@@ -76,7 +76,7 @@ void BM_FrameSimpleScene1280x720(benchmark::State& state) {
         Graphics::ReadScreen(pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
-    Graphics::overlays().RemoveListener(overlay);
+    Graphics::overlays().Unsubscribe(overlay);
     state.counters["draws"] = Graphics::device().stats.drawCalls;
 }
 BENCHMARK(BM_FrameSimpleScene1280x720)->Unit(benchmark::kMillisecond);
@@ -96,7 +96,7 @@ void BM_HeadlessPresentedFrames(benchmark::State& state) {
     if (!window) return;
     HeadlessRuntime rt;
     BuildScene();
-    auto overlay = Graphics::overlays().AddListener([](Canvas2D& c) {
+    auto overlay = Graphics::overlays().Subscribe([](Canvas2D& c) {
         for (int i = 0; i < 40; ++i) c.DrawText({20.0f, 20.0f + i * 16}, "Garage line " + std::to_string(i), Color::White(), 14);
     });
     long settled = 0;
@@ -107,7 +107,7 @@ void BM_HeadlessPresentedFrames(benchmark::State& state) {
         if (++frames == 60) settled = ResidentKilobytes();
     }
     const long end = ResidentKilobytes();
-    Graphics::overlays().RemoveListener(overlay);
+    Graphics::overlays().Unsubscribe(overlay);
     state.counters["rss_settled_MB"] = settled / 1024.0;
     state.counters["rss_growth_MB"] = settled > 0 ? (end - settled) / 1024.0 : 0.0;
 }

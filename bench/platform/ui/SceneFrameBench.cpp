@@ -14,7 +14,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/LODGroup.h"
+#include "platform/render/DetailLevelGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -57,35 +57,35 @@ void BuildObjects(int objects, int renderers, int lodGroups) {
                 std::vector<LOD> levels;
                 const float heights[] = {0.5f, 0.2f, 0.05f};
                 for (int l = 0; l < 3; ++l) {
-                    auto* r = GameObject::Create("Level", g->transform())->AddComponent<MeshRenderer>();
+                    auto* r = GameObject::Create("Level", g->transform())->AttachComponent<MeshDrawer>();
                     r->mesh = mesh;
-                    r->SetSharedMaterial(material);
-                    levels.push_back(LOD(heights[l], {Handle<MeshRenderer>(r)}));
+                    r->SetCommonMaterial(material);
+                    levels.push_back(LOD(heights[l], {Handle<MeshDrawer>(r)}));
                 }
-                g->AddComponent<LODGroup>()->SetLODs(std::move(levels));
+                g->AttachComponent<DetailLevelGroup>()->SetLODs(std::move(levels));
                 placedRenderers += 2;
                 ++placedGroups;
                 continue;
             }
-            auto* r = GameObject::Create("Rock", root->transform())->AddComponent<MeshRenderer>();
+            auto* r = GameObject::Create("Rock", root->transform())->AttachComponent<MeshDrawer>();
             r->transform()->SetLocalPosition({0.0f, 0.5f, static_cast<float>(placedRenderers % 7)});
             r->mesh = mesh;
-            r->SetSharedMaterial(material);
+            r->SetCommonMaterial(material);
         }
     }
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(50, 30, 0));
-    sun->AddComponent<Light>();
+    sun->AttachComponent<Light>();
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 30, -520});
     cam->transform()->LookAt({0, 0, 0});
-    cam->AddComponent<Camera>();
+    cam->AttachComponent<Camera>();
 }
 
 ui::RectTransform* Element(const std::string& name, Transform* parent, Vector2 size) {
     auto* rt = ui::AddRectTransform(GameObject::Create(name, parent));
-    rt->sizeDelta = size;
+    rt->sizeOverAnchors = size;
     return rt;
 }
 
@@ -94,30 +94,30 @@ World BuildInterface(int elements) {
     World world;
     GameObject* root = GameObject::Create("Canvas");
     ui::AddRectTransform(root);
-    auto* canvas = root->AddComponent<ui::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    auto* canvas = root->AttachComponent<ui::Canvas>();
+    canvas->designSize = {1280, 720};
     canvas->screenSizeOverride = {1280, 720};
     auto* list = Element("List", root->transform(), {1280, 720});
-    list->gameObject->AddComponent<ui::VerticalLayoutGroup>()->spacing = 2;
+    list->gameObject->AttachComponent<ui::VerticalLayoutGroup>()->spacing = 2;
     int made = 2;
     for (int row = 0; made < elements; ++row) {
         auto* r = Element("Row" + std::to_string(row), list, {1280, 20});
-        r->gameObject->AddComponent<ui::HorizontalLayoutGroup>()->spacing = 4;
+        r->gameObject->AttachComponent<ui::HorizontalLayoutGroup>()->spacing = 4;
         ++made;
         for (int i = 0; i < 10 && made < elements; ++i, ++made) {
             auto* e = Element("Cell", r, {120, 18});
             if (i % 2) {
-                auto* t = e->gameObject->AddComponent<ui::Text>();
+                auto* t = e->gameObject->AttachComponent<ui::Text>();
                 t->text = "Item " + std::to_string(made);
                 t->fontSize = 14;
                 if (world.labels.size() < 10 && row % 7 == 3) world.labels.push_back(t);
             } else {
-                auto* img = e->gameObject->AddComponent<ui::Image>();
+                auto* img = e->gameObject->AttachComponent<ui::Image>();
                 img->color = Color(0.2f, 0.3f, 0.4f);
                 if (world.movers.size() < 10 && row % 5 == 2) {
                     // A marker free of the row's layout, moved by hand.
                     auto* m = Element("Marker", e, {10, 10});
-                    m->gameObject->AddComponent<ui::Image>();
+                    m->gameObject->AttachComponent<ui::Image>();
                     world.movers.push_back(m);
                     ++made;
                 }
@@ -130,7 +130,7 @@ World BuildInterface(int elements) {
 void Change(World& world, int frame) {
     for (size_t i = 0; i < world.labels.size(); ++i) world.labels[i]->text = "Score " + std::to_string(frame + i);
     for (size_t i = 0; i < world.movers.size(); ++i)
-        world.movers[i]->anchoredPosition = {static_cast<float>((frame + i) % 50), 0.0f};
+        world.movers[i]->anchorOffset = {static_cast<float>((frame + i) % 50), 0.0f};
 }
 
 void BM_MapSceneFrame(benchmark::State& state) {

@@ -38,7 +38,7 @@ PhysicsBody* MakeChassis(PhysicsWorld& world, int index, int count) {
     ColliderDesc box = ColliderDesc::Box(Vector3(1.9f, 0.9f, 4.4f));
     box.localPosition = Vector3(0.0f, 0.8f, 0.0f);
     world.CreateCollider(box, body);
-    body->SetCenterOfMass(Vector3(0.0f, 0.45f, 0.0f));
+    body->SetMassCentre(Vector3(0.0f, 0.45f, 0.0f));
     return body;
 }
 
@@ -83,8 +83,8 @@ struct OurFleet {
 
 // Bullet's default raycaster only accepts rigid bodies as ground; the terrain here is a static
 // collision object, so its rays go through this one, which accepts any object.
-struct GroundRaycaster : btVehicleRaycaster {
-    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {}
+struct GroundRayCaster : btVehicleRaycaster {
+    explicit GroundRayCaster(btCollisionWorld& w) : world(w) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         world.rayTest(from, to, cb);
@@ -99,12 +99,12 @@ struct GroundRaycaster : btVehicleRaycaster {
 
 struct BulletFleet {
     PhysicsWorld world;
-    std::unique_ptr<GroundRaycaster> raycaster;
+    std::unique_ptr<GroundRayCaster> raycaster;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     explicit BulletFleet(int count) {
         AddTerrain(world);
-        raycaster = std::make_unique<GroundRaycaster>(world.BulletWorld());
+        raycaster = std::make_unique<GroundRayCaster>(world.BulletWorld());
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = 36.7f;   // 22000 N over 0.3 m, per 2000 kg
         tuning.m_suspensionCompression = 2.0f;
@@ -120,7 +120,7 @@ struct BulletFleet {
             v->setCoordinateSystem(0, 1, 2);
             for (int w = 0; w < 4; ++w) {
                 // Bullet's connection points are relative to the centre of mass.
-                const Vector3 m = kMounts[w] - body->CenterOfMass();
+                const Vector3 m = kMounts[w] - body->MassCentre();
                 v->addWheel(btVector3(m.x, m.y, m.z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.42f, tuning, w < 2);
             }
             world.BulletWorld().addAction(v.get());
@@ -152,10 +152,10 @@ void Report(benchmark::State& state, float speedSum, float heightSum, int count)
 
 // Height of a body's origin over the ground below it, m.
 float Clearance(const PhysicsWorld& world, const PhysicsBody& body) {
-    PhysicsRaycastHit hit;
-    RaycastOptions o;
+    PhysicsRayHit hit;
+    RayCastOptions o;
     o.ignoreBody = &body;
-    return world.Raycast(body.Position() + Vector3(0, 5, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o)
+    return world.CastRay(body.Position() + Vector3(0, 5, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o)
                ? body.Position().y - hit.point.y
                : -1.0f;
 }

@@ -139,7 +139,7 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
 
 TEST(AudioSource, PlaysToTheEndOnTheFrameClockThenStops) {
     HeadlessRuntime rt(0.1);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->clip = Tone(0.5f);
     src->Play();
     EXPECT_TRUE(src->isPlaying());
@@ -155,7 +155,7 @@ TEST(AudioSource, PlaysToTheEndOnTheFrameClockThenStops) {
 
 TEST(AudioSource, LoopsPausesAndStops) {
     HeadlessRuntime rt(0.1);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->clip = Tone(0.25f);
     src->loop = true;
     src->Play();
@@ -177,7 +177,7 @@ TEST(AudioSource, LoopsPausesAndStops) {
 
 TEST(AudioSource, NoClipDoesNothingAndTimeScaleDoesNotSlowSound) {
     HeadlessRuntime rt(0.1);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->Play();
     EXPECT_FALSE(src->isPlaying());
     src->clip = Tone(1.0f);
@@ -192,20 +192,20 @@ TEST(AudioSource, NoClipDoesNothingAndTimeScaleDoesNotSlowSound) {
 TEST(AudioSource, PlayOnAwakeAndDisablingStops) {
     HeadlessRuntime rt(0.1);
     GameObject* go = GameObject::Create("Speaker");
-    go->SetActive(false);
-    auto* src = go->AddComponent<AudioSource>();
+    go->SetActivation(false);
+    auto* src = go->AttachComponent<AudioSource>();
     src->clip = Tone(1.0f);
     src->playOnAwake = true;
     EXPECT_FALSE(src->isPlaying());
-    go->SetActive(true);
+    go->SetActivation(true);
     EXPECT_TRUE(src->isPlaying());
-    go->SetActive(false);
+    go->SetActivation(false);
     EXPECT_FALSE(src->isPlaying());
 }
 
 TEST(AudioSource, CopiesTakeSettingsNotPlayback) {
     HeadlessRuntime rt(0.1);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->clip = Tone(1.0f);
     src->volume = 0.3f;
     src->loop = true;
@@ -296,7 +296,7 @@ TEST(AudioOutput, HeadlessRunsAlwaysUseTheNullOutput) {
     EXPECT_EQ(AudioLines(log), 1u);
     // Sources play on it as on any device.
     HeadlessRuntime rt(0.1);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->clip = Tone(0.5f);
     src->Play();
     EXPECT_TRUE(src->isPlaying());
@@ -308,7 +308,7 @@ TEST(AudioOutput, HeadlessRunsAlwaysUseTheNullOutput) {
 TEST(Audio, SourcesKeepWorkingAcrossADeviceShutdown) {
     HeadlessRuntime rt(0.1);
     auto clip = Tone(1.0f);
-    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    auto* src = GameObject::Create("Speaker")->AttachComponent<AudioSource>();
     src->clip = clip;
     src->Play();
     Audio::Shutdown();

@@ -13,7 +13,7 @@ namespace {
 
 TEST(EngineSound, PlaysEveryLoopAndFollowsWhatItIsFed) {
     HeadlessRuntime rt;
-    auto* sound = GameObject::Create("Engine")->AddComponent<EngineSound>();
+    auto* sound = GameObject::Create("Engine")->AttachComponent<EngineSound>();
     EXPECT_EQ(sound->sourceCount(), 6);  // four engine loops, the shift note, the reverse whine
     EXPECT_TRUE(sound->isPlaying());
     sound->rpm = 800.0f;
@@ -51,11 +51,11 @@ TEST(EngineSound, AMissingLoopIsLoggedAndLeftSilentWhileTheRestPlay) {
     HeadlessRuntime rt;
     LogCapture log;
     GameObject* go = GameObject::Create("Engine");
-    go->SetActive(false);
-    auto* sound = go->AddComponent<EngineSound>();
+    go->SetActivation(false);
+    auto* sound = go->AttachComponent<EngineSound>();
     sound->loops[1].clip.path = "Audio/Engine/no_such_loop.wav";
     sound->reverseClip.path.clear();
-    go->SetActive(true);
+    go->SetActivation(true);
     EXPECT_EQ(sound->sourceCount(), 4);
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "no_such_loop.wav"));
     sound->rpm = 1600.0f;
@@ -76,7 +76,7 @@ TEST(EngineSound, FieldsComeFromDocumentsAndACopyMakesItsOwnSources) {
     for (const auto& e : doc.errors) errors += e + "\n";
     ASSERT_TRUE(doc) << errors;
     GameObject* truck = Instantiate(doc.roots[0].get());
-    auto* sound = truck->GetComponentInChildren<EngineSound>();
+    auto* sound = truck->FindComponentBelow<EngineSound>();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->maxRpmLimit, 3600.0f);
     EXPECT_EQ(sound->topSpeed, 80.0f);
@@ -91,7 +91,7 @@ TEST(EngineSound, FieldsComeFromDocumentsAndACopyMakesItsOwnSources) {
     EXPECT_EQ(sound->lastMix().engine[1].gain, 0.0f);
 
     GameObject* copy = Instantiate(truck);
-    auto* copied = copy->GetComponentInChildren<EngineSound>();
+    auto* copied = copy->FindComponentBelow<EngineSound>();
     EXPECT_EQ(copied->sourceCount(), 4);
     EXPECT_EQ(copied->maxRpmLimit, 3600.0f);
     Destroy(truck);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("offroad-cloud-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
-        Paths::SetPersistentDataPath(dir.string());
+        Paths::SetDataFolder(dir.string());
         Settings::Reload();
         CloudServices::Reset();
         SocialSdk::Reset();

@@ -20,7 +20,7 @@ struct PackRoot {
     ENG_FIELDS(PackRoot, type, name, assets)
 };
 
-std::string PackDir() { return Paths::StreamingAssetsPath() + "/ContentPack"; }
+std::string PackDir() { return Paths::ContentFolder() + "/ContentPack"; }
 
 // A pack of its own in a temporary folder: catalogue, root assets and templates.
 void WritePack(const TempDir& dir, const std::string& name, const std::string& key, const std::string& object) {
@@ -62,9 +62,9 @@ TEST(ContentLoader, ExamplePackListsItsRootAssetAndLoadsItsTemplate) {
 
     GameObject* crate = Instantiate(loadable->Result(), Vector3(0, 3, 0), Quaternion(1, 0, 0, 0));
     EXPECT_EQ(crate->tag, "Cargo");
-    EXPECT_TRUE(crate->activeInHierarchy());
+    EXPECT_TRUE(crate->ActiveInScene());
     ASSERT_NE(crate->transform()->Find("Lid"), nullptr);
-    EXPECT_FALSE(crate->transform()->Find("Strap")->gameObject->activeInHierarchy());
+    EXPECT_FALSE(crate->transform()->Find("Strap")->gameObject->ActiveInScene());
     EXPECT_EQ(crate->transform()->Find("Lid")->position(), Vector3(0, 3.5f, 0));
 
     loadable->Release();
@@ -192,7 +192,7 @@ TEST(ContentLoader, PackTemplatesNameOtherTemplatesOfTheirPack) {
     ContentDirectory dir = ContentLoader::RegisterDirectory(pack.Path());
     auto loadable = ContentLoader::Loadable(dir, "Templates/Lamp.json");
     ASSERT_EQ(Await(rt, loadable->LoadAsync()), LoadStatus::Loaded);
-    auto* lamp = loadable->Result()->GetComponent<Lamp>();
+    auto* lamp = loadable->Result()->FindComponent<Lamp>();
     ASSERT_TRUE(lamp->prefab);
     EXPECT_EQ(lamp->prefab.Get()->name, "Bulb");
 }

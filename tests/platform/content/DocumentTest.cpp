@@ -64,10 +64,10 @@ TEST(Document, TemplateSetsPoseFlagsAndEveryKindOfField) {
     EXPECT_EQ(root->tag, "Light");
     EXPECT_EQ(root->layer, 4);
     EXPECT_EQ(root->transform()->localPosition(), Vector3(1, 2, 3));
-    EXPECT_NEAR(root->transform()->localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(root->transform()->localAnglesDeg().y, 90.0f, 1e-3f);
     EXPECT_EQ(root->transform()->localScale(), Vector3(2, 2, 2));
 
-    auto* lamp = root->GetComponent<Lamp>();
+    auto* lamp = root->FindComponent<Lamp>();
     ASSERT_NE(lamp, nullptr);
     EXPECT_FLOAT_EQ(lamp->intensity, 2.5f);
     EXPECT_EQ(lamp->count, 7);
@@ -94,8 +94,8 @@ TEST(Document, TemplateSetsPoseFlagsAndEveryKindOfField) {
     GameObject* arm = root->transform()->Find("Arm")->gameObject;
     GameObject* hingeObject = root->transform()->Find("Arm/Hinge")->gameObject;
     EXPECT_EQ(arm->transform()->localPosition(), Vector3(0, 1, 0));
-    EXPECT_FALSE(hingeObject->activeSelf());
-    auto* hinge = hingeObject->GetComponent<Hinge>();
+    EXPECT_FALSE(hingeObject->LocallyActive());
+    auto* hinge = hingeObject->FindComponent<Hinge>();
     ASSERT_NE(hinge, nullptr);
     EXPECT_FALSE(hinge->IsEnabled());
     EXPECT_FLOAT_EQ(hinge->angle, 30.0f);
@@ -122,7 +122,7 @@ TEST(Document, AbsentFieldsKeepInitialValuesAndNoRecordIsNull) {
     RegisterTestComponents();
     DocumentResult r = Documents::ReadTemplate("Plain.json", R"({"components": [{"type": "Lamp"}]})", "");
     ASSERT_TRUE(r) << Errors(r);
-    auto* lamp = r.roots[0]->GetComponent<Lamp>();
+    auto* lamp = r.roots[0]->FindComponent<Lamp>();
     EXPECT_EQ(r.roots[0]->name, "GameObject");
     EXPECT_FLOAT_EQ(lamp->intensity, 1.0f);
     EXPECT_EQ(lamp->settings.preset, "plain");
@@ -138,7 +138,7 @@ TEST(Document, DerivedTypeFindsFieldsThroughItsBase) {
         "Big.json", R"({"name": "A", "components": [{"type": "BigHinge", "fields": {"angle": 12, "other": {"ref": "A"}}}]})",
         "");
     ASSERT_TRUE(r) << Errors(r);
-    auto* big = dynamic_cast<BigHinge*>(r.roots[0]->GetComponent<Hinge>());
+    auto* big = dynamic_cast<BigHinge*>(r.roots[0]->FindComponent<Hinge>());
     ASSERT_NE(big, nullptr);
     EXPECT_FLOAT_EQ(big->angle, 12.0f);
     EXPECT_EQ(big->other.Get(), r.roots[0].get());
@@ -318,13 +318,13 @@ TEST(Document, NestedTemplatesLoadOnceAndSelfReferenceIsAnError) {
         "Holder.json", R"({"components": [{"type": "Lamp", "fields": {"prefab": "Templates/Bulb.json", "spare": "Templates/../Templates/Bulb.json"}}]})",
         dir.Path());
     ASSERT_TRUE(ok) << Errors(ok);
-    auto* lamp = ok.roots[0]->GetComponent<Lamp>();
+    auto* lamp = ok.roots[0]->FindComponent<Lamp>();
     ASSERT_TRUE(lamp->prefab);
     EXPECT_EQ(lamp->prefab.path, "Templates/Bulb.json");
     EXPECT_EQ(lamp->prefab.Get()->name, "Bulb");
     EXPECT_TRUE(lamp->prefab.Get()->IsDetached());
     EXPECT_EQ(lamp->prefab.Get(), lamp->spare.Get()) << "one template, read once per load";
-    EXPECT_FLOAT_EQ(lamp->prefab.Get()->GetComponent<Hinge>()->angle, 5.0f);
+    EXPECT_FLOAT_EQ(lamp->prefab.Get()->FindComponent<Hinge>()->angle, 5.0f);
 
     DocumentResult loop = Documents::LoadTemplateFile("Templates/Loop.json", dir.Path());
     EXPECT_FALSE(loop);
@@ -348,16 +348,16 @@ TEST(Document, InstantiatedTemplateReferencesPointIntoTheCopy) {
     DocumentResult r = Documents::ReadTemplate("Lamp.json", lampTemplate, "");
     ASSERT_TRUE(r) << Errors(r);
     const GameObject* original = r.roots[0].get();
-    auto* sourceLamp = original->GetComponent<Lamp>();
+    auto* sourceLamp = original->FindComponent<Lamp>();
 
     GameObject* a = Instantiate(original);
     GameObject* b = Instantiate(original, Vector3(5, 0, 0), Quaternion(1, 0, 0, 0));
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     for (GameObject* copy : {a, b}) {
-        auto* lamp = copy->GetComponent<Lamp>();
+        auto* lamp = copy->FindComponent<Lamp>();
         GameObject* hingeObject = copy->transform()->Find("Arm/Hinge")->gameObject;
-        auto* hinge = hingeObject->GetComponent<Hinge>();
+        auto* hinge = hingeObject->FindComponent<Hinge>();
         EXPECT_EQ(lamp->targetObject.Get(), copy->transform()->Find("Arm")->gameObject);
         EXPECT_EQ(lamp->pivot.Get(), hingeObject->transform());
         EXPECT_EQ(lamp->hinge.Get(), hinge);
@@ -366,13 +366,13 @@ TEST(Document, InstantiatedTemplateReferencesPointIntoTheCopy) {
         EXPECT_EQ(lamp->onLit.persistentCalls[0].target.Get(), copy);
         EXPECT_FLOAT_EQ(lamp->intensity, 2.5f);
     }
-    EXPECT_NE(a->GetComponent<Lamp>()->hinge.Get(), b->GetComponent<Lamp>()->hinge.Get());
-    EXPECT_EQ(sourceLamp->hinge.Get(), original->transform()->Find("Arm/Hinge")->gameObject->GetComponent<Hinge>())
+    EXPECT_NE(a->FindComponent<Lamp>()->hinge.Get(), b->FindComponent<Lamp>()->hinge.Get());
+    EXPECT_EQ(sourceLamp->hinge.Get(), original->transform()->Find("Arm/Hinge")->gameObject->FindComponent<Hinge>())
         << "the template keeps its own references";
 
-    a->GetComponent<Lamp>()->onLit.Invoke();
-    EXPECT_EQ(a->GetComponent<Lamp>()->toggles, 1);
-    EXPECT_EQ(b->GetComponent<Lamp>()->toggles, 0);
+    a->FindComponent<Lamp>()->onLit.Invoke();
+    EXPECT_EQ(a->FindComponent<Lamp>()->toggles, 1);
+    EXPECT_EQ(b->FindComponent<Lamp>()->toggles, 0);
     EXPECT_EQ(sourceLamp->toggles, 0);
 }
 
@@ -381,7 +381,7 @@ TEST(Document, WrittenFieldsReadBackToTheSameReferences) {
     RegisterTestComponents();
     DocumentResult r = Documents::ReadTemplate("Lamp.json", lampTemplate, "");
     ASSERT_TRUE(r) << Errors(r);
-    auto* lamp = r.roots[0]->GetComponent<Lamp>();
+    auto* lamp = r.roots[0]->FindComponent<Lamp>();
     const std::string written = Json::Write(Lamp::Fields(), lamp);
     nlohmann::json asTree = nlohmann::json::parse(written);
     EXPECT_EQ(asTree["hinge"], nlohmann::json::parse(R"({"ref": "Lamp/Arm/Hinge", "component": "Hinge"})"));
@@ -394,9 +394,9 @@ TEST(Document, WrittenFieldsReadBackToTheSameReferences) {
     document["components"][0]["fields"] = asTree;
     DocumentResult again = Documents::ReadTemplate("Again.json", document.dump(), "");
     ASSERT_TRUE(again) << Errors(again);
-    auto* copy = again.roots[0]->GetComponent<Lamp>();
+    auto* copy = again.roots[0]->FindComponent<Lamp>();
     EXPECT_EQ(Json::Write(Lamp::Fields(), copy), written);
-    EXPECT_EQ(copy->hinge.Get(), again.roots[0]->transform()->Find("Arm/Hinge")->gameObject->GetComponent<Hinge>());
+    EXPECT_EQ(copy->hinge.Get(), again.roots[0]->transform()->Find("Arm/Hinge")->gameObject->FindComponent<Hinge>());
 }
 
 TEST(Document, ReferencesOutsideADocumentAreProblemsNotCrashes) {
@@ -440,7 +440,7 @@ TEST(Document, SceneReferencesResolveBeforeAnythingWakes) {
 
     {
         LogCapture capture;
-        auto op = SceneManager::LoadSceneAsync("Yard");
+        auto op = SceneManager::LoadSceneInBackground("Yard");
         ASSERT_TRUE(rt.RunUntil([&] { return op->isDone; }, 2.0));
         EXPECT_TRUE(op->failed);
         EXPECT_TRUE(capture.Has(LogLevel::Error, "Scenes/Yard.json: 'objects[1].children[0].components[0].fields.onLit[0].method' "
@@ -448,7 +448,7 @@ TEST(Document, SceneReferencesResolveBeforeAnythingWakes) {
         EXPECT_TRUE(SceneManager::GetActiveScene()->Roots().empty()) << "a bad document places nothing";
     }
 
-    auto op = SceneManager::LoadSceneAsync("Good");
+    auto op = SceneManager::LoadSceneInBackground("Good");
     ASSERT_TRUE(rt.RunUntil([&] { return op->isDone; }, 2.0));
     ASSERT_FALSE(op->failed) << op->error;
     Scene* scene = SceneManager::GetActiveScene();
@@ -458,14 +458,14 @@ TEST(Document, SceneReferencesResolveBeforeAnythingWakes) {
     GameObject* post = scene->FindRoot("Post");
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(post, nullptr);
-    auto* hinge = gate->GetComponent<Hinge>();
-    auto* lamp = post->GetComponentInChildren<Lamp>();
+    auto* hinge = gate->FindComponent<Hinge>();
+    auto* lamp = post->FindComponentBelow<Lamp>();
     EXPECT_TRUE(hinge->awoke);
     EXPECT_TRUE(hinge->sawLamp);
     EXPECT_EQ(hinge->otherNameAtAwake, "Post");
     EXPECT_EQ(hinge->lamp.Get(), lamp);
     EXPECT_EQ(lamp->hinge.Get(), hinge);
-    EXPECT_TRUE(gate->activeInHierarchy());
+    EXPECT_TRUE(gate->ActiveInScene());
     lamp->onLit.Invoke();
     EXPECT_EQ(lamp->toggles, 1);
 
@@ -479,7 +479,7 @@ TEST(Document, MissingSceneDocumentFailsTheLoad) {
     HeadlessRuntime rt;
     LogCapture capture;
     Documents::RegisterScene("Nowhere", "Scenes/DoesNotExist.json", "/nonexistent-offroad-dir");
-    auto op = SceneManager::LoadSceneAsync("Nowhere");
+    auto op = SceneManager::LoadSceneInBackground("Nowhere");
     ASSERT_TRUE(rt.RunUntil([&] { return op->isDone; }, 2.0));
     EXPECT_TRUE(op->failed);
     EXPECT_TRUE(capture.Has(LogLevel::Error, "Scenes/DoesNotExist.json: cannot be read"));

@@ -20,12 +20,12 @@ TEST(ApplicationTest, OpensOnlyWebPages) {
     for (const auto& c : cases) {
         opened.clear();
         LogCapture log;
-        EXPECT_EQ(Application::OpenURL(c.url), c.ok) << c.url;
+        EXPECT_EQ(Application::OpenWebAddress(c.url), c.ok) << c.url;
         EXPECT_EQ(opened.empty(), !c.ok) << c.url;
     }
     Application::SetUrlOpener(nullptr);
     LogCapture log;
-    EXPECT_TRUE(Application::OpenURL("https://example.com/terms"));
+    EXPECT_TRUE(Application::OpenWebAddress("https://example.com/terms"));
     EXPECT_TRUE(log.Has(LogLevel::Info, "open page: https://example.com/terms"));
 }
 

@@ -42,7 +42,7 @@ inline std::string Written(const eng::FieldInfo& field, const void* record) {
 inline CopyCheck CheckCopyKeepsFields(std::string_view typeName) {
     CopyCheck result;
     eng::GameObject* source = eng::GameObject::Create("copy-probe");
-    eng::Component* c = eng::TypeRegistry::AddComponent(source, typeName);
+    eng::Component* c = eng::TypeRegistry::AttachComponent(source, typeName);
     if (!c) return result;
     const auto chain = eng::ComponentFields::Chain(typeName);
     for (const eng::ComponentFieldSlot* slot : chain)

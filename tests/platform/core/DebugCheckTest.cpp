@@ -42,6 +42,6 @@ TEST_F(DebugCheckTest, AnEmptyTask) {
 
 TEST_F(DebugCheckTest, AFrameFromInsideAFrame) {
     HeadlessRuntime runtime;
-    GameObject::Create("loop")->AddComponent<Reentrant>();
+    GameObject::Create("loop")->AttachComponent<Reentrant>();
     EXPECT_DEATH(runtime.Step(), "Runtime::Tick called from inside a frame");
 }

@@ -12,8 +12,8 @@ namespace {
 TEST(Event, CallsListenersInOrderWithArguments) {
     Event<int, const std::string&> scored;
     std::vector<std::string> calls;
-    scored.AddListener([&](int n, const std::string& who) { calls.push_back("a" + std::to_string(n) + who); });
-    scored.AddListener([&](int n, const std::string& who) { calls.push_back("b" + std::to_string(n) + who); });
+    scored.Subscribe([&](int n, const std::string& who) { calls.push_back("a" + std::to_string(n) + who); });
+    scored.Subscribe([&](int n, const std::string& who) { calls.push_back("b" + std::to_string(n) + who); });
     scored.Invoke(3, "x");
     scored.Invoke(4, "y");
     EXPECT_EQ(calls, (std::vector<std::string>{"a3x", "b3x", "a4y", "b4y"}));
@@ -23,29 +23,29 @@ TEST(Event, CallsListenersInOrderWithArguments) {
 TEST(Event, RemoveByIdAndIdsAreUnique) {
     Event<> e;
     int a = 0, b = 0;
-    const ListenerId ia = e.AddListener([&] { ++a; });
-    const ListenerId ib = e.AddListener([&] { ++b; });
+    const ListenerId ia = e.Subscribe([&] { ++a; });
+    const ListenerId ib = e.Subscribe([&] { ++b; });
     EXPECT_NE(ia, 0u);
     EXPECT_NE(ia, ib);
     EXPECT_TRUE(e.HasListener(ia));
-    EXPECT_TRUE(e.RemoveListener(ia));
+    EXPECT_TRUE(e.Unsubscribe(ia));
     EXPECT_FALSE(e.HasListener(ia));
-    EXPECT_FALSE(e.RemoveListener(ia));  // twice
-    EXPECT_FALSE(e.RemoveListener(0));
+    EXPECT_FALSE(e.Unsubscribe(ia));  // twice
+    EXPECT_FALSE(e.Unsubscribe(0));
     e.Invoke();
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(e.ListenerCount(), 1u);
     // An id is never reused, so a stale id cannot remove a newer listener.
-    const ListenerId ic = e.AddListener([] {});
+    const ListenerId ic = e.Subscribe([] {});
     EXPECT_NE(ic, ia);
-    EXPECT_FALSE(e.RemoveListener(ia));
+    EXPECT_FALSE(e.Unsubscribe(ia));
     EXPECT_EQ(e.ListenerCount(), 2u);
 }
 
 TEST(Event, EmptyFunctionIsNotAdded) {
     Event<int> e;
-    EXPECT_EQ(e.AddListener(nullptr), 0u);
+    EXPECT_EQ(e.Subscribe(nullptr), 0u);
     EXPECT_EQ(e.ListenerCount(), 0u);
     e.Invoke(1);  // must not call an empty function
 }
@@ -54,8 +54,8 @@ TEST(Event, SameFunctionTwiceIsCalledTwice) {
     Event<> e;
     int n = 0;
     auto f = [&] { ++n; };
-    e.AddListener(f);
-    e.AddListener(f);
+    e.Subscribe(f);
+    e.Subscribe(f);
     e.Invoke();
     EXPECT_EQ(n, 2);
 }
@@ -64,14 +64,14 @@ TEST(Event, ListenerRemovingItselfAndLaterOnesDuringInvoke) {
     Event<> e;
     std::vector<char> calls;
     ListenerId self = 0, later = 0;
-    e.AddListener([&] { calls.push_back('a'); });
-    self = e.AddListener([&] {
+    e.Subscribe([&] { calls.push_back('a'); });
+    self = e.Subscribe([&] {
         calls.push_back('b');
-        EXPECT_TRUE(e.RemoveListener(self));
-        EXPECT_TRUE(e.RemoveListener(later));
+        EXPECT_TRUE(e.Unsubscribe(self));
+        EXPECT_TRUE(e.Unsubscribe(later));
     });
-    later = e.AddListener([&] { calls.push_back('c'); });
-    e.AddListener([&] { calls.push_back('d'); });
+    later = e.Subscribe([&] { calls.push_back('c'); });
+    e.Subscribe([&] { calls.push_back('d'); });
     e.Invoke();
     EXPECT_EQ(calls, (std::vector<char>{'a', 'b', 'd'}));
     EXPECT_EQ(e.ListenerCount(), 2u);
@@ -83,12 +83,12 @@ TEST(Event, ListenerRemovingItselfAndLaterOnesDuringInvoke) {
 TEST(Event, RemovingAnEarlierListenerDoesNotSkipTheNextOne) {
     Event<> e;
     std::vector<char> calls;
-    ListenerId first = e.AddListener([&] { calls.push_back('a'); });
-    e.AddListener([&] {
+    ListenerId first = e.Subscribe([&] { calls.push_back('a'); });
+    e.Subscribe([&] {
         calls.push_back('b');
-        e.RemoveListener(first);
+        e.Unsubscribe(first);
     });
-    e.AddListener([&] { calls.push_back('c'); });
+    e.Subscribe([&] { calls.push_back('c'); });
     e.Invoke();
     e.Invoke();
     EXPECT_EQ(calls, (std::vector<char>{'a', 'b', 'c', 'b', 'c'}));
@@ -98,11 +98,11 @@ TEST(Event, ListenerAddedDuringInvokeWaitsForTheNextOne) {
     Event<int> e;
     std::vector<int> added;
     bool once = false;
-    e.AddListener([&](int) {
+    e.Subscribe([&](int) {
         if (!once) {
             once = true;
             // Enough to make the list reallocate under the running pass.
-            for (int i = 0; i < 64; ++i) e.AddListener([&added, i](int x) { added.push_back(x * 100 + i); });
+            for (int i = 0; i < 64; ++i) e.Subscribe([&added, i](int x) { added.push_back(x * 100 + i); });
         }
     });
     e.Invoke(1);
@@ -117,12 +117,12 @@ TEST(Event, ListenerAddedDuringInvokeWaitsForTheNextOne) {
 TEST(Event, RemoveAllDuringInvokeStopsTheRest) {
     Event<> e;
     int after = 0;
-    e.AddListener([&] { e.RemoveAllListeners(); });
-    e.AddListener([&] { ++after; });
+    e.Subscribe([&] { e.UnsubscribeAll(); });
+    e.Subscribe([&] { ++after; });
     e.Invoke();
     EXPECT_EQ(after, 0);
     EXPECT_EQ(e.ListenerCount(), 0u);
-    e.AddListener([&] { ++after; });
+    e.Subscribe([&] { ++after; });
     e.Invoke();
     EXPECT_EQ(after, 1);
 }
@@ -131,14 +131,14 @@ TEST(Event, ReentrantInvokeRunsAFullPass) {
     Event<int> e;
     std::vector<int> calls;
     ListenerId second = 0;
-    e.AddListener([&](int depth) {
+    e.Subscribe([&](int depth) {
         calls.push_back(depth * 10 + 1);
         if (depth == 0) {
             e.Invoke(1);
-            e.RemoveListener(second);  // removed by the outer pass after the inner one ran it
+            e.Unsubscribe(second);  // removed by the outer pass after the inner one ran it
         }
     });
-    second = e.AddListener([&](int depth) { calls.push_back(depth * 10 + 2); });
+    second = e.Subscribe([&](int depth) { calls.push_back(depth * 10 + 2); });
     e.Invoke(0);
     EXPECT_EQ(calls, (std::vector<int>{1, 11, 12}));
     EXPECT_EQ(e.ListenerCount(), 1u);
@@ -151,12 +151,12 @@ TEST(Event, ListenerMayDestroyTheEvent) {
     {
         auto token = std::make_shared<int>(7);
         capturedAlive = token;
-        owner->AddListener([&owner, token] {
+        owner->Subscribe([&owner, token] {
             owner.reset();           // destroys the event and this very lambda's list
             EXPECT_EQ(*token, 7);    // the running listener's captures are still alive
         });
     }
-    owner->AddListener([&] { ++later; });
+    owner->Subscribe([&] { ++later; });
     owner->Invoke();
     EXPECT_EQ(later, 0);
     EXPECT_EQ(owner, nullptr);
@@ -193,7 +193,7 @@ TEST(Event, ScopedListenerOutlivingItsEventIsHarmless) {
 TEST(Event, CopyHasNoListenersMoveTakesThem) {
     Event<> original;
     int n = 0;
-    original.AddListener([&] { ++n; });
+    original.Subscribe([&] { ++n; });
     Event<> copy = original;
     EXPECT_EQ(copy.ListenerCount(), 0u);
     copy.Invoke();
@@ -212,8 +212,8 @@ TEST(Event, CopyHasNoListenersMoveTakesThem) {
 
 TEST(Event, ArgumentsByReferenceReachListeners) {
     Event<int&> e;
-    e.AddListener([](int& v) { v += 1; });
-    e.AddListener([](int& v) { v *= 10; });
+    e.Subscribe([](int& v) { v += 1; });
+    e.Subscribe([](int& v) { v *= 10; });
     int value = 1;
     e.Invoke(value);
     EXPECT_EQ(value, 20);

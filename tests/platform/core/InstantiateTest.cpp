@@ -57,21 +57,21 @@ TEST_F(InstantiateTest, CopyPointsIntoItselfAndKeepsOutsideReferences) {
     auto* world = GameObject::Create("world");
     auto* car = GameObject::Create("car");
     auto* body = GameObject::Create("body", car->transform());
-    auto* w1 = GameObject::Create("w1", body->transform())->AddComponent<Wheel>();
-    auto* w2 = GameObject::Create("w2", body->transform())->AddComponent<Wheel>();
+    auto* w1 = GameObject::Create("w1", body->transform())->AttachComponent<Wheel>();
+    auto* w2 = GameObject::Create("w2", body->transform())->AttachComponent<Wheel>();
     w2->radius = 0.6f;
-    auto* c = car->AddComponent<Car>();
+    auto* c = car->AttachComponent<Car>();
     c->wheels = {w1, w2};
     c->body = body;
     c->outside = world;
 
     GameObject* copy = Instantiate(car, Vector3(5, 0, 0), Quat::Identity());
-    auto* cc = copy->GetComponent<Car>();
+    auto* cc = copy->FindComponent<Car>();
     ASSERT_NE(cc, nullptr);
     EXPECT_NE(cc, c);
     EXPECT_EQ(cc->awakeWheelCount, 2);
     ASSERT_EQ(cc->wheels.size(), 2u);
-    EXPECT_EQ(cc->wheels[0].Get(), copy->transform()->Find("body/w1")->gameObject->GetComponent<Wheel>());
+    EXPECT_EQ(cc->wheels[0].Get(), copy->transform()->Find("body/w1")->gameObject->FindComponent<Wheel>());
     EXPECT_FLOAT_EQ(cc->wheels[1]->radius, 0.6f);
     EXPECT_EQ(cc->body.Get(), copy->transform()->Find("body")->gameObject);
     EXPECT_EQ(cc->outside.Get(), world);
@@ -82,10 +82,10 @@ TEST_F(InstantiateTest, CopyPointsIntoItselfAndKeepsOutsideReferences) {
 
 TEST_F(InstantiateTest, DetachedTemplateNeverRuns) {
     auto templ = GameObject::CreateDetached("template");
-    auto* c = templ->AddComponent<Car>();
+    auto* c = templ->AttachComponent<Car>();
     EXPECT_EQ(c->awakeWheelCount, -1);
     GameObject* copy = Instantiate(templ.get());
-    EXPECT_EQ(copy->GetComponent<Car>()->awakeWheelCount, 0);
+    EXPECT_EQ(copy->FindComponent<Car>()->awakeWheelCount, 0);
     EXPECT_EQ(c->awakeWheelCount, -1);
     EXPECT_TRUE(templ->IsDetached());
 }
@@ -94,18 +94,18 @@ TEST_F(InstantiateTest, MessagesAndBoundCallsByName) {
     TypeRegistry::Register<Car>().Method("Honk", &Car::Honk).Method("SetGear", &Car::SetGear);
     auto* root = GameObject::Create("root");
     auto* child = GameObject::Create("child", root->transform());
-    auto* c = child->AddComponent<Car>();
-    root->BroadcastMessage("Honk");
-    root->BroadcastMessage("NoSuchMethod");  // no receiver is fine
+    auto* c = child->AttachComponent<Car>();
+    root->CallOnTree("Honk");
+    root->CallOnTree("NoSuchMethod");  // no receiver is fine
     EXPECT_EQ(c->honks, 1);
-    root->SendMessage("Honk");  // only the root itself
+    root->CallOnObject("Honk");  // only the root itself
     EXPECT_EQ(c->honks, 1);
 
     PersistentEvent<int> changed;
     changed.persistentCalls.push_back({child, "Car", "SetGear", MethodArg::Int(3), false});
     changed.persistentCalls.push_back({child, "Car", "Missing", MethodArg::None(), false});
     int seen = 0;
-    changed.AddListener([&](int v) { seen = v; });
+    changed.Subscribe([&](int v) { seen = v; });
     changed.Invoke(5);
     EXPECT_EQ(c->lastGear, 3);
     EXPECT_EQ(seen, 5);
@@ -116,14 +116,14 @@ TEST_F(InstantiateTest, MessagesAndBoundCallsByName) {
 
 TEST_F(InstantiateTest, AsynchronousCopyArrivesOnALaterFrame) {
     auto* car = GameObject::Create("car");
-    car->AddComponent<Wheel>()->radius = 0.7f;
+    car->AttachComponent<Wheel>()->radius = 0.7f;
     Task<GameObject*> copy = InstantiateAsync(car);
     EXPECT_FALSE(copy.IsCompleted());
     runtime.Step();
     ASSERT_TRUE(copy.IsCompleted());
     ASSERT_NE(copy.Result(), nullptr);
     EXPECT_NE(copy.Result(), car);
-    EXPECT_FLOAT_EQ(copy.Result()->GetComponent<Wheel>()->radius, 0.7f);
+    EXPECT_FLOAT_EQ(copy.Result()->FindComponent<Wheel>()->radius, 0.7f);
     // An original destroyed before the copy is made gives none.
     Task<GameObject*> late = InstantiateAsync(car);
     Destroy(car);
@@ -134,12 +134,12 @@ TEST_F(InstantiateTest, AsynchronousCopyArrivesOnALaterFrame) {
 
 TEST_F(InstantiateTest, CopiedRecordsAreTheCopysOwn) {
     auto templ = GameObject::CreateDetached("manager");
-    auto* g = templ->AddComponent<Garage>();
+    auto* g = templ->AttachComponent<Garage>();
     g->vehicles = {sample::MakeVehicle(1, 3), sample::MakeVehicle(2, 5)};
     g->favourite = g->vehicles[1];
     g->game.vehicleDatas = {sample::MakeVehicle(3, 7)};
 
-    auto* copy = Instantiate(templ.get())->GetComponent<Garage>();
+    auto* copy = Instantiate(templ.get())->FindComponent<Garage>();
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->vehicles.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -158,7 +158,7 @@ TEST_F(InstantiateTest, CopiedRecordsAreTheCopysOwn) {
     EXPECT_EQ(g->vehicles[0]->paintData->paint, "metallic");
     EXPECT_NE(g->game.vehicleDatas[0]->name_id, "changed");
     // Two copies of one template share nothing either.
-    auto* second = Instantiate(templ.get())->GetComponent<Garage>();
+    auto* second = Instantiate(templ.get())->FindComponent<Garage>();
     EXPECT_NE(second->vehicles[0], copy->vehicles[0]);
     EXPECT_EQ(second->vehicles[0]->paintData->paint, "metallic");
 }

@@ -34,7 +34,7 @@ class Spawner : public Component {
     long long spawnFrame = -1;
     void Update() override {
         if (!spawned) {
-            spawned = gameObject->AddComponent<Recorder>();
+            spawned = gameObject->AttachComponent<Recorder>();
             spawnFrame = Time::frameCount;
         }
     }
@@ -49,21 +49,21 @@ protected:
 
 TEST_F(LifecycleTest, AwakeEnableStartUpdateInOrder) {
     auto* go = GameObject::Create("a");
-    go->AddComponent<Recorder>();
+    go->AttachComponent<Recorder>();
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     runtime.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
 }
 
 TEST_F(LifecycleTest, FiftyFixedStepsInOneSimulatedSecond) {
-    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* r = GameObject::Create("a")->AttachComponent<Recorder>();
     runtime.RunFor(1.0);
     EXPECT_EQ(r->fixedUpdates, 50);
 }
 
 TEST_F(LifecycleTest, DestroyedHandleReadsNoneAtOnceAndOnDestroyRunsOnce) {
     auto* go = GameObject::Create("a");
-    go->AddComponent<Recorder>();
+    go->AttachComponent<Recorder>();
     Handle<GameObject> h(go);
     runtime.Step();
     calls.clear();
@@ -78,7 +78,7 @@ TEST_F(LifecycleTest, DestroyedHandleReadsNoneAtOnceAndOnDestroyRunsOnce) {
 }
 
 TEST_F(LifecycleTest, ComponentAddedInUpdateStartsNextFrame) {
-    auto* s = GameObject::Create("a")->AddComponent<Spawner>();
+    auto* s = GameObject::Create("a")->AttachComponent<Spawner>();
     runtime.Step();
     ASSERT_NE(s->spawned, nullptr);
     EXPECT_EQ(s->spawned->updates, 0);
@@ -90,15 +90,15 @@ TEST_F(LifecycleTest, ComponentAddedInUpdateStartsNextFrame) {
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
     auto* go = GameObject::Create("a");
-    go->SetActive(false);
-    auto* r = go->AddComponent<Recorder>();
+    go->SetActivation(false);
+    auto* r = go->AttachComponent<Recorder>();
     runtime.Step();
     EXPECT_TRUE(calls.empty());
-    go->SetActive(true);
+    go->SetActivation(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     runtime.Step();
     EXPECT_EQ(r->updates, 1);
-    go->SetActive(false);
+    go->SetActivation(false);
     EXPECT_EQ(calls.back(), "r.OnDisable");
     runtime.Step();
     EXPECT_EQ(r->updates, 1);
@@ -107,11 +107,11 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
 TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
     auto* parent = GameObject::Create("p");
     auto* child = GameObject::Create("c", parent->transform());
-    auto* r = child->AddComponent<Recorder>();
+    auto* r = child->AttachComponent<Recorder>();
     runtime.Step();
-    parent->SetActive(false);
-    EXPECT_FALSE(child->activeInHierarchy());
-    EXPECT_TRUE(child->activeSelf());
+    parent->SetActivation(false);
+    EXPECT_FALSE(child->ActiveInScene());
+    EXPECT_TRUE(child->LocallyActive());
     runtime.Step();
     EXPECT_EQ(r->updates, 1);
     EXPECT_EQ(parent->transform()->Find("c"), child->transform());
@@ -119,7 +119,7 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
 
 TEST_F(LifecycleTest, DisabledComponentStartsWhenEnabled) {
     auto* go = GameObject::Create("a");
-    auto* r = go->AddComponent<Recorder>();
+    auto* r = go->AttachComponent<Recorder>();
     r->SetEnabled(false);
     runtime.Frames(3);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Start"), 0);
@@ -134,17 +134,17 @@ TEST_F(LifecycleTest, QueriesFindComponentsInHierarchyOrder) {
     auto* a = GameObject::Create("a", root->transform());
     auto* b = GameObject::Create("b", root->transform());
     auto* ab = GameObject::Create("ab", a->transform());
-    auto* rb = b->AddComponent<Recorder>();
-    auto* rab = ab->AddComponent<Recorder>();
+    auto* rb = b->AttachComponent<Recorder>();
+    auto* rab = ab->AttachComponent<Recorder>();
     rb->id = "b";
     rab->id = "ab";
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rab);  // depth first: a's subtree before b
-    ab->SetActive(false);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rb);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rab);
-    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
-    EXPECT_EQ(rab->GetComponentInParent<Recorder>(), rab);
-    EXPECT_EQ(FindObjectOfType<Recorder>(), rb);
+    EXPECT_EQ(root->FindComponentBelow<Recorder>(), rab);  // depth first: a's subtree before b
+    ab->SetActivation(false);
+    EXPECT_EQ(root->FindComponentBelow<Recorder>(), rb);
+    EXPECT_EQ(root->FindComponentBelow<Recorder>(true), rab);
+    EXPECT_EQ(root->FindComponentsBelow<Recorder>(true).size(), 2u);
+    EXPECT_EQ(rab->FindComponentAbove<Recorder>(), rab);
+    EXPECT_EQ(FindFirstOfType<Recorder>(), rb);
     EXPECT_EQ(GameObject::Find("root/a/ab"), nullptr);  // inactive objects are not found
     EXPECT_EQ(GameObject::Find("root/b"), b);
 }
@@ -159,7 +159,7 @@ TEST_F(LifecycleTest, WorldPoseThroughParents) {
     const Vector3 p = child->transform()->position();
     EXPECT_NEAR(p.x, 12.0f, 1e-4f);
     EXPECT_NEAR(p.z, 0.0f, 1e-4f);
-    const Vector3 back = parent->transform()->InverseTransformPoint(p);
+    const Vector3 back = parent->transform()->WorldToLocalPoint(p);
     EXPECT_NEAR(back.z, 1.0f, 1e-4f);
     // Reparenting keeps the world pose by default.
     child->transform()->SetParent(nullptr);
@@ -171,16 +171,16 @@ namespace {
 class SeesChild : public Component {
     ENG_COMPONENT(SeesChild)
     bool childActiveInAwake = false;
-    void Awake() override { childActiveInAwake = transform()->GetChild(0)->gameObject->activeInHierarchy(); }
+    void Awake() override { childActiveInAwake = transform()->GetChild(0)->gameObject->ActiveInScene(); }
 };
 }  // namespace
 
 TEST_F(LifecycleTest, ChildrenAreActiveDuringParentAwake) {
     auto* parent = GameObject::Create("p");
-    parent->SetActive(false);
+    parent->SetActivation(false);
     GameObject::Create("c", parent->transform());
-    auto* s = parent->AddComponent<SeesChild>();
-    parent->SetActive(true);
+    auto* s = parent->AttachComponent<SeesChild>();
+    parent->SetActivation(true);
     EXPECT_TRUE(s->childActiveInAwake);
 }
 
@@ -189,9 +189,9 @@ TEST_F(LifecycleTest, ReplacingTheTransformKeepsPoseAndChildren) {
     parent->transform()->SetLocalPosition({1, 2, 3});
     auto* child = GameObject::Create("c", parent->transform());
     struct Wide : Transform {};
-    auto* t = parent->AddComponent<Transform>();
+    auto* t = parent->AttachComponent<Transform>();
     EXPECT_EQ(parent->transform(), t);
     EXPECT_EQ(t->localPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(child->transform()->parent(), t);
-    EXPECT_EQ(parent->GetComponents<Transform>().size(), 1u);
+    EXPECT_EQ(parent->FindComponents<Transform>().size(), 1u);
 }

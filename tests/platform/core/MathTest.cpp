@@ -19,23 +19,23 @@ TEST(Math, YawTurnsForwardTowardsRight) {
     EXPECT_NEAR(f.z, 0.0f, 1e-5f);
 }
 
-TEST(Math, LookRotationPointsForwardAlongDirection) {
+TEST(Math, RotationLookingAlongPointsForwardAlongDirection) {
     const Vector3 dir = Vec3::Normalize({1, 0.5f, -2});
-    const Vector3 f = Quat::LookRotation(dir) * Vec3::Forward();
+    const Vector3 f = Quat::RotationLookingAlong(dir) * Vec3::Forward();
     EXPECT_NEAR(glm::length(f - dir), 0.0f, 1e-5f);
     // Straight up stays finite.
-    const Quaternion up = Quat::LookRotation({0, 1, 0});
+    const Quaternion up = Quat::RotationLookingAlong({0, 1, 0});
     EXPECT_FALSE(std::isnan(up.w));
 }
 
 TEST(Math, ScalarHelpers) {
-    EXPECT_FLOAT_EQ(Mathf::Repeat(-1.0f, 3.0f), 2.0f);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350.0f, 10.0f), 20.0f);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
-    EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.9f, 1.0f, 0.25f), 1.0f);
+    EXPECT_FLOAT_EQ(Scalar::Repeat(-1.0f, 3.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Scalar::DeltaAngle(350.0f, 10.0f), 20.0f);
+    EXPECT_FLOAT_EQ(Scalar::MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
+    EXPECT_FLOAT_EQ(Scalar::MoveTowards(0.9f, 1.0f, 0.25f), 1.0f);
     float v = 0;
     float x = 0;
-    for (int i = 0; i < 200; ++i) x = Mathf::SmoothDamp(x, 10.0f, v, 0.3f, 0.02f);
+    for (int i = 0; i < 200; ++i) x = Scalar::SmoothDamp(x, 10.0f, v, 0.3f, 0.02f);
     EXPECT_NEAR(x, 10.0f, 1e-3f);
 }
 

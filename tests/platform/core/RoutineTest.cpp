@@ -18,7 +18,7 @@ class Runner : public Component {
 
     Routine Waits(float seconds) {
         log.push_back("begin@" + std::to_string(Time::frameCount));
-        co_await WaitForSeconds{seconds};
+        co_await WaitSeconds{seconds};
         log.push_back("after@" + std::to_string(Time::time));
     }
     Routine Child() {
@@ -29,7 +29,7 @@ class Runner : public Component {
     Routine Parent() {
         co_await Child();
         log.push_back("parent-end");
-        co_await WaitUntil{[this] { return flag; }};
+        co_await WaitUntilTrue{[this] { return flag; }};
         log.push_back("flag");
     }
     Routine Forever() {
@@ -43,12 +43,12 @@ class Runner : public Component {
 class RoutineTest : public ::testing::Test {
 protected:
     HeadlessRuntime runtime{0.1};  // ten frames a second keeps the frame times exact to read
-    Runner* runner = GameObject::Create("r")->AddComponent<Runner>();
+    Runner* runner = GameObject::Create("r")->AttachComponent<Runner>();
 };
 }  // namespace
 
 TEST_F(RoutineTest, FirstSegmentRunsInsideStartCall) {
-    runner->StartCoroutine(runner->Waits(1.0f));
+    runner->StartRoutine(runner->Waits(1.0f));
     ASSERT_EQ(runner->log.size(), 1u);
     EXPECT_EQ(runner->log[0], "begin@0");
 }
@@ -60,7 +60,7 @@ TEST_F(RoutineTest, WaitResumesAtFirstFrameAtOrAfterItsTime) {
     } cases[] = {{0.25f, 2}, {0.3f, 2}, {0.0f, 0}, {1.0f, 9}};
     for (const auto& c : cases) {
         runner->log.clear();
-        runner->StartCoroutine(runner->Waits(c.wait));
+        runner->StartRoutine(runner->Waits(c.wait));
         for (int i = 0; i < c.framesBefore; ++i) {
             runtime.Step();
             EXPECT_EQ(runner->log.size(), 1u) << "wait " << c.wait << " frame " << i;
@@ -70,8 +70,8 @@ TEST_F(RoutineTest, WaitResumesAtFirstFrameAtOrAfterItsTime) {
     }
 }
 
-TEST_F(RoutineTest, NestedRoutineAndWaitUntil) {
-    runner->StartCoroutine(runner->Parent());
+TEST_F(RoutineTest, NestedRoutineAndWaitUntilTrue) {
+    runner->StartRoutine(runner->Parent());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"child"}));
     runtime.Step();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"child", "child-end", "parent-end"}));
@@ -83,7 +83,7 @@ TEST_F(RoutineTest, NestedRoutineAndWaitUntil) {
 }
 
 TEST_F(RoutineTest, DestroyedOwnerStopsItsRoutines) {
-    auto h = runner->StartCoroutine(runner->Forever());
+    auto h = runner->StartRoutine(runner->Forever());
     runtime.Frames(2);
     EXPECT_EQ(runner->log.size(), 3u);
     EXPECT_TRUE(h.IsRunning());
@@ -92,13 +92,13 @@ TEST_F(RoutineTest, DestroyedOwnerStopsItsRoutines) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(RoutineTest, StopCoroutineAndDeactivationStop) {
-    auto h = runner->StartCoroutine(runner->Forever());
-    runner->StopCoroutine(h);
+TEST_F(RoutineTest, StopRoutineAndDeactivationStop) {
+    auto h = runner->StartRoutine(runner->Forever());
+    runner->StopRoutine(h);
     runtime.Frames(2);
     EXPECT_EQ(runner->log.size(), 1u);
-    runner->StartCoroutine(runner->Forever());
-    runner->gameObject->SetActive(false);
+    runner->StartRoutine(runner->Forever());
+    runner->gameObject->SetActivation(false);
     runtime.Frames(2);
     EXPECT_EQ(runner->log.size(), 2u);
 }
@@ -106,22 +106,22 @@ TEST_F(RoutineTest, StopCoroutineAndDeactivationStop) {
 TEST_F(RoutineTest, InvokeAndInvokeRepeatingFireOnTime) {
     int once = 0, repeated = 0;
     runner->Invoke([&] { ++once; }, 0.5f);
-    runner->InvokeRepeating([&] { ++repeated; }, 0.2f, 0.3f);
+    runner->InvokeEvery([&] { ++repeated; }, 0.2f, 0.3f);
     runtime.RunFor(0.4);  // t = 0.4
     EXPECT_EQ(once, 0);
     EXPECT_EQ(repeated, 1);  // 0.2
     runtime.RunFor(0.7);     // t = 1.1: repeats at 0.5, 0.8, 1.1
     EXPECT_EQ(once, 1);
     EXPECT_EQ(repeated, 4);
-    runner->CancelInvoke();
+    runner->CancelInvokes();
     runtime.RunFor(1.0);
     EXPECT_EQ(repeated, 4);
-    EXPECT_FALSE(runner->IsInvoking());
+    EXPECT_FALSE(runner->HasPendingInvokes());
 }
 
 TEST_F(RoutineTest, StartOnInactiveObjectIsRefused) {
-    runner->gameObject->SetActive(false);
-    auto h = runner->StartCoroutine(runner->Forever());
+    runner->gameObject->SetActivation(false);
+    auto h = runner->StartRoutine(runner->Forever());
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(runner->log.empty());
 }

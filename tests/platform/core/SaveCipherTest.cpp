@@ -224,8 +224,8 @@ TEST(SaveCipher, KeyTextIsSixteenBytesOrThirtyTwoHexDigits) {
 
 TEST(SaveCipher, KeyAndIvComeFromSettingsWithoutEverBeingLogged) {
     TempDir dir;
-    const std::string previous = Paths::PersistentDataPath();
-    Paths::SetPersistentDataPath(dir.path);
+    const std::string previous = Paths::DataFolder();
+    Paths::SetDataFolder(dir.path);
     Settings::Reload();
 
     EXPECT_EQ(CipherKey::FromSettings().key, CipherKey::Defaults().key);
@@ -250,6 +250,6 @@ TEST(SaveCipher, KeyAndIvComeFromSettingsWithoutEverBeingLogged) {
         }
     }
     Settings::Reload();
-    Paths::SetPersistentDataPath(previous);
+    Paths::SetDataFolder(previous);
     Settings::Reload();
 }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         destroyedCount = 0;
         SceneManager::RegisterScene("A", [](Scene&) {
-            GameObject::Create("in-a")->AddComponent<Counter>();
+            GameObject::Create("in-a")->AttachComponent<Counter>();
             return true;
         });
         SceneManager::RegisterScene("B", [](Scene&) {
@@ -33,13 +33,13 @@ protected:
 }  // namespace
 
 TEST_F(SceneTest, HeldActivationStopsAtNinetyPercent) {
-    auto op = SceneManager::LoadSceneAsync("A");
-    op->allowSceneActivation = false;
+    auto op = SceneManager::LoadSceneInBackground("A");
+    op->activationAllowed = false;
     runtime.Frames(10);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(GameObject::Find("in-a"), nullptr);
-    op->allowSceneActivation = true;
+    op->activationAllowed = true;
     runtime.Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_FALSE(op->failed);
@@ -55,7 +55,7 @@ TEST_F(SceneTest, PersistentObjectsSurviveAndSceneObjectsAreDestroyed) {
     DontDestroyOnLoad(keeper);
     Handle<GameObject> inA(GameObject::Find("in-a"));
     ASSERT_TRUE(inA);
-    auto op = SceneManager::LoadSceneAsync("B");
+    auto op = SceneManager::LoadSceneInBackground("B");
     ASSERT_TRUE(runtime.RunUntil([&] { return op->isDone; }, 1.0));
     EXPECT_FALSE(inA);
     EXPECT_EQ(destroyedCount, 1);
@@ -65,12 +65,12 @@ TEST_F(SceneTest, PersistentObjectsSurviveAndSceneObjectsAreDestroyed) {
 
 TEST_F(SceneTest, UnknownOrBrokenSceneFails) {
     LogCapture log;
-    auto unknown = SceneManager::LoadSceneAsync("Nowhere");
+    auto unknown = SceneManager::LoadSceneInBackground("Nowhere");
     EXPECT_TRUE(unknown->isDone);
     EXPECT_TRUE(unknown->failed);
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Nowhere"));
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
-    auto broken = SceneManager::LoadSceneAsync("Broken");
+    auto broken = SceneManager::LoadSceneInBackground("Broken");
     ASSERT_TRUE(runtime.RunUntil([&] { return broken->isDone; }, 1.0));
     EXPECT_TRUE(broken->failed);
 }
@@ -99,10 +99,10 @@ TEST_F(SceneTest, DestroyingManySiblingsAndRootsInOneFrameKeepsTheRestInOrder) {
     std::vector<GameObject*> kids, roots;
     for (int i = 0; i < 6; ++i) {
         kids.push_back(GameObject::Create("k" + std::to_string(i), group->transform()));
-        kids.back()->AddComponent<ParentWatcher>();
+        kids.back()->AttachComponent<ParentWatcher>();
         roots.push_back(GameObject::Create("r" + std::to_string(i)));
     }
-    GameObject::Create("leaf", kids[1]->transform())->AddComponent<ParentWatcher>();
+    GameObject::Create("leaf", kids[1]->transform())->AttachComponent<ParentWatcher>();
     for (int i = 1; i < 6; i += 2) {
         Destroy(kids[i]);
         Destroy(roots[i]);
@@ -120,8 +120,8 @@ TEST_F(SceneTest, DestroyingManySiblingsAndRootsInOneFrameKeepsTheRestInOrder) {
 TEST_F(SceneTest, ChildAndParentDestroyedTogetherLeaveOnce) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", parent->transform());
-    child->AddComponent<Counter>();
-    parent->AddComponent<Counter>();
+    child->AttachComponent<Counter>();
+    parent->AttachComponent<Counter>();
     Handle<GameObject> keep(GameObject::Create("keep"));
     Destroy(child);
     Destroy(parent);

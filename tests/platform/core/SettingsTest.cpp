@@ -37,15 +37,15 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = Paths::PersistentDataPath();
+        previous = Paths::DataFolder();
         char pattern[] = "/tmp/offroad-settings-XXXXXX";
         dir = mkdtemp(pattern);
-        Paths::SetPersistentDataPath(dir);
+        Paths::SetDataFolder(dir);
         Settings::Reload();
     }
     void TearDown() override {
         Settings::Reload();
-        Paths::SetPersistentDataPath(previous);
+        Paths::SetDataFolder(previous);
         Settings::Reload();
         std::filesystem::remove_all(dir);
     }
@@ -172,13 +172,13 @@ TEST_F(SettingsTest, TheStoreFollowsTheApplicationDataFolder) {
     char pattern[] = "/tmp/offroad-settings-XXXXXX";
     const std::string second = mkdtemp(pattern);
 
-    Paths::SetPersistentDataPath(second);
+    Paths::SetDataFolder(second);
     EXPECT_FALSE(Settings::HasKey("where"));
     EXPECT_EQ(Settings::FilePath(), second + "/settings.json");
     Settings::SetString("where", "second");
     ASSERT_TRUE(Settings::Save());
 
-    Paths::SetPersistentDataPath(first);
+    Paths::SetDataFolder(first);
     EXPECT_EQ(Settings::GetString("where"), "first");  // saved when the folder changed
     std::filesystem::remove_all(second);
 }

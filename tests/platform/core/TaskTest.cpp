@@ -70,9 +70,9 @@ TEST(TaskTest, UnawaitedErrorRethrowsOnResult) {
 
 TEST(TaskTest, CompletionSourceResumesRoutine) {
     HeadlessRuntime runtime(0.05);
-    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-    TaskCompletionSource<int> source;
-    w->StartCoroutine(w->Wait(source.GetTask()));
+    auto* w = GameObject::Create("w")->AttachComponent<Waiter>();
+    TaskSource<int> source;
+    w->StartRoutine(w->Wait(source.GetTask()));
     runtime.Frames(3);
     EXPECT_EQ(w->result, -1);
     EXPECT_TRUE(source.SetResult(42));
@@ -86,7 +86,7 @@ TEST(TaskTest, ResetAbandonsPendingTasksWithoutLeaking) {
     HeadlessRuntime runtime(0.05);
     std::string trace;
     Task<std::string> t = Caller(&trace);
-    TaskCompletionSource<int> never;
+    TaskSource<int> never;
     auto waiting = [](Task<int> inner) -> Task<int> { co_return co_await inner; };
     Task<int> w = waiting(never.GetTask());
     runtime.Step();
@@ -100,7 +100,7 @@ TEST(TaskTest, ResetFreesTaskCoroutinesWaitingOnFrames) {
     HeadlessRuntime runtime(0.05);
     auto waitsForFrames = []() -> Task<int> {
         co_await NextFrame{};
-        co_await WaitForSeconds{10.0f};
+        co_await WaitSeconds{10.0f};
         co_return 1;
     };
     Task<int> t = waitsForFrames();

@@ -47,8 +47,8 @@ TEST_F(TransformTest, EveryKindOfChangeAboveReachesTheLeaf) {
     ExpectNear(leaf->position(), {10, 13, 0});
     mid->Rotate({0, 0, -90});
     ExpectNear(leaf->position(), {13, 10, 0});
-    mid->SetLocalEulerAngles({0, 0, 0});
-    ExpectNear(leaf->TransformPoint({0, 0, 0}), leaf->position());
+    mid->SetLocalAnglesDeg({0, 0, 0});
+    ExpectNear(leaf->LocalToWorldPoint({0, 0, 0}), leaf->position());
     ExpectNear(Vector3(leaf->localToWorldMatrix()[3]), leaf->position());
 }
 
@@ -79,7 +79,7 @@ TEST_F(TransformTest, CopiesAndReplacedTransformsWorkOutTheirOwnPose) {
     ExpectNear(copyLeaf->position(), {1, 0, 8});
     ExpectNear(leaf->position(), {2, 0, 0});
 
-    auto* replaced = mid->gameObject->AddComponent<Transform>();
+    auto* replaced = mid->gameObject->AttachComponent<Transform>();
     ExpectNear(leaf->position(), {2, 0, 0});
     replaced->SetLocalPosition({5, 0, 0});
     ExpectNear(leaf->position(), {6, 0, 0});

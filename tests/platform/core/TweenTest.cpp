@@ -60,7 +60,7 @@ TEST(Ease, Curves) {
 TEST_F(TweenTest, LinearFloatStepsAndLandsOnTheEnd) {
     float x = 0.0f;
     int completed = 0;
-    Tweens::To(&x, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Tweens::To(&x, 10.0f, 1.0f).WithEase(Ease::Linear).WhenDone([&] { ++completed; });
     const float expected[] = {2.5f, 5.0f, 7.5f};
     for (float e : expected) {
         Frame(0.25f);
@@ -104,7 +104,7 @@ TEST_F(TweenTest, CompletesOnTheFirstFrameReachingDelayPlusDurationTimesLoops) {
         Tweens::KillAll();
         float x = 0.0f;
         int completedAt = -1, frame = 0;
-        Tweens::To(&x, 1.0f, c.duration).SetDelay(c.delay).SetLoops(c.loops).OnComplete([&] { completedAt = frame; });
+        Tweens::To(&x, 1.0f, c.duration).WithDelay(c.delay).WithLoops(c.loops).WhenDone([&] { completedAt = frame; });
         for (frame = 1; frame <= c.frames + 2 && completedAt < 0; ++frame) Frame(c.dt);
         EXPECT_EQ(completedAt, c.frames) << c.duration << " " << c.delay << " " << c.loops << " " << c.dt;
         EXPECT_EQ(x, 1.0f);
@@ -116,18 +116,18 @@ TEST_F(TweenTest, MadeDuringAFrameStartsCountingNextFrame) {
     int completedAt = -1;
     // Made in the frame's Update phase, before the tween tick of the same frame.
     ++Time::frameCount;
-    Tweens::To(&x, 1.0f, 0.2f).OnComplete([&] { completedAt = 0; });
+    Tweens::To(&x, 1.0f, 0.2f).WhenDone([&] { completedAt = 0; });
     Tweens::Update(0.02f, 0.02f);
     EXPECT_EQ(x, 0.0f);  // the start value is not even read yet
     const int frames = FramesUntil(0.02f, [&] { return completedAt == 0; });
     EXPECT_EQ(frames, 10);  // 0.2 s after the frame it was made in
 }
 
-TEST_F(TweenTest, MadeInAnOnCompleteStartsOnTheNextTick) {
+TEST_F(TweenTest, MadeInAWhenDoneStartsOnTheNextTick) {
     float a = 0.0f, b = 0.0f;
     int frame = 0, bDoneAt = -1;
-    Tweens::To(&a, 1.0f, 0.5f).OnComplete([&] {
-        Tweens::To(&b, 1.0f, 0.5f).OnComplete([&] { bDoneAt = frame; });
+    Tweens::To(&a, 1.0f, 0.5f).WhenDone([&] {
+        Tweens::To(&b, 1.0f, 0.5f).WhenDone([&] { bDoneAt = frame; });
     });
     for (frame = 1; frame <= 6; ++frame) {
         Frame(0.25f);
@@ -141,7 +141,7 @@ TEST_F(TweenTest, MadeInAnOnCompleteStartsOnTheNextTick) {
 
 TEST_F(TweenTest, WithoutNewFramesAMadeTweenWaitsOneUpdate) {
     float x = 0.0f;
-    Tweens::To(&x, 1.0f, 0.5f).SetEase(Ease::Linear);
+    Tweens::To(&x, 1.0f, 0.5f).WithEase(Ease::Linear);
     Tweens::Update(0.25f, 0.25f);
     EXPECT_EQ(x, 0.0f);
     Tweens::Update(0.25f, 0.25f);
@@ -164,7 +164,7 @@ TEST_F(TweenTest, LoopSequences) {
         Tweens::KillAll();
         float x = 0.0f;
         int completedAt = -1;
-        Tweens::To(&x, 8.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+        Tweens::To(&x, 8.0f, 1.0f).WithEase(Ease::Linear).WithLoops(c.loops, c.type).WhenDone([&] {
             completedAt = static_cast<int>(Tweens::ActiveCount());
         });
         for (size_t i = 0; i < c.values.size(); ++i) {
@@ -179,7 +179,7 @@ TEST_F(TweenTest, LoopSequences) {
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
     float x = 0.0f;
-    Tweens::To(&x, 1.0f, 1.0f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
+    Tweens::To(&x, 1.0f, 1.0f).WithEase(Ease::InQuad).WithLoops(2, LoopType::Yoyo);
     Frame(0.25f);
     EXPECT_FLOAT_EQ(x, 0.0625f);
     Frame(1.0f);  // 1.25 s: a quarter of the way back, i.e. at t = 0.75 of the way out
@@ -189,7 +189,7 @@ TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
     float x = 0.0f;
     bool completed = false;
-    Tween t = Tweens::To(&x, 1.0f, 0.3f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { completed = true; });
+    Tween t = Tweens::To(&x, 1.0f, 0.3f).WithLoops(-1, LoopType::Yoyo).WhenDone([&] { completed = true; });
     for (int i = 0; i < 1000; ++i) {
         Frame(0.017f);
         ASSERT_GE(x, 0.0f);
@@ -206,8 +206,8 @@ TEST_F(TweenTest, DelayWritesNothingAndStartIsReadWhenItEnds) {
     float x = 0.0f;
     int writes = 0;
     Tweens::To([&] { return x; }, [&](float v) { x = v; ++writes; }, 10.0f, 1.0f)
-        .SetEase(Ease::Linear)
-        .SetDelay(0.5f);
+        .WithEase(Ease::Linear)
+        .WithDelay(0.5f);
     Frame(0.25f);
     x = 6.0f;  // moved by someone else during the delay
     Frame(0.24f);
@@ -219,7 +219,7 @@ TEST_F(TweenTest, DelayWritesNothingAndStartIsReadWhenItEnds) {
 
 TEST_F(TweenTest, FromToIgnoresTheCurrentValue) {
     float x = 100.0f;
-    Tweens::FromTo([&](float v) { x = v; }, 2.0f, 4.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::FromTo([&](float v) { x = v; }, 2.0f, 4.0f, 1.0f).WithEase(Ease::Linear);
     Frame(0.5f);
     EXPECT_FLOAT_EQ(x, 3.0f);
 }
@@ -228,9 +228,9 @@ TEST_F(TweenTest, VectorsAndColours) {
     Vector2 v2(0.0f);
     Vector3 v3(1.0f, 2.0f, 3.0f);
     Color c = Color::Black();
-    Tweens::To(&v2, Vector2(2.0f, -4.0f), 1.0f).SetEase(Ease::Linear);
-    Tweens::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3(3.0f, 2.0f, -1.0f), 1.0f).SetEase(Ease::Linear);
-    Tweens::To(&c, Color(1.0f, 0.5f, 0.0f, 0.0f), 1.0f).SetEase(Ease::Linear);
+    Tweens::To(&v2, Vector2(2.0f, -4.0f), 1.0f).WithEase(Ease::Linear);
+    Tweens::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3(3.0f, 2.0f, -1.0f), 1.0f).WithEase(Ease::Linear);
+    Tweens::To(&c, Color(1.0f, 0.5f, 0.0f, 0.0f), 1.0f).WithEase(Ease::Linear);
     Frame(0.5f);
     EXPECT_FLOAT_EQ(v2.x, 1.0f);
     EXPECT_FLOAT_EQ(v2.y, -2.0f);
@@ -246,7 +246,7 @@ TEST_F(TweenTest, VectorsAndColours) {
 
 TEST_F(TweenTest, FadeMovesOnlyTheAlpha) {
     Color c(0.2f, 0.4f, 0.6f, 0.0f);
-    Tweens::Fade(&c, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::Fade(&c, 1.0f, 1.0f).WithEase(Ease::Linear);
     Frame(0.5f);
     EXPECT_FLOAT_EQ(c.a, 0.5f);
     c.r = 0.9f;  // a colour change made meanwhile is kept
@@ -258,13 +258,13 @@ TEST_F(TweenTest, KillByTarget) {
     int ownerA = 0, ownerB = 0;
     float a1 = 0, a2 = 0, b = 0;
     int completions = 0;
-    Tweens::To(&a1, 1.0f, 1.0f).SetTarget(&ownerA).OnComplete([&] { ++completions; });
-    Tweens::To(&a2, 1.0f, 1.0f).SetTarget(&ownerA).OnComplete([&] { ++completions; });
+    Tweens::To(&a1, 1.0f, 1.0f).SetTarget(&ownerA).WhenDone([&] { ++completions; });
+    Tweens::To(&a2, 1.0f, 1.0f).SetTarget(&ownerA).WhenDone([&] { ++completions; });
     Tweens::To(&b, 1.0f, 1.0f).SetTarget(&ownerB);
     Frame(0.5f);
-    EXPECT_TRUE(Tweens::IsTweening(&ownerA));
+    EXPECT_TRUE(Tweens::IsTweenRunning(&ownerA));
     EXPECT_EQ(Tweens::Kill(&ownerA), 2);
-    EXPECT_FALSE(Tweens::IsTweening(&ownerA));
+    EXPECT_FALSE(Tweens::IsTweenRunning(&ownerA));
     EXPECT_EQ(Tweens::Kill(&ownerA), 0);
     EXPECT_EQ(Tweens::Kill(nullptr), 0);
     const float frozen = a1;
@@ -278,8 +278,8 @@ TEST_F(TweenTest, CompleteByTargetWritesTheFinalValueAndCallsBack) {
     int owner = 0;
     float x = 0, y = 0;
     int completions = 0;
-    Tweens::To(&x, 5.0f, 1.0f).SetTarget(&owner).OnComplete([&] { ++completions; });
-    Tweens::To(&y, 5.0f, 1.0f).SetTarget(&owner).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    Tweens::To(&x, 5.0f, 1.0f).SetTarget(&owner).WhenDone([&] { ++completions; });
+    Tweens::To(&y, 5.0f, 1.0f).SetTarget(&owner).WithLoops(2, LoopType::Yoyo).WhenDone([&] { ++completions; });
     Frame(0.5f);
     EXPECT_EQ(Tweens::Complete(&owner), 2);
     EXPECT_EQ(x, 5.0f);
@@ -298,7 +298,7 @@ TEST_F(TweenTest, PointerIsTheDefaultTarget) {
 TEST_F(TweenTest, HandleCompleteAndKill) {
     float x = 0;
     int completions = 0;
-    Tween t = Tweens::To(&x, 3.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tween t = Tweens::To(&x, 3.0f, 1.0f).WhenDone([&] { ++completions; });
     Tween copy = t;
     t.Complete();  // before its first tick
     EXPECT_EQ(x, 3.0f);
@@ -306,7 +306,7 @@ TEST_F(TweenTest, HandleCompleteAndKill) {
     EXPECT_FALSE(copy.IsActive());
     copy.Complete();
     copy.Kill();
-    copy.SetDelay(1.0f).SetEase(Ease::Linear);  // harmless on a finished tween
+    copy.WithDelay(1.0f).WithEase(Ease::Linear);  // harmless on a finished tween
     EXPECT_EQ(completions, 1);
     Tween empty;
     EXPECT_FALSE(empty.IsActive());
@@ -318,12 +318,12 @@ TEST_F(TweenTest, KillingFromCallbacksIsSafe) {
     int bDone = 0;
     Tween tb;
     // a completes first in the same tick and kills b, which would also have completed.
-    Tweens::To(&a, 1.0f, 0.5f).OnComplete([&] { tb.Kill(); });
-    tb = Tweens::To(&b, 1.0f, 0.5f).OnComplete([&] { ++bDone; });
+    Tweens::To(&a, 1.0f, 0.5f).WhenDone([&] { tb.Kill(); });
+    tb = Tweens::To(&b, 1.0f, 0.5f).WhenDone([&] { ++bDone; });
     // c's setter kills c: no on-complete afterwards.
     Tween tc;
     bool cDone = false;
-    tc = Tweens::To([&] { return c; }, [&](float v) { c = v; tc.Kill(); }, 1.0f, 0.5f).OnComplete([&] { cDone = true; });
+    tc = Tweens::To([&] { return c; }, [&](float v) { c = v; tc.Kill(); }, 1.0f, 0.5f).WhenDone([&] { cDone = true; });
     Frame(0.5f);
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 0.0f);
@@ -334,7 +334,7 @@ TEST_F(TweenTest, KillingFromCallbacksIsSafe) {
 
 TEST_F(TweenTest, KillAllFromACallback) {
     float a = 0, b = 0;
-    Tweens::To(&a, 1.0f, 0.1f).OnComplete([] { Tweens::KillAll(); });
+    Tweens::To(&a, 1.0f, 0.1f).WhenDone([] { Tweens::KillAll(); });
     Tweens::To(&b, 1.0f, 1.0f);
     Frame(0.1f);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
@@ -347,7 +347,7 @@ TEST_F(TweenTest, KillingItselfWithCompleteInsideOnCompleteIsHarmless) {
     float x = 0;
     int completions = 0;
     Tween t;
-    t = Tweens::To(&x, 1.0f, 0.1f).SetTarget(&x).OnComplete([&] {
+    t = Tweens::To(&x, 1.0f, 0.1f).SetTarget(&x).WhenDone([&] {
         ++completions;
         t.Complete();
         Tweens::Complete(&x);
@@ -369,7 +369,7 @@ TEST_F(TweenTest, ExpiredGuardDiesSilently) {
                },
                1.0f, 1.0f)
         .SetGuard(owner)
-        .OnComplete([&] { completed = true; });
+        .WhenDone([&] { completed = true; });
     Frame(0.5f);
     EXPECT_EQ(writes, 1);
     owner.reset();
@@ -383,7 +383,7 @@ TEST_F(TweenTest, ExpiredGuardBeforeCompleteSkipsEverything) {
     auto owner = std::make_shared<int>(1);
     float x = 0;
     bool completed = false;
-    Tween t = Tweens::To(&x, 1.0f, 1.0f).SetGuard(owner).OnComplete([&] { completed = true; });
+    Tween t = Tweens::To(&x, 1.0f, 1.0f).SetGuard(owner).WhenDone([&] { completed = true; });
     owner.reset();
     t.Complete();
     EXPECT_EQ(x, 0.0f);
@@ -392,8 +392,8 @@ TEST_F(TweenTest, ExpiredGuardBeforeCompleteSkipsEverything) {
 
 TEST_F(TweenTest, IgnoreTimeScaleUsesUnscaledTime) {
     float scaled = 0, unscaled = 0;
-    Tweens::To(&scaled, 1.0f, 1.0f).SetEase(Ease::Linear);
-    Tweens::To(&unscaled, 1.0f, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale();
+    Tweens::To(&scaled, 1.0f, 1.0f).WithEase(Ease::Linear);
+    Tweens::To(&unscaled, 1.0f, 1.0f).WithEase(Ease::Linear).SetIgnoreTimeScale();
     Frame(0.0f, 0.5f);  // the game is paused: time scale 0
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(unscaled, 0.5f);
@@ -406,8 +406,8 @@ TEST_F(TweenTest, ManyTweensMadeFromCallbacksWhileTheListGrows) {
     std::vector<float> values(200, 0.0f);
     int done = 0;
     float seed = 0;
-    Tweens::To(&seed, 1.0f, 0.1f).OnComplete([&] {
-        for (auto& v : values) Tweens::To(&v, 1.0f, 0.1f).OnComplete([&] { ++done; });
+    Tweens::To(&seed, 1.0f, 0.1f).WhenDone([&] {
+        for (auto& v : values) Tweens::To(&v, 1.0f, 0.1f).WhenDone([&] { ++done; });
     });
     Frame(0.1f);
     EXPECT_EQ(Tweens::ActiveCount(), 200u);

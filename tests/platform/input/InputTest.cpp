@@ -9,17 +9,17 @@ TEST(InputTest, KeyEdgesLastOneFrame) {
     Input::Install();
     HeadlessRuntime runtime;
     Input::QueueKey("w", true);
-    EXPECT_FALSE(Input::GetKey("w"));  // not before the next frame's input phase
+    EXPECT_FALSE(Input::KeyHeld("w"));  // not before the next frame's input phase
     runtime.Step();
-    EXPECT_TRUE(Input::GetKey("w"));
-    EXPECT_TRUE(Input::GetKeyDown("w"));
+    EXPECT_TRUE(Input::KeyHeld("w"));
+    EXPECT_TRUE(Input::KeyPressed("w"));
     runtime.Step();
-    EXPECT_TRUE(Input::GetKey("w"));
-    EXPECT_FALSE(Input::GetKeyDown("w"));
+    EXPECT_TRUE(Input::KeyHeld("w"));
+    EXPECT_FALSE(Input::KeyPressed("w"));
     Input::QueueKey("w", false);
     runtime.Step();
-    EXPECT_FALSE(Input::GetKey("w"));
-    EXPECT_TRUE(Input::GetKeyUp("w"));
+    EXPECT_FALSE(Input::KeyHeld("w"));
+    EXPECT_TRUE(Input::KeyReleased("w"));
 }
 
 TEST(InputTest, PressAndReleaseInOneFrameStillCountsAsClick) {
@@ -28,9 +28,9 @@ TEST(InputTest, PressAndReleaseInOneFrameStillCountsAsClick) {
     Input::QueuePointerButton(0, true, {100, 200});
     Input::QueuePointerButton(0, false, {100, 200});
     runtime.Step();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::MouseButtonPressed(0));
+    EXPECT_TRUE(Input::MouseButtonReleased(0));
+    EXPECT_FALSE(Input::MouseButtonHeld(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(100, 200));
 }
 
@@ -39,16 +39,16 @@ TEST(InputTest, TouchLifecycle) {
     HeadlessRuntime runtime;
     Input::QueueTouch(3, TouchPhase::Began, {10, 10});
     runtime.Step();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    ASSERT_EQ(Input::touchTotal(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
     Input::QueueTouch(3, TouchPhase::Moved, {15, 10});
     runtime.Step();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(5, 0));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::TouchAt(0).deltaPosition, Vector2(5, 0));
     Input::QueueTouch(3, TouchPhase::Ended, {15, 10});
     runtime.Step();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
     runtime.Step();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::touchTotal(), 0);
     EXPECT_EQ(Input::acceleration(), Vector3(0.0f));
 }

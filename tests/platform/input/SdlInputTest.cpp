@@ -65,49 +65,49 @@ TEST_F(SdlInputTest, KeysGoDownAndUpAndRepeatsAreIgnored) {
     Send(Key(SDL_KEYDOWN, SDLK_w));
     Send(Key(SDL_KEYDOWN, SDLK_w, 1));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetKeyDown("w"));
-    EXPECT_TRUE(Input::GetKey("w"));
+    EXPECT_TRUE(Input::KeyPressed("w"));
+    EXPECT_TRUE(Input::KeyHeld("w"));
     Send(Key(SDL_KEYDOWN, SDLK_w, 1));
     Input::BeginFrame();
-    EXPECT_FALSE(Input::GetKeyDown("w"));
-    EXPECT_TRUE(Input::GetKey("w"));
+    EXPECT_FALSE(Input::KeyPressed("w"));
+    EXPECT_TRUE(Input::KeyHeld("w"));
     Send(Key(SDL_KEYUP, SDLK_w));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetKeyUp("w"));
-    EXPECT_FALSE(Input::GetKey("w"));
+    EXPECT_TRUE(Input::KeyReleased("w"));
+    EXPECT_FALSE(Input::KeyHeld("w"));
 }
 
 TEST_F(SdlInputTest, MouseIsThePointerWithABottomLeftOriginAndASingleTouch) {
     Send(Motion(100, 0));
     Input::BeginFrame();
     EXPECT_EQ(Input::mousePosition(), Vector2(100, 599));
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::touchTotal(), 0);
 
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 590));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::MouseButtonPressed(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(10, 9));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    ASSERT_EQ(Input::touchTotal(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
 
     Send(Motion(20, 580));
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 10));
+    ASSERT_EQ(Input::touchTotal(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::TouchAt(0).deltaPosition, Vector2(10, 10));
 
     Send(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 580));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::MouseButtonReleased(0));
+    ASSERT_EQ(Input::touchTotal(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
     Input::BeginFrame();
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::touchTotal(), 0);
 
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetMouseButtonDown(1));
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::MouseButtonPressed(1));
+    EXPECT_EQ(Input::touchTotal(), 0);
 }
 
 TEST_F(SdlInputTest, FingersBecomeTouchesAndTheirMouseEchoIsIgnored) {
@@ -115,22 +115,22 @@ TEST_F(SdlInputTest, FingersBecomeTouchesAndTheirMouseEchoIsIgnored) {
     Send(Finger(SDL_FINGERDOWN, 77, 0.75f, 0.0f));
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 300, SDL_TOUCH_MOUSEID));
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(200, 300));
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
-    EXPECT_EQ(Input::GetTouch(1).position, Vector2(600, 600));
-    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::touchTotal(), 2);
+    EXPECT_EQ(Input::TouchAt(0).fingerId, 0);
+    EXPECT_EQ(Input::TouchAt(0).position, Vector2(200, 300));
+    EXPECT_EQ(Input::TouchAt(1).fingerId, 1);
+    EXPECT_EQ(Input::TouchAt(1).position, Vector2(600, 600));
+    EXPECT_FALSE(Input::MouseButtonHeld(0));
 
     Send(Finger(SDL_FINGERUP, 9001, 0.25f, 0.5f));
     Input::BeginFrame();
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
+    ASSERT_EQ(Input::touchTotal(), 1);
     // The freed id is given to the next finger.
     Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
     Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+    ASSERT_EQ(Input::touchTotal(), 2);
+    EXPECT_EQ(Input::TouchAt(1).fingerId, 0);
 }
 
 TEST_F(SdlInputTest, WheelScrollsAndQuitIsReported) {

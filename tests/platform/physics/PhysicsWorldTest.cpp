@@ -59,9 +59,9 @@ TEST(PhysicsWorldTest, HeightfieldRaysAgreeWithTheSampledHeight) {
     AddGround(world, hf, origin);
     const float points[][2] = {{0.3f, 0.2f}, {7.7f, 12.1f}, {30.0f, 3.3f}, {14.25f, 44.9f}, {58.0f, 57.0f}, {21.0f, 21.0f}};
     for (const auto& p : points) {
-        PhysicsRaycastHit hit;
+        PhysicsRayHit hit;
         const Vector3 top = origin + Vector3(p[0], 50.0f, p[1]);
-        ASSERT_TRUE(world.Raycast(top, Vector3(0, -1, 0), 100.0f, hit)) << p[0] << "," << p[1];
+        ASSERT_TRUE(world.CastRay(top, Vector3(0, -1, 0), 100.0f, hit)) << p[0] << "," << p[1];
         EXPECT_NEAR(hit.point.y, origin.y + hf->HeightAt(p[0], p[1]), 1e-3f) << p[0] << "," << p[1];
         EXPECT_GT(hit.normal.y, 0.3f);
         EXPECT_NEAR(hit.distance, top.y - hit.point.y, 1e-3f);
@@ -70,7 +70,7 @@ TEST(PhysicsWorldTest, HeightfieldRaysAgreeWithTheSampledHeight) {
     }
 }
 
-TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
+TEST(PhysicsWorldTest, CastRayHonoursLayerMasksTriggersAndIgnoredBodies) {
     PhysicsWorld world;
     ColliderDesc ground = ColliderDesc::Box(Vector3(20.0f, 1.0f, 20.0f));
     ground.localPosition = Vector3(0.0f, -0.5f, 0.0f);
@@ -80,7 +80,7 @@ TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
 
     RigidbodyDesc bd;
     bd.position = Vector3(0.0f, 2.0f, 0.0f);
-    bd.isKinematic = true;
+    bd.kinematicBody = true;
     PhysicsBody* crate = world.CreateRigidbody(bd);
     ColliderDesc crateShape = ColliderDesc::Box(Vector3(1.0f));
     crateShape.layer = 10;
@@ -109,21 +109,21 @@ TEST(PhysicsWorldTest, RaycastHonoursLayerMasksTriggersAndIgnoredBodies) {
         {LayerMask::Only(5), TriggerQuery::Collide, false, nullptr, 0.0f},
     };
     for (const Case& c : cases) {
-        PhysicsRaycastHit hit;
-        RaycastOptions o;
+        PhysicsRayHit hit;
+        RayCastOptions o;
         o.triggers = c.triggers;
         o.ignoreBody = c.ignoreCrate ? crate : nullptr;
-        const bool got = world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.0f, -2.0f, 0.0f), 40.0f, hit, c.mask, o);
+        const bool got = world.CastRay(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.0f, -2.0f, 0.0f), 40.0f, hit, c.mask, o);
         ASSERT_EQ(got, c.tag != nullptr);
         if (!got) continue;
         EXPECT_EQ(hit.collider->Tag(), c.tag);
         EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
         EXPECT_EQ(hit.body, std::string(c.tag) == "Crate" ? crate : nullptr);
     }
-    PhysicsRaycastHit hit;
-    EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.0f), 40.0f, hit));
-    EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), NAN, hit));
-    EXPECT_FALSE(world.Raycast(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), 10.0f, hit));
+    PhysicsRayHit hit;
+    EXPECT_FALSE(world.CastRay(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.0f), 40.0f, hit));
+    EXPECT_FALSE(world.CastRay(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), NAN, hit));
+    EXPECT_FALSE(world.CastRay(Vector3(0.0f, 20.0f, 0.0f), Vector3(0, -1, 0), 10.0f, hit));
 }
 
 TEST(PhysicsWorldTest, TriggersRaiseEnterAndExitWithTheOtherCollider) {
@@ -185,11 +185,11 @@ TEST(PhysicsWorldTest, HiddenTriggerRaisesNothing) {
     body->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
     for (int i = 0; i < 5; ++i) world.Step();
     EXPECT_EQ(events, 1);  // a hidden trigger does not see the body come back
-    PhysicsRaycastHit hit;
-    RaycastOptions o;
+    PhysicsRayHit hit;
+    RayCastOptions o;
     o.triggers = TriggerQuery::Collide;
     o.ignoreBody = body;
-    EXPECT_FALSE(world.Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o));
+    EXPECT_FALSE(world.CastRay(Vector3(0, 10, 0), Vector3(0, -1, 0), 20.0f, hit, LayerMask::All(), o));
     trigger->SetEnabled(true);
     world.Step();
     world.Step();
@@ -262,8 +262,8 @@ TEST(PhysicsWorldTest, MeshAndCapsuleCollidersAreHitWhereTheyAre) {
     ColliderDesc ramp = ColliderDesc::Mesh({{-2, 0, 0}, {2, 0, 0}, {2, 2, 10}, {-2, 2, 10}}, {0, 2, 1, 0, 3, 2});
     ramp.tag = "Ramp";
     ASSERT_NE(world.CreateCollider(ramp), nullptr);
-    PhysicsRaycastHit hit;
-    ASSERT_TRUE(world.Raycast(Vector3(0.5f, 10.0f, 5.0f), Vector3(0, -1, 0), 20.0f, hit));
+    PhysicsRayHit hit;
+    ASSERT_TRUE(world.CastRay(Vector3(0.5f, 10.0f, 5.0f), Vector3(0, -1, 0), 20.0f, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_EQ(hit.collider->Tag(), "Ramp");
     EXPECT_NEAR(hit.normal.z, -0.196f, 0.01f);
@@ -273,13 +273,13 @@ TEST(PhysicsWorldTest, MeshAndCapsuleCollidersAreHitWhereTheyAre) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 
     RigidbodyDesc bd;
-    bd.isKinematic = true;
+    bd.kinematicBody = true;
     bd.position = Vector3(20.0f, 0.0f, 0.0f);
     PhysicsBody* body = world.CreateRigidbody(bd);
     ColliderDesc cap = ColliderDesc::Capsule(0.5f, 3.0f);
     cap.localPosition = Vector3(0.0f, 1.5f, 0.0f);
     world.CreateCollider(cap, body);
-    ASSERT_TRUE(world.Raycast(Vector3(20.0f, 10.0f, 0.0f), Vector3(0, -1, 0), 20.0f, hit));
+    ASSERT_TRUE(world.CastRay(Vector3(20.0f, 10.0f, 0.0f), Vector3(0, -1, 0), 20.0f, hit));
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
     EXPECT_EQ(hit.body, body);
 }

@@ -13,7 +13,7 @@ PhysicsBody* Ball(PhysicsWorld& world, Vector3 at, float mass = 1.0f) {
     RigidbodyDesc bd;
     bd.position = at;
     bd.mass = mass;
-    bd.angularDrag = 0.0f;
+    bd.angularDamping = 0.0f;
     PhysicsBody* b = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Sphere(0.25f), b);
     b->SetSleepingAllowed(false);
@@ -31,12 +31,12 @@ TEST(RigidbodyTest, CentreOfMassMovesWithoutMovingTheBody) {
     box.localPosition = Vector3(0.0f, 0.5f, 0.0f);
     world.CreateCollider(box, body);
     // Until set, the centre follows the colliders.
-    EXPECT_NEAR(body->CenterOfMass().y, 0.5f, 1e-5f);
-    body->SetCenterOfMass(Vector3(0.0f, -0.3f, 0.2f));
+    EXPECT_NEAR(body->MassCentre().y, 0.5f, 1e-5f);
+    body->SetMassCentre(Vector3(0.0f, -0.3f, 0.2f));
     EXPECT_NEAR(glm::length(body->Position() - Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(body->WorldCenterOfMass() - body->TransformPoint(Vector3(0.0f, -0.3f, 0.2f))), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(body->WorldMassCentre() - body->LocalToWorldPoint(Vector3(0.0f, -0.3f, 0.2f))), 0.0f, 1e-5f);
     // A push through the centre of mass does not spin the body.
-    body->AddForceAtPosition(Vector3(0.0f, 0.0f, 100.0f), body->WorldCenterOfMass());
+    body->ApplyForceAt(Vector3(0.0f, 0.0f, 100.0f), body->WorldMassCentre());
     world.Step();
     EXPECT_LT(glm::length(body->AngularVelocity()), 1e-5f);
     EXPECT_NEAR(body->Velocity().z, 100.0f / 10.0f * 0.02f, 1e-4f);
@@ -68,7 +68,7 @@ TEST(RigidbodyTest, FrozenAxesAndKinematicBodiesDoNotFall) {
     frozen->FreezePosition(false, true, false);
     frozen->SetVelocity(Vector3(1.0f, 0.0f, 0.0f));
     RigidbodyDesc kd;
-    kd.isKinematic = true;
+    kd.kinematicBody = true;
     kd.position = Vector3(5.0f, 10.0f, 0.0f);
     PhysicsBody* kinematic = world.CreateRigidbody(kd);
     world.CreateCollider(ColliderDesc::Sphere(0.5f), kinematic);
@@ -86,13 +86,13 @@ TEST(RigidbodyTest, FrozenAxesAndKinematicBodiesDoNotFall) {
 TEST(RigidbodyTest, KinematicMovePushesWhatItTouches) {
     PhysicsWorld world(NoGravity());
     RigidbodyDesc kd;
-    kd.isKinematic = true;
+    kd.kinematicBody = true;
     kd.position = Vector3(-2.0f, 0.0f, 0.0f);
     PhysicsBody* pusher = world.CreateRigidbody(kd);
     world.CreateCollider(ColliderDesc::Box(Vector3(1.0f)), pusher);
     PhysicsBody* ball = Ball(world, Vector3(0.0f, 0.0f, 0.0f));
     for (int i = 1; i <= 50; ++i) {
-        pusher->MovePosition(Vector3(-2.0f + 0.05f * static_cast<float>(i), 0.0f, 0.0f));
+        pusher->MoveBodyTo(Vector3(-2.0f + 0.05f * static_cast<float>(i), 0.0f, 0.0f));
         world.Step();
     }
     EXPECT_NEAR(pusher->Position().x, 0.5f, 1e-4f);
@@ -106,12 +106,12 @@ TEST(RigidbodyTest, SleepingBodyWakesOnRequest) {
     PhysicsBody* body = world.CreateRigidbody(bd);
     world.CreateCollider(ColliderDesc::Sphere(0.5f), body);
     body->Sleep();
-    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_TRUE(body->IsAsleep());
     for (int i = 0; i < 10; ++i) world.Step();
     EXPECT_NEAR(body->Position().y, 5.0f, 1e-6f);
     body->WakeUp();
     for (int i = 0; i < 10; ++i) world.Step();
-    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_FALSE(body->IsAsleep());
     EXPECT_LT(body->Position().y, 4.9f);
 }
 
@@ -196,7 +196,7 @@ TEST(HitchJointTest, KeepsTheAnchorsTogetherWhileTheLeaderMoves) {
     PhysicsHitchJoint* hitch = world.CreateHitchJoint(*truck, Vector3(0.0f, 0.0f, -2.25f), *trailer, Vector3(0.0f, 0.0f, 2.25f));
     ASSERT_NE(hitch, nullptr);
     for (int i = 0; i < 100; ++i) {
-        truck->AddForce(Vector3(0.0f, 0.0f, 3000.0f));
+        truck->ApplyForce(Vector3(0.0f, 0.0f, 3000.0f));
         world.Step();
     }
     EXPECT_LT(hitch->Separation(), 0.05f);

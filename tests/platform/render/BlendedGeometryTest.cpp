@@ -5,7 +5,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Components.h"
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(BlendedGeometryTest, CableRibbonIsItsWidthAcrossAndFacesTheEye) {
-    auto* line = GameObject::Create("Cable")->AddComponent<LineRenderer>();
+    auto* line = GameObject::Create("Cable")->AttachComponent<LineRenderer>();
     EXPECT_FLOAT_EQ(line->startWidth, 0.1f);
     line->SetPositions({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}});
     BlendedBatch batch;
@@ -42,7 +42,7 @@ TEST_F(BlendedGeometryTest, CableRibbonIsItsWidthAcrossAndFacesTheEye) {
 }
 
 TEST_F(BlendedGeometryTest, LineWidthAndColourRunFromStartToEnd) {
-    auto* line = GameObject::Create("Trail")->AddComponent<LineRenderer>();
+    auto* line = GameObject::Create("Trail")->AttachComponent<LineRenderer>();
     line->startWidth = 0.2f;
     line->endWidth = 0.0f;
     line->startColor = Color(1, 0, 0, 1);
@@ -53,14 +53,14 @@ TEST_F(BlendedGeometryTest, LineWidthAndColourRunFromStartToEnd) {
     EXPECT_NEAR(glm::length(b.vertices[0].position - b.vertices[1].position), 0.2f, 1e-5f);
     EXPECT_NEAR(glm::length(b.vertices[2].position - b.vertices[3].position), 0.1f, 1e-5f);
     EXPECT_NEAR(glm::length(b.vertices[4].position - b.vertices[5].position), 0.0f, 1e-5f);
-    EXPECT_EQ(b.vertices[0].color, (Color32{255, 0, 0, 255}));
-    EXPECT_EQ(b.vertices[5].color, (Color32{0, 0, 255, 0}));
+    EXPECT_EQ(b.vertices[0].color, (ColorBytes{255, 0, 0, 255}));
+    EXPECT_EQ(b.vertices[5].color, (ColorBytes{0, 0, 255, 0}));
 }
 
 TEST_F(BlendedGeometryTest, LinePointsInLocalSpaceMoveWithTheObjectAndBadIndicesAreIgnored) {
     GameObject* go = GameObject::Create("Rope");
     go->transform()->SetPosition({10, 0, 0});
-    auto* line = go->AddComponent<LineRenderer>();
+    auto* line = go->AttachComponent<LineRenderer>();
     line->useWorldSpace = false;
     line->SetPositionCount(2);
     line->SetPosition(1, {0, 1, 0});
@@ -78,7 +78,7 @@ TEST_F(BlendedGeometryTest, LinePointsInLocalSpaceMoveWithTheObjectAndBadIndices
     EXPECT_EQ(line->positionCount(), 0);
 }
 
-std::shared_ptr<DynamicMesh> Quad(Vector3 at, Color32 colour) {
+std::shared_ptr<DynamicMesh> Quad(Vector3 at, ColorBytes colour) {
     auto m = std::make_shared<DynamicMesh>();
     m->vertices = {at, at + Vector3(1, 0, 0), at + Vector3(0, 0, 1), at + Vector3(1, 0, 1)};
     m->colors = {colour, colour, colour, colour};
@@ -88,8 +88,8 @@ std::shared_ptr<DynamicMesh> Quad(Vector3 at, Color32 colour) {
 }
 
 TEST_F(BlendedGeometryTest, DynamicMeshKeepsItsSetBoundsAndTheyDecideVisibility) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();  // at the origin, looking along +z
-    auto* r = GameObject::Create("Marks")->AddComponent<DynamicMeshRenderer>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();  // at the origin, looking along +z
+    auto* r = GameObject::Create("Marks")->AttachComponent<DynamicMeshDrawer>();
     r->mesh = Quad({0, -1, -50}, {0, 0, 0, 200});  // behind the camera
     r->mesh->RecalculateBounds();
     std::vector<BlendedBatch> out;
@@ -104,17 +104,17 @@ TEST_F(BlendedGeometryTest, DynamicMeshKeepsItsSetBoundsAndTheyDecideVisibility)
     EXPECT_EQ(r->mesh->bounds().max, Vector3(5000.0f));
     BlendedScene::Gather(*cam, out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].vertices[0].color, (Color32{0, 0, 0, 200}));
+    EXPECT_EQ(out[0].vertices[0].color, (ColorBytes{0, 0, 0, 200}));
 }
 
 TEST_F(BlendedGeometryTest, DynamicMeshColoursTakeTheMaterialTintAndABrokenMeshIsSkipped) {
-    auto* r = GameObject::Create("Marks")->AddComponent<DynamicMeshRenderer>();
+    auto* r = GameObject::Create("Marks")->AttachComponent<DynamicMeshDrawer>();
     r->mesh = Quad({0, 0, 5}, {255, 255, 255, 255});
     r->material = std::make_shared<Material>();
     r->material->SetColor(Color(0.5f, 1, 1, 0.5f));
     BlendedBatch b;
     ASSERT_TRUE(r->BuildBatch(b));
-    EXPECT_EQ(b.vertices[0].color, (Color32{128, 255, 255, 128}));
+    EXPECT_EQ(b.vertices[0].color, (ColorBytes{128, 255, 255, 128}));
     EXPECT_EQ(b.indices, (std::vector<uint32_t>{0, 2, 1, 2, 3, 1}));
 
     struct Case {
@@ -139,20 +139,20 @@ TEST_F(BlendedGeometryTest, DynamicMeshColoursTakeTheMaterialTintAndABrokenMeshI
 }
 
 TEST_F(BlendedGeometryTest, GatherSortsFarthestFirstAndHonoursLayersAndEnabling) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->cullingMask = ~(1u << 5);
-    auto* nearMesh = GameObject::Create("Near")->AddComponent<DynamicMeshRenderer>();
+    auto* nearMesh = GameObject::Create("Near")->AttachComponent<DynamicMeshDrawer>();
     nearMesh->mesh = Quad({0, 0, 3}, {255, 0, 0, 255});
     nearMesh->mesh->RecalculateBounds();
-    auto* farMesh = GameObject::Create("Far")->AddComponent<DynamicMeshRenderer>();
+    auto* farMesh = GameObject::Create("Far")->AttachComponent<DynamicMeshDrawer>();
     farMesh->mesh = Quad({0, 0, 30}, {0, 255, 0, 255});
     farMesh->mesh->RecalculateBounds();
-    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    auto* line = GameObject::Create("Line")->AttachComponent<LineRenderer>();
     line->SetPositions({{0, 0, 10}, {1, 0, 10}});
-    auto* hidden = GameObject::Create("Hidden")->AddComponent<LineRenderer>();
+    auto* hidden = GameObject::Create("Hidden")->AttachComponent<LineRenderer>();
     hidden->gameObject->layer = 5;
     hidden->SetPositions({{0, 0, 20}, {1, 0, 20}});
-    auto* off = GameObject::Create("Off")->AddComponent<LineRenderer>();
+    auto* off = GameObject::Create("Off")->AttachComponent<LineRenderer>();
     off->SetPositions({{0, 0, 15}, {1, 0, 15}});
     off->SetEnabled(false);
 
@@ -161,13 +161,13 @@ TEST_F(BlendedGeometryTest, GatherSortsFarthestFirstAndHonoursLayersAndEnabling)
     ASSERT_EQ(out.size(), 3u);
     EXPECT_GT(out[0].viewDepth, out[1].viewDepth);
     EXPECT_GT(out[1].viewDepth, out[2].viewDepth);
-    EXPECT_EQ(out[0].vertices[0].color, (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(out[2].vertices[0].color, (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(out[0].vertices[0].color, (ColorBytes{0, 255, 0, 255}));
+    EXPECT_EQ(out[2].vertices[0].color, (ColorBytes{255, 0, 0, 255}));
 }
 
 TEST(BlendedScene, BoxesAgainstTheView) {
     HeadlessRuntime rt;
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->farClipPlane = 100.0f;
     const Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
     struct Case {

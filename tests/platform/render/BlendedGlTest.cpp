@@ -5,7 +5,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Components.h"
 #include "platform/render/ContentTextures.h"
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -19,14 +19,14 @@ constexpr int kW = 160, kH = 120;
 Camera* LookAlongZ(Color background) {
     GameObject* go = GameObject::Create("Camera");
     go->transform()->SetPosition({0, 0, -5});
-    auto* cam = go->AddComponent<Camera>();
+    auto* cam = go->AttachComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = background;
     return cam;
 }
 
 ParticleSystem* StillEmitter(const char* name) {
-    auto* ps = GameObject::Create(name)->AddComponent<ParticleSystem>();
+    auto* ps = GameObject::Create(name)->AttachComponent<ParticleSystem>();
     ps->Stop(true);
     ps->emissionRate = 0.0f;
     ps->main.startLifetime = ParticleRange::Constant(100.0f);
@@ -50,7 +50,7 @@ Image Shoot() {
 }
 
 // Pixel of a world point seen by the camera (top-left origin, as the picture is stored).
-Color32 At(const Image& img, const Camera& cam, Vector3 world) {
+ColorBytes At(const Image& img, const Camera& cam, Vector3 world) {
     const Vector3 s = cam.WorldToScreenPoint(world);
     return img.GetPixel(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
 }
@@ -61,10 +61,10 @@ TEST(BlendedGl, HalfSeeThroughParticleBlendsOverTheBackground) {
     Camera* cam = LookAlongZ(Color(0, 0, 1));
     Put(StillEmitter("Smoke"), {0, 0, 0}, 2.0f, Color(1, 0, 0, 0.5f));
     const Image shot = Shoot();
-    const Color32 mid = At(shot, *cam, {0, 0, 0});
+    const ColorBytes mid = At(shot, *cam, {0, 0, 0});
     EXPECT_NEAR(mid.r, 128, 4);
     EXPECT_NEAR(mid.b, 127, 4);
-    EXPECT_EQ(At(shot, *cam, {2.5f, 0, 0}), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(shot, *cam, {2.5f, 0, 0}), (ColorBytes{0, 0, 255, 255}));
 }
 
 TEST(BlendedGl, NearerParticlesCoverFartherOnesAndOpaqueGeometryHidesWhatIsBehindIt) {
@@ -83,18 +83,18 @@ TEST(BlendedGl, NearerParticlesCoverFartherOnesAndOpaqueGeometryHidesWhatIsBehin
     // A box in front of a particle on the right.
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->SetPosition({0, 1.5f, 2});
-    auto* box = wall->AddComponent<MeshRenderer>();
+    auto* box = wall->AttachComponent<MeshDrawer>();
     box->mesh = Mesh::Box({4, 0.8f, 0.2f});
     auto mat = std::make_shared<Material>();
     mat->SetColor(Color(1, 1, 1));
     mat->SetColor("_EmissionColor", Color(1, 1, 1));
-    box->SetSharedMaterial(mat);
+    box->SetCommonMaterial(mat);
     Put(a, {0, 1.5f, 4}, 0.6f, Color(1, 0, 1, 1));
 
     const Image shot = Shoot();
-    EXPECT_EQ(At(shot, *cam, {-1, 0, 1}), (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(At(shot, *cam, {1, 0, 1}), (Color32{0, 255, 0, 255}));
-    const Color32 behindWall = At(shot, *cam, {0, 1.5f, 1.9f});
+    EXPECT_EQ(At(shot, *cam, {-1, 0, 1}), (ColorBytes{0, 255, 0, 255}));
+    EXPECT_EQ(At(shot, *cam, {1, 0, 1}), (ColorBytes{0, 255, 0, 255}));
+    const ColorBytes behindWall = At(shot, *cam, {0, 1.5f, 1.9f});
     EXPECT_GT(behindWall.g, 200) << "the box, not the magenta particle behind it";
 }
 
@@ -104,15 +104,15 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     Camera* cam = LookAlongZ(Color(0.35f, 0.55f, 0.8f));
     cam->transform()->SetPosition({0, 1.5f, -6});
     cam->transform()->SetRotation(Quat::Euler(12, 0, 0));
-    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Quat::Euler(50, 30, 0));
-    auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    GameObject::Create("Sun")->AttachComponent<Light>()->transform()->SetRotation(Quat::Euler(50, 30, 0));
+    auto* ground = GameObject::Create("Ground")->AttachComponent<MeshDrawer>();
     ground->mesh = Mesh::Plane(30, 30, 2);
     auto groundMat = std::make_shared<Material>();
     groundMat->SetColor(Color(0.45f, 0.42f, 0.3f));
-    ground->SetSharedMaterial(groundMat);
+    ground->SetCommonMaterial(groundMat);
 
     // A skid mark on the ground: a dark strip fading out.
-    auto* marks = GameObject::Create("Marks")->AddComponent<DynamicMeshRenderer>();
+    auto* marks = GameObject::Create("Marks")->AttachComponent<DynamicMeshDrawer>();
     marks->mesh = std::make_shared<DynamicMesh>();
     for (int i = 0; i <= 8; ++i) {
         const float z = -2.0f + i * 0.5f;
@@ -128,14 +128,14 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     }
     marks->mesh->SetBounds(Vector3(0.0f), Vector3(5000.0f));
 
-    auto* cable = GameObject::Create("Cable")->AddComponent<LineRenderer>();
+    auto* cable = GameObject::Create("Cable")->AttachComponent<LineRenderer>();
     cable->startColor = cable->endColor = Color(0.1f, 0.1f, 0.1f);
     for (int i = 0; i < 16; ++i) {
         const float t = i / 15.0f;
-        cable->positions.push_back({-2.5f + 5.0f * t, 2.2f - 1.2f * std::sin(t * Mathf::PI), 3.0f});
+        cable->positions.push_back({-2.5f + 5.0f * t, 2.2f - 1.2f * std::sin(t * Scalar::PI), 3.0f});
     }
 
-    auto* mud = GameObject::Create("Mud")->AddComponent<ParticleSystem>();
+    auto* mud = GameObject::Create("Mud")->AttachComponent<ParticleSystem>();
     mud->transform()->SetPosition({1.2f, 0.3f, 0.5f});
     mud->textureAsset = ContentTextures::Load("Pictures/Effects/mud_clod.png");
     ASSERT_NE(mud->textureAsset, nullptr);
@@ -151,7 +151,7 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     mud->shape.rotation = {-60, -20, 0};
     mud->Play();
 
-    auto* water = GameObject::Create("Water")->AddComponent<ParticleSystem>();
+    auto* water = GameObject::Create("Water")->AttachComponent<ParticleSystem>();
     water->transform()->SetPosition({-1.6f, 0.2f, 1.5f});
     water->textureAsset = ContentTextures::Load("Pictures/Effects/water_spray.png");
     ASSERT_NE(water->textureAsset, nullptr);
@@ -171,16 +171,16 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     std::string why;
     Png::WriteFile(::testing::TempDir() + "blended_effects.png", shot, &why);
 
-    const Color32 sky = Color32::FromColor(Color(0.35f, 0.55f, 0.8f));
+    const ColorBytes sky = ColorBytes::FromColor(Color(0.35f, 0.55f, 0.8f));
     EXPECT_LT(At(shot, *cam, {0, 1.0f, 3.0f}).b, sky.b - 100) << "the cable's low point";
-    const Color32 bare = At(shot, *cam, {0.0f, 0.0f, -1.0f});
-    const Color32 marked = At(shot, *cam, {-1.4f, 0.0f, -1.5f});
+    const ColorBytes bare = At(shot, *cam, {0.0f, 0.0f, -1.0f});
+    const ColorBytes marked = At(shot, *cam, {-1.4f, 0.0f, -1.5f});
     EXPECT_LT(marked.r + marked.g + marked.b, (bare.r + bare.g + bare.b) / 3) << "the skid mark darkens the ground";
     // Mud clods: brown pixels somewhere above the ground, where only sky was.
     int brown = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
-            const Color32 c = shot.GetPixel(x, y);
+            const ColorBytes c = shot.GetPixel(x, y);
             brown += c.r > c.b + 20 && c.g > c.b && c.r < 140;
         }
     EXPECT_GT(brown, 20);
@@ -189,7 +189,7 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     const Vector3 spray = cam->WorldToScreenPoint({-1.6f, 0.6f, 1.5f});
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
-            const Color32 c = shot.GetPixel(x, y);
+            const ColorBytes c = shot.GetPixel(x, y);
             const bool near = std::abs(x - spray.x) < 60 && std::abs((shot.height() - 1 - y) - spray.y) < 60;
             pale += near && c.b > 150 && c.r > 130 && c.b >= c.r;
         }

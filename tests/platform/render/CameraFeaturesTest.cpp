@@ -14,7 +14,7 @@
 namespace eng {
 namespace {
 
-int Brightness(Color32 c) { return c.r + c.g + c.b; }
+int Brightness(ColorBytes c) { return c.r + c.g + c.b; }
 
 struct FeatureRig {
     Camera* camera = nullptr;
@@ -27,22 +27,22 @@ struct FeatureRig {
 // the feature passes darken anything.
 FeatureRig BuildRig() {
     FeatureRig rig;
-    auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    auto* ground = GameObject::Create("Ground")->AttachComponent<MeshDrawer>();
     ground->mesh = Mesh::Plane(20, 20, 4);
     auto grey = std::make_shared<Material>();
     grey->SetColor(Color(0.7f, 0.7f, 0.7f));
-    ground->SetSharedMaterial(grey);
-    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    ground->SetCommonMaterial(grey);
+    auto* box = GameObject::Create("Box")->AttachComponent<MeshDrawer>();
     box->transform()->SetPosition({0, 0.5f, 0});
     box->mesh = Mesh::Box();
-    box->SetSharedMaterial(grey);
+    box->SetCommonMaterial(grey);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(70, 20, 0));
-    sun->AddComponent<Light>();
+    sun->AttachComponent<Light>();
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 2.5f, -4});
     cam->transform()->LookAt({0, 0.3f, 0});
-    rig.camera = cam->AddComponent<Camera>();
+    rig.camera = cam->AttachComponent<Camera>();
     rig.camera->clearFlags = CameraClearFlags::SolidColor;
     rig.camera->backgroundColor = rig.background;
     rig.camera->shadows = false;
@@ -67,21 +67,21 @@ Image Shot() {
     return shot;
 }
 
-Color32 At(const Image& img, const Camera& camera, Vector3 world) {
+ColorBytes At(const Image& img, const Camera& camera, Vector3 world) {
     const Vector3 p = camera.WorldToScreenPoint(world);
     return img.GetPixel(static_cast<int>(p.x), img.height() - 1 - static_cast<int>(p.y));
 }
 
 // The grading the post-processing pass is meant to apply, worked out here from its definition:
 // exposure, a filmic tone curve, contrast around mid grey, saturation, then the colour filter.
-Color32 ExpectedPost(Color c, const RenderFeature& f) {
+ColorBytes ExpectedPost(Color c, const RenderFeature& f) {
     auto tone = [](float x) { return std::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f); };
     float g[3] = {tone(c.r * f.exposure), tone(c.g * f.exposure), tone(c.b * f.exposure)};
     for (float& v : g) v = (v - 0.5f) * f.contrast + 0.5f;
     const float luma = 0.2126f * g[0] + 0.7152f * g[1] + 0.0722f * g[2];
     const float filter[3] = {f.colorFilter.r, f.colorFilter.g, f.colorFilter.b};
     for (int i = 0; i < 3; ++i) g[i] = std::clamp((luma + (g[i] - luma) * f.saturation) * filter[i], 0.0f, 1.0f);
-    return Color32::FromColor(Color(g[0], g[1], g[2], 1.0f));
+    return ColorBytes::FromColor(Color(g[0], g[1], g[2], 1.0f));
 }
 
 TEST(CameraFeatures, AmbientOcclusionDarkensWhereTheBoxMeetsTheGroundAndNotTheOpenGround) {
@@ -113,13 +113,13 @@ TEST(CameraFeatures, PostProcessingToneMapsAndGradesEveryPixel) {
     rig.camera->features = {post};
     const Image graded = Shot();
 
-    const Color32 expected = ExpectedPost(rig.background, post);
-    const Color32 sky = graded.GetPixel(2, 2);
+    const ColorBytes expected = ExpectedPost(rig.background, post);
+    const ColorBytes sky = graded.GetPixel(2, 2);
     EXPECT_LE(std::abs(sky.r - expected.r), 2) << int(sky.r) << " vs " << int(expected.r);
     EXPECT_LE(std::abs(sky.g - expected.g), 2) << int(sky.g) << " vs " << int(expected.g);
     EXPECT_LE(std::abs(sky.b - expected.b), 2) << int(sky.b) << " vs " << int(expected.b);
     // Lit surfaces change as well: grading covers the whole picture.
-    const Color32 open = At(graded, *rig.camera, rig.open), openBefore = At(plain, *rig.camera, rig.open);
+    const ColorBytes open = At(graded, *rig.camera, rig.open), openBefore = At(plain, *rig.camera, rig.open);
     EXPECT_GT(std::abs(open.r - openBefore.r) + std::abs(open.b - openBefore.b), 10);
 }
 
@@ -142,7 +142,7 @@ TEST(CameraFeatures, PassesStayInsideTheCamerasViewport) {
     FeatureRig rig = BuildRig();
     rig.camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
     GameObject* left = GameObject::Create("Left");
-    auto* other = left->AddComponent<Camera>();
+    auto* other = left->AttachComponent<Camera>();
     other->rect = {0.0f, 0.0f, 0.5f, 1.0f};
     other->clearFlags = CameraClearFlags::SolidColor;
     other->backgroundColor = Color(0.4f, 0.5f, 0.6f);
@@ -153,7 +153,7 @@ TEST(CameraFeatures, PassesStayInsideTheCamerasViewport) {
     rig.camera->features = {post};
     const Image graded = Shot();
     EXPECT_EQ(graded.GetPixel(20, 50), plain.GetPixel(20, 50));
-    const Color32 right = graded.GetPixel(180, 5);
+    const ColorBytes right = graded.GetPixel(180, 5);
     EXPECT_LE(std::abs(right.r - right.b), 1) << "no saturation: grey";
     EXPECT_NE(right, plain.GetPixel(180, 5));
 }

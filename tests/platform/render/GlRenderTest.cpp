@@ -9,12 +9,12 @@
 namespace eng {
 namespace {
 
-int ColourDistance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int ColourDistance(ColorBytes a, ColorBytes b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 struct SceneRig {
     Camera* camera = nullptr;
     Light* light = nullptr;
-    MeshRenderer* box = nullptr;
+    MeshDrawer* box = nullptr;
 };
 
 // A camera 5 m behind the origin looking along +z at a 1 m box, lit from above and behind.
@@ -22,18 +22,18 @@ SceneRig BuildBoxScene(Color background) {
     SceneRig rig;
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 0, -5});
-    rig.camera = cam->AddComponent<Camera>();
+    rig.camera = cam->AttachComponent<Camera>();
     rig.camera->clearFlags = CameraClearFlags::SolidColor;
     rig.camera->backgroundColor = background;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(50, 30, 0));
-    rig.light = sun->AddComponent<Light>();
+    rig.light = sun->AttachComponent<Light>();
     GameObject* box = GameObject::Create("Box");
-    rig.box = box->AddComponent<MeshRenderer>();
+    rig.box = box->AttachComponent<MeshDrawer>();
     rig.box->mesh = Mesh::Box();
     auto mat = std::make_shared<Material>();
     mat->SetColor(Color(0.9f, 0.5f, 0.1f));
-    rig.box->SetSharedMaterial(mat);
+    rig.box->SetCommonMaterial(mat);
     return rig;
 }
 
@@ -47,7 +47,7 @@ TEST(GlRender, LitBoxIsDrawnWhereTheCameraLooks) {
     ASSERT_TRUE(Graphics::ReadScreen(shot));
     ASSERT_EQ(shot.width(), 160);
     ASSERT_EQ(shot.height(), 120);
-    const Color32 bg32 = Color32::FromColor(bg);
+    const ColorBytes bg32 = ColorBytes::FromColor(bg);
     EXPECT_GT(ColourDistance(shot.GetPixel(80, 60), bg32), 30);
     for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}})
         EXPECT_LE(ColourDistance(shot.GetPixel(x, y), bg32), 3) << x << "," << y;
@@ -59,7 +59,7 @@ TEST(GlRender, LitBoxIsDrawnWhereTheCameraLooks) {
 namespace eng {
 namespace {
 
-int Brightness(Color32 c) { return c.r + c.g + c.b; }
+int Brightness(ColorBytes c) { return c.r + c.g + c.b; }
 
 struct ShadowRig {
     Camera* camera;
@@ -70,27 +70,27 @@ struct ShadowRig {
 
 ShadowRig BuildShadowScene() {
     GameObject* ground = GameObject::Create("Ground");
-    auto* g = ground->AddComponent<MeshRenderer>();
+    auto* g = ground->AttachComponent<MeshDrawer>();
     g->mesh = Mesh::Plane(20, 20, 4);
     auto groundMat = std::make_shared<Material>();
     groundMat->SetColor(Color(0.8f, 0.8f, 0.8f));
-    g->SetSharedMaterial(groundMat);
+    g->SetCommonMaterial(groundMat);
 
     GameObject* box = GameObject::Create("Box");
     box->transform()->SetPosition({0, 1, 0});
-    auto* b = box->AddComponent<MeshRenderer>();
+    auto* b = box->AttachComponent<MeshDrawer>();
     b->mesh = Mesh::Box();
-    b->SetSharedMaterial(std::make_shared<Material>());
+    b->SetCommonMaterial(std::make_shared<Material>());
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(60, 0, 0));
-    auto* light = sun->AddComponent<Light>();
+    auto* light = sun->AttachComponent<Light>();
     light->shadows = LightShadows::Hard;
 
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 6, 8});
     cam->transform()->LookAt({0, 0, 0});
-    auto* camera = cam->AddComponent<Camera>();
+    auto* camera = cam->AttachComponent<Camera>();
 
     const Vector3 dir = light->direction();
     const Vector3 shadowPoint = Vector3(0, 1, 0) + dir * (1.0f / -dir.y);
@@ -152,13 +152,13 @@ TEST(GlRender, RenderTextureReadBackSurvivesPngRoundTrip) {
     HeadlessRuntime rt;
     SceneRig rig = BuildBoxScene(Color(0.0f, 0.4f, 0.0f));
     auto target = std::make_shared<RenderTexture>(96, 72);
-    rig.camera->targetTexture = target;
+    rig.camera->renderTarget = target;
     rig.camera->Render();
     Image picture;
-    ASSERT_TRUE(target->ReadPixels(picture));
+    ASSERT_TRUE(target->ReadBackPixels(picture));
     ASSERT_EQ(picture.width(), 96);
     ASSERT_EQ(picture.height(), 72);
-    EXPECT_EQ(picture.GetPixel(0, 0), Color32::FromColor(Color(0.0f, 0.4f, 0.0f)));
+    EXPECT_EQ(picture.GetPixel(0, 0), ColorBytes::FromColor(Color(0.0f, 0.4f, 0.0f)));
     EXPECT_GT(ColourDistance(picture.GetPixel(48, 36), picture.GetPixel(0, 0)), 30);
 
     const std::string path = ::testing::TempDir() + "/render_target_roundtrip.png";
@@ -177,11 +177,11 @@ TEST(GlRender, RenderTextureReadBackSurvivesPngRoundTrip) {
 TEST(GlRender, ViewportRectsAndDepthOrderShareTheScreen) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 100, 50);
     HeadlessRuntime rt;
-    auto* a = GameObject::Create("A")->AddComponent<Camera>();
+    auto* a = GameObject::Create("A")->AttachComponent<Camera>();
     a->clearFlags = CameraClearFlags::SolidColor;
     a->backgroundColor = Color(1, 0, 0);
     a->depth = 0;
-    auto* b = GameObject::Create("B")->AddComponent<Camera>();
+    auto* b = GameObject::Create("B")->AttachComponent<Camera>();
     b->clearFlags = CameraClearFlags::SolidColor;
     b->backgroundColor = Color(0, 0, 1);
     b->depth = 1;
@@ -189,13 +189,13 @@ TEST(GlRender, ViewportRectsAndDepthOrderShareTheScreen) {
     Graphics::RenderFrame();
     Image shot;
     ASSERT_TRUE(Graphics::ReadScreen(shot));
-    EXPECT_EQ(shot.GetPixel(10, 25), (Color32{255, 0, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(90, 25), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(shot.GetPixel(10, 25), (ColorBytes{255, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(90, 25), (ColorBytes{0, 0, 255, 255}));
     // Swapped order: the full-screen camera draws last and covers everything.
     b->depth = -1;
     Graphics::RenderFrame();
     ASSERT_TRUE(Graphics::ReadScreen(shot));
-    EXPECT_EQ(shot.GetPixel(90, 25), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(90, 25), (ColorBytes{255, 0, 0, 255}));
 }
 
 TEST(GlRender, TexturedMaterialTintsWithColourAndScale) {
@@ -203,7 +203,7 @@ TEST(GlRender, TexturedMaterialTintsWithColourAndScale) {
     HeadlessRuntime rt;
     SceneRig rig = BuildBoxScene(Color::Black());
     rig.light->intensity = 0.0f;
-    RenderSettings::ambientLight = Color::White();
+    SceneLighting::ambientLight = Color::White();
     Image checker(2, 1);
     checker.SetPixel(0, 0, {255, 255, 255, 255});
     checker.SetPixel(1, 0, {255, 255, 255, 255});
@@ -215,7 +215,7 @@ TEST(GlRender, TexturedMaterialTintsWithColourAndScale) {
     Graphics::RenderFrame();
     Image shot;
     ASSERT_TRUE(Graphics::ReadScreen(shot));
-    const Color32 c = shot.GetPixel(32, 32);
+    const ColorBytes c = shot.GetPixel(32, 32);
     EXPECT_LE(c.r, 2);
     EXPECT_GE(c.g, 250);
     EXPECT_LE(c.b, 2);
@@ -238,12 +238,12 @@ namespace {
 TEST(GlCanvas, RectsImagesTextAndClippingLandOnTheirPixels) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 200, 100);
     HeadlessRuntime rt;
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = Color::Black();
     Image redPic(4, 4, {255, 0, 0, 255});
     auto red = Texture::FromImage(redPic);
-    auto id = Graphics::overlays().AddListener([&](Canvas2D& c) {
+    auto id = Graphics::overlays().Subscribe([&](Canvas2D& c) {
         c.FillRect({10, 20}, {50, 40}, Color(0, 1, 0));
         c.DrawImage(red, {60, 10}, {80, 30});
         c.PushClipRect({100, 0}, {120, 100});
@@ -252,19 +252,19 @@ TEST(GlCanvas, RectsImagesTextAndClippingLandOnTheirPixels) {
         c.DrawText({140, 60}, "Home", Color::White(), 30);
     });
     Graphics::RenderFrame();
-    Graphics::overlays().RemoveListener(id);
+    Graphics::overlays().Unsubscribe(id);
     Image shot;
     ASSERT_TRUE(Graphics::ReadScreen(shot));
     // Top-left origin, pixel rows top first.
-    EXPECT_EQ(shot.GetPixel(30, 30), (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(10, 20), (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(49, 39), (Color32{0, 255, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(50, 30), (Color32{0, 0, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(30, 41), (Color32{0, 0, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(70, 20), (Color32{255, 0, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(110, 55), (Color32{0, 0, 255, 255}));
-    EXPECT_EQ(shot.GetPixel(95, 55), (Color32{0, 0, 0, 255}));
-    EXPECT_EQ(shot.GetPixel(130, 55), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(30, 30), (ColorBytes{0, 255, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(10, 20), (ColorBytes{0, 255, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(49, 39), (ColorBytes{0, 255, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(50, 30), (ColorBytes{0, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(30, 41), (ColorBytes{0, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(70, 20), (ColorBytes{255, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(110, 55), (ColorBytes{0, 0, 255, 255}));
+    EXPECT_EQ(shot.GetPixel(95, 55), (ColorBytes{0, 0, 0, 255}));
+    EXPECT_EQ(shot.GetPixel(130, 55), (ColorBytes{0, 0, 0, 255}));
     int lit = 0;
     for (int y = 60; y < 95; ++y)
         for (int x = 140; x < 200; ++x) lit += shot.GetPixel(x, y).r > 128;
@@ -282,8 +282,8 @@ TEST(GlCanvas, DrawsIntoARenderTexture) {
     canvas.End();
     canvas.Submit(target.get());
     Image picture;
-    ASSERT_TRUE(target->ReadPixels(picture));
-    EXPECT_EQ(picture.GetPixel(5, 5), (Color32{255, 255, 0, 255}));
+    ASSERT_TRUE(target->ReadBackPixels(picture));
+    EXPECT_EQ(picture.GetPixel(5, 5), (ColorBytes{255, 255, 0, 255}));
     EXPECT_EQ(picture.GetPixel(30, 5).r, 0);
 }
 

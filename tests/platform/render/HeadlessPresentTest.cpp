@@ -16,10 +16,10 @@ namespace {
 TEST(HeadlessPresent, AFrameIsFinishedOnceTheNextOneIsPresented) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 320, 240);
     HeadlessRuntime rt;
-    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    auto* box = GameObject::Create("Box")->AttachComponent<MeshDrawer>();
     box->mesh = Mesh::Sphere(0.5f, 48, 32);
-    GameObject::Create("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 0, -3});
-    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject::Create("Camera")->AttachComponent<Camera>()->transform()->SetPosition({0, 0, -3});
+    GameObject::Create("Sun")->AttachComponent<Light>();
     for (int frame = 0; frame < 5; ++frame) {
         Graphics::RenderFrame();
         // Marks the end of this frame's drawing, without asking the driver to get on with it.

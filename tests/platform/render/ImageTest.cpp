@@ -16,12 +16,12 @@ Image Gradient(int w, int h) {
 
 TEST(Image, PixelsOutsideReadTransparentAndWritesAreDropped) {
     Image img(3, 2, {1, 2, 3, 4});
-    EXPECT_EQ(img.GetPixel(2, 1), (Color32{1, 2, 3, 4}));
-    EXPECT_EQ(img.GetPixel(3, 0), (Color32{0, 0, 0, 0}));
-    EXPECT_EQ(img.GetPixel(-1, 0), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(img.GetPixel(2, 1), (ColorBytes{1, 2, 3, 4}));
+    EXPECT_EQ(img.GetPixel(3, 0), (ColorBytes{0, 0, 0, 0}));
+    EXPECT_EQ(img.GetPixel(-1, 0), (ColorBytes{0, 0, 0, 0}));
     img.SetPixel(5, 5, {9, 9, 9, 9});
     img.SetPixel(-1, 1, {9, 9, 9, 9});
-    EXPECT_EQ(img.GetPixel(0, 1), (Color32{1, 2, 3, 4}));
+    EXPECT_EQ(img.GetPixel(0, 1), (ColorBytes{1, 2, 3, 4}));
     EXPECT_TRUE(Image(0, 5).empty());
     EXPECT_TRUE(Image(-3, 5).empty());
 }
@@ -82,9 +82,9 @@ TEST(Png, ADamagedFileIsRefusedWithAReasonWhereverTheDamageIs) {
     }
 }
 
-TEST(Color32, FromColorRoundsAndClamps) {
-    EXPECT_EQ(Color32::FromColor(Color(0.5f, 2.0f, -1.0f, 1.0f)), (Color32{128, 255, 0, 255}));
-    EXPECT_EQ(Color32::FromColor(Color32{10, 20, 30, 40}.ToColor()), (Color32{10, 20, 30, 40}));
+TEST(ColorBytes, FromColorRoundsAndClamps) {
+    EXPECT_EQ(ColorBytes::FromColor(Color(0.5f, 2.0f, -1.0f, 1.0f)), (ColorBytes{128, 255, 0, 255}));
+    EXPECT_EQ(ColorBytes::FromColor(ColorBytes{10, 20, 30, 40}.ToColor()), (ColorBytes{10, 20, 30, 40}));
 }
 
 }  // namespace

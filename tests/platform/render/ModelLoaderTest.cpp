@@ -64,7 +64,7 @@ TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
     ASSERT_NE(points, nullptr);
     EXPECT_NEAR(points->localPosition().x, 0.25f, 1e-6f);
 
-    auto* r = body->GetComponent<MeshRenderer>();
+    auto* r = body->FindComponent<MeshDrawer>();
     ASSERT_NE(r, nullptr);
     ASSERT_NE(r->mesh, nullptr);
     EXPECT_EQ(r->mesh->subMeshCount(), 2u);
@@ -73,8 +73,8 @@ TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
     EXPECT_EQ(r->mesh->indices[0], 0u);
     EXPECT_EQ(r->mesh->indices[1], 1u);
     EXPECT_EQ(r->mesh->uv[1], Vector2(0, 1));
-    ASSERT_EQ(r->sharedMaterials.size(), 2u);
-    const Material& paint = *r->sharedMaterials[0];
+    ASSERT_EQ(r->commonMaterials.size(), 2u);
+    const Material& paint = *r->commonMaterials[0];
     EXPECT_EQ(paint.name, "Body");
     EXPECT_EQ(paint.shader, "VehicleBody");
     EXPECT_NEAR(paint.GetColor("_Color").r, 0.8f, 1e-6f);
@@ -82,7 +82,7 @@ TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
     EXPECT_NEAR(paint.GetFloat("_Glossiness"), 0.75f, 1e-6f);
     EXPECT_NEAR(paint.GetFloat("_DirtLevel"), 0.25f, 1e-6f);
     EXPECT_NEAR(paint.GetColor("_DirtColor").g, 0.2f, 1e-6f);
-    EXPECT_EQ(r->sharedMaterials[1]->shader, "Standard");
+    EXPECT_EQ(r->commonMaterials[1]->shader, "Standard");
 }
 
 TEST(ModelLoader, TheSameModelGivesTheSameBytes) {
@@ -107,18 +107,18 @@ TEST(ModelLoader, ASecondLoadOfAFileReadsNothingAndInstancesShareItsMeshes) {
     ModelLoader::ClearCache();
     const int before = ModelLoader::FilesRead();
     GameObject* a = GameObject::Create("A");
-    a->AddComponent<ModelInstance>()->model = path;
-    a->GetComponent<ModelInstance>()->Build();
+    a->AttachComponent<ModelInstance>()->model = path;
+    a->FindComponent<ModelInstance>()->Build();
     GameObject* b = GameObject::Create("B");
-    b->AddComponent<ModelInstance>()->model = path;
-    b->GetComponent<ModelInstance>()->Build();
+    b->AttachComponent<ModelInstance>()->model = path;
+    b->FindComponent<ModelInstance>()->Build();
     EXPECT_EQ(ModelLoader::FilesRead() - before, 1);
     Transform* bodyA = a->transform()->Find("Body_LOD0");
     Transform* bodyB = b->transform()->Find("Body_LOD0");
     ASSERT_NE(bodyA, nullptr);
     ASSERT_NE(bodyB, nullptr);
     EXPECT_NE(bodyA, bodyB);
-    EXPECT_EQ(bodyA->gameObject->GetComponent<MeshRenderer>()->mesh, bodyB->gameObject->GetComponent<MeshRenderer>()->mesh);
+    EXPECT_EQ(bodyA->gameObject->FindComponent<MeshDrawer>()->mesh, bodyB->gameObject->FindComponent<MeshDrawer>()->mesh);
     // Built once: a copy of a built instance does not add the tree a second time.
     GameObject* c = Instantiate(a);
     ModelInstance::BuildAll(c);

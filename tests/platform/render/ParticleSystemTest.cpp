@@ -19,7 +19,7 @@ protected:
     ParticleSystem* Emitter(Vector3 at = Vector3(0.0f)) {
         GameObject* go = GameObject::Create("Emitter");
         go->transform()->SetPosition(at);
-        auto* ps = go->AddComponent<ParticleSystem>();
+        auto* ps = go->AttachComponent<ParticleSystem>();
         ps->Stop(true);
         ps->emissionRate = 0.0f;
         ps->main.startSpeed = ParticleRange::Constant(2.0f);
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ParticleSystemTest, PlaysOnAwakeAndEmitsAtItsRateOnTheClock) {
     GameObject* go = GameObject::Create("Emitter");
-    auto* ps = go->AddComponent<ParticleSystem>();
+    auto* ps = go->AttachComponent<ParticleSystem>();
     ps->emissionRate = 30.0f;
     ps->main.startLifetime = ParticleRange::Constant(10.0f);
     EXPECT_TRUE(ps->isPlaying());
@@ -215,7 +215,7 @@ TEST_F(ParticleSystemTest, BoundsHoldEveryParticleWithItsSize) {
 }
 
 TEST_F(ParticleSystemTest, NullDeviceSimulatesWithoutBuildingDrawings) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->transform()->SetPosition({0, 0, -5});
     ParticleSystem* ps = Emitter();
     ps->emissionRate = 50.0f;
@@ -237,7 +237,7 @@ TEST_F(ParticleSystemTest, SettingsComeFromDocumentsAndCopiesStartEmpty) {
     for (const auto& e : doc.errors) errors += e + "\n";
     ASSERT_TRUE(doc) << errors;
     GameObject* spray = Instantiate(doc.roots[0].get());
-    auto* ps = spray->GetComponent<ParticleSystem>();
+    auto* ps = spray->FindComponent<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->emissionRate, 12.0f);
     EXPECT_EQ(ps->main.maxParticles, 180);
@@ -253,8 +253,8 @@ TEST_F(ParticleSystemTest, SettingsComeFromDocumentsAndCopiesStartEmpty) {
 
     ps->Emit(3);
     GameObject* copy = Instantiate(spray);
-    EXPECT_EQ(copy->GetComponent<ParticleSystem>()->particleCount(), 0);
-    EXPECT_EQ(copy->GetComponent<ParticleSystem>()->main.maxParticles, 180);
+    EXPECT_EQ(copy->FindComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(copy->FindComponent<ParticleSystem>()->main.maxParticles, 180);
 }
 
 }  // namespace

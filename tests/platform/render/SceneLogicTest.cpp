@@ -9,7 +9,7 @@
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 
 #include <imgui.h>
 
@@ -23,22 +23,22 @@ protected:
     HeadlessRuntime rt;
 };
 
-MeshRenderer* AddBox(const char* name, Vector3 position) {
+MeshDrawer* AddBox(const char* name, Vector3 position) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
-    auto* r = go->AddComponent<MeshRenderer>();
+    auto* r = go->AttachComponent<MeshDrawer>();
     r->mesh = Mesh::Box();
     return r;
 }
 
 TEST_F(NullDeviceTest, DrawsAreCountedAndClearsReachThePicture) {
     ASSERT_TRUE(Graphics::device().isNull());
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->backgroundColor = Color(1, 0, 0);
     AddBox("A", {0, 0, 5});
     auto* b = AddBox("B", {1, 0, 5});
     b->castShadows = false;
-    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject::Create("Sun")->AttachComponent<Light>();
     Graphics::RenderFrame();
     EXPECT_EQ(Graphics::device().stats.cameras, 1);
     EXPECT_EQ(Graphics::device().stats.drawCalls, 2);
@@ -47,89 +47,89 @@ TEST_F(NullDeviceTest, DrawsAreCountedAndClearsReachThePicture) {
     Image screen;
     ASSERT_TRUE(Graphics::ReadScreen(screen));
     EXPECT_EQ(screen.width(), 320);
-    EXPECT_EQ(screen.GetPixel(160, 100), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screen.GetPixel(160, 100), (ColorBytes{255, 0, 0, 255}));
 
     // Disabled renderers, inactive objects and renderers without a mesh are not drawn.
     b->SetEnabled(false);
-    AddBox("C", {2, 0, 5})->gameObject->SetActive(false);
+    AddBox("C", {2, 0, 5})->gameObject->SetActivation(false);
     AddBox("D", {3, 0, 5})->mesh = nullptr;
     Graphics::RenderFrame();
     EXPECT_EQ(Graphics::device().stats.drawCalls, 1);
 }
 
 TEST_F(NullDeviceTest, ShadowsFollowTheLightAndEachCamerasOwnSwitch) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
-    auto* other = GameObject::Create("Other")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
+    auto* other = GameObject::Create("Other")->AttachComponent<Camera>();
     AddBox("A", {0, 0, 5});
-    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    auto* light = GameObject::Create("Sun")->AttachComponent<Light>();
     EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
     light->shadows = LightShadows::None;
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.shadows);
     light->shadows = LightShadows::Hard;
     // One camera without shadows leaves the other's alone, whatever the quality level.
     other->shadows = false;
-    QualitySettings::SetQualityLevel(4);
+    QualityLevels::SetQualityLevel(4);
     EXPECT_FALSE(Graphics::GatherScene(*other).light.shadows);
     EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
-    QualitySettings::SetQualityLevel(0);
+    QualityLevels::SetQualityLevel(0);
     EXPECT_TRUE(Graphics::GatherScene(*cam).light.shadows);
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.softShadows);
     light->SetEnabled(false);
     EXPECT_FALSE(Graphics::GatherScene(*cam).light.present);
 }
 
-TEST_F(NullDeviceTest, RenderSettingsGoBackToDefaultsOnReset) {
+TEST_F(NullDeviceTest, SceneLightingGoesBackToDefaultsOnReset) {
     Graphics::Install();
-    RenderSettings::shadowDistance = 5.0f;
-    RenderSettings::ambientLight = Color::White();
+    SceneLighting::shadowDistance = 5.0f;
+    SceneLighting::ambientLight = Color::White();
     Runtime::Reset();
-    EXPECT_EQ(RenderSettings::shadowDistance, 80.0f);
-    EXPECT_EQ(RenderSettings::ambientLight, Color(0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_EQ(SceneLighting::shadowDistance, 80.0f);
+    EXPECT_EQ(SceneLighting::ambientLight, Color(0.2f, 0.2f, 0.2f, 1.0f));
 }
 
 // Renderers, cameras and lights are found from the lists they join when enabled: each change of
 // enabled state, activity or existence shows in the next gathering.
 TEST_F(NullDeviceTest, GatheringFollowsEnablingActivationAndDestruction) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
-    MeshRenderer* a = AddBox("A", {0, 0, 5});
-    MeshRenderer* b = AddBox("B", {1, 0, 5});
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
+    MeshDrawer* a = AddBox("A", {0, 0, 5});
+    MeshDrawer* b = AddBox("B", {1, 0, 5});
     auto count = [&] { return Graphics::GatherScene(*cam).items.size(); };
     EXPECT_EQ(count(), 2u);
     b->SetEnabled(false);
     EXPECT_EQ(count(), 1u);
     b->SetEnabled(true);
-    a->gameObject->SetActive(false);
+    a->gameObject->SetActivation(false);
     EXPECT_EQ(count(), 1u);
-    a->gameObject->SetActive(true);
+    a->gameObject->SetActivation(true);
     EXPECT_EQ(count(), 2u);
     GameObject* parent = GameObject::Create("Parent");
     b->transform()->SetParent(parent->transform());
-    parent->SetActive(false);
+    parent->SetActivation(false);
     EXPECT_EQ(count(), 1u);
     Destroy(a->gameObject);
     Runtime::Tick();
     EXPECT_EQ(count(), 0u);
-    parent->SetActive(true);
+    parent->SetActivation(true);
     EXPECT_EQ(count(), 1u);
 
     // Equal depths draw in scene order, whatever order they were enabled in.
-    auto* first = GameObject::Create("First")->AddComponent<Camera>();
+    auto* first = GameObject::Create("First")->AttachComponent<Camera>();
     first->SetEnabled(false);
-    auto* second = GameObject::Create("Second")->AddComponent<Camera>();
+    auto* second = GameObject::Create("Second")->AttachComponent<Camera>();
     first->SetEnabled(true);
     cam->depth = 1;
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, second, cam}));
-    auto* sunA = GameObject::Create("SunA")->AddComponent<Light>();
+    auto* sunA = GameObject::Create("SunA")->AttachComponent<Light>();
     sunA->SetEnabled(false);
-    GameObject::Create("SunB")->AddComponent<Light>();
+    GameObject::Create("SunB")->AttachComponent<Light>();
     sunA->SetEnabled(true);
     EXPECT_EQ(Light::main(), sunA);
 }
 
 // Blended geometry is found the same way: enabling, disabling and destroying show at once.
 TEST_F(NullDeviceTest, BlendedGeometryFollowsEnablingAndDestruction) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
-    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
+    auto* line = GameObject::Create("Line")->AttachComponent<LineRenderer>();
     line->SetPositions({{-1, 0, 5}, {1, 0, 5}});
     auto count = [&] {
         std::vector<BlendedBatch> out;
@@ -140,16 +140,16 @@ TEST_F(NullDeviceTest, BlendedGeometryFollowsEnablingAndDestruction) {
     line->SetEnabled(false);
     EXPECT_EQ(count(), 0u);
     line->SetEnabled(true);
-    line->gameObject->SetActive(false);
+    line->gameObject->SetActivation(false);
     EXPECT_EQ(count(), 0u);
-    line->gameObject->SetActive(true);
+    line->gameObject->SetActivation(true);
     EXPECT_EQ(count(), 1u);
     Destroy(line->gameObject);
     EXPECT_EQ(count(), 0u) << "destroyed this frame";
 }
 
 TEST_F(NullDeviceTest, CullingMaskSkipsLayers) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     AddBox("A", {0, 0, 5})->gameObject->layer = 3;
     AddBox("B", {0, 0, 5});
     EXPECT_EQ(Graphics::GatherScene(*cam).items.size(), 2u);
@@ -158,36 +158,36 @@ TEST_F(NullDeviceTest, CullingMaskSkipsLayers) {
 }
 
 TEST_F(NullDeviceTest, PreAndPostHooksWrapOneCameraRenderedOnRequest) {
-    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->SetEnabled(false);
     auto target = std::make_shared<RenderTexture>(16, 8);
-    cam->targetTexture = target;
+    cam->renderTarget = target;
     cam->backgroundColor = Color(0, 0, 1);
     std::vector<std::string> calls;
-    cam->onPreRender.AddListener([&](Camera* c) {
+    cam->beforeDraw.Subscribe([&](Camera* c) {
         EXPECT_EQ(c, cam);
         calls.push_back("pre:" + std::to_string(Graphics::device().stats.cameras));
     });
-    cam->onPostRender.AddListener([&](Camera*) { calls.push_back("post:" + std::to_string(Graphics::device().stats.cameras)); });
+    cam->afterDraw.Subscribe([&](Camera*) { calls.push_back("post:" + std::to_string(Graphics::device().stats.cameras)); });
     Graphics::RenderFrame();  // disabled: the frame skips it
     EXPECT_TRUE(calls.empty());
     Graphics::device().stats = {};
     cam->Render();
     EXPECT_EQ(calls, (std::vector<std::string>{"pre:0", "post:1"}));
     Image picture;
-    ASSERT_TRUE(target->ReadPixels(picture));
+    ASSERT_TRUE(target->ReadBackPixels(picture));
     EXPECT_EQ(picture.width(), 16);
-    EXPECT_EQ(picture.GetPixel(3, 3), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(picture.GetPixel(3, 3), (ColorBytes{0, 0, 255, 255}));
     // The screen was not touched.
     Image screen;
     ASSERT_TRUE(Graphics::ReadScreen(screen));
-    EXPECT_EQ(screen.GetPixel(3, 3), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(screen.GetPixel(3, 3), (ColorBytes{0, 0, 0, 255}));
 }
 
 TEST_F(NullDeviceTest, CameraProjectsTheViewCentreAndRaysGoBack) {
     GameObject* go = GameObject::Create("Cam");
     go->transform()->SetPosition({1, 2, 3});
-    auto* cam = go->AddComponent<Camera>();
+    auto* cam = go->AttachComponent<Camera>();
     Vector3 centre = cam->WorldToScreenPoint({1, 2, 13});
     EXPECT_NEAR(centre.x, 160, 1e-3f);
     EXPECT_NEAR(centre.y, 100, 1e-3f);
@@ -197,7 +197,7 @@ TEST_F(NullDeviceTest, CameraProjectsTheViewCentreAndRaysGoBack) {
     Vector3 up = cam->WorldToScreenPoint({1, 3, 13});
     EXPECT_GT(right.x, 160);
     EXPECT_GT(up.y, 100);
-    Ray ray = cam->ScreenPointToRay({right.x, right.y});
+    Ray ray = cam->RayThroughScreenPoint({right.x, right.y});
     Vector3 hit = ray.GetPoint((13 - ray.origin.z) / ray.direction.z);
     EXPECT_NEAR(hit.x, 2, 1e-3f);
     EXPECT_NEAR(hit.y, 2, 1e-3f);
@@ -215,8 +215,8 @@ TEST_F(NullDeviceTest, CameraProjectsTheViewCentreAndRaysGoBack) {
 }
 
 TEST_F(NullDeviceTest, MainCameraIsTheTaggedOneAndCamerasSortByDepth) {
-    auto* a = GameObject::Create("A")->AddComponent<Camera>();
-    auto* b = GameObject::Create("B")->AddComponent<Camera>();
+    auto* a = GameObject::Create("A")->AttachComponent<Camera>();
+    auto* b = GameObject::Create("B")->AttachComponent<Camera>();
     a->depth = 5;
     b->depth = -1;
     EXPECT_EQ(Camera::main(), nullptr);
@@ -232,17 +232,17 @@ TEST_F(NullDeviceTest, MaterialInstancesAreOwnedByOneRenderer) {
     shared->SetColor(Color(1, 0, 0));
     auto* a = AddBox("A", {0, 0, 0});
     auto* b = AddBox("B", {0, 0, 0});
-    a->SetSharedMaterial(shared);
-    b->SetSharedMaterial(shared);
+    a->SetCommonMaterial(shared);
+    b->SetCommonMaterial(shared);
     a->material()->SetColor(Color(0, 1, 0));
     EXPECT_EQ(shared->color(), Color(1, 0, 0));
-    EXPECT_EQ(b->sharedMaterials[0]->color(), Color(1, 0, 0));
-    EXPECT_EQ(a->sharedMaterials[0]->color(), Color(0, 1, 0));
+    EXPECT_EQ(b->commonMaterials[0]->color(), Color(1, 0, 0));
+    EXPECT_EQ(a->commonMaterials[0]->color(), Color(0, 1, 0));
     EXPECT_EQ(a->materials()[0].get(), a->material());  // made once
     // A copy shares the instance it was made from until it asks for its own.
     GameObject* copy = Instantiate(a->gameObject);
-    auto* c = copy->GetComponent<MeshRenderer>();
-    EXPECT_EQ(c->sharedMaterials[0], a->sharedMaterials[0]);
+    auto* c = copy->FindComponent<MeshDrawer>();
+    EXPECT_EQ(c->commonMaterials[0], a->commonMaterials[0]);
     EXPECT_EQ(c->mesh, a->mesh);
     c->material()->SetColor(Color(0, 0, 1));
     EXPECT_EQ(a->material()->color(), Color(0, 1, 0));
@@ -268,7 +268,7 @@ TEST(Material, NamedValuesWithDefaultsAndUnknownNamesKept) {
     EXPECT_EQ(m.GetTexture("_MainTex"), nullptr);
     EXPECT_FALSE(m.HasProperty("_DirtLevel"));
     m.SetFloat("_DirtLevel", 0.7f);
-    m.SetTextureScale("_DetailTex", {4, 2});
+    m.SetTextureTiling("_DetailTex", {4, 2});
     EXPECT_TRUE(m.HasProperty("_DirtLevel"));
     EXPECT_TRUE(m.HasFloat("_DirtLevel"));
     EXPECT_FALSE(m.HasColor("_DirtLevel"));
@@ -292,7 +292,7 @@ TEST_F(NullDeviceTest, CanvasListsReachTheDeviceAndOverlaysRunEachFrame) {
     EXPECT_GE(Graphics::device().stats.canvasCommands, 1);
 
     int runs = 0;
-    auto id = Graphics::overlays().AddListener([&](Canvas2D& c) {
+    auto id = Graphics::overlays().Subscribe([&](Canvas2D& c) {
         ++runs;
         c.FillRect({1, 1}, {2, 2}, Color::White());
     });
@@ -300,7 +300,7 @@ TEST_F(NullDeviceTest, CanvasListsReachTheDeviceAndOverlaysRunEachFrame) {
     Graphics::RenderFrame();
     EXPECT_EQ(runs, 2);
     EXPECT_GE(Graphics::device().stats.canvasCommands, 1);
-    Graphics::overlays().RemoveListener(id);
+    Graphics::overlays().Unsubscribe(id);
 }
 
 TEST(Canvas2D, MeasuresTextWithTheDejaVuAtlas) {

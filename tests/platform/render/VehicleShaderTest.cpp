@@ -15,7 +15,7 @@ namespace {
 Material* BuildPanel() {
     GameObject* panel = GameObject::Create("Panel");
     panel->transform()->SetPosition({0, 1, 0});
-    auto* r = panel->AddComponent<MeshRenderer>();
+    auto* r = panel->AttachComponent<MeshDrawer>();
     r->mesh = Mesh::Box(Vector3(2, 2, 0.2f));
     auto m = std::make_shared<Material>("VehicleBody");
     m->SetColor("_Color", Color(0.1f, 0.1f, 0.9f));
@@ -23,16 +23,16 @@ Material* BuildPanel() {
     m->SetColor("_DirtColor", Color(0.35f, 0.25f, 0.05f));
     m->SetFloat("_DirtStartPoint", -1.0f);
     m->SetFloat("_DirtEndPoint", 1.0f);
-    r->SetSharedMaterial(m);
+    r->SetCommonMaterial(m);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(20, 0, 0));
-    sun->AddComponent<Light>()->shadows = LightShadows::None;
+    sun->AttachComponent<Light>()->shadows = LightShadows::None;
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 1, -4});
     cam->transform()->LookAt({0, 1, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 40;
-    return r->sharedMaterials[0].get();
+    cam->AttachComponent<Camera>()->fieldOfView = 40;
+    return r->commonMaterials[0].get();
 }
 
 TEST(VehicleShader, PaintShowsAndDirtClimbsFromTheBottomWithItsLevel) {
@@ -46,12 +46,12 @@ TEST(VehicleShader, PaintShowsAndDirtClimbsFromTheBottomWithItsLevel) {
         return img;
     };
     const Image clean = shot();
-    const Color32 top = clean.GetPixel(60, 40), bottom = clean.GetPixel(60, 80);  // top row first
+    const ColorBytes top = clean.GetPixel(60, 40), bottom = clean.GetPixel(60, 80);  // top row first
     EXPECT_GT(top.r, top.b + 40);  // the paint, not the blue base colour
     EXPECT_GT(bottom.r, bottom.b + 40);
     m->SetFloat("_DirtLevel", 0.3f);
     const Image dirty = shot();
-    const Color32 dTop = dirty.GetPixel(60, 40), dBottom = dirty.GetPixel(60, 80);
+    const ColorBytes dTop = dirty.GetPixel(60, 40), dBottom = dirty.GetPixel(60, 80);
     EXPECT_LE(std::abs(dTop.r - top.r) + std::abs(dTop.g - top.g), 6);  // the top stays clean
     // The bottom turns the dirt's colour: greener and less red than the paint.
     EXPECT_GT(dBottom.g, bottom.g + 20);

@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/DropdownList.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "UiTestScene.h"
 
@@ -33,9 +33,9 @@ struct Scene {
 
 Button* MakeButton(const std::string& name, Transform* parent, Rect r, std::vector<std::string>& log) {
     auto* rt = MakeRect(name, parent, r.x, r.y, r.width, r.height);
-    rt->gameObject->AddComponent<Image>();
-    auto* b = rt->gameObject->AddComponent<Button>();
-    b->onClick.AddListener([&log, name] { log.push_back(name); });
+    rt->gameObject->AttachComponent<Image>();
+    auto* b = rt->gameObject->AttachComponent<Button>();
+    b->onClick.Subscribe([&log, name] { log.push_back(name); });
     return b;
 }
 
@@ -43,17 +43,17 @@ void Build(Scene& s, Rect at = {100, 600, 300, 60}) {
     s.canvas = MakeCanvas();
     auto* panel = MakeRect("Panel", s.canvas->transform(), 0, 0, 1920, 1080);
     auto* rt = MakeRect("Fps", panel, at.x, at.y, at.width, at.height);
-    auto* look = rt->gameObject->AddComponent<Image>();
+    auto* look = rt->gameObject->AttachComponent<Image>();
     look->sprite = "UI/Menu/button";
     look->color = Color(0.9f, 0.9f, 0.9f, 1.0f);
-    s.dropdown = rt->gameObject->AddComponent<Dropdown>();
-    s.caption = MakeRect("Label", rt, 0, 0, at.width, at.height)->gameObject->AddComponent<Text>();
-    s.caption->raycastTarget = false;
+    s.dropdown = rt->gameObject->AttachComponent<Dropdown>();
+    s.caption = MakeRect("Label", rt, 0, 0, at.width, at.height)->gameObject->AttachComponent<Text>();
+    s.caption->takesPointer = false;
     s.caption->fontSize = 28;
     s.caption->alignment = TextAlignment::Center;
     s.dropdown->captionText = s.caption;
     s.dropdown->AddOptions({"30 FPS", "60 FPS"});
-    s.dropdown->onValueChanged.AddListener([&s](int v) { s.chosen.push_back(v); });
+    s.dropdown->onValueChanged.Subscribe([&s](int v) { s.chosen.push_back(v); });
     MakeButton("Behind", panel, {100, 300, 300, 290}, s.clicks);
     MakeButton("Far", panel, {1500, 100, 200, 200}, s.clicks);
 }
@@ -82,11 +82,11 @@ std::string TextOf(const DrawItem& item) {
 
 // Only the option of the current value carries the mark, and its label stands out.
 void ExpectMarked(int chosen, int count) {
-    const Color plain = GameObject::Find(Path(chosen == 0 ? 1 : 0) + "/Label")->GetComponent<Text>()->color;
+    const Color plain = GameObject::Find(Path(chosen == 0 ? 1 : 0) + "/Label")->FindComponent<Text>()->color;
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(GameObject::Find(Path(i) + "/Mark") != nullptr, i == chosen);
-        const Color label = GameObject::Find(Path(i) + "/Label")->GetComponent<Text>()->color;
+        const Color label = GameObject::Find(Path(i) + "/Label")->FindComponent<Text>()->color;
         if (i == chosen) EXPECT_NE(label, plain);
         else EXPECT_EQ(label, plain);
     }
@@ -96,7 +96,7 @@ TEST(DropdownListTest, OpenListShowsEveryOptionBelowTheDropdownDrawnOverEverythi
     HeadlessRuntime rt;
     Scene s;
     Build(s);
-    s.dropdown->SetValueWithoutNotify(1);
+    s.dropdown->SetValueQuietly(1);
     ASSERT_TRUE(TapElementAtPath("Canvas/Panel/Fps"));
     ASSERT_TRUE(s.dropdown->IsExpanded());
     ASSERT_NE(s.dropdown->ListObject(), nullptr);
@@ -127,10 +127,10 @@ TEST(DropdownListTest, OpenListShowsEveryOptionBelowTheDropdownDrawnOverEverythi
     EXPECT_LE(first.xMax(), dropdown.xMax());
     // Every option has the dropdown's look; the one of the current value is marked.
     for (int i : {0, 1}) {
-        auto* background = GameObject::Find(Path(i))->GetComponent<Image>();
+        auto* background = GameObject::Find(Path(i))->FindComponent<Image>();
         EXPECT_EQ(background->sprite, "UI/Menu/button");
         EXPECT_EQ(background->color, Color(0.9f, 0.9f, 0.9f, 1.0f));
-        EXPECT_FLOAT_EQ(GameObject::Find(Path(i) + "/Label")->GetComponent<Text>()->fontSize, 28.0f);
+        EXPECT_FLOAT_EQ(GameObject::Find(Path(i) + "/Label")->FindComponent<Text>()->fontSize, 28.0f);
     }
     ExpectMarked(1, 2);
 }
@@ -148,7 +148,7 @@ TEST(DropdownListTest, TappingAnOptionByPathChoosesItNotifiesAndCloses) {
     EXPECT_EQ(GameObject::Find(kListPath), nullptr);
     rt.Step();
     for (const DrawItem& d : CollectDrawList())
-        EXPECT_EQ(d.graphic->gameObject->GetComponentInParent<DropdownItem>(), nullptr);
+        EXPECT_EQ(d.graphic->gameObject->FindComponentAbove<DropdownItem>(), nullptr);
 
     // Choosing the option already chosen closes the list without a notification.
     ASSERT_TRUE(TapElementAtPath("Canvas/Panel/Fps"));
@@ -255,7 +255,7 @@ TEST(DropdownListTest, HidingOrDestroyingTheDropdownRemovesItsList) {
         Scene s;
         Build(s);
         ASSERT_TRUE(TapElementAtPath("Canvas/Panel/Fps"));
-        GameObject::Find("Canvas/Panel")->SetActive(false);
+        GameObject::Find("Canvas/Panel")->SetActivation(false);
         EXPECT_FALSE(s.dropdown->IsExpanded());
         EXPECT_EQ(GameObject::Find(kListPath), nullptr);
     }
@@ -302,7 +302,7 @@ TEST(DropdownListTest, ClosedDropdownsAndOnesOffCanvasShowNoList) {
     EXPECT_EQ(GameObject::Find(kListPath), nullptr);
 
     // Off any canvas the dropdown still opens and chooses; there is just nothing to draw.
-    auto* loose = GameObject::Create("Loose")->AddComponent<Dropdown>();
+    auto* loose = GameObject::Create("Loose")->AttachComponent<Dropdown>();
     loose->AddOptions({"A", "B"});
     loose->Show();
     EXPECT_TRUE(loose->IsExpanded());
@@ -316,7 +316,7 @@ TEST(DropdownListTest, AListenerMayReopenTheListFromItsChoice) {
     HeadlessRuntime rt;
     Scene s;
     Build(s);
-    s.dropdown->onValueChanged.AddListener([&s](int) { s.dropdown->Show(); });
+    s.dropdown->onValueChanged.Subscribe([&s](int) { s.dropdown->Show(); });
     ASSERT_TRUE(TapElementAtPath("Canvas/Panel/Fps"));
     GameObject* before = s.dropdown->ListObject();
     ASSERT_TRUE(TapElementAtPath(Path(1)));
@@ -337,7 +337,7 @@ TEST(DropdownListTest, OptionImagesShowBesideTheirText) {
     EXPECT_EQ(GameObject::Find(Path(0) + "/Icon"), nullptr);
     GameObject* icon = GameObject::Find(Path(1) + "/Icon");
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->GetComponent<Image>()->sprite, "UI/Currency/gold");
+    EXPECT_EQ(icon->FindComponent<Image>()->sprite, "UI/Currency/gold");
     const Rect iconRect = WorldRectAt(Path(1) + "/Icon");
     const Rect labelRect = WorldRectAt(Path(1) + "/Label");
     EXPECT_LE(iconRect.xMax(), labelRect.xMin());

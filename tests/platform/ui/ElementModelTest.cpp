@@ -4,7 +4,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -25,7 +25,7 @@ TEST(RectTransformTest, StretchedChildFollowsParentSizeAndAnchors) {
     auto* child = AddRectTransform(go);
     child->anchorMin = {0, 0};
     child->anchorMax = {1, 1};
-    child->sizeDelta = {-20, -40};  // 10 and 20 inset on each side
+    child->sizeOverAnchors = {-20, -40};  // 10 and 20 inset on each side
     child->pivot = {0.5f, 0.5f};
     const Rect r = child->WorldRect();
     EXPECT_FLOAT_EQ(r.x, 110);
@@ -33,7 +33,7 @@ TEST(RectTransformTest, StretchedChildFollowsParentSizeAndAnchors) {
     EXPECT_FLOAT_EQ(r.width, 380);
     EXPECT_FLOAT_EQ(r.height, 260);
     Vector3 c[4];
-    child->GetWorldCorners(c);
+    child->WorldCorners(c);
     EXPECT_EQ(c[1], Vector3(110, 480, 0));  // top-left
     EXPECT_EQ(c[3], Vector3(490, 220, 0));  // bottom-right
 }
@@ -45,8 +45,8 @@ TEST(RectTransformTest, PivotAndAnchoredPositionPlaceThePivotPoint) {
     auto* r = AddRectTransform(go);
     r->anchorMin = r->anchorMax = {1, 1};  // top-right corner of the screen
     r->pivot = {1, 1};
-    r->anchoredPosition = {-10, -10};
-    r->sizeDelta = {50, 20};
+    r->anchorOffset = {-10, -10};
+    r->sizeOverAnchors = {50, 20};
     const Rect w = r->WorldRect();
     EXPECT_FLOAT_EQ(w.xMax(), 1910);
     EXPECT_FLOAT_EQ(w.yMax(), 1070);
@@ -72,7 +72,7 @@ TEST(CanvasTest, ScalesReferenceLayoutToTheScreen) {
     };
     for (const auto& c : cases) {
         Canvas* canvas = MakeCanvas("C", c.screen);
-        canvas->matchWidthOrHeight = c.match;
+        canvas->widthHeightBlend = c.match;
         canvas->Refresh();
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
         auto* root = dynamic_cast<RectTransform*>(canvas->transform());
@@ -82,7 +82,7 @@ TEST(CanvasTest, ScalesReferenceLayoutToTheScreen) {
         // An element authored at the reference centre stays at the screen's centre.
         GameObject* go = GameObject::Create("Mid", canvas->transform());
         auto* mid = AddRectTransform(go);
-        mid->sizeDelta = {10, 10};
+        mid->sizeOverAnchors = {10, 10};
         EXPECT_NEAR(mid->WorldRect().center().x, c.screen.x / 2, 1e-2f);
         EXPECT_NEAR(mid->WorldRect().width, 10 * c.scale, 1e-3f);
     }
@@ -92,11 +92,11 @@ TEST(CanvasGroupTest, AlphaMultipliesAndIgnoreParentStopsInheritance) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* outer = MakeRect("Outer", canvas->transform(), 0, 0, 100, 100);
-    outer->gameObject->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    outer->gameObject->AttachComponent<ElementGroup>()->alpha = 0.5f;
     auto* inner = MakeRect("Inner", outer, 0, 0, 10, 10);
-    auto* innerGroup = inner->gameObject->AddComponent<CanvasGroup>();
+    auto* innerGroup = inner->gameObject->AttachComponent<ElementGroup>();
     innerGroup->alpha = 0.5f;
-    auto* img = inner->gameObject->AddComponent<Image>();
+    auto* img = inner->gameObject->AttachComponent<Image>();
     img->color = Color(1, 0, 0, 0.8f);
     EXPECT_FLOAT_EQ(img->DrawColor().a, 0.2f);
     innerGroup->ignoreParentGroups = true;
@@ -109,13 +109,13 @@ TEST(DrawListTest, OrderColourSpritesTextAndScrollClip) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* view = MakeRect("Scroll", canvas->transform(), 100, 100, 200, 200);
-    auto* scroll = view->gameObject->AddComponent<ScrollRect>();
+    auto* scroll = view->gameObject->AttachComponent<ScrollRect>();
     auto* content = MakeRect("Content", view, 0, -300, 200, 500);
     scroll->content = content;
     auto* row = MakeRect("Row", content, 0, 0, 200, 50);
-    auto* img = row->gameObject->AddComponent<Image>();
+    auto* img = row->gameObject->AttachComponent<Image>();
     img->sprite = "row-bg";
-    auto* label = MakeRect("Label", row, 0, 0, 200, 50)->gameObject->AddComponent<Text>();
+    auto* label = MakeRect("Label", row, 0, 0, 200, 50)->gameObject->AttachComponent<Text>();
     label->text = "<color=#FF0000>12</color>";
     const auto list = CollectDrawList();
     ASSERT_EQ(list.size(), 2u);
@@ -127,7 +127,7 @@ TEST(DrawListTest, OrderColourSpritesTextAndScrollClip) {
     ASSERT_EQ(list[1].spans.size(), 1u);
     EXPECT_EQ(list[1].spans[0].text, "12");
     EXPECT_LT(list[0].order, list[1].order);
-    row->gameObject->SetActive(false);
+    row->gameObject->SetActivation(false);
     EXPECT_TRUE(CollectDrawList().empty());
 }
 
@@ -136,15 +136,15 @@ TEST(LayoutGroupTest, VerticalStacksFromTopAndFitsContent) {
     Canvas* canvas = MakeCanvas();
     auto* list = MakeRect("List", canvas->transform(), 0, 0, 300, 10);
     list->pivot = {0, 1};
-    auto* layout = list->gameObject->AddComponent<VerticalLayoutGroup>();
+    auto* layout = list->gameObject->AttachComponent<VerticalLayoutGroup>();
     layout->padding.top = 5;
     layout->spacing = 10;
     layout->fitContent = true;
     auto* a = MakeRect("A", list, 0, 0, 100, 40);
     auto* hidden = MakeRect("Hidden", list, 0, 0, 100, 999);
-    hidden->gameObject->SetActive(false);
+    hidden->gameObject->SetActivation(false);
     auto* b = MakeRect("B", list, 0, 0, 80, 60);
-    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    LayoutRebuilder::RebuildLayoutNow(list);
     EXPECT_FLOAT_EQ(list->rect().height, 5 + 40 + 10 + 60);
     const Rect la = list->WorldRect();
     EXPECT_FLOAT_EQ(a->WorldRect().yMax(), la.yMax() - 5);
@@ -156,7 +156,7 @@ TEST(LayoutGroupTest, GridWrapsAtConstraintCount) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* grid = MakeRect("Grid", canvas->transform(), 0, 500, 1000, 500);
-    auto* g = grid->gameObject->AddComponent<GridLayoutGroup>();
+    auto* g = grid->gameObject->AttachComponent<GridLayoutGroup>();
     g->cellSize = {100, 50};
     g->spacing = {10, 5};
     g->constraintCount = 2;
@@ -172,20 +172,20 @@ TEST(ScrollRectTest, NormalizedPositionMovesContentWithinViewport) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* view = MakeRect("Scroll", canvas->transform(), 0, 0, 200, 100);
-    auto* scroll = view->gameObject->AddComponent<ScrollRect>();
+    auto* scroll = view->gameObject->AttachComponent<ScrollRect>();
     auto* content = MakeRect("Content", view, 0, -300, 200, 400);  // top edge showing
     scroll->content = content;
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
-    scroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalScrollFraction(), 1.0f);
+    scroll->SetVerticalScrollFraction(0.0f);
     EXPECT_FLOAT_EQ(content->WorldRect().y, 0.0f);  // bottom edge showing
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
-    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(scroll->verticalScrollFraction(), 0.0f);
+    scroll->SetVerticalScrollFraction(0.5f);
     EXPECT_FLOAT_EQ(content->WorldRect().y, -150.0f);
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
+    EXPECT_FLOAT_EQ(scroll->verticalScrollFraction(), 0.5f);
     // Content no wider than the view: the horizontal position cannot move.
-    const Vector2 before = content->anchoredPosition;
-    scroll->SetHorizontalNormalizedPosition(0.7f);
-    EXPECT_EQ(content->anchoredPosition, before);
+    const Vector2 before = content->anchorOffset;
+    scroll->SetHorizontalScrollFraction(0.7f);
+    EXPECT_EQ(content->anchorOffset, before);
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ TEST(RectTransformTest, ReplacingThePlainTransformKeepsPlaceChildrenAndPose) {
     RectTransform* r = AddRectTransform(go);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(go->transform(), r);
-    EXPECT_EQ(go->GetComponent<Transform>(), r);
+    EXPECT_EQ(go->FindComponent<Transform>(), r);
     EXPECT_EQ(r->parent(), parent->transform());
     EXPECT_EQ(child->transform()->parent(), r);
     EXPECT_EQ(parent->transform()->Find("Element/Child"), child->transform());

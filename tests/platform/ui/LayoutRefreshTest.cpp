@@ -12,7 +12,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -41,7 +41,7 @@ struct Column {
 Column MakeColumn(const std::string& name, Transform* parent, int count) {
     Column c;
     RectTransform* rt = MakeRect(name, parent, 0, 0, 400, 600);
-    c.group = rt->gameObject->AddComponent<CountingColumn>();
+    c.group = rt->gameObject->AttachComponent<CountingColumn>();
     c.group->spacing = 5;
     for (int i = 0; i < count; ++i) c.items.push_back(MakeRect("Item" + std::to_string(i), rt, 0, 0, 100, 40));
     return c;
@@ -63,13 +63,13 @@ TEST(LayoutRefresh, OnlyChangedOrMarkedGroupsLayOutAgain) {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"a child's size", [&] { a.items[1]->sizeDelta.y = 80; }},
-        {"a child pushed out of place", [&] { a.items[2]->anchoredPosition = {300, 300}; }},
-        {"a child hidden", [&] { a.items[0]->gameObject->SetActive(false); }},
+        {"a child's size", [&] { a.items[1]->sizeOverAnchors.y = 80; }},
+        {"a child pushed out of place", [&] { a.items[2]->anchorOffset = {300, 300}; }},
+        {"a child hidden", [&] { a.items[0]->gameObject->SetActivation(false); }},
         {"a child added", [&] { MakeRect("Late", a.group->transform(), 0, 0, 10, 10); }},
         {"the spacing", [&] { a.group->spacing = 12; }},
         {"the padding", [&] { a.group->padding.top = 7; }},
-        {"its own size", [&] { static_cast<RectTransform*>(a.group->transform())->sizeDelta.x = 500; }},
+        {"its own size", [&] { static_cast<RectTransform*>(a.group->transform())->sizeOverAnchors.x = 500; }},
         {"marked", [&] { LayoutRebuilder::MarkLayoutForRebuild(static_cast<RectTransform*>(a.group->transform())); }},
     };
     for (const auto& c : cases) {
@@ -83,25 +83,25 @@ TEST(LayoutRefresh, OnlyChangedOrMarkedGroupsLayOutAgain) {
     EXPECT_EQ(b.group->layouts, baseB) << "the other column was never touched";
     // The pushed child is back in its place in the column.
     EXPECT_EQ(a.items[2]->anchorMin, Vector2(0, 1));
-    EXPECT_NE(a.items[2]->anchoredPosition, Vector2(300, 300));
+    EXPECT_NE(a.items[2]->anchorOffset, Vector2(300, 300));
 }
 
 TEST(LayoutRefresh, AFittedInnerGroupResizesItsOuterGroupInTheSameRefresh) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     RectTransform* outer = MakeRect("Outer", canvas->transform(), 0, 0, 800, 800);
-    outer->gameObject->AddComponent<VerticalLayoutGroup>();
+    outer->gameObject->AttachComponent<VerticalLayoutGroup>();
     RectTransform* inner = MakeRect("Inner", outer, 0, 0, 10, 10);
-    auto* innerGroup = inner->gameObject->AddComponent<VerticalLayoutGroup>();
+    auto* innerGroup = inner->gameObject->AttachComponent<VerticalLayoutGroup>();
     innerGroup->fitContent = true;
     RectTransform* item = MakeRect("Item", inner, 0, 0, 100, 50);
     RectTransform* below = MakeRect("Below", outer, 0, 0, 100, 20);
     Canvas::RefreshAll();
-    EXPECT_FLOAT_EQ(inner->sizeDelta.y, 50);
+    EXPECT_FLOAT_EQ(inner->sizeOverAnchors.y, 50);
     const float belowTop = below->WorldRect().yMax();
-    item->sizeDelta.y = 120;
+    item->sizeOverAnchors.y = 120;
     Canvas::RefreshAll();
-    EXPECT_FLOAT_EQ(inner->sizeDelta.y, 120);
+    EXPECT_FLOAT_EQ(inner->sizeOverAnchors.y, 120);
     EXPECT_FLOAT_EQ(below->WorldRect().yMax(), belowTop - 70);
 }
 
@@ -122,13 +122,13 @@ TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
         if (i % 7 == 0) rt->SetLocalRotation(Quat::Euler(0, 0, Random::Range(-40.0f, 40.0f)));
         if (i % 5 == 0) rt->SetLocalScale({Random::Range(0.5f, 1.5f), Random::Range(0.5f, 1.5f), 1});
         if (i % 9 == 0) {
-            auto* g = rt->gameObject->AddComponent<CanvasGroup>();
+            auto* g = rt->gameObject->AttachComponent<ElementGroup>();
             g->alpha = Random::Range(0.2f, 1.0f);
             g->ignoreParentGroups = i % 18 == 0;
         }
-        if (i % 13 == 0) rt->gameObject->AddComponent<RectMask2D>();
-        if (i % 2) rt->gameObject->AddComponent<Image>()->color = Color(1, 1, 1, Random::Range(0.1f, 1.0f));
-        else rt->gameObject->AddComponent<Text>()->text = "<b>n</b> " + std::to_string(i);
+        if (i % 13 == 0) rt->gameObject->AttachComponent<RectMask2D>();
+        if (i % 2) rt->gameObject->AttachComponent<Image>()->color = Color(1, 1, 1, Random::Range(0.1f, 1.0f));
+        else rt->gameObject->AttachComponent<Text>()->text = "<b>n</b> " + std::to_string(i);
         parents.push_back(rt);
     }
     Canvas::RefreshAll();
@@ -159,7 +159,7 @@ TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
 TEST(LayoutRefresh, ALabelsSpansFollowItsTextAndRichTextSwitch) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
-    auto* label = MakeRect("Label", canvas->transform(), 0, 0, 100, 40)->gameObject->AddComponent<Text>();
+    auto* label = MakeRect("Label", canvas->transform(), 0, 0, 100, 40)->gameObject->AttachComponent<Text>();
     label->text = "<b>a</b>b";
     EXPECT_EQ(label->CachedSpans().size(), 2u);
     label->text = "plain";

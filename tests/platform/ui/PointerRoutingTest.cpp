@@ -7,8 +7,8 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/ElementGroup.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -24,15 +24,15 @@ struct Scene {
     Canvas* canvas = nullptr;
     Button* under = nullptr;   // drawn first
     Button* over = nullptr;    // drawn on top, same place
-    CanvasGroup* overGroup = nullptr;
+    ElementGroup* overGroup = nullptr;
     std::vector<std::string> clicks;
 };
 
 Button* MakeButton(const std::string& name, Transform* parent, Rect r, std::vector<std::string>& log) {
     auto* rt = MakeRect(name, parent, r.x, r.y, r.width, r.height);
-    rt->gameObject->AddComponent<Image>();
-    auto* b = rt->gameObject->AddComponent<Button>();
-    b->onClick.AddListener([&log, name] { log.push_back(name); });
+    rt->gameObject->AttachComponent<Image>();
+    auto* b = rt->gameObject->AttachComponent<Button>();
+    b->onClick.Subscribe([&log, name] { log.push_back(name); });
     return b;
 }
 
@@ -40,7 +40,7 @@ void Build(Scene& s) {
     s.canvas = MakeCanvas();
     s.under = MakeButton("Under", s.canvas->transform(), {100, 100, 200, 100}, s.clicks);
     auto* popup = MakeRect("Popup", s.canvas->transform(), 0, 0, 1920, 1080);
-    s.overGroup = popup->gameObject->AddComponent<CanvasGroup>();
+    s.overGroup = popup->gameObject->AttachComponent<ElementGroup>();
     s.over = MakeButton("Over", popup, {100, 100, 200, 100}, s.clicks);
 }
 
@@ -57,14 +57,14 @@ TEST(PointerRoutingTest, TopMostElementTakesTheClick) {
     Build(s);
     Tap(rt, {150, 150});
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Over"}));
-    EXPECT_TRUE(EventSystem::lastTapTakenByUI);
+    EXPECT_TRUE(PointerRouter::lastTapTakenByUI);
 }
 
 TEST(PointerRoutingTest, GroupThatBlocksNoRaycastsLetsTheTapThroughToWhatIsBelow) {
     HeadlessRuntime rt;
     Scene s;
     Build(s);
-    s.overGroup->blocksRaycasts = false;
+    s.overGroup->blocksPointer = false;
     Tap(rt, {150, 150});
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Under"}));
 }
@@ -76,19 +76,19 @@ TEST(PointerRoutingTest, NonInteractableGroupTakesTheTapButClicksNothing) {
     s.overGroup->interactable = false;
     Tap(rt, {150, 150});
     EXPECT_TRUE(s.clicks.empty());
-    EXPECT_TRUE(EventSystem::lastTapTakenByUI);
+    EXPECT_TRUE(PointerRouter::lastTapTakenByUI);
 }
 
 TEST(PointerRoutingTest, TapOutsideEveryElementIsNotTaken) {
     HeadlessRuntime rt;
     Scene s;
     Build(s);
-    s.overGroup->gameObject->SetActive(false);
+    s.overGroup->gameObject->SetActivation(false);
     Tap(rt, {1000, 900});
     EXPECT_TRUE(s.clicks.empty());
-    EXPECT_FALSE(EventSystem::lastTapTakenByUI);
-    EXPECT_FALSE(EventSystem::IsPointerOverUI({1000, 900}));
-    EXPECT_TRUE(EventSystem::IsPointerOverUI({150, 150}));
+    EXPECT_FALSE(PointerRouter::lastTapTakenByUI);
+    EXPECT_FALSE(PointerRouter::IsPointerOverInterface({1000, 900}));
+    EXPECT_TRUE(PointerRouter::IsPointerOverInterface({150, 150}));
 }
 
 TEST(PointerRoutingTest, ReleaseAwayFromThePressedElementIsNoClick) {
@@ -102,12 +102,12 @@ TEST(PointerRoutingTest, ReleaseAwayFromThePressedElementIsNoClick) {
     EXPECT_TRUE(s.clicks.empty());
 }
 
-TEST(PointerRoutingTest, LabelWithoutRaycastTargetPassesToItsButton) {
+TEST(PointerRoutingTest, LabelThatTakesNoPointerPassesToItsButton) {
     HeadlessRuntime rt;
     Scene s;
     Build(s);
-    auto* label = MakeRect("Label", s.over->transform(), 0, 0, 200, 100)->gameObject->AddComponent<Text>();
-    label->raycastTarget = true;  // a hit on the label still reaches the button above it
+    auto* label = MakeRect("Label", s.over->transform(), 0, 0, 200, 100)->gameObject->AttachComponent<Text>();
+    label->takesPointer = true;  // a hit on the label still reaches the button above it
     Tap(rt, {150, 150});
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Over"}));
 }
@@ -128,11 +128,11 @@ TEST(TapElementAtPathTest, ClicksByPathAndRefusesWhatCannotBeTapped) {
     rt.Step();
     EXPECT_TRUE(TapElementAtPath("Canvas/Popup/Over"));
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Over"}));
-    EXPECT_TRUE(EventSystem::lastTapTakenByUI);
+    EXPECT_TRUE(PointerRouter::lastTapTakenByUI);
     EXPECT_FALSE(TapElementAtPath("Canvas/Popup/Missing"));
-    s.overGroup->blocksRaycasts = false;
+    s.overGroup->blocksPointer = false;
     EXPECT_FALSE(TapElementAtPath("Canvas/Popup/Over"));
-    s.overGroup->gameObject->SetActive(false);
+    s.overGroup->gameObject->SetActivation(false);
     EXPECT_FALSE(TapElementAtPath("Canvas/Popup/Over"));
     EXPECT_TRUE(TapElementAtPath("Canvas/Under"));
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"Over", "Under"}));
@@ -142,12 +142,12 @@ TEST(PointerRoutingTest, DraggingASliderSetsItsValue) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* r = MakeRect("Slider", canvas->transform(), 100, 100, 400, 40);
-    r->gameObject->AddComponent<Image>();
-    auto* slider = r->gameObject->AddComponent<Slider>();
+    r->gameObject->AttachComponent<Image>();
+    auto* slider = r->gameObject->AttachComponent<Slider>();
     slider->maxValue = 10;
     slider->wholeNumbers = true;
     std::vector<float> seen;
-    slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    slider->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     rt.Step();
     Input::QueuePointerButton(0, true, {200, 120});
     rt.Step();

@@ -14,9 +14,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Dropdown.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
@@ -42,33 +42,33 @@ std::string Errors(const DocumentResult& r) {
 const char* settingsScreen = R"({"name": "Settings", "objects": [
  {"name": "Canvas", "components": [
    {"type": "RectTransform"},
-   {"type": "Canvas", "fields": {"referenceResolution": {"x": 1920, "y": 1080}, "matchWidthOrHeight": 0,
+   {"type": "Canvas", "fields": {"designSize": {"x": 1920, "y": 1080}, "widthHeightBlend": 0,
                                  "sortingOrder": 3, "screenSizeOverride": {"x": 960, "y": 540}}}],
   "children": [
    {"name": "Panel", "components": [
      {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
-                                          "sizeDelta": {"x": -40, "y": -40}}},
-     {"type": "CanvasGroup", "fields": {"alpha": 0.5, "interactable": true, "blocksRaycasts": true}},
+                                          "sizeOverAnchors": {"x": -40, "y": -40}}},
+     {"type": "ElementGroup", "fields": {"alpha": 0.5, "interactable": true, "blocksPointer": true}},
      {"type": "Image", "fields": {"sprite": "panel-bg", "color": {"r": 0.1, "g": 0.2, "b": 0.3, "a": 1},
-                                  "type": 1, "fillAmount": 0.75, "preserveAspect": true, "raycastTarget": false}}],
+                                  "type": 1, "fillAmount": 0.75, "preserveAspect": true, "takesPointer": false}}],
     "children": [
      {"name": "Title", "components": [
        {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 1}, "anchorMax": {"x": 1, "y": 1},
-                                            "pivot": {"x": 0.5, "y": 1}, "sizeDelta": {"x": 0, "y": 100}}},
+                                            "pivot": {"x": 0.5, "y": 1}, "sizeOverAnchors": {"x": 0, "y": 100}}},
        {"type": "Text", "fields": {"text": "<b>Sound</b> <color=#FF0000>off</color>", "fontSize": 48,
                                    "alignment": 4, "spriteAsset": "icons"}}]},
      {"name": "Apply", "components": [
-       {"type": "RectTransform", "fields": {"anchoredPosition": {"x": 0, "y": -200}, "sizeDelta": {"x": 300, "y": 80}}},
+       {"type": "RectTransform", "fields": {"anchorOffset": {"x": 0, "y": -200}, "sizeOverAnchors": {"x": 300, "y": 80}}},
        {"type": "Image"},
        {"type": "Button", "fields": {"onClick": [
           {"target": "Canvas/Panel/Volume", "component": "Slider", "method": "SetValue", "arg": 7.5}]}}]},
      {"name": "Volume", "components": [
-       {"type": "RectTransform", "fields": {"anchoredPosition": {"x": 0, "y": 100}, "sizeDelta": {"x": 400, "y": 40}}},
+       {"type": "RectTransform", "fields": {"anchorOffset": {"x": 0, "y": 100}, "sizeOverAnchors": {"x": 400, "y": 40}}},
        {"type": "Image"},
        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 10, "value": 25, "direction": 0,
                                      "fillRect": {"ref": "Canvas/Panel/Volume/Fill"},
                                      "handleRect": {"ref": "Canvas/Panel/Volume/Handle"},
-                                     "targetGraphic": {"ref": "Canvas/Panel/Volume/Handle"}}}],
+                                     "tintTarget": {"ref": "Canvas/Panel/Volume/Handle"}}}],
       "children": [
        {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
        {"name": "Handle", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}]}
@@ -92,7 +92,7 @@ Screen Place(const char* text) {
 template <class T>
 T* At(const std::string& path) {
     GameObject* go = GameObject::Find(path);
-    return go ? go->GetComponent<T>() : nullptr;
+    return go ? go->FindComponent<T>() : nullptr;
 }
 
 void ExpectRect(const Rect& actual, const Rect& expected) {
@@ -109,7 +109,7 @@ TEST(UiDocumentTest, ScreenPlacesWithItsFieldsAndLaysOut) {
     ASSERT_NE(s.canvas, nullptr);
     rt.Step();
 
-    auto* canvas = s.canvas->GetComponent<Canvas>();
+    auto* canvas = s.canvas->FindComponent<Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->sortingOrder, 3);
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
@@ -122,21 +122,21 @@ TEST(UiDocumentTest, ScreenPlacesWithItsFieldsAndLaysOut) {
     auto* apply = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/Panel/Apply")->transform());
     ExpectRect(apply->WorldRect(), {405, 150, 150, 40});
 
-    auto* group = At<CanvasGroup>("Canvas/Panel");
+    auto* group = At<ElementGroup>("Canvas/Panel");
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
     auto* background = At<Image>("Canvas/Panel");
     EXPECT_EQ(background->sprite, "panel-bg");
     EXPECT_EQ(background->type, Image::Type::Sliced);
     EXPECT_FLOAT_EQ(background->fillAmount, 0.75f);
     EXPECT_TRUE(background->preserveAspect);
-    EXPECT_FALSE(background->raycastTarget) << "a base field set on the derived type";
+    EXPECT_FALSE(background->takesPointer) << "a base field set on the derived type";
     EXPECT_FLOAT_EQ(background->DrawColor().a, 0.5f);
 
     auto* label = At<Text>("Canvas/Panel/Title");
     EXPECT_EQ(label->alignment, TextAlignment::Center);
     EXPECT_FLOAT_EQ(label->fontSize, 48.0f);
     EXPECT_EQ(label->spriteAsset, "icons");
-    EXPECT_FALSE(label->raycastTarget) << "a label's own initial value stays when the document does not set it";
+    EXPECT_FALSE(label->takesPointer) << "a label's own initial value stays when the document does not set it";
     const auto spans = label->Spans();
     ASSERT_EQ(spans.size(), 3u);
     EXPECT_EQ(spans[0].text, "Sound");
@@ -150,9 +150,9 @@ TEST(UiDocumentTest, ScreenPlacesWithItsFieldsAndLaysOut) {
     EXPECT_FLOAT_EQ(slider->value, 10.0f);
     EXPECT_EQ(slider->fillRect.Get(), GameObject::Find("Canvas/Panel/Volume/Fill")->transform());
     EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 1.0f);
-    EXPECT_EQ(slider->targetGraphic.Get(), At<Image>("Canvas/Panel/Volume/Handle"))
+    EXPECT_EQ(slider->tintTarget.Get(), At<Image>("Canvas/Panel/Volume/Handle"))
         << "Awake keeps a target graphic the document set";
-    EXPECT_EQ(At<Button>("Canvas/Panel/Apply")->targetGraphic.Get(), At<Image>("Canvas/Panel/Apply"))
+    EXPECT_EQ(At<Button>("Canvas/Panel/Apply")->tintTarget.Get(), At<Image>("Canvas/Panel/Apply"))
         << "and finds one when it did not";
 }
 
@@ -163,7 +163,7 @@ TEST(UiDocumentTest, TapRunsTheBoundCall) {
     rt.Step();
     auto* slider = At<Slider>("Canvas/Panel/Volume");
     std::vector<float> seen;
-    slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    slider->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     EXPECT_TRUE(TapElementAtPath("Canvas/Panel/Apply"));
     EXPECT_FLOAT_EQ(slider->value, 7.5f);
     EXPECT_EQ(seen, std::vector<float>{7.5f});
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     EachGate, UiDocumentGates,
     ::testing::Values(GateCase{"as_authored", "Canvas/Panel/Apply", "Button", "interactable", "true", true, true},
                       GateCase{"button_not_interactable", "Canvas/Panel/Apply", "Button", "interactable", "false", true, false},
-                      GateCase{"group_not_interactable", "Canvas/Panel", "CanvasGroup", "interactable", "false", true, false},
-                      GateCase{"group_blocks_no_raycasts", "Canvas/Panel", "CanvasGroup", "blocksRaycasts", "false", false, false},
+                      GateCase{"group_not_interactable", "Canvas/Panel", "ElementGroup", "interactable", "false", true, false},
+                      GateCase{"group_blocks_no_raycasts", "Canvas/Panel", "ElementGroup", "blocksPointer", "false", false, false},
                       GateCase{"no_bound_calls", "Canvas/Panel/Apply", "Button", "onClick", "[]", true, false}),
     [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.what); });
 
@@ -274,7 +274,7 @@ TEST(UiDocumentTest, WidgetsComputeTheirStartStateFromDocumentFields) {
     auto* scroll = At<ScrollRect>("Canvas/Scroll");
     EXPECT_FALSE(scroll->horizontal);
     EXPECT_TRUE(scroll->vertical);
-    EXPECT_NE(GameObject::Find("Canvas/Scroll/View")->GetComponent<RectMask2D>(), nullptr)
+    EXPECT_NE(GameObject::Find("Canvas/Scroll/View")->FindComponent<RectMask2D>(), nullptr)
         << "Awake masked the viewport the document named";
     auto* bar = At<Scrollbar>("Canvas/Scroll/Bar");
     EXPECT_EQ(scroll->verticalScrollbar.Get(), bar);
@@ -295,15 +295,15 @@ TEST(UiDocumentTest, LayoutGroupsPlaceChildrenFromDocumentSettings) {
       "children": [
        {"name": "Column", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
-             "pivot": {"x": 0, "y": 0}, "anchoredPosition": {"x": 100, "y": 100}, "sizeDelta": {"x": 300, "y": 500}}},
+             "pivot": {"x": 0, "y": 0}, "anchorOffset": {"x": 100, "y": 100}, "sizeOverAnchors": {"x": 300, "y": 500}}},
           {"type": "VerticalLayoutGroup", "fields": {"spacing": 10,
              "padding": {"left": 5, "right": 0, "top": 20, "bottom": 0}}}],
         "children": [
-          {"name": "A", "components": [{"type": "RectTransform", "fields": {"sizeDelta": {"x": 200, "y": 50}}}]},
-          {"name": "B", "components": [{"type": "RectTransform", "fields": {"sizeDelta": {"x": 100, "y": 30}}}]}]},
+          {"name": "A", "components": [{"type": "RectTransform", "fields": {"sizeOverAnchors": {"x": 200, "y": 50}}}]},
+          {"name": "B", "components": [{"type": "RectTransform", "fields": {"sizeOverAnchors": {"x": 100, "y": 30}}}]}]},
        {"name": "Grid", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
-             "pivot": {"x": 0, "y": 0}, "anchoredPosition": {"x": 1000, "y": 0}, "sizeDelta": {"x": 10, "y": 10}}},
+             "pivot": {"x": 0, "y": 0}, "anchorOffset": {"x": 1000, "y": 0}, "sizeOverAnchors": {"x": 10, "y": 10}}},
           {"type": "GridLayoutGroup", "fields": {"cellSize": {"x": 40, "y": 20}, "spacing": {"x": 4, "y": 6},
              "constraintCount": 2, "fitContent": true}}],
         "children": [
@@ -332,19 +332,19 @@ TEST(UiDocumentTest, TweenAnimationPlaysFromDocumentSettings) {
      {"name": "Canvas", "components": [{"type": "RectTransform"},
         {"type": "Canvas", "fields": {"screenSizeOverride": {"x": 1920, "y": 1080}}}],
       "children": [
-       {"name": "Badge", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"},
+       {"name": "Badge", "components": [{"type": "RectTransform"}, {"type": "ElementGroup"},
           {"type": "Toggle", "fields": {"isOn": false}}]},
        {"name": "Animator", "components": [
           {"type": "TweenAnimation", "fields": {"target": {"ref": "Canvas/Badge"}, "property": 3,
              "from": {"x": 0.2, "y": 0, "z": 0, "w": 0}, "to": {"x": 0.8, "y": 0, "z": 0, "w": 0},
              "duration": 0.5, "ease": 0, "delay": 0.25, "loops": 1, "loopType": 0, "autoPlay": true,
-             "onComplete": [{"target": "Canvas/Badge", "component": "Toggle", "method": "SetIsOn", "arg": true}]}}]}]}
+             "whenDone": [{"target": "Canvas/Badge", "component": "Toggle", "method": "SetIsOn", "arg": true}]}}]}]}
     ]})");
     ASSERT_TRUE(s.document) << Errors(s.document);
     auto* anim = At<TweenAnimation>("Canvas/Animator");
     EXPECT_EQ(anim->from, Vector4(0.2f, 0, 0, 0));
     EXPECT_EQ(anim->ease, Ease::Linear);
-    auto* group = At<CanvasGroup>("Canvas/Badge");
+    auto* group = At<ElementGroup>("Canvas/Badge");
     auto* badge = At<Toggle>("Canvas/Badge");
     rt.Step();
     EXPECT_EQ(anim->PlayCount(), 1);
@@ -371,12 +371,12 @@ TEST(UiDocumentTest, WrongFieldTypeNamesThePathAndPlacesNothing) {
          "Bad.json: 'objects[0].children[0].components[1].fields.fontSize' should be float, found text; kept its value"},
         {R"({"anchorMin": [0, 1]})", "RectTransform",
          "Bad.json: 'objects[0].children[0].components[0].fields.anchorMin' should be vector object, found list; kept its value"},
-        {R"({"raycastTarget": 1})", "Image",
-         "Bad.json: 'objects[0].children[0].components[1].fields.raycastTarget' should be bool, found number 1; kept its value"},
+        {R"({"takesPointer": 1})", "Image",
+         "Bad.json: 'objects[0].children[0].components[1].fields.takesPointer' should be bool, found number 1; kept its value"},
         {R"({"onClick": {"target": "Canvas"}})", "Button",
          "Bad.json: 'objects[0].children[0].components[1].fields.onClick' should be list of bound calls, found object; kept its value"},
-        {R"({"targetGraphic": "Canvas/Row"})", "Button",
-         "Bad.json: 'objects[0].children[0].components[1].fields.targetGraphic' should be reference, found text; kept its value"},
+        {R"({"tintTarget": "Canvas/Row"})", "Button",
+         "Bad.json: 'objects[0].children[0].components[1].fields.tintTarget' should be reference, found text; kept its value"},
         {R"({"padding": {"left": "wide"}})", "HorizontalLayoutGroup",
          "Bad.json: 'objects[0].children[0].components[1].fields.padding.left' should be float, found text; kept its value"},
         {R"({"options": [{"text": 3}]})", "Dropdown",
@@ -406,14 +406,14 @@ TEST(UiDocumentTest, FieldsWriteBackAsDocumentValues) {
     HeadlessRuntime rt;
     Screen s = Place(settingsScreen);
     ASSERT_TRUE(s.document) << Errors(s.document);
-    auto* slider = s.document.roots[0]->transform()->Find("Panel/Volume")->gameObject->GetComponent<Slider>();
-    auto* button = s.document.roots[0]->transform()->Find("Panel/Apply")->gameObject->GetComponent<Button>();
+    auto* slider = s.document.roots[0]->transform()->Find("Panel/Volume")->gameObject->FindComponent<Slider>();
+    auto* button = s.document.roots[0]->transform()->Find("Panel/Apply")->gameObject->FindComponent<Button>();
     const nlohmann::json sliderJson = nlohmann::json::parse(Json::Write(Slider::Fields(), slider));
     EXPECT_EQ(sliderJson["fillRect"],
               nlohmann::json::parse(R"({"ref": "Canvas/Panel/Volume/Fill", "component": "RectTransform"})"));
     EXPECT_EQ(sliderJson["maxValue"], 10);
     const nlohmann::json selectableJson = nlohmann::json::parse(Json::Write(Selectable::Fields(), static_cast<const Selectable*>(slider)));
-    EXPECT_EQ(selectableJson["targetGraphic"],
+    EXPECT_EQ(selectableJson["tintTarget"],
               nlohmann::json::parse(R"({"ref": "Canvas/Panel/Volume/Handle", "component": "Image"})"));
     const nlohmann::json buttonJson = nlohmann::json::parse(Json::Write(Button::Fields(), button));
     EXPECT_EQ(buttonJson["onClick"], nlohmann::json::parse(
@@ -429,30 +429,30 @@ TEST(UiDocumentTest, EveryToolkitTypeIsMadeWithItsBaseFields) {
         std::vector<const char*> fields;
     };
     const Expect expected[] = {
-        {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
-        {"Canvas", {"referenceResolution", "matchWidthOrHeight", "sortingOrder", "screenSizeOverride"}},
+        {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchorOffset", "sizeOverAnchors"}},
+        {"Canvas", {"designSize", "widthHeightBlend", "sortingOrder", "screenSizeOverride"}},
         {"RectMask2D", {}},
-        {"Graphic", {"color", "raycastTarget"}},
-        {"Selectable", {"interactable", "targetGraphic"}},
+        {"Graphic", {"color", "takesPointer"}},
+        {"Selectable", {"interactable", "tintTarget"}},
         {"LayoutGroup", {"padding", "fitContent"}},
-        {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
-        {"Image", {"sprite", "type", "fillAmount", "preserveAspect", "color", "raycastTarget"}},
-        {"Text", {"text", "fontSize", "alignment", "richText", "spriteAsset", "color", "raycastTarget"}},
-        {"Button", {"onClick", "interactable", "targetGraphic"}},
-        {"Toggle", {"isOn", "graphic", "onValueChanged", "interactable", "targetGraphic"}},
+        {"ElementGroup", {"alpha", "interactable", "blocksPointer", "ignoreParentGroups"}},
+        {"Image", {"sprite", "type", "fillAmount", "preserveAspect", "color", "takesPointer"}},
+        {"Text", {"text", "fontSize", "alignment", "richText", "spriteAsset", "color", "takesPointer"}},
+        {"Button", {"onClick", "interactable", "tintTarget"}},
+        {"Toggle", {"isOn", "graphic", "onValueChanged", "interactable", "tintTarget"}},
         {"Slider", {"minValue", "maxValue", "wholeNumbers", "value", "direction", "fillRect", "handleRect", "onValueChanged",
-                    "interactable", "targetGraphic"}},
+                    "interactable", "tintTarget"}},
         {"Scrollbar", {"value", "size", "numberOfSteps", "direction", "handleRect", "onValueChanged", "interactable",
-                       "targetGraphic"}},
-        {"Dropdown", {"options", "value", "captionText", "onValueChanged", "interactable", "targetGraphic"}},
+                       "tintTarget"}},
+        {"Dropdown", {"options", "value", "captionText", "onValueChanged", "interactable", "tintTarget"}},
         {"InputField", {"text", "characterLimit", "textComponent", "placeholder", "onValueChanged", "onEndEdit",
-                        "interactable", "targetGraphic"}},
+                        "interactable", "tintTarget"}},
         {"ScrollRect", {"content", "viewport", "horizontal", "vertical", "horizontalScrollbar", "verticalScrollbar"}},
         {"HorizontalLayoutGroup", {"spacing", "padding", "fitContent"}},
         {"VerticalLayoutGroup", {"spacing", "padding", "fitContent"}},
         {"GridLayoutGroup", {"cellSize", "spacing", "constraintCount", "padding", "fitContent"}},
         {"TweenAnimation", {"target", "property", "from", "to", "duration", "ease", "delay", "loops", "loopType", "autoPlay",
-                            "onComplete"}},
+                            "whenDone"}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.type);

@@ -14,8 +14,8 @@
 #include "platform/render/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/ElementGroup.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -25,10 +25,10 @@ namespace {
 
 using testing::MakeRect;
 
-int Distance(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(ColorBytes a, ColorBytes b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 // Pixel of the screen at a point given bottom-left up, as the interface measures.
-Color32 At(const eng::Image& shot, float x, float y) {
+ColorBytes At(const eng::Image& shot, float x, float y) {
     return shot.GetPixel(static_cast<int>(x), shot.height() - 1 - static_cast<int>(y));
 }
 
@@ -41,16 +41,16 @@ struct TempContent {
               ("offroad-painter-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "Pictures" / "UI");
-        previous = Paths::StreamingAssetsPath();
-        Paths::SetStreamingAssetsPath(dir.string());
+        previous = Paths::ContentFolder();
+        Paths::SetContentFolder(dir.string());
         UiPainter::ClearCache();
     }
     ~TempContent() {
-        Paths::SetStreamingAssetsPath(previous);
+        Paths::SetContentFolder(previous);
         UiPainter::ClearCache();
         std::filesystem::remove_all(dir);
     }
-    void Picture(const std::string& sprite, int w, int h, Color32 fill) const {
+    void Picture(const std::string& sprite, int w, int h, ColorBytes fill) const {
         eng::Image img(w, h, fill);
         ASSERT_TRUE(Png::WriteFile((dir / "Pictures" / (sprite + ".png")).string(), img));
     }
@@ -59,8 +59,8 @@ struct TempContent {
 Canvas* ScreenCanvas(int w, int h) {
     GameObject* go = GameObject::Create("Canvas");
     AddRectTransform(go);
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->referenceResolution = {static_cast<float>(w), static_cast<float>(h)};
+    auto* canvas = go->AttachComponent<Canvas>();
+    canvas->designSize = {static_cast<float>(w), static_cast<float>(h)};
     canvas->Refresh();
     return canvas;
 }
@@ -78,11 +78,11 @@ TEST(UiPainter, ImageAndButtonAreDrawnWhereTheirRectanglesAre) {
     UiPainter::Install();
     UiPainter::background = Color::Black();
     Canvas* canvas = ScreenCanvas(320, 180);
-    auto* panel = MakeRect("Panel", canvas->transform(), 20, 20, 100, 60)->gameObject->AddComponent<Image>();
+    auto* panel = MakeRect("Panel", canvas->transform(), 20, 20, 100, 60)->gameObject->AttachComponent<Image>();
     panel->color = Color(0.9f, 0.1f, 0.1f);
     GameObject* buttonGo = MakeRect("Accept", canvas->transform(), 180, 100, 120, 50)->gameObject;
-    buttonGo->AddComponent<Image>()->color = Color(0.1f, 0.8f, 0.2f);
-    buttonGo->AddComponent<Button>();
+    buttonGo->AttachComponent<Image>()->color = Color(0.1f, 0.8f, 0.2f);
+    buttonGo->AttachComponent<Button>();
     rt.Step();
 
     const eng::Image shot = Shoot();
@@ -102,7 +102,7 @@ TEST(UiPainter, CanvasIsScaledToTheScreen) {
     UiPainter::Install();
     // Authored at 640 x 360: everything comes out at half size on a 320 x 180 screen.
     Canvas* canvas = ScreenCanvas(640, 360);
-    MakeRect("Box", canvas->transform(), 400, 200, 200, 100)->gameObject->AddComponent<Image>()->color = Color::White();
+    MakeRect("Box", canvas->transform(), 400, 200, 200, 100)->gameObject->AttachComponent<Image>()->color = Color::White();
     rt.Step();
     const eng::Image shot = Shoot();
     EXPECT_GT(At(shot, 250, 125).r, 250);
@@ -117,9 +117,9 @@ TEST(UiPainter, SpritesAreDrawnFromPicturesAndMissingOnesAsRectanglesLoggedOnce)
     TempContent content;
     content.Picture("UI/blue", 4, 4, {0, 0, 255, 255});
     Canvas* canvas = ScreenCanvas(200, 100);
-    auto* sprite = MakeRect("Sprite", canvas->transform(), 10, 10, 80, 80)->gameObject->AddComponent<Image>();
+    auto* sprite = MakeRect("Sprite", canvas->transform(), 10, 10, 80, 80)->gameObject->AttachComponent<Image>();
     sprite->sprite = "UI/blue";
-    auto* missing = MakeRect("Missing", canvas->transform(), 110, 10, 80, 80)->gameObject->AddComponent<Image>();
+    auto* missing = MakeRect("Missing", canvas->transform(), 110, 10, 80, 80)->gameObject->AttachComponent<Image>();
     missing->sprite = "UI/not-there";
     missing->color = Color(1, 1, 0);
 
@@ -147,8 +147,8 @@ TEST(UiPainter, GroupOpacityFadesTheElements) {
     UiPainter::background = Color::Black();
     Canvas* canvas = ScreenCanvas(100, 100);
     GameObject* group = MakeRect("Group", canvas->transform(), 0, 0, 100, 100)->gameObject;
-    auto* cg = group->AddComponent<CanvasGroup>();
-    MakeRect("Box", group->transform(), 10, 10, 80, 80)->gameObject->AddComponent<Image>()->color = Color::White();
+    auto* cg = group->AttachComponent<ElementGroup>();
+    MakeRect("Box", group->transform(), 10, 10, 80, 80)->gameObject->AttachComponent<Image>()->color = Color::White();
     rt.Step();
     cg->alpha = 0.5f;
     EXPECT_NEAR(At(Shoot(), 50, 50).r, 128, 4);
@@ -163,9 +163,9 @@ TEST(UiPainter, ScrollViewportClipsItsContent) {
     UiPainter::background = Color::Black();
     Canvas* canvas = ScreenCanvas(200, 100);
     GameObject* viewport = MakeRect("Viewport", canvas->transform(), 50, 20, 100, 60)->gameObject;
-    viewport->AddComponent<RectMask2D>();
+    viewport->AttachComponent<RectMask2D>();
     // Content much larger than the viewport.
-    MakeRect("Content", viewport->transform(), -50, -20, 200, 100)->gameObject->AddComponent<Image>()->color =
+    MakeRect("Content", viewport->transform(), -50, -20, 200, 100)->gameObject->AttachComponent<Image>()->color =
         Color::White();
     rt.Step();
     const eng::Image shot = Shoot();
@@ -184,7 +184,7 @@ TEST(UiPainter, RichTextDrawsInlineCurrencySprites) {
     TempContent content;
     content.Picture("UI/Currency/cash", 8, 8, {255, 255, 255, 255});
     Canvas* canvas = ScreenCanvas(300, 80);
-    auto* label = MakeRect("Price", canvas->transform(), 0, 0, 300, 80)->gameObject->AddComponent<Text>();
+    auto* label = MakeRect("Price", canvas->transform(), 0, 0, 300, 80)->gameObject->AttachComponent<Text>();
     label->fontSize = 40;
     label->alignment = TextAlignment::Left;
     // Tinted red by its own colour; the text after it is green.
@@ -192,13 +192,13 @@ TEST(UiPainter, RichTextDrawsInlineCurrencySprites) {
     rt.Step();
     const eng::Image shot = Shoot();
     // The sprite fills about the first 40 pixels; sample its middle.
-    const Color32 sprite = At(shot, 20, 40);
+    const ColorBytes sprite = At(shot, 20, 40);
     EXPECT_GT(sprite.r, 200);
     EXPECT_LT(sprite.g, 40);
     int green = 0, red = 0;
     for (int x = 45; x < 300; ++x)
         for (int y = 0; y < 80; ++y) {
-            const Color32 c = shot.GetPixel(x, y);
+            const ColorBytes c = shot.GetPixel(x, y);
             if (c.g > 150 && c.r < 80) ++green;
             if (c.r > 150 && c.g < 80) ++red;
         }
@@ -212,7 +212,7 @@ TEST(UiPainter, LabelsAlignAndWrapInTheirRectangle) {
     UiPainter::Install();
     UiPainter::background = Color::Black();
     Canvas* canvas = ScreenCanvas(200, 200);
-    auto* label = MakeRect("Label", canvas->transform(), 0, 0, 200, 200)->gameObject->AddComponent<Text>();
+    auto* label = MakeRect("Label", canvas->transform(), 0, 0, 200, 200)->gameObject->AttachComponent<Text>();
     label->fontSize = 30;
     label->alignment = TextAlignment::BottomRight;
     label->text = "WIDE WIDE WIDE WIDE WIDE";
@@ -238,7 +238,7 @@ TEST(UiPainter, NullDeviceCountsTheCanvasWithoutAWindow) {
     Graphics::SetDevice(nullptr);
     UiPainter::Install();
     Canvas* canvas = ScreenCanvas(1280, 720);
-    MakeRect("Box", canvas->transform(), 0, 0, 10, 10)->gameObject->AddComponent<Image>();
+    MakeRect("Box", canvas->transform(), 0, 0, 10, 10)->gameObject->AttachComponent<Image>();
     rt.Step();
     Graphics::RenderFrame();
     EXPECT_GT(Graphics::device().stats.canvasCommands, 0);

@@ -12,8 +12,8 @@ namespace eng::ui::testing {
 inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {1920, 1080}) {
     GameObject* go = GameObject::Create(name);
     AddRectTransform(go);
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
+    auto* canvas = go->AttachComponent<Canvas>();
+    canvas->designSize = {1920, 1080};
     canvas->screenSizeOverride = screen;
     canvas->Refresh();
     return canvas;
@@ -26,8 +26,8 @@ inline RectTransform* MakeRect(const std::string& name, Transform* parent, float
     auto* rt = AddRectTransform(go);
     rt->anchorMin = rt->anchorMax = Vector2(0.0f);
     rt->pivot = Vector2(0.0f);
-    rt->anchoredPosition = {x, y};
-    rt->sizeDelta = {w, h};
+    rt->anchorOffset = {x, y};
+    rt->sizeOverAnchors = {w, h};
     return rt;
 }
 

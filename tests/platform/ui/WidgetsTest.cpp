@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -26,11 +26,11 @@ using testing::MakeRect;
 TEST(SliderTest, ClampsAndNotifiesOnlyOnChange) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
-    auto* s = MakeRect("S", canvas->transform(), 0, 0, 100, 10)->gameObject->AddComponent<Slider>();
+    auto* s = MakeRect("S", canvas->transform(), 0, 0, 100, 10)->gameObject->AttachComponent<Slider>();
     s->minValue = 0;
     s->maxValue = 50;
     std::vector<float> seen;
-    s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    s->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     struct Step {
         float set;
         float stored;
@@ -41,7 +41,7 @@ TEST(SliderTest, ClampsAndNotifiesOnlyOnChange) {
         EXPECT_FLOAT_EQ(s->value, st.stored);
     }
     EXPECT_EQ(seen, (std::vector<float>{10, 50, 0, 12.5f}));
-    s->SetValueWithoutNotify(20);
+    s->SetValueQuietly(20);
     EXPECT_FLOAT_EQ(s->value, 20);
     EXPECT_EQ(seen.size(), 4u);
     s->wholeNumbers = true;
@@ -53,7 +53,7 @@ TEST(SliderTest, FillAndHandleFollowTheValue) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* root = MakeRect("S", canvas->transform(), 0, 0, 100, 10);
-    auto* s = root->gameObject->AddComponent<Slider>();
+    auto* s = root->gameObject->AttachComponent<Slider>();
     auto* fill = MakeRect("Fill", root, 0, 0, 0, 0);
     auto* handle = MakeRect("Handle", root, 0, 0, 0, 0);
     s->fillRect = fill;
@@ -68,17 +68,17 @@ TEST(ToggleTest, ClickFlipsValueAndCheckmark) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* root = MakeRect("T", canvas->transform(), 0, 0, 50, 50);
-    auto* t = root->gameObject->AddComponent<Toggle>();
-    auto* check = MakeRect("Check", root, 0, 0, 50, 50)->gameObject->AddComponent<Image>();
+    auto* t = root->gameObject->AttachComponent<Toggle>();
+    auto* check = MakeRect("Check", root, 0, 0, 50, 50)->gameObject->AttachComponent<Image>();
     t->graphic = check;
     std::vector<bool> seen;
-    t->onValueChanged.AddListener([&](bool v) { seen.push_back(v); });
+    t->onValueChanged.Subscribe([&](bool v) { seen.push_back(v); });
     rt.Step();
-    t->OnPointerClick({});
+    t->OnPointerTap({});
     EXPECT_FALSE(t->isOn);
     EXPECT_FALSE(check->IsEnabled());
     t->SetIsOn(false);
-    t->SetIsOnWithoutNotify(true);
+    t->SetOnQuietly(true);
     EXPECT_TRUE(check->IsEnabled());
     EXPECT_EQ(seen, (std::vector<bool>{false}));
 }
@@ -87,19 +87,19 @@ TEST(DropdownTest, ValueClampsCaptionFollowsAndNotifiesOnChange) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* root = MakeRect("D", canvas->transform(), 0, 0, 50, 50);
-    auto* d = root->gameObject->AddComponent<Dropdown>();
-    auto* caption = MakeRect("Label", root, 0, 0, 50, 50)->gameObject->AddComponent<Text>();
+    auto* d = root->gameObject->AttachComponent<Dropdown>();
+    auto* caption = MakeRect("Label", root, 0, 0, 50, 50)->gameObject->AttachComponent<Text>();
     d->captionText = caption;
     d->AddOptions({"Low", "Medium", "High"});
     std::vector<int> seen;
-    d->onValueChanged.AddListener([&](int v) { seen.push_back(v); });
+    d->onValueChanged.Subscribe([&](int v) { seen.push_back(v); });
     d->SetValue(2);
     d->SetValue(9);
     EXPECT_EQ(d->value, 2);
     EXPECT_EQ(caption->text, "High");
-    d->SetValueWithoutNotify(0);
+    d->SetValueQuietly(0);
     EXPECT_EQ(caption->text, "Low");
-    d->OnPointerClick({});
+    d->OnPointerTap({});
     EXPECT_TRUE(d->IsExpanded());
     d->Choose(1);
     EXPECT_FALSE(d->IsExpanded());
@@ -109,19 +109,19 @@ TEST(DropdownTest, ValueClampsCaptionFollowsAndNotifiesOnChange) {
 TEST(InputFieldTest, LimitCountsUtf16AndEventsFire) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
-    auto* f = MakeRect("F", canvas->transform(), 0, 0, 50, 50)->gameObject->AddComponent<InputField>();
+    auto* f = MakeRect("F", canvas->transform(), 0, 0, 50, 50)->gameObject->AttachComponent<InputField>();
     f->characterLimit = 4;
     std::vector<std::string> changed, ended;
-    f->onValueChanged.AddListener([&](std::string v) { changed.push_back(v); });
-    f->onEndEdit.AddListener([&](std::string v) { ended.push_back(v); });
+    f->onValueChanged.Subscribe([&](std::string v) { changed.push_back(v); });
+    f->onEndEdit.Subscribe([&](std::string v) { ended.push_back(v); });
     f->SetText("ab\xF0\x9F\x9A\x9A" "cd");  // a truck emoji takes two units
     EXPECT_EQ(f->text, "ab\xF0\x9F\x9A\x9A");
-    f->SetTextWithoutNotify("xy");
-    f->OnPointerClick({});
+    f->SetTextQuietly("xy");
+    f->OnPointerTap({});
     EXPECT_TRUE(f->isFocused());
     f->AppendText("\xC3\xA9");
     f->Backspace();
-    f->DeactivateInputField();
+    f->UnfocusField();
     EXPECT_EQ(changed, (std::vector<std::string>{"ab\xF0\x9F\x9A\x9A", "xy\xC3\xA9", "xy"}));
     EXPECT_EQ(ended, (std::vector<std::string>{"xy"}));
     EXPECT_EQ(InputField::Truncate("abc", 0), "abc");
@@ -131,10 +131,10 @@ TEST(InputFieldTest, LimitCountsUtf16AndEventsFire) {
 TEST(ScrollbarTest, StepsSnapAndNotifyOnChange) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
-    auto* sb = MakeRect("Sb", canvas->transform(), 0, 0, 50, 50)->gameObject->AddComponent<Scrollbar>();
+    auto* sb = MakeRect("Sb", canvas->transform(), 0, 0, 50, 50)->gameObject->AttachComponent<Scrollbar>();
     sb->numberOfSteps = 5;
     std::vector<float> seen;
-    sb->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    sb->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     sb->SetValue(0.3f);
     sb->SetValue(0.26f);
     sb->SetValue(2.0f);
@@ -145,15 +145,15 @@ TEST(TweenAnimationTest, PlaysOnStartAndRestartsFromTheBeginning) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* root = MakeRect("Fx", canvas->transform(), 0, 0, 50, 50);
-    auto* group = root->gameObject->AddComponent<CanvasGroup>();
-    auto* anim = root->gameObject->AddComponent<TweenAnimation>();
+    auto* group = root->gameObject->AttachComponent<ElementGroup>();
+    auto* anim = root->gameObject->AttachComponent<TweenAnimation>();
     anim->property = TweenProperty::Alpha;
     anim->from = Vector4(0.0f);
     anim->to = Vector4(1.0f);
     anim->duration = 0.5f;
     anim->ease = Ease::Linear;
     int completed = 0;
-    anim->onComplete.AddListener([&] { ++completed; });
+    anim->whenDone.Subscribe([&] { ++completed; });
     rt.Step();
     EXPECT_TRUE(anim->IsPlaying());
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
@@ -176,11 +176,11 @@ TEST(TweenAnimationTest, DestroyedTargetStopsSilently) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* root = MakeRect("Fx", canvas->transform(), 0, 0, 50, 50);
-    auto* anim = root->gameObject->AddComponent<TweenAnimation>();
+    auto* anim = root->gameObject->AttachComponent<TweenAnimation>();
     anim->property = TweenProperty::AnchoredPosition;
     anim->to = Vector4(100, 0, 0, 0);
     int completed = 0;
-    anim->onComplete.AddListener([&] { ++completed; });
+    anim->whenDone.Subscribe([&] { ++completed; });
     rt.Step();
     Destroy(root->gameObject);
     rt.RunFor(1.5);
@@ -189,7 +189,7 @@ TEST(TweenAnimationTest, DestroyedTargetStopsSilently) {
 
 TEST(UiTypesTest, WidgetsAndTheirBindableMethodsAreRegistered) {
     RegisterUiTypes();
-    const char* types[] = {"RectTransform", "Canvas", "CanvasGroup", "Image", "Text", "Button", "Toggle",
+    const char* types[] = {"RectTransform", "Canvas", "ElementGroup", "Image", "Text", "Button", "Toggle",
                            "Slider", "Dropdown", "InputField", "Scrollbar", "ScrollRect",
                            "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "TweenAnimation"};
     for (const char* t : types) EXPECT_NE(TypeRegistry::Find(t), nullptr) << t;

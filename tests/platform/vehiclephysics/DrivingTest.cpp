@@ -134,7 +134,7 @@ TEST(DrivingTest, SteeringRightTurnsRightAndTheDriverFeelsIt) {
             c.input.throttleInput = 0.5f;
             c.input.steeringInput = time > 2.0f ? steer : 0.0f;
             if (time > 4.0f) sideAcceleration += c.LocalAcceleration().x;
-            yawDeg += t.body->AngularVelocity().y * world.FixedDeltaTime() * Mathf::Rad2Deg;
+            yawDeg += t.body->AngularVelocity().y * world.FixedStepSeconds() * Scalar::Rad2Deg;
         });
         EXPECT_GT(yawDeg * steer, 90.0f) << steer;
         EXPECT_LT(std::fabs(yawDeg), 720.0f);

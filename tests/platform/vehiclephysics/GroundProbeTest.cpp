@@ -47,7 +47,7 @@ struct Ground {
 TEST(GroundProbeTest, AnswersAsTheWorldsRaysDo) {
     Ground g;
     const LayerMask mask = LayerMask::All().Without(5);
-    RaycastOptions options;
+    RayCastOptions options;
     options.ignoreBody = g.own;
     const Vector3 down(0.0f, -1.0f, 0.0f);
     struct Case {
@@ -64,12 +64,12 @@ TEST(GroundProbeTest, AnswersAsTheWorldsRaysDo) {
     for (const Case& c : cases) {
         GroundProbe probe;
         probe.Gather(g.world, c.from - Vector3(1.0f, 5.0f, 1.0f), c.from + Vector3(1.0f, 0.0f, 1.0f), mask, g.own);
-        PhysicsRaycastHit world, general, along;
-        ASSERT_TRUE(g.world.Raycast(c.from, down, 5.0f, world, mask, options)) << c.from.x;
-        ASSERT_TRUE(probe.Raycast(c.from, down, 5.0f, general)) << c.from.x;
+        PhysicsRayHit world, general, along;
+        ASSERT_TRUE(g.world.CastRay(c.from, down, 5.0f, world, mask, options)) << c.from.x;
+        ASSERT_TRUE(probe.CastRay(c.from, down, 5.0f, general)) << c.from.x;
         probe.PrepareAlong(down);
-        ASSERT_TRUE(probe.Raycast(c.from, down, 5.0f, along)) << c.from.x;
-        for (const PhysicsRaycastHit* h : {&general, &along}) {
+        ASSERT_TRUE(probe.CastRay(c.from, down, 5.0f, along)) << c.from.x;
+        for (const PhysicsRayHit* h : {&general, &along}) {
             EXPECT_EQ(h->collider, c.expected) << c.from.x << "," << c.from.z;
             EXPECT_EQ(h->collider, world.collider) << c.from.x << "," << c.from.z;
             EXPECT_NEAR(h->distance, world.distance, 0.01f) << c.from.x << "," << c.from.z;
@@ -78,7 +78,7 @@ TEST(GroundProbeTest, AnswersAsTheWorldsRaysDo) {
         // Shorter than the distance to the ground: nothing.
         float distance = 0.0f;
         int which = -1;
-        EXPECT_FALSE(probe.RaycastAlong(c.from, world.distance - 0.05f, distance, which)) << c.from.x;
+        EXPECT_FALSE(probe.CastRayAlong(c.from, world.distance - 0.05f, distance, which)) << c.from.x;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(GroundProbeTest, AnswersAsTheWorldsRaysDo) {
 TEST(GroundProbeTest, GridFindsTheNearestOfItsRays) {
     Ground g;
     const LayerMask mask = LayerMask::All().Without(5);
-    RaycastOptions options;
+    RayCastOptions options;
     options.ignoreBody = g.own;
     const Vector3 down(0.0f, -1.0f, 0.0f);
     std::vector<GroundProbe::GridRay> rays;
@@ -101,8 +101,8 @@ TEST(GroundProbeTest, GridFindsTheNearestOfItsRays) {
         int expectedRay = -1;
         float expected = 5.0f;
         for (size_t k = 0; k < rays.size(); ++k) {
-            PhysicsRaycastHit hit;
-            if (!g.world.Raycast(from + rays[k].offset, down, 5.0f, hit, mask, options)) continue;
+            PhysicsRayHit hit;
+            if (!g.world.CastRay(from + rays[k].offset, down, 5.0f, hit, mask, options)) continue;
             if (hit.distance + rays[k].extra < expected) expected = hit.distance + rays[k].extra, expectedRay = static_cast<int>(k);
         }
         ASSERT_GE(expectedRay, 0) << from.x;
@@ -131,14 +131,14 @@ TEST(GroundProbeTest, OnlyWhatWasGatheredIsFound) {
     GroundProbe probe;
     // A region over the box alone: a ray from elsewhere meets nothing of the terrain there.
     probe.Gather(g.world, Vector3(2.8f, 0.5f, -0.2f), Vector3(3.2f, 1.0f, 0.2f), LayerMask::All(), nullptr);
-    PhysicsRaycastHit hit;
-    EXPECT_TRUE(probe.Raycast(Vector3(3.0f, 3.0f, 0.0f), Vector3(0, -1, 0), 5.0f, hit));
+    PhysicsRayHit hit;
+    EXPECT_TRUE(probe.CastRay(Vector3(3.0f, 3.0f, 0.0f), Vector3(0, -1, 0), 5.0f, hit));
     EXPECT_EQ(hit.collider, g.box);
-    EXPECT_FALSE(probe.Raycast(Vector3(8.0f, 3.0f, 8.0f), Vector3(0, -1, 0), 5.0f, hit));
-    EXPECT_FALSE(probe.Raycast(Vector3(3.0f, 3.0f, 0.0f), Vector3(0.0f), 5.0f, hit));
+    EXPECT_FALSE(probe.CastRay(Vector3(8.0f, 3.0f, 8.0f), Vector3(0, -1, 0), 5.0f, hit));
+    EXPECT_FALSE(probe.CastRay(Vector3(3.0f, 3.0f, 0.0f), Vector3(0.0f), 5.0f, hit));
     GroundProbe empty;
     EXPECT_TRUE(empty.Empty());
-    EXPECT_FALSE(empty.Raycast(Vector3(3.0f, 3.0f, 0.0f), Vector3(0, -1, 0), 5.0f, hit));
+    EXPECT_FALSE(empty.CastRay(Vector3(3.0f, 3.0f, 0.0f), Vector3(0, -1, 0), 5.0f, hit));
 }
 
 }  // namespace

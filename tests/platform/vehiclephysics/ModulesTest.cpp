@@ -17,20 +17,20 @@ TEST(FlipOverTest, RightsAnUpsideDownVehicleOnlyOnRequest) {
     test::Truck t = MakeTruck(world, o);
     VehicleSimulation& v = *t.vehicle;
     Simulate(world, v, 3.0f);
-    ASSERT_LT(t.body->TransformDirection(Vector3(0, 1, 0)).y, -0.9f);
+    ASSERT_LT(t.body->LocalToWorldDirection(Vector3(0, 1, 0)).y, -0.9f);
     EXPECT_TRUE(v.flipOver.IsFlippedOver());
     for (WheelSimulation* w : v.Wheels()) EXPECT_FALSE(w->isGrounded);
     Simulate(world, v, 1.0f);  // no request: it stays on its roof
     EXPECT_TRUE(v.flipOver.IsFlippedOver());
     v.input.RequestFlipOver();
     Simulate(world, v, 3.0f);
-    EXPECT_GT(t.body->TransformDirection(Vector3(0, 1, 0)).y, 0.99f);
+    EXPECT_GT(t.body->LocalToWorldDirection(Vector3(0, 1, 0)).y, 0.99f);
     EXPECT_FALSE(v.flipOver.IsFlippedOver());
     EXPECT_FALSE(v.input.flipOverRequest);  // consumed
     for (WheelSimulation* w : v.Wheels()) EXPECT_TRUE(w->isGrounded);
     // The heading survives.
-    const Vector3 f = t.body->TransformDirection(Vector3(0, 0, 1));
-    EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, 30.0f, 3.0f);
+    const Vector3 f = t.body->LocalToWorldDirection(Vector3(0, 0, 1));
+    EXPECT_NEAR(std::atan2(f.x, f.z) * Scalar::Rad2Deg, 30.0f, 3.0f);
 }
 
 TEST(FlipOverTest, RequestWhileUprightDoesNothing) {

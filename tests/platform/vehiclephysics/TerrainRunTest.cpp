@@ -41,11 +41,11 @@ RunTrace DriveOverHills() {
         // A scripted driver: throttle with lifts, weaving, a stop and a reverse, keeping to the map.
         const Vector3 p = t.body->Position();
         const float toCentre = std::atan2(-p.x, -p.z);
-        const Vector3 f = t.body->TransformDirection(Vector3(0, 0, 1));
+        const Vector3 f = t.body->LocalToWorldDirection(Vector3(0, 0, 1));
         const float heading = std::atan2(f.x, f.z);
-        const float err = std::remainder(toCentre - heading, 2.0f * Mathf::PI);
+        const float err = std::remainder(toCentre - heading, 2.0f * Scalar::PI);
         const bool farOut = glm::length(Vector2(p.x, p.z)) > 120.0f;
-        c.input.steeringInput = farOut ? Mathf::Clamp(2.0f * err, -1.0f, 1.0f) : 0.6f * std::sin(time * 0.7f);
+        c.input.steeringInput = farOut ? Scalar::Clamp(2.0f * err, -1.0f, 1.0f) : 0.6f * std::sin(time * 0.7f);
         c.input.throttleInput = (time > 40.0f && time < 44.0f) ? 0.0f : (std::fmod(time, 9.0f) < 7.0f ? 1.0f : 0.3f);
         c.input.brakeInput = (time > 40.0f && time < 44.0f) ? 1.0f : 0.0f;
         const Vector3 q = t.body->Position();

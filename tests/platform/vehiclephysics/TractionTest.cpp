@@ -102,7 +102,7 @@ TEST(TractionTest, TorqueSplitByNameSendsDriveToOneAxle) {
 
 // A stopped truck with the handbrake on must not creep, whichever way it faces on the slope.
 TEST(TractionTest, HandbrakeHoldsOnAFifteenDegreeSlopeWithoutCreeping) {
-    const float slope = std::tan(15.0f * Mathf::Deg2Rad);
+    const float slope = std::tan(15.0f * Scalar::Deg2Rad);
     for (float heading : {0.0f, 180.0f, 90.0f, -90.0f, 45.0f}) {
         PhysicsWorld world;
         // Rises along +z.

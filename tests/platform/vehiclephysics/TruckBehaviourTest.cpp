@@ -25,7 +25,7 @@ float YawRate(const test::Truck& t) { return t.body->AngularVelocity().y; }
 // Throttle and brake that hold a speed.
 void Cruise(VehicleSimulation& v, float target, float gain = 0.6f) {
     const float error = target - v.ForwardVelocity();
-    v.input.throttleInput = Mathf::Clamp(0.15f + gain * error, 0.0f, 1.0f);
+    v.input.throttleInput = Scalar::Clamp(0.15f + gain * error, 0.0f, 1.0f);
     v.input.brakeInput = 0.0f;
 }
 
@@ -33,7 +33,7 @@ void Cruise(VehicleSimulation& v, float target, float gain = 0.6f) {
 struct SteerHold {
     float input = 0.0f;
     void Update(VehicleSimulation& v, float yawTarget, float yaw, float dt) {
-        input = Mathf::Clamp(input + 0.8f * (yawTarget - yaw) * dt, -1.0f, 1.0f);
+        input = Scalar::Clamp(input + 0.8f * (yawTarget - yaw) * dt, -1.0f, 1.0f);
         v.input.steeringInput = input;
     }
 };
@@ -56,7 +56,7 @@ void DriveRound(float radius, float seconds, const std::function<float(float)>& 
     test::Simulate(world, v, seconds, [&](VehicleSimulation& c, float time) {
         const float speed = speedAt(time);
         Cruise(c, speed);
-        steer.Update(c, speed / radius, YawRate(t), world.FixedDeltaTime());
+        steer.Update(c, speed / radius, YawRate(t), world.FixedStepSeconds());
         look(t, time);
     });
 }
@@ -228,7 +228,7 @@ struct LaunchTrace {
 
 LaunchTrace FullThrottleFromRest(float dt = 0.02f) {
     PhysicsWorldSettings ws;
-    ws.fixedDeltaTime = dt;
+    ws.fixedStepSeconds = dt;
     PhysicsWorld world(ws);
     test::AddRunway(world);
     test::TruckOptions o;
@@ -297,12 +297,12 @@ BumpRun CoastOverBumps() {
         e += 0.5f * (inertia.x * w.x * w.x + inertia.y * w.y * w.y + inertia.z * w.z * w.z);
         for (WheelSimulation* wheel : v.Wheels()) e += 0.5f * wheel->Inertia() * wheel->angularVelocity * wheel->angularVelocity;
         *kinetic = e;
-        e += b.Mass() * kG * b.WorldCenterOfMass().y;
+        e += b.Mass() * kG * b.WorldMassCentre().y;
         // Each spring's compression where the body is now, found as the wheels find it: the
         // ground that first meets a grid over the tyre's round lower half.
         const Vector3 up = b.Rotation() * Vector3(0, 1, 0), forward = b.Rotation() * Vector3(0, 0, 1);
         const Vector3 side = glm::cross(up, forward);
-        RaycastOptions options;
+        RayCastOptions options;
         options.ignoreBody = &b;
         for (WheelSimulation* wheel : v.Wheels()) {
             const WheelSettings& ws = wheel->settings;
@@ -314,8 +314,8 @@ BumpRun CoastOverBumps() {
                     const float drop = ws.radius - std::sqrt(ws.radius * ws.radius - along * along);
                     // The round tread ahead and behind meets the ground higher up, by its drop.
                     const Vector3 from = mount + forward * along + side * ((static_cast<float>(j) / 2.0f - 0.5f) * ws.width);
-                    PhysicsRaycastHit hit;
-                    if (world.Raycast(from, -up, ws.springMaxLength + ws.radius - drop, hit, LayerMask::All(), options))
+                    PhysicsRayHit hit;
+                    if (world.CastRay(from, -up, ws.springMaxLength + ws.radius - drop, hit, LayerMask::All(), options))
                         spring = std::min(spring, hit.distance + drop - ws.radius);
                 }
             }

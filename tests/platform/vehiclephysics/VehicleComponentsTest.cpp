@@ -33,7 +33,7 @@ GameObject* MakeRunway() {
     GameObject* go = GameObject::Create("Runway");
     go->tag = "Ground";
     go->transform()->SetLocalPosition(Vector3(-32.0f, 0.0f, -500.0f));
-    go->AddComponent<TerrainCollider>()->terrainData = hf;
+    go->AttachComponent<HeightfieldCollider>()->terrainData = hf;
     return go;
 }
 
@@ -42,15 +42,15 @@ GameObject* MakeRunway() {
 GameObject* MakeTruck(const Vector3& at) {
     GameObject* root = GameObject::Create("Truck");
     root->transform()->SetLocalPosition(at);
-    auto* rb = root->AddComponent<Rigidbody>();
+    auto* rb = root->AttachComponent<Rigidbody>();
     rb->mass = 2000.0f;
-    rb->SetCenterOfMass(Vector3(0.0f, 0.35f, 0.0f));
+    rb->SetMassCentre(Vector3(0.0f, 0.35f, 0.0f));
     GameObject* chassis = GameObject::Create("Chassis", root->transform());
     chassis->layer = 8;
     chassis->transform()->SetLocalPosition(Vector3(0.0f, 0.65f, 0.0f));
-    chassis->AddComponent<BoxCollider>()->size = Vector3(1.9f, 0.9f, 4.4f);
+    chassis->AttachComponent<BoxCollider>()->size = Vector3(1.9f, 0.9f, 4.4f);
 
-    auto* vc = root->AddComponent<VehicleController>();
+    auto* vc = root->AttachComponent<VehicleController>();
     vc->input.automaticInputFromProviders = true;
     vc->settings.aeroDragNsPerM2 = 1.6f;
     vc->engine.settings.maxPowerKW = 120.0f;
@@ -76,7 +76,7 @@ GameObject* MakeTruck(const Vector3& at) {
         GameObject* w = GameObject::Create(p.name, wheelsRoot->transform());
         w->transform()->SetLocalPosition(Vector3(p.x, 0.25f, p.z));
         GameObject* visual = GameObject::Create("Visual", w->transform());
-        auto* wc = w->AddComponent<WheelController>();
+        auto* wc = w->AttachComponent<WheelController>();
         wc->visual = visual->transform();
         wc->settings.side = p.side;
         wc->settings.radius = 0.42f;
@@ -101,8 +101,8 @@ TEST(VehicleComponents, BuiltFromComponentsItDrivesUnderThrottleAndStopsUnderBra
     HeadlessRuntime rt;
     MakeRunway();
     GameObject* truck = MakeTruck(Vector3(0.0f, 0.8f, 0.0f));
-    auto* driver = GameObject::Create("Driver")->AddComponent<TestDriver>();
-    auto* vc = truck->GetComponent<VehicleController>();
+    auto* driver = GameObject::Create("Driver")->AttachComponent<TestDriver>();
+    auto* vc = truck->FindComponent<VehicleController>();
     rt.RunFor(1.0);  // settles on its springs
     ASSERT_NE(vc->Simulation(), nullptr);
     ASSERT_EQ(vc->Wheels().size(), 4u);
@@ -148,7 +148,7 @@ TEST(VehicleComponents, SettingsWrittenOnTheComponentReachTheSimulation) {
     HeadlessRuntime rt;
     MakeRunway();
     GameObject* truck = MakeTruck(Vector3(0.0f, 0.8f, 0.0f));
-    auto* vc = truck->GetComponent<VehicleController>();
+    auto* vc = truck->FindComponent<VehicleController>();
     rt.RunFor(0.5);
     vc->engine.settings.maxPowerKW = 42.0f;
     vc->transmission.settings.type = TransmissionType::Manual;
@@ -175,9 +175,9 @@ TEST(VehicleComponents, OneShotRequestsSurviveFramesWithoutAPhysicsStep) {
     HeadlessRuntime rt;
     MakeRunway();
     GameObject* truck = MakeTruck(Vector3(0.0f, 0.8f, 0.0f));
-    auto* vc = truck->GetComponent<VehicleController>();
+    auto* vc = truck->FindComponent<VehicleController>();
     vc->transmission.settings.type = TransmissionType::Manual;
-    auto* driver = GameObject::Create("Driver")->AddComponent<TestDriver>();
+    auto* driver = GameObject::Create("Driver")->AttachComponent<TestDriver>();
     rt.RunFor(0.5);
     ASSERT_EQ(vc->transmission.TargetGear(), 0);
     // Frames far shorter than the fixed step: the request is read by one and acted on later.
@@ -202,8 +202,8 @@ TEST(VehicleComponents, InstantiatedVehicleIsIndependent) {
     GameObject* original = MakeTruck(Vector3(0.0f, 0.8f, 0.0f));
     rt.RunFor(0.2);
     GameObject* copy = Instantiate(original, Vector3(8.0f, 0.8f, 0.0f), Quat::Identity());
-    auto* a = original->GetComponent<VehicleController>();
-    auto* b = copy->GetComponent<VehicleController>();
+    auto* a = original->FindComponent<VehicleController>();
+    auto* b = copy->FindComponent<VehicleController>();
     a->input.automaticInputFromProviders = false;
     b->input.automaticInputFromProviders = false;
     rt.RunFor(0.5);
@@ -238,7 +238,7 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
     HeadlessRuntime rt;
     MakeRunway();
     GameObject* truck = MakeTruck(Vector3(0.0f, 0.8f, 0.0f));
-    auto* vc = truck->GetComponent<VehicleController>();
+    auto* vc = truck->FindComponent<VehicleController>();
     vc->input.automaticInputFromProviders = false;
     rt.RunFor(0.5);
     GameObject* fl = vc->Wheels()[0]->gameObject;
@@ -255,10 +255,10 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
     rt.RunFor(2.0);
     EXPECT_GT(vc->ForwardVelocity(), 1.0f);
     // The body goes: the simulation with it, and the wheels are let go.
-    Destroy(truck->GetComponent<Rigidbody>());
+    Destroy(truck->FindComponent<Rigidbody>());
     rt.Step();
     EXPECT_EQ(vc->Simulation(), nullptr);
-    EXPECT_EQ(truck->GetComponentInChildren<WheelController>()->Vehicle(), nullptr);
+    EXPECT_EQ(truck->FindComponentBelow<WheelController>()->Vehicle(), nullptr);
     rt.RunFor(0.2);
 }
 

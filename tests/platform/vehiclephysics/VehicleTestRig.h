@@ -68,7 +68,7 @@ inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
     chassis.localPosition = Vector3(0.0f, 0.65f, 0.0f);
     chassis.layer = 8;
     world.CreateCollider(chassis, t.body);
-    t.body->SetCenterOfMass(Vector3(0.0f, 0.35f, 0.0f));
+    t.body->SetMassCentre(Vector3(0.0f, 0.35f, 0.0f));
     t.vehicle = std::make_unique<VehicleSimulation>(world, *t.body);
     VehicleSimulation& v = *t.vehicle;
     v.settings.aeroDragNsPerM2 = 1.6f;
@@ -118,9 +118,9 @@ inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
 // Runs whole frames of one physics step each, polling input as the frame loop would.
 inline void Simulate(PhysicsWorld& world, VehicleSimulation& v, float seconds,
                 const std::function<void(VehicleSimulation&, float)>& drive = nullptr) {
-    const int steps = static_cast<int>(std::lround(seconds / world.FixedDeltaTime()));
+    const int steps = static_cast<int>(std::lround(seconds / world.FixedStepSeconds()));
     for (int i = 0; i < steps; ++i) {
-        if (drive) drive(v, static_cast<float>(i) * world.FixedDeltaTime());
+        if (drive) drive(v, static_cast<float>(i) * world.FixedStepSeconds());
         v.PollInput();
         world.Step();
     }

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-namespace QualitySettings {
+namespace QualityLevels {
 constexpr int kLevelCount = 5;
 constexpr int kDefaultLevel = 3;
 
@@ -29,6 +29,6 @@ void SetLodBias(float bias);
 // Frames per second the main loop aims for; -1 is the platform's default (the display's rate).
 int targetFrameRate();
 void SetTargetFrameRate(int fps);
-}  // namespace QualitySettings
+}  // namespace QualityLevels
 
 }  // namespace eng

@@ -7,18 +7,18 @@
 
 namespace eng::ui {
 
-class CanvasGroup : public Component {
-    ENG_COMPONENT(CanvasGroup)
+class ElementGroup : public Component {
+    ENG_COMPONENT(ElementGroup)
 
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPointer = true;
     bool ignoreParentGroups = false;
-    ENG_FIELDS(CanvasGroup, alpha, interactable, blocksRaycasts, ignoreParentGroups)
+    ENG_FIELDS(ElementGroup, alpha, interactable, blocksPointer, ignoreParentGroups)
 
     // Over the object and its parents (enabled groups only).
     static float EffectiveAlpha(const GameObject* object);
-    static bool AllowsRaycasts(const GameObject* object);
+    static bool AllowsPointer(const GameObject* object);
     static bool AllowsInteraction(const GameObject* object);
 };
 

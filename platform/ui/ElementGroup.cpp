@@ -1,4 +1,4 @@
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 
 #include "platform/core/GameObject.h"
 
@@ -9,7 +9,7 @@ template <class Fn>
 void ForEachGroup(const GameObject* object, Fn fn) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject->GetComponents<CanvasGroup>()) {
+        for (auto* g : t->gameObject->FindComponents<ElementGroup>()) {
             if (!g->IsEnabled()) continue;
             if (!fn(*g)) return;
             stop = stop || g->ignoreParentGroups;
@@ -19,24 +19,24 @@ void ForEachGroup(const GameObject* object, Fn fn) {
 }
 }  // namespace
 
-float CanvasGroup::EffectiveAlpha(const GameObject* object) {
+float ElementGroup::EffectiveAlpha(const GameObject* object) {
     float a = 1.0f;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
+    ForEachGroup(object, [&](const ElementGroup& g) {
         a *= g.alpha;
         return true;
     });
     return a;
 }
 
-bool CanvasGroup::AllowsRaycasts(const GameObject* object) {
+bool ElementGroup::AllowsPointer(const GameObject* object) {
     bool ok = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });
+    ForEachGroup(object, [&](const ElementGroup& g) { return ok = g.blocksPointer; });
     return ok;
 }
 
-bool CanvasGroup::AllowsInteraction(const GameObject* object) {
+bool ElementGroup::AllowsInteraction(const GameObject* object) {
     bool ok = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) { return ok = g.interactable; });
+    ForEachGroup(object, [&](const ElementGroup& g) { return ok = g.interactable; });
     return ok;
 }
 

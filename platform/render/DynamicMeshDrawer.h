@@ -14,11 +14,11 @@
 
 namespace eng {
 
-class DynamicMeshRenderer : public Component {
-    ENG_COMPONENT(DynamicMeshRenderer)
+class DynamicMeshDrawer : public Component {
+    ENG_COMPONENT(DynamicMeshDrawer)
 
-    DynamicMeshRenderer() = default;
-    DynamicMeshRenderer(const DynamicMeshRenderer& other) = default;
+    DynamicMeshDrawer() = default;
+    DynamicMeshDrawer(const DynamicMeshDrawer& other) = default;
 
     std::shared_ptr<DynamicMesh> mesh;
     std::shared_ptr<Material> material;
@@ -26,7 +26,7 @@ class DynamicMeshRenderer : public Component {
     bool castShadows = false;
     bool receiveShadows = false;
     TextureRef texture;
-    ENG_FIELDS(DynamicMeshRenderer, castShadows, receiveShadows, texture)
+    ENG_FIELDS(DynamicMeshDrawer, castShadows, receiveShadows, texture)
 
     // The mesh's bounds in world space; empty at the object without a mesh.
     Bounds bounds() const;
@@ -37,7 +37,7 @@ class DynamicMeshRenderer : public Component {
     // Drawn from the list of enabled ones (EnabledListOf), which these keep.
     void OnEnable() override;
     void OnDisable() override;
-    ~DynamicMeshRenderer() override;
+    ~DynamicMeshDrawer() override;
 
 private:
     mutable uint64_t reportedVersion = 0;

@@ -1,4 +1,4 @@
-#include "platform/render/QualitySettings.h"
+#include "platform/render/QualityLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,12 @@ struct LevelSettings {
     int shadowResolution;
     float shadowDistance;
 };
-constexpr LevelSettings kLevels[QualitySettings::kLevelCount] = {
+constexpr LevelSettings kLevels[QualityLevels::kLevelCount] = {
     {false, 512, 20.0f}, {false, 1024, 40.0f}, {false, 1024, 60.0f}, {true, 2048, 80.0f}, {true, 4096, 150.0f},
 };
 
 int& Level() {
-    static int level = QualitySettings::kDefaultLevel;
+    static int level = QualityLevels::kDefaultLevel;
     return level;
 }
 
@@ -38,42 +38,42 @@ void InstallReset() {
     if (installed) return;
     installed = true;
     Runtime::AddResetHook([] {
-        QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
+        QualityLevels::SetQualityLevel(QualityLevels::kDefaultLevel);
         Target() = -1;
         Bias() = 1.0f;
     });
 }
 }  // namespace
 
-const std::vector<std::string>& QualitySettings::names() {
+const std::vector<std::string>& QualityLevels::names() {
     static const std::vector<std::string> n = {"Very Low", "Low", "Medium", "High", "Ultra"};
     return n;
 }
 
-int QualitySettings::GetQualityLevel() { return Level(); }
+int QualityLevels::GetQualityLevel() { return Level(); }
 
-void QualitySettings::SetQualityLevel(int level) {
+void QualityLevels::SetQualityLevel(int level) {
     InstallReset();
     level = std::clamp(level, 0, kLevelCount - 1);
     Level() = level;
     const LevelSettings& s = kLevels[level];
-    RenderSettings::shadowResolution = s.shadowResolution;
-    RenderSettings::shadowDistance = s.shadowDistance;
+    SceneLighting::shadowResolution = s.shadowResolution;
+    SceneLighting::shadowDistance = s.shadowDistance;
 }
 
-bool QualitySettings::ShadowsAt(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)].shadows; }
+bool QualityLevels::ShadowsAt(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)].shadows; }
 
-float QualitySettings::lodBias() { return Bias(); }
+float QualityLevels::lodBias() { return Bias(); }
 
-void QualitySettings::SetLodBias(float bias) {
+void QualityLevels::SetLodBias(float bias) {
     InstallReset();
     if (!std::isfinite(bias) || bias < 0.0f) return;
     Bias() = bias;
 }
 
-int QualitySettings::targetFrameRate() { return Target(); }
+int QualityLevels::targetFrameRate() { return Target(); }
 
-void QualitySettings::SetTargetFrameRate(int fps) {
+void QualityLevels::SetTargetFrameRate(int fps) {
     InstallReset();
     Target() = fps > 0 ? fps : -1;
 }

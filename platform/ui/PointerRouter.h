@@ -4,7 +4,7 @@
 // raycast target, contains the point (inside every clip above it), and whose groups let raycasts
 // through. The press goes to the nearest PointerReceiver on that object or above it; a release over
 // the same receiver is a click. A press that hits any such graphic is taken by the interface, so
-// world input should ignore it (lastTapTakenByUI, IsPointerOverUI).
+// world input should ignore it (lastTapTakenByUI, IsPointerOverInterface).
 #include <string>
 
 #include "platform/core/Math.h"
@@ -18,20 +18,20 @@ namespace eng::ui {
 class Graphic;
 class PointerReceiver;
 
-class EventSystem {
+class PointerRouter {
 public:
     // Hooks the routing into the frame (input phase; canvases refreshed before routing and before
     // drawing) and registers the toolkit's types; once per process. Canvases call it when created.
     static void Install();
 
     // The top-most hit graphic at a screen point, or none.
-    static Graphic* RaycastGraphic(Vector2 screen);
+    static Graphic* PointerTarget(Vector2 screen);
     // Its receiver: the nearest PointerReceiver on the hit object or above it, or none.
-    static PointerReceiver* RaycastReceiver(Vector2 screen, GameObject** receiverObject = nullptr);
+    static PointerReceiver* RayCastReceiver(Vector2 screen, GameObject** receiverObject = nullptr);
 
     // Whether the pointer is now over an element that takes it.
-    static bool IsPointerOverUI();
-    static bool IsPointerOverUI(Vector2 screen);
+    static bool IsPointerOverInterface();
+    static bool IsPointerOverInterface(Vector2 screen);
     // Whether the last press (or TapElementAtPath) was taken by the interface.
     static bool lastTapTakenByUI;
 

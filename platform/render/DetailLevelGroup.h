@@ -9,7 +9,7 @@
 // drawn on request (Camera::Render) can have its own choice made first with SelectFor.
 //
 // The group's height on screen, as a fraction of the view's height, is
-//     size × QualitySettings::lodBias() / (2 × distance × tan(fieldOfView / 2))
+//     size × QualityLevels::lodBias() / (2 × distance × tan(fieldOfView / 2))
 // with the distance from the camera to the group's reference point. The first level whose
 // screenRelativeTransitionHeight that height reaches is shown; below the last level nothing is
 // (culled). Levels are meant to go from the most detailed (largest threshold) down.
@@ -30,36 +30,36 @@ namespace eng {
 
 struct LOD {
     LOD() = default;
-    LOD(float height, std::vector<Handle<MeshRenderer>> levelRenderers)
+    LOD(float height, std::vector<Handle<MeshDrawer>> levelRenderers)
         : screenRelativeTransitionHeight(height), renderers(std::move(levelRenderers)) {}
 
     // Shown while the group is at least this fraction of the view's height (0 to 1).
     float screenRelativeTransitionHeight = 0.0f;
-    std::vector<Handle<MeshRenderer>> renderers;
+    std::vector<Handle<MeshDrawer>> renderers;
     ENG_FIELDS(LOD, screenRelativeTransitionHeight, renderers)
 };
 
 // A copy chooses for itself: it is subscribed to no camera and has chosen nothing yet.
-struct LODGroupRunning {
+struct DetailLevelGroupRunning {
     int forced = -1;
     int current = -1;
     Handle<Camera> followed;
     ListenerId listener = 0;
 };
 
-class LODGroup : public Component, private RunningState<LODGroupRunning> {
-    ENG_COMPONENT(LODGroup)
+class DetailLevelGroup : public Component, private RunningState<DetailLevelGroupRunning> {
+    ENG_COMPONENT(DetailLevelGroup)
 
-    LODGroup() = default;
-    LODGroup(const LODGroup&) = default;
-    ~LODGroup() override;
+    DetailLevelGroup() = default;
+    DetailLevelGroup(const DetailLevelGroup&) = default;
+    ~DetailLevelGroup() override;
 
     std::vector<LOD> lods;
     // The group's box, in its own space: the centre distances are measured to, and the largest side.
     // A zero size is not measured yet: the bounds are taken from the renderers before each choice.
     Vector3 localReferencePoint{0.0f};
     float size = 0.0f;
-    ENG_FIELDS(LODGroup, lods, localReferencePoint, size)
+    ENG_FIELDS(DetailLevelGroup, lods, localReferencePoint, size)
 
     int lodCount() const { return static_cast<int>(lods.size()); }
     const std::vector<LOD>& GetLODs() const { return lods; }
@@ -71,7 +71,7 @@ class LODGroup : public Component, private RunningState<LODGroupRunning> {
 
     // Shows that level from now on whatever the camera; -1 goes back to choosing by size. An index
     // past the last level shows nothing.
-    void ForceLOD(int index);
+    void ForceDetailLevel(int index);
     int forcedLOD() const { return forced; }
 
     // The level shown by the last choice; -1 when nothing is shown (culled, or nothing chosen yet).
@@ -79,9 +79,9 @@ class LODGroup : public Component, private RunningState<LODGroupRunning> {
 
     // The fraction of the camera's view height the group takes, the bias applied.
     float RelativeHeightFor(const Camera& camera) const;
-    // The level the group would show for the camera (lodCount() when culled), ignoring ForceLOD.
+    // The level the group would show for the camera (lodCount() when culled), ignoring ForceDetailLevel.
     int LevelFor(const Camera& camera) const;
-    // Chooses for this camera now (ForceLOD still wins) and enables and disables the renderers.
+    // Chooses for this camera now (ForceDetailLevel still wins) and enables and disables the renderers.
     void SelectFor(const Camera& camera);
     // Every enabled group chooses for this camera.
     static void SelectAllFor(const Camera& camera);

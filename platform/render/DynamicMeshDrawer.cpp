@@ -1,4 +1,4 @@
-#include "platform/render/DynamicMeshRenderer.h"
+#include "platform/render/DynamicMeshDrawer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -6,14 +6,14 @@
 
 namespace eng {
 
-void DynamicMeshRenderer::Start() {
-    if (texture && !(material && material->mainTexture())) {
+void DynamicMeshDrawer::Start() {
+    if (texture && !(material && material->baseTexture())) {
         if (!material) material = std::make_shared<Material>();
         material->SetTexture("_MainTex", ContentTextures::Load(texture.path));
     }
 }
 
-Bounds DynamicMeshRenderer::bounds() const {
+Bounds DynamicMeshDrawer::bounds() const {
     const Matrix4 m = transform() ? transform()->localToWorldMatrix() : Matrix4(1.0f);
     if (!mesh) {
         const Vector3 p(m[3]);
@@ -22,7 +22,7 @@ Bounds DynamicMeshRenderer::bounds() const {
     return mesh->bounds().Transformed(m);
 }
 
-bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
+bool DynamicMeshDrawer::BuildBatch(BlendedBatch& out) const {
     if (!mesh || mesh->triangles.empty()) return false;
     std::string why;
     if (!mesh->Validate(&why)) {
@@ -35,10 +35,10 @@ bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
     const bool moved = m != Matrix4(1.0f);
     const glm::mat3 turn(m);
     const Vector3 shift(m[3]);
-    const Color32 tint = Color32::FromColor(material ? material->color() : Color::White());
-    const bool tinted = !(tint == Color32{255, 255, 255, 255});
+    const ColorBytes tint = ColorBytes::FromColor(material ? material->color() : Color::White());
+    const bool tinted = !(tint == ColorBytes{255, 255, 255, 255});
     auto scale = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-    out.texture = material ? material->mainTexture().get() : nullptr;
+    out.texture = material ? material->baseTexture().get() : nullptr;
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const size_t n = mesh->vertices.size();
     // Skid marks rewrite thousands of vertices a frame; this loop stays plain for that.
@@ -48,7 +48,7 @@ bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
         BlendedVertex& v = dst[i];
         v.position = moved ? turn * mesh->vertices[i] + shift : mesh->vertices[i];
         v.uv = mesh->uv.empty() ? Vector2(0.0f) : mesh->uv[i];
-        Color32 c = mesh->colors.empty() ? Color32{255, 255, 255, 255} : mesh->colors[i];
+        ColorBytes c = mesh->colors.empty() ? ColorBytes{255, 255, 255, 255} : mesh->colors[i];
         if (tinted) c = {scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), scale(c.a, tint.a)};
         v.color = c;
     }
@@ -59,8 +59,8 @@ bool DynamicMeshRenderer::BuildBatch(BlendedBatch& out) const {
     return true;
 }
 
-void DynamicMeshRenderer::OnEnable() { EnabledListOf<DynamicMeshRenderer>().Add(this); }
-void DynamicMeshRenderer::OnDisable() { EnabledListOf<DynamicMeshRenderer>().Remove(this); }
-DynamicMeshRenderer::~DynamicMeshRenderer() { EnabledListOf<DynamicMeshRenderer>().Remove(this); }
+void DynamicMeshDrawer::OnEnable() { EnabledListOf<DynamicMeshDrawer>().Add(this); }
+void DynamicMeshDrawer::OnDisable() { EnabledListOf<DynamicMeshDrawer>().Remove(this); }
+DynamicMeshDrawer::~DynamicMeshDrawer() { EnabledListOf<DynamicMeshDrawer>().Remove(this); }
 
 }  // namespace eng

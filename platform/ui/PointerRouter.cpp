@@ -1,10 +1,10 @@
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -12,7 +12,7 @@
 
 namespace eng::ui {
 
-bool EventSystem::lastTapTakenByUI = false;
+bool PointerRouter::lastTapTakenByUI = false;
 
 namespace {
 struct PressState {
@@ -51,13 +51,13 @@ PointerEventData MakeEvent(Vector2 screen) {
 void RouteFrame() {
     Canvas::RefreshAll();
     const Vector2 pos = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0)) EventSystem::PointerDown(pos);
-    else if (Input::GetMouseButton(0) && Press().down && pos != Press().lastPosition) EventSystem::PointerMove(pos);
-    if (Input::GetMouseButtonUp(0)) EventSystem::PointerUp(pos);
+    if (Input::MouseButtonPressed(0)) PointerRouter::PointerDown(pos);
+    else if (Input::MouseButtonHeld(0) && Press().down && pos != Press().lastPosition) PointerRouter::PointerMove(pos);
+    if (Input::MouseButtonReleased(0)) PointerRouter::PointerUp(pos);
 }
 }  // namespace
 
-void EventSystem::Install() {
+void PointerRouter::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
@@ -69,21 +69,21 @@ void EventSystem::Install() {
     Runtime::AddResetHook([] { Reset(); });
 }
 
-Graphic* EventSystem::RaycastGraphic(Vector2 screen) {
+Graphic* PointerRouter::PointerTarget(Vector2 screen) {
     const auto items = CollectDrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
-        if (!g->raycastTarget) continue;
+        if (!g->takesPointer) continue;
         if (!it->worldRect.Contains(screen)) continue;
         if (it->clipped && !it->clipRect.Contains(screen)) continue;
-        if (!CanvasGroup::AllowsRaycasts(g->gameObject)) continue;
+        if (!ElementGroup::AllowsPointer(g->gameObject)) continue;
         return g;
     }
     return nullptr;
 }
 
-PointerReceiver* EventSystem::RaycastReceiver(Vector2 screen, GameObject** receiverObject) {
-    Graphic* g = RaycastGraphic(screen);
+PointerReceiver* PointerRouter::RayCastReceiver(Vector2 screen, GameObject** receiverObject) {
+    Graphic* g = PointerTarget(screen);
     if (!g) return nullptr;
     Component* owner = nullptr;
     PointerReceiver* r = ReceiverOn(g->gameObject, &owner);
@@ -91,15 +91,15 @@ PointerReceiver* EventSystem::RaycastReceiver(Vector2 screen, GameObject** recei
     return r;
 }
 
-bool EventSystem::IsPointerOverUI(Vector2 screen) { return RaycastGraphic(screen) != nullptr; }
-bool EventSystem::IsPointerOverUI() { return IsPointerOverUI(Input::mousePosition()); }
+bool PointerRouter::IsPointerOverInterface(Vector2 screen) { return PointerTarget(screen) != nullptr; }
+bool PointerRouter::IsPointerOverInterface() { return IsPointerOverInterface(Input::mousePosition()); }
 
-void EventSystem::PointerDown(Vector2 screen) {
+void PointerRouter::PointerDown(Vector2 screen) {
     PressState& p = Press();
     p = PressState{};
     p.down = true;
     p.pressPosition = p.lastPosition = screen;
-    Graphic* g = RaycastGraphic(screen);
+    Graphic* g = PointerTarget(screen);
     lastTapTakenByUI = g != nullptr;
     if (!g) return;
     Component* owner = nullptr;
@@ -109,14 +109,14 @@ void EventSystem::PointerDown(Vector2 screen) {
     r->OnPointerDown(MakeEvent(screen));
 }
 
-void EventSystem::PointerMove(Vector2 screen) {
+void PointerRouter::PointerMove(Vector2 screen) {
     PressState& p = Press();
     if (!p.down) return;
     if (PointerReceiver* r = AsReceiver(p.receiver.Get())) r->OnDrag(MakeEvent(screen));
     p.lastPosition = screen;
 }
 
-void EventSystem::PointerUp(Vector2 screen) {
+void PointerRouter::PointerUp(Vector2 screen) {
     PressState& p = Press();
     if (!p.down) return;
     Component* pressed = p.receiver.Get();
@@ -127,20 +127,20 @@ void EventSystem::PointerUp(Vector2 screen) {
     if (!r) return;
     r->OnPointerUp(e);
     Component* overOwner = nullptr;
-    if (Graphic* g = RaycastGraphic(screen)) ReceiverOn(g->gameObject, &overOwner);
+    if (Graphic* g = PointerTarget(screen)) ReceiverOn(g->gameObject, &overOwner);
     // The receiver may have gone during its own release handler.
-    if (overOwner && overOwner == pressed && !pressed->IsDestroyed()) r->OnPointerClick(e);
+    if (overOwner && overOwner == pressed && !pressed->IsDestroyed()) r->OnPointerTap(e);
 }
 
-void EventSystem::Reset() {
+void PointerRouter::Reset() {
     Press() = PressState{};
     lastTapTakenByUI = false;
 }
 
 bool TapElementAtPath(const std::string& path) {
     GameObject* go = GameObject::Find(path);
-    if (!go || !go->activeInHierarchy()) return false;
-    if (!CanvasGroup::AllowsRaycasts(go)) return false;
+    if (!go || !go->ActiveInScene()) return false;
+    if (!ElementGroup::AllowsPointer(go)) return false;
     Component* owner = nullptr;
     PointerReceiver* r = ReceiverOn(go, &owner);
     if (!r) return false;
@@ -148,13 +148,13 @@ bool TapElementAtPath(const std::string& path) {
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) at = rt->WorldRect().center();
     PointerEventData e;
     e.position = e.pressPosition = at;
-    EventSystem::lastTapTakenByUI = true;
+    PointerRouter::lastTapTakenByUI = true;
     Handle<Component> keep(owner);
     r->OnPointerDown(e);
     if (!keep) return true;
     r->OnPointerUp(e);
     if (!keep) return true;
-    r->OnPointerClick(e);
+    r->OnPointerTap(e);
     return true;
 }
 

@@ -12,8 +12,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/LODGroup.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/DetailLevelGroup.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/RenderTypes.h"
 
 namespace eng {
@@ -26,12 +26,12 @@ constexpr float kLod1Height = 0.1f;
 
 // The distance at which a group of that size is that fraction of a kFov view's height.
 float SwitchDistance(float size, float height, float bias = 1.0f) {
-    return size * bias / (2.0f * height * std::tan(kFov * 0.5f * Mathf::Deg2Rad));
+    return size * bias / (2.0f * height * std::tan(kFov * 0.5f * Scalar::Deg2Rad));
 }
 
-MeshRenderer* AddRenderer(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh) {
+MeshDrawer* AddRenderer(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh) {
     GameObject* go = GameObject::Create(name, parent);
-    auto* r = go->AddComponent<MeshRenderer>();
+    auto* r = go->AttachComponent<MeshDrawer>();
     r->mesh = std::move(mesh);
     return r;
 }
@@ -39,9 +39,9 @@ MeshRenderer* AddRenderer(const char* name, Transform* parent, std::shared_ptr<M
 // A truck-like group at the origin: a detailed sphere, then a plain box, both kBoxSide across.
 struct Truck {
     GameObject* root = nullptr;
-    LODGroup* group = nullptr;
-    MeshRenderer* lod0 = nullptr;
-    MeshRenderer* lod1 = nullptr;
+    DetailLevelGroup* group = nullptr;
+    MeshDrawer* lod0 = nullptr;
+    MeshDrawer* lod1 = nullptr;
 };
 
 Truck MakeTruck() {
@@ -49,19 +49,19 @@ Truck MakeTruck() {
     t.root = GameObject::Create("Truck");
     t.lod0 = AddRenderer("Body_LOD0", t.root->transform(), Mesh::Sphere(kBoxSide * 0.5f));
     t.lod1 = AddRenderer("Body_LOD1", t.root->transform(), Mesh::Box(Vector3(kBoxSide)));
-    t.group = t.root->AddComponent<LODGroup>();
+    t.group = t.root->AttachComponent<DetailLevelGroup>();
     t.group->SetLODs({LOD(kLod0Height, {t.lod0}), LOD(kLod1Height, {t.lod1})});
     return t;
 }
 
-class LODGroupTest : public ::testing::Test {
+class DetailLevelGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Graphics::SetDevice(CreateNullDevice(320, 200));
         Graphics::Install();
         GameObject* go = GameObject::Create("MainCam");
         go->tag = "MainCamera";
-        camera = go->AddComponent<Camera>();
+        camera = go->AttachComponent<Camera>();
         camera->fieldOfView = kFov;
         SetCameraDistance(2.0f);
     }
@@ -80,7 +80,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(LODGroupTest, BoundsComeFromTheRenderers) {
+TEST_F(DetailLevelGroupTest, BoundsComeFromTheRenderers) {
     Truck t = MakeTruck();
     EXPECT_FLOAT_EQ(t.group->size, kBoxSide);
     EXPECT_NEAR(glm::length(t.group->localReferencePoint), 0.0f, 1e-5f);
@@ -101,7 +101,7 @@ TEST_F(LODGroupTest, BoundsComeFromTheRenderers) {
     EXPECT_EQ(t.group->localReferencePoint, Vector3(0.0f));
 }
 
-TEST_F(LODGroupTest, MovingAwaySwitchesLevelsThenCulls) {
+TEST_F(DetailLevelGroupTest, MovingAwaySwitchesLevelsThenCulls) {
     Truck t = MakeTruck();
     const int sphereTriangles = static_cast<int>(t.lod0->mesh->indices.size() / 3);
     const int boxTriangles = static_cast<int>(t.lod1->mesh->indices.size() / 3);
@@ -127,7 +127,7 @@ TEST_F(LODGroupTest, MovingAwaySwitchesLevelsThenCulls) {
     }
 }
 
-TEST_F(LODGroupTest, BiasScalesTheSwitchDistance) {
+TEST_F(DetailLevelGroupTest, BiasScalesTheSwitchDistance) {
     Truck t = MakeTruck();
     const float to1 = SwitchDistance(kBoxSide, kLod0Height);
     const struct {
@@ -142,7 +142,7 @@ TEST_F(LODGroupTest, BiasScalesTheSwitchDistance) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("bias " + std::to_string(c.bias) + " at " + std::to_string(c.distance));
-        QualitySettings::SetLodBias(c.bias);
+        QualityLevels::SetLodBias(c.bias);
         SetCameraDistance(c.distance);
         Frame();
         EXPECT_EQ(t.group->currentLOD(), c.level);
@@ -151,24 +151,24 @@ TEST_F(LODGroupTest, BiasScalesTheSwitchDistance) {
     }
 }
 
-TEST_F(LODGroupTest, BiasIgnoresBadValuesAndGoesBackOnReset) {
-    QualitySettings::SetLodBias(1.5f);
-    QualitySettings::SetLodBias(-1.0f);
-    EXPECT_EQ(QualitySettings::lodBias(), 1.5f);
-    QualitySettings::SetLodBias(std::nanf(""));
-    QualitySettings::SetLodBias(INFINITY);
-    EXPECT_EQ(QualitySettings::lodBias(), 1.5f);
+TEST_F(DetailLevelGroupTest, BiasIgnoresBadValuesAndGoesBackOnReset) {
+    QualityLevels::SetLodBias(1.5f);
+    QualityLevels::SetLodBias(-1.0f);
+    EXPECT_EQ(QualityLevels::lodBias(), 1.5f);
+    QualityLevels::SetLodBias(std::nanf(""));
+    QualityLevels::SetLodBias(INFINITY);
+    EXPECT_EQ(QualityLevels::lodBias(), 1.5f);
     Runtime::Reset();
-    EXPECT_EQ(QualitySettings::lodBias(), 1.0f);
+    EXPECT_EQ(QualityLevels::lodBias(), 1.0f);
 }
 
-TEST_F(LODGroupTest, ForcedLevelWinsUntilAutomaticAgain) {
+TEST_F(DetailLevelGroupTest, ForcedLevelWinsUntilAutomaticAgain) {
     Truck t = MakeTruck();
     SetCameraDistance(1.0f);
     Frame();
     ASSERT_EQ(t.group->currentLOD(), 0);
 
-    t.group->ForceLOD(1);  // at once, before any draw
+    t.group->ForceDetailLevel(1);  // at once, before any draw
     EXPECT_TRUE(t.lod1->IsEnabled());
     EXPECT_FALSE(t.lod0->IsEnabled());
     Frame();
@@ -176,28 +176,28 @@ TEST_F(LODGroupTest, ForcedLevelWinsUntilAutomaticAgain) {
     EXPECT_TRUE(t.lod1->IsEnabled());
 
     // Forcing past the last level shows nothing; the device draws nothing either.
-    t.group->ForceLOD(2);
+    t.group->ForceDetailLevel(2);
     EXPECT_EQ(Frame().drawCalls, 0);
     EXPECT_EQ(t.group->currentLOD(), -1);
     EXPECT_FALSE(t.lod0->IsEnabled());
     EXPECT_FALSE(t.lod1->IsEnabled());
 
-    t.group->ForceLOD(-1);
+    t.group->ForceDetailLevel(-1);
     EXPECT_EQ(t.group->forcedLOD(), -1);
     EXPECT_EQ(t.group->currentLOD(), 0);
     EXPECT_TRUE(t.lod0->IsEnabled());
 
     // Any negative index means automatic.
-    t.group->ForceLOD(1);
-    t.group->ForceLOD(-7);
+    t.group->ForceDetailLevel(1);
+    t.group->ForceDetailLevel(-7);
     EXPECT_EQ(t.group->forcedLOD(), -1);
     Frame();
     EXPECT_EQ(t.group->currentLOD(), 0);
 }
 
-TEST_F(LODGroupTest, DestroyedRendererInALevelIsSkipped) {
+TEST_F(DetailLevelGroupTest, DestroyedRendererInALevelIsSkipped) {
     Truck t = MakeTruck();
-    MeshRenderer* wheel = AddRenderer("Wheel_LOD1", t.root->transform(), Mesh::Box(Vector3(0.5f)));
+    MeshDrawer* wheel = AddRenderer("Wheel_LOD1", t.root->transform(), Mesh::Box(Vector3(0.5f)));
     t.group->SetLODs({LOD(kLod0Height, {t.lod0}), LOD(kLod1Height, {t.lod1, wheel})});
     Destroy(t.lod1->gameObject);
 
@@ -218,9 +218,9 @@ TEST_F(LODGroupTest, DestroyedRendererInALevelIsSkipped) {
     EXPECT_NEAR(t.group->size, kBoxSide, 1e-5f);
 }
 
-TEST_F(LODGroupTest, RendererInSeveralLevelsStaysShown) {
+TEST_F(DetailLevelGroupTest, RendererInSeveralLevelsStaysShown) {
     Truck t = MakeTruck();
-    MeshRenderer* chassis = AddRenderer("Chassis", t.root->transform(), Mesh::Box(Vector3(1.0f)));
+    MeshDrawer* chassis = AddRenderer("Chassis", t.root->transform(), Mesh::Box(Vector3(1.0f)));
     t.group->SetLODs({LOD(kLod0Height, {t.lod0, chassis}), LOD(kLod1Height, {t.lod1, chassis})});
     SetCameraDistance(1.0f);
     Frame();
@@ -242,11 +242,11 @@ class CameraDolly : public Component {
     void LateUpdate() override { transform()->SetPosition({0, 0, -distance}); }
 };
 
-TEST_F(LODGroupTest, ChoiceIsMadeWhereTheCameraDraws) {
+TEST_F(DetailLevelGroupTest, ChoiceIsMadeWhereTheCameraDraws) {
     Truck t = MakeTruck();
     Frame();
     ASSERT_EQ(t.group->currentLOD(), 0);
-    auto* dolly = camera->gameObject->AddComponent<CameraDolly>();
+    auto* dolly = camera->gameObject->AttachComponent<CameraDolly>();
     dolly->distance = SwitchDistance(kBoxSide, kLod0Height) * 1.5f;
     Frame();  // the dolly starts and moves the camera after the group looked for its camera
     EXPECT_EQ(t.group->currentLOD(), 1);
@@ -264,34 +264,34 @@ TEST_F(LODGroupTest, ChoiceIsMadeWhereTheCameraDraws) {
     ASSERT_EQ(t.group->currentLOD(), -1);
     GameObject* iconGo = GameObject::Create("Icon");
     iconGo->transform()->SetPosition({0, 0, -1});
-    auto* icon = iconGo->AddComponent<Camera>();
+    auto* icon = iconGo->AttachComponent<Camera>();
     icon->fieldOfView = kFov;
     icon->SetEnabled(false);
-    icon->targetTexture = std::make_shared<RenderTexture>(32, 32);
-    LODGroup::SelectAllFor(*icon);
+    icon->renderTarget = std::make_shared<RenderTexture>(32, 32);
+    DetailLevelGroup::SelectAllFor(*icon);
     Graphics::device().stats = {};
     icon->Render();
     EXPECT_EQ(t.group->currentLOD(), 0);
     EXPECT_EQ(Graphics::device().stats.triangles, static_cast<int>(t.lod0->mesh->indices.size() / 3));
 }
 
-TEST_F(LODGroupTest, MainCameraChoosesAndAnotherTakesOverWhenItGoes) {
+TEST_F(DetailLevelGroupTest, MainCameraChoosesAndAnotherTakesOverWhenItGoes) {
     Truck t = MakeTruck();
     GameObject* farGo = GameObject::Create("Far");
     farGo->transform()->SetPosition({0, 0, -SwitchDistance(kBoxSide, kLod0Height) * 1.5f});
-    auto* far = farGo->AddComponent<Camera>();
+    auto* far = farGo->AttachComponent<Camera>();
     far->fieldOfView = kFov;
     far->depth = 1;  // drawn after the main camera, yet the main camera decides
     SetCameraDistance(1.0f);
     const RenderStats& stats = Frame();
     EXPECT_EQ(stats.cameras, 2);
     EXPECT_EQ(t.group->currentLOD(), 0);
-    EXPECT_EQ(LODGroup::SelectingCamera(), camera);
+    EXPECT_EQ(DetailLevelGroup::SelectingCamera(), camera);
 
     // Without a main camera the first camera in drawing order decides.
     camera->SetEnabled(false);
     Frame();
-    EXPECT_EQ(LODGroup::SelectingCamera(), far);
+    EXPECT_EQ(DetailLevelGroup::SelectingCamera(), far);
     EXPECT_EQ(t.group->currentLOD(), 1);
     camera->SetEnabled(true);
     Destroy(camera->gameObject);
@@ -303,12 +303,12 @@ TEST_F(LODGroupTest, MainCameraChoosesAndAnotherTakesOverWhenItGoes) {
     Destroy(farGo);
     Frame();
     Frame();
-    EXPECT_EQ(LODGroup::SelectingCamera(), nullptr);
+    EXPECT_EQ(DetailLevelGroup::SelectingCamera(), nullptr);
     EXPECT_EQ(t.group->currentLOD(), 1);
     EXPECT_TRUE(t.lod1->IsEnabled());
 }
 
-TEST_F(LODGroupTest, DisabledGroupLeavesItsRenderersAlone) {
+TEST_F(DetailLevelGroupTest, DisabledGroupLeavesItsRenderersAlone) {
     Truck t = MakeTruck();
     Frame();
     ASSERT_TRUE(t.lod0->IsEnabled());
@@ -322,16 +322,16 @@ TEST_F(LODGroupTest, DisabledGroupLeavesItsRenderersAlone) {
     EXPECT_EQ(t.group->currentLOD(), -1);
 }
 
-TEST_F(LODGroupTest, CopyChoosesForItsOwnRenderers) {
+TEST_F(DetailLevelGroupTest, CopyChoosesForItsOwnRenderers) {
     Truck t = MakeTruck();
-    t.group->ForceLOD(1);
+    t.group->ForceDetailLevel(1);
     GameObject* copy = Instantiate(t.root);
     copy->transform()->SetPosition({0, 0, 100});
-    auto* copyGroup = copy->GetComponent<LODGroup>();
+    auto* copyGroup = copy->FindComponent<DetailLevelGroup>();
     ASSERT_NE(copyGroup, nullptr);
     EXPECT_EQ(copyGroup->forcedLOD(), -1);
     ASSERT_EQ(copyGroup->lodCount(), 2);
-    MeshRenderer* copyLod0 = copyGroup->GetLODs()[0].renderers[0].Get();
+    MeshDrawer* copyLod0 = copyGroup->GetLODs()[0].renderers[0].Get();
     ASSERT_NE(copyLod0, nullptr);
     EXPECT_EQ(copyLod0->gameObject->transform()->parent(), copy->transform());
     EXPECT_FLOAT_EQ(copyGroup->size, kBoxSide);
@@ -344,15 +344,15 @@ TEST_F(LODGroupTest, CopyChoosesForItsOwnRenderers) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
-TEST_F(LODGroupTest, GroupAndRenderFieldsComeFromDocuments) {
+TEST_F(DetailLevelGroupTest, GroupAndRenderFieldsComeFromDocuments) {
     RegisterRenderTypes();
     const char* text = R"({"name": "Truck", "components": [
-        {"type": "LODGroup", "fields": {"lods": [
-            {"screenRelativeTransitionHeight": 0.5, "renderers": [{"ref": "Truck/Near", "component": "MeshRenderer"}]},
+        {"type": "DetailLevelGroup", "fields": {"lods": [
+            {"screenRelativeTransitionHeight": 0.5, "renderers": [{"ref": "Truck/Near", "component": "MeshDrawer"}]},
             {"screenRelativeTransitionHeight": 0.1, "renderers": [{"ref": "Truck/Far"}]}]}}],
       "children": [
-        {"name": "Near", "components": [{"type": "MeshRenderer", "fields": {"castShadows": false}}]},
-        {"name": "Far", "components": [{"type": "MeshRenderer", "fields": {"receiveShadows": false}}]},
+        {"name": "Near", "components": [{"type": "MeshDrawer", "fields": {"castShadows": false}}]},
+        {"name": "Far", "components": [{"type": "MeshDrawer", "fields": {"receiveShadows": false}}]},
         {"name": "Eye", "components": [{"type": "Camera", "fields": {"fieldOfView": 45, "clearFlags": 1,
             "backgroundColor": {"r": 1, "g": 0, "b": 0, "a": 1}, "cullingMask": 7}},
           {"type": "Light", "fields": {"intensity": 2, "shadows": 0}}]}]})";
@@ -361,20 +361,20 @@ TEST_F(LODGroupTest, GroupAndRenderFieldsComeFromDocuments) {
     for (const auto& e : doc.errors) errors += e + "\n";
     ASSERT_TRUE(doc) << errors;
     GameObject* truck = Instantiate(doc.roots[0].get());
-    auto* near = truck->transform()->Find("Near")->gameObject->GetComponent<MeshRenderer>();
-    auto* far = truck->transform()->Find("Far")->gameObject->GetComponent<MeshRenderer>();
+    auto* near = truck->transform()->Find("Near")->gameObject->FindComponent<MeshDrawer>();
+    auto* far = truck->transform()->Find("Far")->gameObject->FindComponent<MeshDrawer>();
     EXPECT_FALSE(near->castShadows);
     EXPECT_FALSE(far->receiveShadows);
-    auto* eye = truck->transform()->Find("Eye")->gameObject->GetComponent<Camera>();
+    auto* eye = truck->transform()->Find("Eye")->gameObject->FindComponent<Camera>();
     EXPECT_EQ(eye->fieldOfView, 45.0f);
     EXPECT_EQ(eye->clearFlags, CameraClearFlags::SolidColor);
     EXPECT_EQ(eye->backgroundColor, Color(1, 0, 0, 1));
     EXPECT_EQ(eye->cullingMask, 7u);
-    auto* light = truck->transform()->Find("Eye")->gameObject->GetComponent<Light>();
+    auto* light = truck->transform()->Find("Eye")->gameObject->FindComponent<Light>();
     EXPECT_EQ(light->intensity, 2.0f);
     EXPECT_EQ(light->shadows, LightShadows::None);
 
-    auto* group = truck->GetComponent<LODGroup>();
+    auto* group = truck->FindComponent<DetailLevelGroup>();
     ASSERT_EQ(group->lodCount(), 2);
     EXPECT_EQ(group->GetLODs()[0].screenRelativeTransitionHeight, 0.5f);
     EXPECT_EQ(group->GetLODs()[0].renderers[0].Get(), near);
@@ -390,9 +390,9 @@ TEST_F(LODGroupTest, GroupAndRenderFieldsComeFromDocuments) {
     EXPECT_EQ(group->currentLOD(), 1);
 
     // Methods callable from data.
-    const ComponentTypeInfo* info = TypeRegistry::Find("LODGroup");
+    const ComponentTypeInfo* info = TypeRegistry::Find("DetailLevelGroup");
     ASSERT_NE(info, nullptr);
-    const MethodEntry* force = info->FindMethod("ForceLOD");
+    const MethodEntry* force = info->FindMethod("ForceDetailLevel");
     ASSERT_NE(force, nullptr);
     force->call(group, MethodArg::Int(0));
     EXPECT_EQ(group->currentLOD(), 0);
