@@ -1,5 +1,7 @@
 #include "platform/render/GlShaders.h"
 
+#include <string>
+
 namespace eng::gl {
 
 // ---- lit meshes ----
@@ -29,7 +31,9 @@ void main() {
 }
 )";
 
-const char* const kStandardFs = R"(#version 330 core
+// What every lit fragment stage shares: the inputs of kStandardVs, the light and shadow values, and
+// the shadow-map lookup. A program adds its own values and its main().
+const char* const kLitFragmentCommon = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
@@ -48,7 +52,6 @@ uniform int uSoft;
 uniform float uShadowStrength;
 uniform float uBias;
 uniform vec2 uShadowTexel;
-out vec4 fragColor;
 
 float ShadowFactor(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -66,7 +69,11 @@ float ShadowFactor(vec3 n) {
     }
     return mix(1.0, lit, uShadowStrength);
 }
+)";
 
+namespace {
+const std::string standardFs = std::string("#version 330 core\n") + kLitFragmentCommon + R"(
+out vec4 fragColor;
 void main() {
     vec4 albedo = uColor * texture(uMainTex, vUv);
     vec3 n = normalize(vNormal);
@@ -80,6 +87,9 @@ void main() {
     fragColor = vec4(lit + uLightColor * specular + uEmission, albedo.a);
 }
 )";
+}  // namespace
+
+const char* const kStandardFs = standardFs.c_str();
 
 const char* const kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;

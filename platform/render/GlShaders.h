@@ -5,6 +5,9 @@ namespace eng::gl {
 
 // Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
 // "_Glossiness").
+// The shared part of lit fragment stages (no version line): inputs, light and shadow values, and
+// the shadow-map lookup ShadowFactor(normal).
+extern const char* const kLitFragmentCommon;
 extern const char* const kStandardVs;
 extern const char* const kStandardFs;
 // Depth only, for the shadow map.

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
+#include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
 
 namespace eng::gl {
@@ -11,25 +13,7 @@ namespace eng::gl {
 bool IsVehicleShader(std::string_view shader) { return shader.substr(0, 7) == "Vehicle"; }
 
 const char* VehicleFragmentSource() {
-    return R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEmission;
-uniform float uGloss;
-uniform vec3 uEye;
-uniform int uShadows;
-uniform int uSoft;
-uniform float uShadowStrength;
-uniform float uBias;
-uniform vec2 uShadowTexel;
+    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + R"(
 uniform mat4 uModelInverse;
 uniform int uHasPaint;
 uniform vec4 uPaintColor;
@@ -44,23 +28,6 @@ uniform float uDirtDistribution;
 uniform sampler2D uDirtNoise;
 uniform vec2 uDirtNoiseScale;
 out vec4 fragColor;
-
-float ShadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
-    float ref = p.z - uBias * (1.0 + 4.0 * slope);
-    float lit = 0.0;
-    if (uSoft == 1) {
-        for (int x = -1; x <= 1; ++x)
-            for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
-        lit /= 9.0;
-    } else {
-        lit = texture(uShadowMap, vec3(p.xy, ref));
-    }
-    return mix(1.0, lit, uShadowStrength);
-}
 
 void main() {
     vec4 base = (uHasPaint == 1 ? uPaintColor : uColor) * texture(uMainTex, vUv);
@@ -89,6 +56,7 @@ void main() {
     fragColor = vec4(lit + uLightColor * tint * specular + uEmission, base.a);
 }
 )";
+    return source.c_str();
 }
 
 void ApplyVehicleMaterial(unsigned program, const Material& m, const Matrix4& model,
