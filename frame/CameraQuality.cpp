@@ -9,14 +9,6 @@
 
 namespace offroad {
 
-CameraQuality::CameraQuality(const CameraQuality& other)
-    : eng::Component(other),
-      renderScale(other.renderScale),
-      filterMode(other.filterMode),
-      camera(other.camera),
-      ambientOcclusionFeatureName(other.ambientOcclusionFeatureName),
-      postProcessingFeatureName(other.postProcessingFeatureName) {}
-
 void CameraQuality::Awake() {
     if (!camera) camera = FindComponent<eng::Camera>();
     eng::Camera* cam = camera.Get();

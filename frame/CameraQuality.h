@@ -22,11 +22,22 @@
 
 namespace offroad {
 
-class CameraQuality : public eng::Component {
+// What a copy does not take along: the features found and the hooks on the camera drawn.
+struct CameraQualityRunning {
+    int aoIndex = -1;
+    int postIndex = -1;
+    eng::Handle<eng::Camera> hooked;
+    eng::ListenerId preId = 0;
+    eng::ListenerId postId = 0;
+    bool scaledThisDraw = false;
+    eng::ViewportRect rememberedRect;
+};
+
+class CameraQuality : public eng::Component, private eng::RunningState<CameraQualityRunning> {
     ENG_COMPONENT(CameraQuality)
 
     CameraQuality() = default;
-    CameraQuality(const CameraQuality& other);
+    CameraQuality(const CameraQuality& other) = default;
 
     // Fraction of the viewport's width and height drawn (0 to 1).
     float renderScale = 1.0f;
@@ -56,14 +67,6 @@ private:
     eng::RenderFeature* FeatureAt(int index, const std::string& name);
     void BeforeDraw(eng::Camera* drawn);
     void AfterDraw(eng::Camera* drawn);
-
-    int aoIndex = -1;
-    int postIndex = -1;
-    eng::Handle<eng::Camera> hooked;
-    eng::ListenerId preId = 0;
-    eng::ListenerId postId = 0;
-    bool scaledThisDraw = false;
-    eng::ViewportRect rememberedRect;
 };
 
 }  // namespace offroad

@@ -49,11 +49,6 @@ EngineSound::EngineSound()
       shiftClip{"Audio/Engine/engine_shift.wav"},
       reverseClip{"Audio/Engine/reverse_whine.wav"} {}
 
-EngineSound::EngineSound(const EngineSound& other)
-    : Component(other), rpm(other.rpm), speed(other.speed), throttle(other.throttle), shifting(other.shifting),
-      reversing(other.reversing), maxRpmLimit(other.maxRpmLimit), topSpeed(other.topSpeed), volume(other.volume),
-      loops(other.loops), shiftClip(other.shiftClip), reverseClip(other.reverseClip) {}
-
 void EngineSound::Configure(EngineSoundMixer& target) const {
     target.maxRpmLimit = maxRpmLimit;
     target.topSpeed = topSpeed;

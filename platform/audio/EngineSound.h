@@ -32,12 +32,22 @@ struct EngineSoundClips {
                                  const AudioClipRef& reverse);
 };
 
-class EngineSound : public Component {
+// What a copy does not take along: the mixer's running state and this component's own sources,
+// which stand outside every object so that copying the object does not copy them.
+struct EngineSoundRunning {
+    EngineSoundMixer mixer;
+    EngineSoundMix applied;
+    std::vector<std::shared_ptr<AudioSource>> loopSources;
+    std::shared_ptr<AudioSource> shiftSource, reverseSource;
+    bool fresh = true;
+};
+
+class EngineSound : public Component, private RunningState<EngineSoundRunning> {
     ENG_COMPONENT(EngineSound)
 
     EngineSound();
     // A copy has the settings and the fed values, not the sources.
-    EngineSound(const EngineSound& other);
+    EngineSound(const EngineSound& other) = default;
 
     // Fed every frame by the owner.
     float rpm = 0.0f;
@@ -76,13 +86,6 @@ class EngineSound : public Component {
 
 private:
     void Apply(AudioSource* source, const EngineLayerMix& layer);
-    EngineSoundMixer mixer;
-    EngineSoundMix applied;
-    // Sources of this component alone, outside every object, so that copying the object does not
-    // copy them.
-    std::vector<std::shared_ptr<AudioSource>> loopSources;
-    std::shared_ptr<AudioSource> shiftSource, reverseSource;
-    bool fresh = true;
 };
 
 }  // namespace eng

@@ -31,14 +31,10 @@ void MeshDrawer::OnEnable() { Renderers().Add(this); }
 void MeshDrawer::OnDisable() { Renderers().Remove(this); }
 const std::vector<MeshDrawer*>& MeshDrawer::Enabled() { return Renderers().Items(); }
 
-MeshDrawer::MeshDrawer(const MeshDrawer& other)
-    : Component(other), mesh(other.mesh), commonMaterials(other.commonMaterials), castShadows(other.castShadows),
-      receiveShadows(other.receiveShadows) {}
-
 std::vector<std::shared_ptr<Material>>& MeshDrawer::materials() {
-    if (!instanced) {
+    if (!instanced.value) {
         for (auto& m : commonMaterials) m = m ? m->Clone() : std::make_shared<Material>();
-        instanced = true;
+        instanced.value = true;
     }
     return commonMaterials;
 }

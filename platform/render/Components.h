@@ -21,7 +21,7 @@ class MeshDrawer : public Component {
 
     MeshDrawer() = default;
     // A copy shares the source's materials (its instances included) until it makes its own.
-    MeshDrawer(const MeshDrawer& other);
+    MeshDrawer(const MeshDrawer& other) = default;
     ~MeshDrawer() override;
 
     std::shared_ptr<Mesh> mesh;
@@ -45,7 +45,7 @@ class MeshDrawer : public Component {
     static const std::vector<MeshDrawer*>& Enabled();
 
 private:
-    bool instanced = false;
+    Unshared<bool> instanced;
 };
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };

@@ -69,10 +69,6 @@ float Particle::size(float endSizeFactor) const {
     return startSize * (1.0f + (endSizeFactor - 1.0f) * t);
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), main(other.main), shape(other.shape), emissionRate(other.emissionRate),
-      texture(other.texture), textureAsset(other.textureAsset) {}
-
 void ParticleSystem::Awake() {
     // Each emitter has its own stream so that one emitter's draws do not shift another's, yet the
     // game's seed decides them all.

@@ -94,12 +94,22 @@ struct Particle {
     float size(float endSizeFactor) const;
 };
 
-class ParticleSystem : public Component {
+// What a copy does not take along: the particles and the playing state.
+struct ParticleSystemRunning {
+    std::vector<Particle> live;
+    bool playing = false;
+    float cycleTime = 0.0f;
+    float emitDebt = 0.0f;
+    std::mt19937 rng{12345u};
+    mutable std::vector<std::pair<float, uint32_t>> order;
+};
+
+class ParticleSystem : public Component, private RunningState<ParticleSystemRunning> {
     ENG_COMPONENT(ParticleSystem)
 
     ParticleSystem() = default;
     // A copy has the settings and texture, none of the particles or playing state.
-    ParticleSystem(const ParticleSystem& other);
+    ParticleSystem(const ParticleSystem& other) = default;
 
     ParticleMainSettings main;
     ParticleShapeSettings shape;
@@ -149,12 +159,6 @@ class ParticleSystem : public Component {
 private:
     void EmitOne(const ParticleEmitOverrides* overrides);
     float Draw(const ParticleRange& range);
-    std::vector<Particle> live;
-    bool playing = false;
-    float cycleTime = 0.0f;
-    float emitDebt = 0.0f;
-    std::mt19937 rng{12345u};
-    mutable std::vector<std::pair<float, uint32_t>> order;
 };
 
 }  // namespace eng

@@ -16,4 +16,5 @@ TEST_P(ComponentCopyTest, InstantiateKeepsEveryField) {
     EXPECT_TRUE(check.lost.empty()) << GetParam() << " lost " << ::testing::PrintToString(check.lost);
 }
 
-INSTANTIATE_TEST_SUITE_P(RenderComponents, ComponentCopyTest, ::testing::Values("MeshDrawer", "DetailLevelGroup", "Camera", "Light"));
+INSTANTIATE_TEST_SUITE_P(RenderComponents, ComponentCopyTest, ::testing::Values("MeshDrawer", "DetailLevelGroup", "Camera", "Light",
+                                                                     "ParticleSystem", "LineRenderer", "DynamicMeshDrawer"));
