@@ -12,9 +12,16 @@ struct GameRun {
     std::string output;
 };
 
+// Sanitizer builds: the game's runs keep their address and behaviour checks but not the leak check
+// at exit, whose thread stopper has been seen to crash (signal 11 in the tracer) while the software
+// GL driver's worker threads wind down; the unit tests keep the leak check.
+inline std::string GameCommand(const std::string& args) {
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ") + OFFROAD_GAME_EXE + " " + args;
+}
+
 inline GameRun RunGame(const std::string& args) {
     GameRun r;
-    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " --headless --seed 3 " + args + " 2>&1";
+    const std::string cmd = GameCommand("--headless --seed 3 " + args) + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameProcess.h"
 #include "app/GameSetupScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -19,7 +20,7 @@
 namespace {
 
 int RunGame(const std::string& args) {
-    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " --headless --seed 5 " + args + " >/dev/null 2>&1";
+    const std::string cmd = offroad::testing::GameCommand("--headless --seed 5 " + args) + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

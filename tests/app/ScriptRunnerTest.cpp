@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameProcess.h"
 #include "app/ScriptRunner.h"
 
 using offroad::ScriptCommand;
@@ -60,7 +61,7 @@ TEST(ScriptRunnerTest, TapsThroughTheHandlerWhenDue) {
 
 namespace {
 int RunGame(const std::string& args) {
-    const std::string cmd = std::string(OFFROAD_GAME_EXE) + " " + args + " >/dev/null 2>&1";
+    const std::string cmd = offroad::testing::GameCommand(args) + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
