@@ -42,18 +42,8 @@ void Put(ParticleSystem* ps, Vector3 at, float size, Color colour) {
     ps->Emit(o, 1);
 }
 
-Image Shoot() {
-    Graphics::RenderFrame();
-    Image shot;
-    EXPECT_TRUE(Graphics::ReadScreen(shot));
-    return shot;
-}
-
-// Pixel of a world point seen by the camera (top-left origin, as the picture is stored).
-ColorBytes At(const Image& img, const Camera& cam, Vector3 world) {
-    const Vector3 s = cam.WorldToScreenPoint(world);
-    return img.GetPixel(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
-}
+using test::Shoot;
+constexpr auto At = test::PixelAt;
 
 TEST(BlendedGl, HalfSeeThroughParticleBlendsOverTheBackground) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, kW, kH);

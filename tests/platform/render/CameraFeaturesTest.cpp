@@ -60,17 +60,8 @@ RenderFeature Feature(RenderFeatureType type, bool active = true) {
     return f;
 }
 
-Image Shot() {
-    Graphics::RenderFrame();
-    Image shot;
-    EXPECT_TRUE(Graphics::ReadScreen(shot));
-    return shot;
-}
-
-ColorBytes At(const Image& img, const Camera& camera, Vector3 world) {
-    const Vector3 p = camera.WorldToScreenPoint(world);
-    return img.GetPixel(static_cast<int>(p.x), img.height() - 1 - static_cast<int>(p.y));
-}
+constexpr auto Shot = test::Shoot;
+constexpr auto At = test::PixelAt;
 
 // The grading the post-processing pass is meant to apply, worked out here from its definition:
 // exposure, a filmic tone curve, contrast around mid grey, saturation, then the colour filter.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Components.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 
 namespace eng::test {
@@ -15,6 +17,20 @@ inline std::unique_ptr<Window> OpenHeadless(int width, int height, std::string& 
     options.width = width;
     options.height = height;
     return Window::Open(options, &why);
+}
+
+// Draws one frame and reads it back.
+inline Image Shoot() {
+    Graphics::RenderFrame();
+    Image shot;
+    EXPECT_TRUE(Graphics::ReadScreen(shot));
+    return shot;
+}
+
+// Pixel of a world point seen by the camera (top-left origin, as the picture is stored).
+inline ColorBytes PixelAt(const Image& img, const Camera& camera, Vector3 world) {
+    const Vector3 p = camera.WorldToScreenPoint(world);
+    return img.GetPixel(static_cast<int>(p.x), img.height() - 1 - static_cast<int>(p.y));
 }
 
 }  // namespace eng::test
