@@ -15,6 +15,8 @@ constexpr SceneDocument kScenes[] = {
     {"Start", "Scenes/Start.json"},
     {"SceneLoader", "Scenes/SceneLoader.json"},
     {"Home", "Scenes/Home.json"},
+    {"Valley", "Scenes/Valley.json"},
+    {"Quarry", "Scenes/Quarry.json"},
 };
 }  // namespace
 

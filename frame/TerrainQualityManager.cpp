@@ -10,15 +10,25 @@ void TerrainQualityManager::OnDestroy() {
 }
 
 void TerrainQualityManager::SetPixelError(float pixel_error) {
-    if (terrain) terrainSettings.pixelError = pixel_error;
+    if (!terrain) return;
+    terrainSettings.pixelError = pixel_error;
+    Apply();
 }
 
 void TerrainQualityManager::SetBaseMapDistance(float distance) {
-    if (terrain) terrainSettings.baseMapDistance = distance;
+    if (!terrain) return;
+    terrainSettings.baseMapDistance = distance;
+    Apply();
 }
 
 void TerrainQualityManager::SetDetailDensity(float density) {
-    if (terrain) terrainSettings.detailDensity = density;
+    if (!terrain) return;
+    terrainSettings.detailDensity = density;
+    Apply();
+}
+
+void TerrainQualityManager::Apply() {
+    if (auto* target = dynamic_cast<TerrainSettingsTarget*>(terrain.Get())) target->ApplyTerrainSettings(terrainSettings);
 }
 
 }  // namespace offroad

@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
 #include "vehicle/VehicleTypes.h"
+#include "world/WorldTypes.h"
 
 namespace offroad {
 
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     eng::RegisterPhysicsTypes();
     eng::RegisterVehiclePhysicsTypes();
     RegisterVehicleTypes();
+    RegisterWorldTypes();
     RegisterGarageTypes();
 }
 

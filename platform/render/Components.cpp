@@ -167,11 +167,27 @@ Light* Light::main() {
 Color SceneLighting::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
 float SceneLighting::shadowDistance = 80.0f;
 int SceneLighting::shadowResolution = 2048;
+bool SceneLighting::fog = false;
+Color SceneLighting::fogColor{0.7f, 0.75f, 0.8f, 1.0f};
+float SceneLighting::fogStartDistance = 200.0f;
+float SceneLighting::fogEndDistance = 1500.0f;
+bool SceneLighting::sky = false;
+Color SceneLighting::skyTopColor{0.25f, 0.45f, 0.75f, 1.0f};
+Color SceneLighting::skyHorizonColor{0.70f, 0.78f, 0.85f, 1.0f};
+Color SceneLighting::skyGroundColor{0.35f, 0.33f, 0.30f, 1.0f};
 
 void SceneLighting::ResetToDefaults() {
     ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
     shadowDistance = 80.0f;
     shadowResolution = 2048;
+    fog = false;
+    fogColor = {0.7f, 0.75f, 0.8f, 1.0f};
+    fogStartDistance = 200.0f;
+    fogEndDistance = 1500.0f;
+    sky = false;
+    skyTopColor = {0.25f, 0.45f, 0.75f, 1.0f};
+    skyHorizonColor = {0.70f, 0.78f, 0.85f, 1.0f};
+    skyGroundColor = {0.35f, 0.33f, 0.30f, 1.0f};
 }
 
 }  // namespace eng

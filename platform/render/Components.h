@@ -166,6 +166,17 @@ struct SceneLighting {
     static Color ambientLight;
     static float shadowDistance;
     static int shadowResolution;
+    // Linear distance fog over lit surfaces, off by default.
+    static bool fog;
+    static Color fogColor;
+    static float fogStartDistance;
+    static float fogEndDistance;
+    // With sky on, cameras that clear to the sky draw this gradient (and the sun of the main
+    // light) instead of their background colour.
+    static bool sky;
+    static Color skyTopColor;
+    static Color skyHorizonColor;
+    static Color skyGroundColor;
     static void ResetToDefaults();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/render/GlTextures.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/TerrainShader.h"
 #include "platform/render/VehicleShader.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint tex = 0;
     uint64_t version = 0;
+    bool array = false;
 };
 
 struct GpuTarget {
@@ -36,7 +38,8 @@ struct GpuTarget {
 
 struct StandardUniforms {
     GLint model, viewProj, lightViewProj, normalMat, uvScaleOffset, color, mainTex, shadowMap, lightDir, lightColor,
-        ambient, emission, gloss, eye, shadows, soft, shadowStrength, bias, shadowTexel;
+        ambient, emission, gloss, eye, shadows, soft, shadowStrength, bias, shadowTexel, instanced, fog, fogColor,
+        fogRange;
 };
 
 class GlDevice final : public RenderDevice {
@@ -58,6 +61,11 @@ public:
         glDeleteProgram(vehicleProgram);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
+        glDeleteProgram(tileProgram);
+        glDeleteProgram(farProgram);
+        glDeleteProgram(skyProgram);
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &skyVao);
     }
 
     bool Init(std::string& error) {
@@ -70,9 +78,22 @@ public:
         vehicleProgram = standard ? LinkGlProgram(gl::kStandardVs, gl::VehicleFragmentSource(), error) : 0;
         depthProgram = vehicleProgram ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
-        if (!canvasProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
+        tileProgram = canvasProgram ? LinkGlProgram(gl::kStandardVs, gl::TerrainTileFragmentSource(), error) : 0;
+        farProgram = tileProgram ? LinkGlProgram(gl::TerrainFarVertexSource(), gl::TerrainFarFragmentSource(), error) : 0;
+        skyProgram = farProgram ? LinkGlProgram(gl::kScreenVs, gl::SkyFragmentSource(), error) : 0;
+        if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         su = UniformsOf(standard);
         vu = UniformsOf(vehicleProgram);
+        tu = UniformsOf(tileProgram);
+        fu = UniformsOf(farProgram);
+        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}}) {
+            glUseProgram(program);
+            glUniform1i(pu->mainTex, 0);
+            glUniform1i(pu->shadowMap, 1);
+        }
+        depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &skyVao);
         glUseProgram(vehicleProgram);
         glUniform1i(vu.mainTex, 0);
         glUniform1i(vu.shadowMap, 1);
@@ -120,7 +141,8 @@ public:
         return {u("uModel"),    u("uViewProj"),  u("uLightViewProj"), u("uNormalMat"), u("uUvScaleOffset"),
                 u("uColor"),    u("uMainTex"),   u("uShadowMap"),     u("uLightDir"),  u("uLightColor"),
                 u("uAmbient"),  u("uEmission"),  u("uGloss"),         u("uEye"),       u("uShadows"),
-                u("uSoft"),     u("uShadowStrength"), u("uBias"),     u("uShadowTexel")};
+                u("uSoft"),     u("uShadowStrength"), u("uBias"),     u("uShadowTexel"), u("uInstanced"),
+                u("uFog"),      u("uFogColor"),  u("uFogRange")};
     }
 
     std::string name() const override {
@@ -168,6 +190,7 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (clear) glClear(clear);
         glDisable(GL_SCISSOR_TEST);
+        if (view.clearFlags == CameraClearFlags::Skybox && scene.sky.enabled) DrawSky(view, scene);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -178,7 +201,8 @@ public:
 
         const Matrix4 viewProj = view.projection * view.view;
         // The standard and the vehicle programs light alike: both take the view and the light.
-        for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}}) {
+        for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}, std::pair{tileProgram, &tu},
+                                   std::pair{farProgram, &fu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
@@ -192,23 +216,34 @@ public:
             glUniform1f(pu->shadowStrength, scene.light.shadowStrength);
             glUniform1f(pu->bias, scene.light.shadowBias);
             glUniform2f(pu->shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+            glUniform1i(pu->fog, scene.fog.enabled ? 1 : 0);
+            glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
+            glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
         }
         GLuint current = standard;
+        glUseProgram(current);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
 
         static const Material fallback;
+        auto uniformsOf = [this](GLuint program) -> const StandardUniforms& {
+            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu : fu;
+        };
         for (const auto& item : scene.items) {
+            if (!item.visible) continue;
             GpuMesh* gm = Upload(*item.mesh);
             if (!gm) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            const bool instanced = !item.instances.empty();
             auto perItem = [&](const StandardUniforms& pu) {
                 glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
                 glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
                 glUniform1i(pu.shadows, shadows && item.receiveShadows ? 1 : 0);
+                glUniform1i(pu.instanced, instanced ? 1 : 0);
             };
-            perItem(current == standard ? su : vu);
+            perItem(uniformsOf(current));
             glBindVertexArray(gm->vao);
+            if (instanced) BindInstances(item.instances);
             const size_t n = item.mesh->subMeshCount();
             for (size_t s = 0; s < n; ++s) {
                 const Material* m = item.materials.empty() ? &fallback
@@ -216,19 +251,28 @@ public:
                 if (!m) m = &fallback;
                 SubMesh sub = item.mesh->GetSubMesh(s);
                 if (sub.indexCount == 0) continue;
-                const GLuint wanted = gl::IsVehicleShader(m->shader) ? vehicleProgram : standard;
+                const gl::TerrainProgram terrain = gl::TerrainProgramOf(m->shader);
+                const GLuint wanted = terrain == gl::TerrainProgram::Tile  ? tileProgram
+                                      : terrain == gl::TerrainProgram::Far ? farProgram
+                                      : gl::IsVehicleShader(m->shader)     ? vehicleProgram
+                                                                           : standard;
                 if (wanted != current) {
                     current = wanted;
                     glUseProgram(current);
-                    perItem(current == standard ? su : vu);
+                    perItem(uniformsOf(current));
                 }
-                ApplyMaterial(*m, current == standard ? su : vu);
+                ApplyMaterial(*m, uniformsOf(current));
                 if (current == vehicleProgram) gl::ApplyVehicleMaterial(vehicleProgram, *m, item.model, &BindTexture, this);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+                if (terrain != gl::TerrainProgram::None) gl::ApplyTerrainMaterial(current, terrain, *m, &BindTexture, this);
+                const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
+                const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
+                if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);
+                else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first);
                 stats.drawCalls++;
-                stats.triangles += static_cast<int>(sub.indexCount / 3);
+                stats.triangles += static_cast<int>(sub.indexCount / 3) * copies;
+                if (instanced) stats.instances += copies;
             }
+            if (instanced) UnbindInstances();
         }
         glBindVertexArray(0);
         glUseProgram(0);
@@ -402,7 +446,16 @@ private:
             const Matrix4 mvp = scene.light.viewProjection * item.model;
             glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(mvp));
             glBindVertexArray(gm->vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+            const GLsizei count = static_cast<GLsizei>(item.mesh->indices.size());
+            if (item.instances.empty()) {
+                glUniform1i(depthInstanced, 0);
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            } else {
+                glUniform1i(depthInstanced, 1);
+                BindInstances(item.instances);
+                glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(item.instances.size()));
+                UnbindInstances();
+            }
             stats.shadowDrawCalls++;
         }
         glBindVertexArray(0);
@@ -411,8 +464,52 @@ private:
     static void BindTexture(void* self, const Texture* tex, int unit) {
         auto* device = static_cast<GlDevice*>(self);
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, tex ? device->UploadTexture(*tex) : device->whiteTex);
+        if (tex && tex->layers > 1 && !tex->image.empty()) glBindTexture(GL_TEXTURE_2D_ARRAY, device->UploadTexture(*tex));
+        else glBindTexture(GL_TEXTURE_2D, tex ? device->UploadTexture(*tex) : device->whiteTex);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // The copies' matrices as four vertex attributes (3 to 6) that advance once per copy.
+    void BindInstances(const std::vector<Matrix4>& matrices) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(matrices.size() * sizeof(Matrix4)), matrices.data(), GL_STREAM_DRAW);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), reinterpret_cast<void*>(sizeof(float) * 4 * c));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+    }
+    static void UnbindInstances() {
+        for (int c = 0; c < 4; ++c) {
+            glVertexAttribDivisor(3 + c, 0);
+            glDisableVertexAttribArray(3 + c);
+        }
+    }
+
+    void DrawSky(const ViewData& view, const SceneData& scene) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        auto u = [this](const char* n) { return glGetUniformLocation(skyProgram, n); };
+        // Directions only: the view without its translation.
+        Matrix4 rotationOnly = view.view;
+        rotationOnly[3] = Vector4(0, 0, 0, 1);
+        const Matrix4 inverse = glm::inverse(view.projection * rotationOnly);
+        glUniformMatrix4fv(u("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(u("uEye"), 0.0f, 0.0f, 0.0f);
+        glUniform3f(u("uTop"), scene.sky.top.r, scene.sky.top.g, scene.sky.top.b);
+        glUniform3f(u("uHorizon"), scene.sky.horizon.r, scene.sky.horizon.g, scene.sky.horizon.b);
+        glUniform3f(u("uGround"), scene.sky.ground.r, scene.sky.ground.g, scene.sky.ground.b);
+        const Vector3 sun = scene.light.present ? scene.light.direction : Vector3(0, -1, 0);
+        const Color sc = scene.light.present ? scene.light.color * scene.light.intensity : Color::Black();
+        glUniform3f(u("uSunDir"), sun.x, sun.y, sun.z);
+        glUniform3f(u("uSunColor"), sc.r, sc.g, sc.b);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        stats.drawCalls++;
     }
 
     void ApplyMaterial(const Material& m, const StandardUniforms& su) {
@@ -474,22 +571,35 @@ private:
         if (tex.image.empty()) return whiteTex;
         GpuTexture& g = textures[tex.id()];
         if (g.tex && g.version == tex.version()) return g.tex;
+        // A layered picture whose height does not split into its layers is drawn as one picture.
+        const bool array = tex.layers > 1 && tex.height() % tex.layers == 0;
+        const GLenum target = array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+        if (g.tex && g.array != array) {
+            glDeleteTextures(1, &g.tex);
+            g.tex = 0;
+        }
         if (!g.tex) glGenTextures(1, &g.tex);
-        glBindTexture(GL_TEXTURE_2D, g.tex);
+        g.array = array;
+        glBindTexture(target, g.tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex.image.data());
+        if (array)
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, tex.width(), tex.height() / tex.layers, tex.layers, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tex.image.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex.image.data());
         const bool linear = tex.filter == FilterMode::Bilinear;
         GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
         if (tex.mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            glGenerateMipmap(target);
             minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        if (!array) glBindTexture(GL_TEXTURE_2D, g.tex);
         g.version = tex.version();
         return g.tex;
     }
@@ -498,8 +608,10 @@ private:
     bool ownsScreen;
     GpuTarget screen;
     GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
-    StandardUniforms su{}, vu{};
-    GLint depthMvp = -1, canvasProj = -1;
+    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0;
+    StandardUniforms su{}, vu{}, tu{}, fu{};
+    GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
+    GLuint instanceVbo = 0, skyVao = 0;
     GLuint whiteTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;

@@ -10,6 +10,9 @@ const char* const kStandardVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Per copy, when drawn instanced: placed by uModel × aInstance (rotation and even scale only).
+layout(location = 3) in mat4 aInstance;
+uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -20,9 +23,10 @@ out vec2 vUv;
 out vec4 vLightPos;
 out vec3 vWorld;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = uInstanced == 1 ? uModel * aInstance : uModel;
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = uInstanced == 1 ? mat3(model) * aNormal : uNormalMat * aNormal;
     vec2 uv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
     // Pictures are stored top row first; mesh uv (0,0) is the bottom-left of the picture.
     vUv = vec2(uv.x, 1.0 - uv.y);
@@ -52,6 +56,17 @@ uniform int uSoft;
 uniform float uShadowStrength;
 uniform float uBias;
 uniform vec2 uShadowTexel;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+// Distance fog: linear from the start to the end distance.
+vec3 ApplyFog(vec3 color) {
+    if (uFog == 0) return color;
+    float d = length(uEye - vWorld);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
 
 float ShadowFactor(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -84,7 +99,7 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v - uLightDir);
     float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * ndl * shadow;
-    fragColor = vec4(lit + uLightColor * specular + uEmission, albedo.a);
+    fragColor = vec4(ApplyFog(lit + uLightColor * specular + uEmission), albedo.a);
 }
 )";
 }  // namespace
@@ -93,8 +108,10 @@ const char* const kStandardFs = standardFs.c_str();
 
 const char* const kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aInstance;
+uniform int uInstanced;
 uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+void main() { gl_Position = uMvp * (uInstanced == 1 ? aInstance * vec4(aPos, 1.0) : vec4(aPos, 1.0)); }
 )";
 
 const char* const kDepthFs = R"(#version 330 core

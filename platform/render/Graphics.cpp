@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/InstanceDrawer.h"
 
 namespace eng {
 
@@ -107,7 +108,16 @@ ViewData Graphics::MakeView(const Camera& camera) {
 SceneData Graphics::GatherScene(const Camera& camera) {
     SceneData scene;
     scene.ambient = SceneLighting::ambientLight;
+    scene.fog = {SceneLighting::fog, SceneLighting::fogColor, SceneLighting::fogStartDistance, SceneLighting::fogEndDistance};
+    scene.sky = {SceneLighting::sky, SceneLighting::skyTopColor, SceneLighting::skyHorizonColor, SceneLighting::skyGroundColor};
     scene.items.reserve(MeshDrawer::Enabled().size());
+    // What lies outside the view is left out, unless it may throw a shadow into it.
+    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    Vector4 planes[6];
+    ExtractFrustumPlanes(viewProjection, planes);
+    const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
+    const bool anyShadows = camera.shadows && Light::main() && Light::main()->shadows != LightShadows::None;
+    const float shadowReach = anyShadows ? SceneLighting::shadowDistance : -1.0f;
     for (MeshDrawer* r : MeshDrawer::Enabled()) {
         if (!Live(r) || !r->mesh || r->mesh->vertices.empty()) continue;
         const int layer = r->gameObject->layer;
@@ -119,8 +129,13 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         item.worldBounds = r->mesh->bounds().Transformed(item.model);
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
+        if (!BoxInFrustum(item.worldBounds, planes)) {
+            if (!item.castShadows || DistanceToBox(item.worldBounds, eye) > shadowReach) continue;
+            item.visible = false;
+        }
         scene.items.push_back(std::move(item));
     }
+    InstanceDrawer::GatherAll(camera, viewProjection, scene);
     // Built on the processor for each camera, so only when something will draw them.
     if (!device().isNull()) BlendedScene::Gather(camera, scene.blended);
     if (Light* light = Light::main()) {

@@ -33,9 +33,11 @@ public:
         }
         for (const auto& item : scene.items) {
             const size_t n = item.mesh->subMeshCount();
-            stats.drawCalls += static_cast<int>(n);
-            stats.triangles += static_cast<int>(item.mesh->indices.size() / 3);
+            const int copies = item.instances.empty() ? 1 : static_cast<int>(item.instances.size());
             if (scene.light.shadows && item.castShadows) stats.shadowDrawCalls += static_cast<int>(n);
+            if (!item.visible) continue;
+            stats.drawCalls += static_cast<int>(n);
+            stats.triangles += static_cast<int>(item.mesh->indices.size() / 3) * copies;
         }
     }
 

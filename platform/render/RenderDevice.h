@@ -22,6 +22,10 @@ struct DrawItem {
     Bounds worldBounds;
     bool castShadows = true;
     bool receiveShadows = true;
+    // False for a shadow caster outside the view: drawn into the shadow map only.
+    bool visible = true;
+    // When not empty, the mesh is drawn once per matrix (each placed by model × matrix).
+    std::vector<Matrix4> instances;
 };
 
 struct LightData {
@@ -66,10 +70,23 @@ struct ViewData {
     PostProcessPass post;
 };
 
+struct FogData {
+    bool enabled = false;
+    Color color = Color::White();
+    float start = 0.0f, end = 1.0f;
+};
+
+struct SkyData {
+    bool enabled = false;
+    Color top, horizon, ground;
+};
+
 struct SceneData {
     std::vector<DrawItem> items;
     LightData light;
     Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    FogData fog;
+    SkyData sky;
     // Farthest first; drawn after the items.
     std::vector<BlendedBatch> blended;
 };
@@ -78,6 +95,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int shadowDrawCalls = 0;
+    int instances = 0;  // copies drawn by instanced draws
     int cameras = 0;
     int canvasCommands = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/DetailLevelGroup.h"
+#include "platform/render/InstanceDrawer.h"
 
 namespace eng {
 
@@ -49,6 +50,7 @@ void RegisterRenderTypes() {
         .Method("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
     ComponentFields::Register<LineRenderer>();
     ComponentFields::Register<DynamicMeshDrawer>();
+    ComponentFields::Register<InstanceDrawer>();
 }
 
 }  // namespace eng

@@ -27,6 +27,9 @@ public:
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;
     bool mipmaps = true;
+    // Above 1, a texture array: the picture holds its layers one under another, each
+    // width × height / layers, and shaders pick a layer by number.
+    int layers = 1;
 
     // Call after editing the picture or the sampling so a device uploads it again.
     void MarkChanged() { ++changeCount; }

@@ -53,7 +53,7 @@ void main() {
     vec3 hv = normalize(v - uLightDir);
     vec3 tint = mix(vec3(1.0), albedo, metal);
     float specular = pow(max(dot(n, hv), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl * shadow;
-    fragColor = vec4(lit + uLightColor * tint * specular + uEmission, base.a);
+    fragColor = vec4(ApplyFog(lit + uLightColor * tint * specular + uEmission), base.a);
 }
 )";
     return source.c_str();

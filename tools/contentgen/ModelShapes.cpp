@@ -11,6 +11,23 @@ std::vector<uint32_t>& ShapeMesh::Primitive(int material) {
     return mesh.primitives.back().first;
 }
 
+void ShapeMesh::Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward, int material) {
+    Vector3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-9f) return;
+    n = glm::normalize(n);
+    const bool flip = glm::dot(n, outward) < 0;
+    if (flip) n = -n;
+    const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+    for (const Vector3& p : {a, b, c}) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(n);
+        mesh.uvs.emplace_back(p.x + p.z, p.y);
+    }
+    auto& idx = Primitive(material);
+    if (flip) idx.insert(idx.end(), {base, base + 2, base + 1});
+    else idx.insert(idx.end(), {base, base + 1, base + 2});
+}
+
 void ShapeMesh::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward,
                      int material) {
     Vector3 n = glm::cross(b - a, c - a);

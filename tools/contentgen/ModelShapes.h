@@ -27,6 +27,9 @@ public:
     // A quad seen from the side its normal points to.
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward, int material);
 
+    // A triangle seen from the side outward points to.
+    void Triangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& outward, int material);
+
     eng::ModelMeshDesc Take();
     bool empty() const { return mesh.positions.empty(); }
 

@@ -1,0 +1,65 @@
+// One frame of each map scene at 1280 x 720 on the offscreen GL device (the software renderer
+// here), from the map's camera at its start point, at the lowest and the highest quality level.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "garage/GarageTypes.h"
+#include "platform/content/Document.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Image.h"
+#include "platform/render/QualityLevels.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+void MapFrame(benchmark::State& state, const std::string& scene) {
+    const int level = static_cast<int>(state.range(0));
+    eng::WindowOptions options;
+    options.headless = true;
+    std::string why;
+    auto window = eng::Window::Open(options, &why);
+    if (!window) {
+        state.SkipWithError(("no headless OpenGL: " + why).c_str());
+        return;
+    }
+    eng::Log::SetPrintLevel(eng::LogLevel::Error);
+    offroad::RegisterGameTypes();
+    eng::Graphics::Install();
+    {
+        eng::HeadlessRuntime runtime;
+        eng::QualityLevels::SetQualityLevel(level);
+        eng::Documents::RegisterScene(scene, "Scenes/" + scene + ".json");
+        if (!eng::SceneManager::LoadScene(scene)) {
+            state.SkipWithError("the map scene does not load");
+            return;
+        }
+        runtime.RunFor(0.5);
+        eng::Image shot;
+        eng::Graphics::RenderFrame();  // uploads the ground, the scenery and the textures once
+        for (auto _ : state) {
+            eng::Graphics::RenderFrame();
+            eng::Graphics::ReadScreen(shot);
+            benchmark::DoNotOptimize(shot.data());
+        }
+        // OFFROAD_SHOT_DIR=DIR keeps the last frame as DIR/<scene>-q<level>.png, to look at.
+        if (const char* dir = std::getenv("OFFROAD_SHOT_DIR"))
+            if (std::string error; !eng::Png::WriteFile(std::string(dir) + "/" + scene + "-q" + std::to_string(level) + ".png", shot, &error))
+                state.SkipWithError(("the frame cannot be kept: " + error).c_str());
+        const auto& stats = eng::Graphics::device().stats;
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["instances"] = stats.instances;
+    }
+}
+
+void BM_ValleyFrame1280x720(benchmark::State& state) { MapFrame(state, "Valley"); }
+void BM_QuarryFrame1280x720(benchmark::State& state) { MapFrame(state, "Quarry"); }
+BENCHMARK(BM_ValleyFrame1280x720)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarryFrame1280x720)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

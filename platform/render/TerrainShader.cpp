@@ -1,0 +1,185 @@
+#include "platform/render/TerrainShader.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/render/GlShaders.h"
+#include "platform/render/Material.h"
+
+namespace eng::gl {
+
+TerrainProgram TerrainProgramOf(std::string_view shader) {
+    if (shader == "TerrainTile") return TerrainProgram::Tile;
+    if (shader == "TerrainFar") return TerrainProgram::Far;
+    return TerrainProgram::None;
+}
+
+namespace {
+// Lighting shared by both ground stages: diffuse with shadows, a little sheen, fog.
+const char* const kGroundLight = R"(
+vec3 LightGround(vec3 albedo, vec3 n) {
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float shadow = ndl > 0.0 ? ShadowFactor(n) : 1.0;
+    return ApplyFog(albedo * (uAmbient + uLightColor * ndl * shadow) + uEmission);
+}
+)";
+}  // namespace
+
+const char* TerrainTileFragmentSource() {
+    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
+uniform sampler2DArray uSplat;
+uniform sampler2DArray uLayers;
+uniform sampler2D uBasemap;
+uniform vec2 uTiling;
+uniform float uTerrainSize;
+uniform float uBaseMapDistance;
+uniform int uHasSplat;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vWorld.xz / uTerrainSize;
+    vec3 base = texture(uBasemap, uv).rgb;
+    float dist = length(uEye - vWorld);
+    vec3 albedo = base;
+    if (uHasSplat == 1 && dist < uBaseMapDistance) {
+        vec4 w0 = texture(uSplat, vec3(uv, 0.0));
+        vec4 w1 = texture(uSplat, vec3(uv, 1.0));
+        float w[6] = float[6](w0.r, w0.g, w0.b, w0.a, w1.r, w1.g);
+        vec2 t = uv * uTiling;
+        vec3 layers = vec3(0.0);
+        float total = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            if (w[i] < 0.02) continue;
+            layers += w[i] * texture(uLayers, vec3(t, float(i))).rgb;
+            total += w[i];
+        }
+        layers /= max(total, 0.001);
+        // A slow variation over tens of metres hides the repeat of the layers.
+        float broad = texture(uLayers, vec3(t * 0.071, 2.0)).r;
+        layers *= 1.0 + 0.5 * (broad - 0.45);
+        albedo = mix(layers, base, smoothstep(uBaseMapDistance * 0.8, uBaseMapDistance, dist));
+    }
+    vec3 n = normalize(vNormal);
+    fragColor = vec4(LightGround(albedo * uColor.rgb, n), 1.0);
+}
+)";
+    return source.c_str();
+}
+
+const char* TerrainFarVertexSource() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform sampler2D uHeightmap;
+uniform vec4 uHeightST;
+uniform float uTerrainHeight;
+uniform float uTerrainDrop;
+uniform float uTerrainSize;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+out vec3 vWorld;
+out vec2 vLocal;
+
+float Height(vec2 uv) {
+    ivec2 size = textureSize(uHeightmap, 0);
+    vec2 p = clamp(uv, 0.0, 1.0) * vec2(size - 1);
+    ivec2 i = ivec2(floor(p));
+    vec2 f = p - vec2(i);
+    ivec2 top = size - 1;
+    vec4 a = texelFetch(uHeightmap, min(i, top), 0), b = texelFetch(uHeightmap, min(i + ivec2(1, 0), top), 0);
+    vec4 c = texelFetch(uHeightmap, min(i + ivec2(0, 1), top), 0), d = texelFetch(uHeightmap, min(i + ivec2(1, 1), top), 0);
+    float ha = (a.r * 65280.0 + a.g * 255.0) / 65535.0, hb = (b.r * 65280.0 + b.g * 255.0) / 65535.0;
+    float hc = (c.r * 65280.0 + c.g * 255.0) / 65535.0, hd = (d.r * 65280.0 + d.g * 255.0) / 65535.0;
+    return mix(mix(ha, hb, f.x), mix(hc, hd, f.x), f.y) * uTerrainHeight;
+}
+
+void main() {
+    vec2 uv = aUv * uHeightST.xy + uHeightST.zw;
+    vec4 w = uModel * vec4(aPos.x, 0.0, aPos.z, 1.0);
+    w.y += Height(uv) - uTerrainDrop;
+    float texel = 1.0 / float(textureSize(uHeightmap, 0).x - 1);
+    float metres = texel * uTerrainSize;
+    float dx = Height(uv + vec2(texel, 0.0)) - Height(uv - vec2(texel, 0.0));
+    float dz = Height(uv + vec2(0.0, texel)) - Height(uv - vec2(0.0, texel));
+    vNormal = normalize(vec3(-dx, 2.0 * metres, -dz));
+    vUv = uv;
+    vWorld = w.xyz;
+    vLocal = aPos.xz;
+    vLightPos = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+}
+
+const char* TerrainFarFragmentSource() {
+    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
+in vec2 vLocal;
+uniform sampler2D uBasemap;
+uniform float uHoleSize;
+out vec4 fragColor;
+void main() {
+    if (abs(vLocal.x) < uHoleSize && abs(vLocal.y) < uHoleSize) discard;
+    vec3 albedo = texture(uBasemap, clamp(vUv, 0.0, 1.0)).rgb;
+    fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
+}
+)";
+    return source.c_str();
+}
+
+const char* SkyFragmentSource() {
+    return R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = dir.y;
+    vec3 c = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.45)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
+    fragColor = vec4(c, 1.0);
+}
+)";
+}
+
+void ApplyTerrainMaterial(unsigned program, TerrainProgram kind, const Material& m,
+                          void (*bindTexture)(void* context, const Texture* texture, int unit), void* context) {
+    auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+    const float size = m.GetFloat("_TerrainSize", 1024.0f);
+    glUniform1f(u("uTerrainSize"), size > 0 ? size : 1024.0f);
+    glUniform1i(u("uBasemap"), 3);
+    bindTexture(context, m.GetTexture("_Basemap").get(), 3);
+    if (kind == TerrainProgram::Tile) {
+        const Color tiling = m.GetColor("_TexArrayTiling", Color(256.0f, 256.0f, 0.0f, 0.0f));
+        glUniform2f(u("uTiling"), tiling.r, tiling.g);
+        glUniform1f(u("uBaseMapDistance"), m.GetFloat("_BaseMapDistance", 1000.0f));
+        const auto splat = m.GetTexture("_Splatmap"), layers = m.GetTexture("_TexArray");
+        glUniform1i(u("uHasSplat"), splat && layers && splat->layers > 1 && layers->layers > 1 ? 1 : 0);
+        glUniform1i(u("uSplat"), 4);
+        glUniform1i(u("uLayers"), 5);
+        bindTexture(context, splat.get(), 4);
+        bindTexture(context, layers.get(), 5);
+    } else {
+        const Vector2 scale = m.GetTextureScale("_Heightmap"), offset = m.GetTextureOffset("_Heightmap");
+        glUniform4f(u("uHeightST"), scale.x, scale.y, offset.x, offset.y);
+        glUniform1f(u("uTerrainHeight"), m.GetFloat("_TerrainHeight", 2048.0f));
+        glUniform1f(u("uTerrainDrop"), m.GetFloat("_TerrainDrop", 0.0f));
+        glUniform1f(u("uHoleSize"), m.GetFloat("_HoleSize", 0.0f));
+        glUniform1i(u("uHeightmap"), 6);
+        bindTexture(context, m.GetTexture("_Heightmap").get(), 6);
+    }
+}
+
+}  // namespace eng::gl

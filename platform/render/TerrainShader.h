@@ -1,0 +1,40 @@
+#pragma once
+// The ground's shaders in the GL renderer, and the sky.
+//
+// "TerrainTile" (lit like the standard shader, over the standard vertex stage) reads:
+//   "_Splatmap"        two-layer texture array of weights: grass, dirt, rock, mud; sand, gravel
+//   "_TexArray"        the ground layers in that order, as a texture array
+//   "_TexArrayTiling"  a colour used as four numbers: the layers' repeats across the map (x, y)
+//   "_TerrainSize"     metres of the square map, from world (0, 0)
+//   "_Basemap"         the blended colour, drawn instead of the layers beyond "_BaseMapDistance"
+// "TerrainFar" (its own vertex stage: heights from the texture) reads:
+//   "_Heightmap"       heights packed high byte in red, low byte in green, with scale and offset
+//   "_Basemap"         with the same scale and offset
+//   "_TerrainHeight"   metres of the largest height; "_TerrainDrop" metres it sits under the tiles
+//   "_TerrainSize"     metres of the square map
+//   "_HoleSize"        half the side of the square around its centre it leaves to the tiles
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Material;
+class Texture;
+
+namespace gl {
+
+enum class TerrainProgram { None, Tile, Far };
+TerrainProgram TerrainProgramOf(std::string_view shader);
+
+const char* TerrainTileFragmentSource();
+const char* TerrainFarVertexSource();
+const char* TerrainFarFragmentSource();
+// Over the screen triangle: the sky gradient and the sun.
+const char* SkyFragmentSource();
+
+void ApplyTerrainMaterial(unsigned program, TerrainProgram kind, const Material& material,
+                          void (*bindTexture)(void* context, const Texture* texture, int unit), void* context);
+
+}  // namespace gl
+}  // namespace eng

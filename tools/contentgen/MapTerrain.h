@@ -1,0 +1,60 @@
+#pragma once
+// The ground of the two map scenes, computed from a seed: heights by noise, erosion by water and by
+// slipping, then the features each map is made around (a river valley; a quarry pit and mud
+// flats), the roads carved in and the distances that the surface and scenery rules read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace contentgen {
+
+enum class MapKind { ForestValley, QuarryHills };
+
+// A flat water surface over a rectangle of the map (world metres).
+struct WaterBody {
+    float minX, minZ, maxX, maxZ, level;
+};
+
+struct MudPatch {
+    float x, z, radius;
+};
+
+struct StartPoint {
+    std::string name;
+    eng::Vector3 position;
+    float yaw;  // degrees about y, 0 looking along +z
+};
+
+struct MapTerrain {
+    MapKind kind = MapKind::ForestValley;
+    uint32_t seed = 0;
+    int samples = 0;             // per side
+    float size = 2048.0f;        // metres per side
+    float heightScale = 512.0f;  // metres of the largest stored height
+    std::vector<float> height;   // metres, samples², row z (z = row × cell), column x
+    std::vector<float> roadDistance;   // metres to the nearest road centre, capped
+    std::vector<float> waterDistance;  // metres to the nearest water edge, capped
+    std::vector<std::vector<eng::Vector2>> roads;  // centre lines, world x/z, a point every cell or so
+    std::vector<WaterBody> water;
+    std::vector<MudPatch> mud;
+    std::vector<StartPoint> starts;
+
+    float cell() const { return size / static_cast<float>(samples - 1); }
+    float At(int x, int z) const;
+    // Bilinear, clamped to the map.
+    float HeightAt(float worldX, float worldZ) const;
+    // Degrees from level, from the central differences around the point.
+    float SlopeAt(float worldX, float worldZ) const;
+    float RoadDistanceAt(float worldX, float worldZ) const;
+    float WaterDistanceAt(float worldX, float worldZ) const;
+    bool InMud(float worldX, float worldZ) const;
+    // The heights as stored: 0..65535 for 0..heightScale.
+    std::vector<uint16_t> Quantised() const;
+};
+
+// The whole map at 2049 samples; fewer give the same map coarser (tests use that).
+MapTerrain BuildTerrain(MapKind kind, uint32_t seed, int samples = 2049);
+
+}  // namespace contentgen

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace offroad {
+// The driving world's components, for documents.
+void RegisterWorldTypes();
+}  // namespace offroad
