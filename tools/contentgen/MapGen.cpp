@@ -27,30 +27,26 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2)
         if (std::string(argv[i]) == "--samples") samples = std::atoi(argv[i + 1]);
     std::string error;
+    auto write = [&](const std::string& relative, const std::string& bytes) {
+        const std::string path = root + "/" + relative;
+        eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
+        if (!eng::AtomicFile::Write(path, bytes, &error)) {
+            std::fprintf(stderr, "offroad_mapgen: %s: %s\n", path.c_str(), error.c_str());
+            return false;
+        }
+        std::printf("%s\n", relative.c_str());
+        return true;
+    };
     // The maps are independent: each is made on a thread of its own.
     std::vector<std::future<contentgen::MapFiles>> made;
     for (const auto& map : contentgen::MapCatalogue())
         made.push_back(std::async(std::launch::async, [&map, samples] { return contentgen::MakeMapFiles(map, samples); }));
     for (auto& future : made) {
         const contentgen::MapFiles files = future.get();
-        for (const auto& [relative, bytes] : files.files) {
-            const std::string path = root + "/" + relative;
-            eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-            if (!eng::AtomicFile::Write(path, bytes, &error)) {
-                std::fprintf(stderr, "offroad_mapgen: %s: %s\n", path.c_str(), error.c_str());
-                return 1;
-            }
-            std::printf("%s\n", relative.c_str());
-        }
+        for (const auto& [relative, bytes] : files.files)
+            if (!write(relative, bytes)) return 1;
     }
-    for (const auto& [relative, bytes] : contentgen::SharedMapFiles()) {
-        const std::string path = root + "/" + relative;
-        eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-        if (!eng::AtomicFile::Write(path, bytes, &error)) {
-            std::fprintf(stderr, "offroad_mapgen: %s: %s\n", path.c_str(), error.c_str());
-            return 1;
-        }
-        std::printf("%s\n", relative.c_str());
-    }
+    for (const auto& [relative, bytes] : contentgen::SharedMapFiles())
+        if (!write(relative, bytes)) return 1;
     return 0;
 }
