@@ -21,7 +21,7 @@ constexpr int kTileSize = 64;
 constexpr int kColliderSize = 32;
 constexpr int kFarCells = 128;
 // The far ground sits a little under the tiles so that where the two meet, the tiles win.
-constexpr float kFarDrop = 2.0f;
+constexpr float kFarDrop = 1.0f;
 
 // Halves go to the even integer, as the engine's rounding does.
 int RoundToEven(float v) { return static_cast<int>(std::nearbyint(v)); }

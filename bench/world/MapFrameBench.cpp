@@ -20,7 +20,9 @@ namespace {
 void MapFrame(benchmark::State& state, const std::string& scene) {
     const int level = static_cast<int>(state.range(0));
     eng::WindowOptions options;
-    options.headless = true;
+    // OFFROAD_WINDOW=1 draws into a window on the display (under Xvfb) instead.
+    options.headless = std::getenv("OFFROAD_WINDOW") == nullptr;
+    options.vsync = false;
     std::string why;
     auto window = eng::Window::Open(options, &why);
     if (!window) {

@@ -101,12 +101,15 @@ float Height(vec2 uv) {
 void main() {
     vec2 uv = aUv * uHeightST.xy + uHeightST.zw;
     vec4 w = uModel * vec4(aPos.x, 0.0, aPos.z, 1.0);
-    w.y += Height(uv) - uTerrainDrop;
-    float texel = 1.0 / float(textureSize(uHeightmap, 0).x - 1);
+    float h = Height(uv);
+    w.y += h - uTerrainDrop;
+    // Forward differences over a few texels: the far ground is seen from afar, and each lookup
+    // costs four fetches on a software renderer.
+    float texel = 4.0 / float(textureSize(uHeightmap, 0).x - 1);
     float metres = texel * uTerrainSize;
-    float dx = Height(uv + vec2(texel, 0.0)) - Height(uv - vec2(texel, 0.0));
-    float dz = Height(uv + vec2(0.0, texel)) - Height(uv - vec2(0.0, texel));
-    vNormal = normalize(vec3(-dx, 2.0 * metres, -dz));
+    float dx = Height(uv + vec2(texel, 0.0)) - h;
+    float dz = Height(uv + vec2(0.0, texel)) - h;
+    vNormal = normalize(vec3(-dx, metres, -dz));
     vUv = uv;
     vWorld = w.xyz;
     vLocal = aPos.xz;
