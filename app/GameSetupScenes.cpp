@@ -1,7 +1,10 @@
 #include "app/GameSetupScenes.h"
 
 #include "garage/GarageTypes.h"
+#include "app/TestDriveGround.h"
+#include "app/TestDriveSetup.h"
 #include "platform/content/Document.h"
+#include "platform/core/ComponentFields.h"
 
 namespace offroad {
 
@@ -17,11 +20,15 @@ constexpr SceneDocument kScenes[] = {
     {"Home", "Scenes/Home.json"},
     {"Valley", "Scenes/Valley.json"},
     {"Quarry", "Scenes/Quarry.json"},
+    // For developers: flat ground with bumps and mud, a vehicle driven with the keys.
+    {"TestDrive", "Scenes/TestDrive.json"},
 };
 }  // namespace
 
 void RegisterScenes() {
     RegisterGameTypes();
+    eng::ComponentFields::Register<TestDriveGround>();
+    eng::ComponentFields::Register<TestDriveSetup>();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
 }
 

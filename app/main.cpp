@@ -31,7 +31,8 @@ namespace {
 
 const char* kUsage =
     "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-    "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n";
+    "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n"
+    "               [--scene NAME]\n";
 
 struct Options {
     bool headless = false;
@@ -44,6 +45,7 @@ struct Options {
     std::string screenshot;
     int width = 1280;
     int height = 720;
+    std::string scene;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -108,6 +110,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return false;
+            o.scene = v;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -178,7 +184,8 @@ int main(int argc, char** argv) {
     offroad::RegisterSettingsToolsTypes();
     offroad::RegisterScenes();
     // Without its first scene the game has nothing to run: that ends it, not a black screen.
-    auto firstScene = eng::SceneManager::LoadSceneInBackground(offroad::FirstSceneName());
+    const std::string firstSceneName = options.scene.empty() ? offroad::FirstSceneName() : options.scene;
+    auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
     auto cannotRun = [&](const std::string& why) {
         std::fprintf(stderr, "offroad: cannot run: %s\n", why.c_str());
         eng::Runtime::Reset();
@@ -210,7 +217,7 @@ int main(int argc, char** argv) {
         eng::Runtime::Tick();
         if (firstScene && firstScene->isDone) {
             if (firstScene->failed)
-                return cannotRun("the first scene '" + offroad::FirstSceneName() + "' could not be loaded");
+                return cannotRun("the first scene '" + firstSceneName + "' could not be loaded");
             firstScene = nullptr;
         }
         if (!offroad::SceneLoadingManager::FatalError().empty())

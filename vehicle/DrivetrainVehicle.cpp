@@ -3,6 +3,7 @@
 #include "frame/TiresItem.h"
 #include "frame/VehicleData.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "vehicle/VehicleMain.h"
 
 namespace offroad {
@@ -20,6 +21,8 @@ void SuspensionsVehicle::Initialize(const std::shared_ptr<SuspensionItem>& item)
     suspensionItem = item;
     if (item) axle = item->axle;
 }
+
+void DrivetrainVehicle::FixedUpdate() { rigging.FixedUpdate(eng::Time::frameTime); }
 
 void DrivetrainVehicle::Initialize() {
     if (auto* main = FindComponent<VehicleMain>(); main && main->vehicleData) Initialize(*main->vehicleData);

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "vehicle/Rigging.h"
 
 namespace offroad {
 
@@ -46,8 +47,13 @@ class DrivetrainVehicle : public eng::Component {
     };
 
     float steeringInput = 0.0f;
+    Rigging rigging;
     std::vector<Axle> axles;
     ENG_FIELDS(DrivetrainVehicle, axles)
+
+    void Start() override { rigging.Start(*this); }
+    void FixedUpdate() override;
+    void OnDestroy() override { rigging.OnDestroy(); }
 
     // Binds each axle to the first record of its name in the vehicle's record, appending a record
     // for an axle that has none; an empty wheel type reads as "wheels".

@@ -9,10 +9,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SteeringWheel.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAnimation.h"
 
@@ -55,6 +57,8 @@ void RegisterUiTypes() {
     ComponentFields::Register<ScrollRect>()
         .Method("SetHorizontalScrollFraction", &ScrollRect::SetHorizontalScrollFraction)
         .Method("SetVerticalScrollFraction", &ScrollRect::SetVerticalScrollFraction);
+    ComponentFields::Register<PointerEvents>();
+    ComponentFields::Register<SteeringWheel>();
     ComponentFields::Register<LayoutGroup>().Method("Rebuild", &LayoutGroup::Rebuild);
     ComponentFields::Register<HorizontalLayoutGroup, LayoutGroup>();
     ComponentFields::Register<VerticalLayoutGroup, LayoutGroup>();

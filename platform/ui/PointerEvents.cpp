@@ -1,0 +1,22 @@
+#include "platform/ui/PointerEvents.h"
+
+namespace eng::ui {
+
+void PointerEvents::OnPointerDown(const PointerEventData& e) {
+    if (!IsEnabledAndActive()) return;
+    pressed.Invoke(e);
+    onDown.Invoke();
+}
+
+void PointerEvents::OnDrag(const PointerEventData& e) {
+    if (!IsEnabledAndActive()) return;
+    dragged.Invoke(e);
+}
+
+void PointerEvents::OnPointerUp(const PointerEventData& e) {
+    if (!IsEnabledAndActive()) return;
+    released.Invoke(e);
+    onUp.Invoke();
+}
+
+}  // namespace eng::ui
