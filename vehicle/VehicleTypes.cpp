@@ -3,12 +3,16 @@
 #include "platform/core/ComponentFields.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/DrivetrainVehicle.h"
+#include "vehicle/Cargo.h"
+#include "vehicle/Trailer.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
 #include "vehicle/VehicleMain.h"
 #include "vehicle/VehiclePart.h"
 #include "vehicle/VehiclePartsCategory.h"
+#include "vehicle/VehicleTowHitch.h"
+#include "vehicle/VehicleWinch.h"
 #include "vehicle/VehiclesManager.h"
 
 namespace offroad {
@@ -31,6 +35,12 @@ void RegisterVehicleTypes() {
     Register<VehiclePartsCategory>();
     Register<VehiclePartItem>();
     Register<VehiclePart>();
+    Register<VehicleWinch>()
+        .Method("ToggleWinch", &VehicleWinch::ToggleWinch)
+        .Method("ToggleWinchOff", &VehicleWinch::ToggleWinchOff);
+    Register<VehicleTowHitch>();
+    Register<Trailer>();
+    Register<Cargo>();
 }
 
 }  // namespace offroad
