@@ -35,18 +35,18 @@ void Trailer::Start() {
     eng::VehicleController* vc = vehicleController.Get();
     if (!vc) return;
     eng::Handle<Trailer> self(this);
-    attachedListener = vc->onTrailerAttached.Subscribe([self](eng::VehicleController* tow) {
+    attachedListener.value = vc->onTrailerAttached.Subscribe([self](eng::VehicleController* tow) {
         if (Trailer* t = self.Get()) t->OnAttached.Invoke(tow);
     });
-    detachedListener = vc->onTrailerDetached.Subscribe([self](eng::VehicleController* tow) {
+    detachedListener.value = vc->onTrailerDetached.Subscribe([self](eng::VehicleController* tow) {
         if (Trailer* t = self.Get()) t->OnDetached.Invoke(tow);
     });
 }
 
 void Trailer::OnDestroy() {
     if (eng::VehicleController* vc = vehicleController.Weak().lock().get()) {
-        vc->onTrailerAttached.Unsubscribe(attachedListener);
-        vc->onTrailerDetached.Unsubscribe(detachedListener);
+        vc->onTrailerAttached.Unsubscribe(attachedListener.value);
+        vc->onTrailerDetached.Unsubscribe(detachedListener.value);
     }
     ResyncHitches();
 }

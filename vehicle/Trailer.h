@@ -7,6 +7,7 @@
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Unshared.h"
 #include "platform/vehiclephysics/VehicleController.h"
 
 namespace offroad {
@@ -39,8 +40,8 @@ class Trailer : public eng::Component {
 
 private:
     void ResyncHitches();
-    eng::ListenerId attachedListener = 0;
-    eng::ListenerId detachedListener = 0;
+    eng::Unshared<eng::ListenerId> attachedListener;
+    eng::Unshared<eng::ListenerId> detachedListener;
 };
 
 }  // namespace offroad

@@ -12,6 +12,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Unshared.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/LineRenderer.h"
@@ -21,15 +22,30 @@ namespace offroad {
 
 class VehicleMain;
 
-class VehicleWinch : public VehiclePart {
+enum class VehicleWinchState { Idle = 0, Increasing = 1, Reducing = 2 };
+
+struct VehicleWinchCableSection {
+    eng::Vector3 posNow{0.0f};
+    eng::Vector3 posOld{0.0f};
+};
+
+// What a copy of a winch (a copied vehicle) starts afresh: the cable, its joint and its anchor
+// belong to the winch that made them.
+struct VehicleWinchRunning {
+    VehicleWinchState state = VehicleWinchState::Idle;
+    bool isAnchored = false;
+    std::vector<VehicleWinchCableSection> cableSections;
+    eng::Handle<eng::SpringJoint> springJoint;
+    eng::Handle<eng::Rigidbody> dummyRigidbody;
+    bool modeChosen = false;      // switched on or off before the first update
+    bool anchoredToBody = false;  // anchored to a body other than the ground anchor
+};
+
+class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRunning> {
     ENG_COMPONENT(VehicleWinch)
 
-    enum class WinchState { Idle = 0, Increasing = 1, Reducing = 2 };
-
-    struct CableSection {
-        eng::Vector3 posNow{0.0f};
-        eng::Vector3 posOld{0.0f};
-    };
+    using WinchState = VehicleWinchState;
+    using CableSection = VehicleWinchCableSection;
 
     // Physics layer of the bodies a cable may be hooked to.
     static constexpr int anchorLayer = 10;
@@ -42,19 +58,14 @@ class VehicleWinch : public VehiclePart {
     float maxCableLength = 30.0f;
     float winchSpeed = 3.0f;
     float cableWidth = 0.1f;
-    WinchState state = WinchState::Idle;
     eng::Handle<eng::Transform> startPoint;
     eng::Handle<eng::Transform> endPoint;
-    bool isAnchored = false;
     eng::Handle<eng::Transform> hookBone;
     eng::PersistentEvent<VehicleMain*> OnAnchoredToVehicle;
     eng::PersistentEvent<> OnAnchoredOff;
     eng::Handle<eng::LineRenderer> lineRenderer;
-    std::vector<CableSection> cableSections;
     float sectionLength = 0.25f;
     int sectionsAmount = 16;
-    eng::Handle<eng::SpringJoint> springJoint;
-    eng::Handle<eng::Rigidbody> dummyRigidbody;
     ENG_FIELDS_WITH_BASE(VehicleWinch, VehiclePart, cableLength, minCableLength, maxCableLength, winchSpeed, cableWidth,
                          startPoint, endPoint, hookBone, OnAnchoredToVehicle, OnAnchoredOff, sectionLength, sectionsAmount)
 
@@ -89,8 +100,6 @@ private:
     void SimulateRope(float dt);
     void SetHookScale(float s);
     eng::Rigidbody* VehicleBody() const;
-    bool modeChosen = false;
-    bool anchoredToBody = false;  // anchored to a body other than the ground dummy
 };
 
 }  // namespace offroad

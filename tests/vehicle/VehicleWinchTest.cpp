@@ -285,6 +285,24 @@ TEST(VehicleWinch, DestroyingTheWinchTakesItsJointAndGroundAnchorAlong) {
     EXPECT_FALSE(dummy);
 }
 
+TEST(VehicleWinch, ACopyOfTheTruckStartsWithoutTheOriginalsCableAndAnchor) {
+    WinchRig rig(true);
+    rig.winch->ToggleWinch();
+    rig.winch->OnTapPoint(rig.Start() + eng::Vector3(0, 0, 6), nullptr);
+    eng::GameObject* copy = eng::Instantiate(rig.vehicle->gameObject);
+    auto* other = copy->FindComponentBelow<VehicleWinch>(true);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->isAnchored);
+    EXPECT_FALSE(other->dummyRigidbody);
+    EXPECT_FALSE(other->springJoint);
+    EXPECT_TRUE(other->cableSections.empty());
+    EXPECT_FLOAT_EQ(other->maxCableLength, rig.winch->maxCableLength);
+    eng::Destroy(copy);
+    rig.rt.Step();
+    EXPECT_TRUE(rig.winch->dummyRigidbody) << "the original keeps its ground anchor";
+    EXPECT_TRUE(rig.winch->isAnchored);
+}
+
 // ---- Pulling ----
 
 TEST(VehicleWinch, PullsATruckUpATwentyDegreeSlopeToATree) {
