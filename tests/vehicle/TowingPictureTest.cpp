@@ -24,11 +24,6 @@ eng::GameObject* Solid(const char* name, const eng::Vector3& size, const eng::Ve
     return go;
 }
 
-eng::ColorBytes At(const eng::Image& img, const eng::Camera& cam, const eng::Vector3& world) {
-    const eng::Vector3 s = cam.WorldToScreenPoint(world);
-    return img.GetPixel(static_cast<int>(s.x), img.height() - 1 - static_cast<int>(s.y));
-}
-
 TEST(TowingPicture, TheCableRunsFromTheWinchToTheTreeAndTheTrailerHangsOnTheHitch) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 640, 360);
     TowingWorld world;
@@ -67,9 +62,7 @@ TEST(TowingPicture, TheCableRunsFromTheWinchToTheTreeAndTheTrailerHangsOnTheHitc
     cam->clearFlags = eng::CameraClearFlags::SolidColor;
     cam->backgroundColor = eng::Color(0.55f, 0.7f, 0.85f, 1);
 
-    eng::Graphics::RenderFrame();
-    eng::Image shot;
-    ASSERT_TRUE(eng::Graphics::ReadScreen(shot));
+    const eng::Image shot = eng::test::Shoot();
     std::string error;
     EXPECT_TRUE(eng::Png::WriteFile("towing_scene.png", shot, &error)) << error;
 
@@ -77,16 +70,16 @@ TEST(TowingPicture, TheCableRunsFromTheWinchToTheTreeAndTheTrailerHangsOnTheHitc
     const auto& rope = winch->cableSections;
     int darkPoints = 0;
     for (size_t i = 4; i + 4 < rope.size(); ++i) {
-        const eng::ColorBytes c = At(shot, *cam, rope[i].posNow);
+        const eng::ColorBytes c = eng::test::PixelAt(shot, *cam, rope[i].posNow);
         if (c.r < 70 && c.g < 70 && c.b < 70) ++darkPoints;
     }
     EXPECT_GE(darkPoints, 6) << "of " << rope.size() - 8 << " rope points";
-    const eng::ColorBytes grass = At(shot, *cam, (rope[8].posNow + eng::Vector3(0, -rope[8].posNow.y, 0)) + side * 1.5f);
+    const eng::ColorBytes grass = eng::test::PixelAt(shot, *cam, (rope[8].posNow + eng::Vector3(0, -rope[8].posNow.y, 0)) + side * 1.5f);
     EXPECT_GT(grass.g, grass.b + 10) << "the grass beside the cable";
     // The flatbed's wooden deck behind the truck.
-    const eng::ColorBytes deck = At(shot, *cam, trailer->cargoPoint->position() + eng::Vector3(0, 0.01f, 0));
+    const eng::ColorBytes deck = eng::test::PixelAt(shot, *cam, trailer->cargoPoint->position() + eng::Vector3(0, 0.01f, 0));
     EXPECT_GT(deck.r, deck.b + 25) << "brown planks";
-    EXPECT_FALSE(deck == At(shot, *cam, trailer->cargoPoint->position() + side * 4.0f)) << "not the grass";
+    EXPECT_FALSE(deck == eng::test::PixelAt(shot, *cam, trailer->cargoPoint->position() + side * 4.0f)) << "not the grass";
 }
 
 }  // namespace
