@@ -8,12 +8,16 @@
 #include "vehicle/EngineSoundController.h"
 #include "vehicle/FixWheelParticles.h"
 #include "vehicle/Skidmarks.h"
+#include "vehicle/Cargo.h"
+#include "vehicle/Trailer.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
 #include "vehicle/VehicleMain.h"
 #include "vehicle/VehiclePart.h"
 #include "vehicle/VehiclePartsCategory.h"
+#include "vehicle/VehicleTowHitch.h"
+#include "vehicle/VehicleWinch.h"
 #include "vehicle/VehiclesManager.h"
 #include "vehicle/WheelGroundParticles.h"
 #include "vehicle/WheelSkidmarks.h"
@@ -69,6 +73,12 @@ void RegisterVehicleTypes() {
     Register<VehiclePartItem>();
     Register<VehiclePart>();
     RegisterDrivingTypes();
+    Register<VehicleWinch>()
+        .Method("ToggleWinch", &VehicleWinch::ToggleWinch)
+        .Method("ToggleWinchOff", &VehicleWinch::ToggleWinchOff);
+    Register<VehicleTowHitch>();
+    Register<Trailer>();
+    Register<Cargo>();
 }
 
 }  // namespace offroad

@@ -17,8 +17,6 @@ using eng::ModelDesc;
 using eng::ModelMaterialDesc;
 using eng::ModelNodeDesc;
 
-enum Mat { Paint = 0, Trim, Glass, Metal, HeadLight, TailLight, Frame, Rubber, MatCount };
-
 // The dirt values every vehicle material starts with; the game sets them per renderer.
 void DirtDefaults(ModelMaterialDesc& m) {
     m.floats = {{"_DirtLevel", 0.0f}, {"_DirtSmoothness", 0.1f}, {"_DirtMetallic", 0.1f}, {"_DirtStartPoint", 0.0f},
@@ -457,6 +455,12 @@ ModelDesc GarageModel() {
 }
 
 }  // namespace
+
+std::vector<eng::ModelMaterialDesc> VehiclePalette(bool partPaint) { return Palette(partPaint); }
+eng::ModelNodeDesc ModelNode(std::string name, Vector3 position) { return Node(std::move(name), position); }
+bool WriteModel(const std::string& root, const std::string& relative, const eng::ModelDesc& model) {
+    return Write(root, relative, model);
+}
 
 bool WriteVehicleModels(const std::string& root) {
     bool ok = true;
