@@ -16,11 +16,6 @@ const char* DrivetrainVehicle::AxleName(AxleID id) {
     return "front";
 }
 
-void SuspensionsVehicle::Initialize(const std::shared_ptr<SuspensionItem>& item) {
-    suspensionItem = item;
-    if (item) axle = item->axle;
-}
-
 void DrivetrainVehicle::Initialize() {
     if (auto* main = FindComponent<VehicleMain>(); main && main->vehicleData) Initialize(*main->vehicleData);
 }
