@@ -32,15 +32,6 @@ std::vector<ModelMaterialDesc> Palette() {
     return p;
 }
 
-bool Write(const std::string& root, const std::string& relative, const ModelDesc& model) {
-    std::string error;
-    if (!eng::ModelWriter::WriteGlb(model, root + "/" + relative, &error)) {
-        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
 
 // One mesh under one node: the pieces the bones carry.
 ModelDesc Piece(const std::string& name, const std::function<void(ShapeMesh&)>& build) {
@@ -108,7 +99,7 @@ bool WriteSuspensionModels(const std::string& root) {
     bool ok = true;
     const std::string dir = "Models/Suspensions/";
     // Arms and links run from their pivot (z = 0) to their far end (z = 1).
-    ok &= Write(root, dir + "arm.glb", Piece("Arm", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "arm.glb", Piece("Arm", [](ShapeMesh& m) {
         const Vector3 c[8] = {{-0.09f, -0.025f, 0.0f}, {-0.09f, -0.025f, 0.06f}, {0.09f, -0.025f, 0.06f}, {0.09f, -0.025f, 0.0f},
                               {-0.09f, 0.025f, 0.0f},  {-0.09f, 0.025f, 0.06f},  {0.09f, 0.025f, 0.06f},  {0.09f, 0.025f, 0.0f}};
         m.Hexahedron(c, Steel);
@@ -120,28 +111,28 @@ bool WriteSuspensionModels(const std::string& root) {
         m.Hexahedron(b, Steel);
         m.Box({-0.035f, -0.035f, 0.93f}, {0.035f, 0.035f, 1.0f}, Rubber);
     }));
-    ok &= Write(root, dir + "link.glb", Piece("Link", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "link.glb", Piece("Link", [](ShapeMesh& m) {
         Bar(m, 0.0f, 1.0f, 0.045f, Steel);
         m.Box({-0.04f, -0.04f, -0.03f}, {0.04f, 0.04f, 0.03f}, Rubber);
         m.Box({-0.04f, -0.04f, 0.97f}, {0.04f, 0.04f, 1.03f}, Rubber);
     }));
-    ok &= Write(root, dir + "rod.glb", Piece("Rod", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "rod.glb", Piece("Rod", [](ShapeMesh& m) {
         Bar(m, 0.0f, 1.0f, 0.025f, Chrome);
         m.Box({-0.025f, -0.025f, 0.96f}, {0.025f, 0.025f, 1.0f}, Steel);
     }));
-    ok &= Write(root, dir + "coilover.glb", Piece("Coilover", CoilOver));
-    ok &= Write(root, dir + "shaft.glb", Piece("Shaft", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "coilover.glb", Piece("Coilover", CoilOver));
+    ok &= WriteModel(root, dir + "shaft.glb", Piece("Shaft", [](ShapeMesh& m) {
         Bar(m, 0.0f, 1.0f, 0.04f, Chrome);
         m.Box({-0.05f, -0.05f, 0.0f}, {0.05f, 0.05f, 0.06f}, Rubber);
         m.Box({-0.05f, -0.05f, 0.94f}, {0.05f, 0.05f, 1.0f}, Rubber);
     }));
     // A ram from its cylinder's end (z = 0) with its rod out to z = 1.
-    ok &= Write(root, dir + "piston.glb", Piece("Piston", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "piston.glb", Piece("Piston", [](ShapeMesh& m) {
         Bar(m, 0.0f, 0.55f, 0.07f, Steel);
         Bar(m, 0.5f, 1.0f, 0.03f, Chrome);
     }));
     // A leaf pack, centred on the axle and running fore and aft (its bone's z), bowed down.
-    ok &= Write(root, dir + "leaf.glb", Piece("Leaf", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "leaf.glb", Piece("Leaf", [](ShapeMesh& m) {
         const int leaves = 4;
         for (int i = 0; i < leaves; ++i) {
             const float half = 0.6f - 0.12f * static_cast<float>(i);
@@ -154,13 +145,13 @@ bool WriteSuspensionModels(const std::string& root) {
     }));
     // A solid axle tube across the wheels (z from -0.5 to 0.5, scaled to the track) with its
     // differential in the middle.
-    ok &= Write(root, dir + "axle.glb", Piece("Axle", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "axle.glb", Piece("Axle", [](ShapeMesh& m) {
         Bar(m, -0.5f, 0.5f, 0.09f, Steel);
         m.Box({-0.14f, -0.14f, -0.12f}, {0.14f, 0.14f, 0.12f}, Steel);
         m.Box({0.1f, -0.09f, -0.09f}, {0.22f, 0.09f, 0.09f}, Steel);
     }));
     // A steering knuckle, its spindle along z (outboard).
-    ok &= Write(root, dir + "knuckle.glb", Piece("Knuckle", [](ShapeMesh& m) {
+    ok &= WriteModel(root, dir + "knuckle.glb", Piece("Knuckle", [](ShapeMesh& m) {
         m.Box({-0.05f, -0.16f, -0.04f}, {0.05f, 0.16f, 0.04f}, Steel);
         m.Box({-0.04f, -0.04f, 0.0f}, {0.04f, 0.04f, 0.12f}, Chrome);
         m.Box({-0.16f, -0.03f, -0.03f}, {0.0f, 0.03f, 0.03f}, Steel);
@@ -171,7 +162,7 @@ bool WriteSuspensionModels(const std::string& root) {
         {"susp_pickup_front", 0.6f},   {"susp_pickup_rear", 0.6f},   {"susp_buggy_front", 0.5f},
         {"susp_buggy_rear", 0.5f},     {"susp_crawler_front", 0.65f}, {"susp_crawler_rear", 0.65f},
         {"susp_hauler_front", 0.75f},  {"susp_hauler_rear", 0.75f},  {"susp_dozer_all", 0.55f}};
-    for (const auto& [name, halfWidth] : sets) ok &= Write(root, dir + name + ".glb", Crossmember(halfWidth, 0.18f));
+    for (const auto& [name, halfWidth] : sets) ok &= WriteModel(root, dir + name + ".glb", Crossmember(halfWidth, 0.18f));
     return ok;
 }
 

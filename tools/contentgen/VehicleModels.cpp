@@ -243,15 +243,7 @@ void AddLods(ModelDesc& d, ModelNodeDesc& parent, const std::string& base, const
     }
 }
 
-bool Write(const std::string& root, const std::string& relative, const ModelDesc& model) {
-    std::string error;
-    if (!eng::ModelWriter::WriteGlb(model, root + "/" + relative, &error)) {
-        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
+bool Write(const std::string& root, const std::string& relative, const ModelDesc& model) { return WriteModel(root, relative, model); }
 
 ModelDesc BodyModel(const BodySpec& s) {
     ModelDesc d;
