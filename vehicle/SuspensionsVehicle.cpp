@@ -31,8 +31,12 @@ void SuspensionsVehicle::FindParts() {
     if (transform()->childCount() == 0) return;
     for (const auto& child : transform()->GetChild(0)->Children()) {
         auto* r = child->FindComponent<eng::MeshDrawer>();
-        if (r && (EndsWith(child->name, "LOD0") || EndsWith(child->name, "LOD1") || EndsWith(child->name, "LOD2")))
-            rendererLods.push_back(r);
+        if (!r) continue;
+        const bool nearest = EndsWith(child->name, "LOD0");
+        if (!nearest && !EndsWith(child->name, "LOD1") && !EndsWith(child->name, "LOD2")) continue;
+        rendererLods.push_back(r);
+        // Without a detail group to choose, the nearest level shows: the three overlap.
+        r->SetEnabled(nearest);
     }
 }
 

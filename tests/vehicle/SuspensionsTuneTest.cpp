@@ -161,8 +161,10 @@ TEST(Suspensions, EachTuneIdSetsTheFieldOfItsName) {
     for (const auto& [id, field] : ids) {
         set->OnTune(id, value);
         EXPECT_FLOAT_EQ(set->*field, value) << id;
-        for (const auto& [other, otherField] : ids)
-            if (otherField != field) EXPECT_NE(set->*otherField, value) << id << " also set " << other;
+        for (const auto& [other, otherField] : ids) {
+            if (otherField == field) continue;
+            EXPECT_NE(set->*otherField, value) << id << " also set " << other;
+        }
         value += 0.1f;
     }
 }
