@@ -8,6 +8,7 @@
 #include "platform/render/Components.h"
 #include "tests/vehicle/SuspensionFixture.h"
 #include "vehicle/VehicleAssemblyManager.h"
+#include "vehicle/PistonSteeringModule.h"
 #include "vehicle/WishboneModule.h"
 
 namespace offroad {
@@ -382,6 +383,73 @@ TEST(Suspensions, SpringChangesReachTheNextStepWithoutAJumpInTheBody) {
     EXPECT_FLOAT_EQ(wheel->settings.springMaxLength, target);
     EXPECT_GT(v->transform()->position().y, y0 + 0.05f) << "the longer, stiffer springs lift the body";
     EXPECT_LT(kick, 0.08f) << "the body's vertical speed changed by " << kick << " m/s in one step";
+}
+
+}  // namespace
+}  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// Nothing of a pair acts before its set-up has waited 0.05 s and the end of a frame.
+TEST(Suspensions, APairActsOnlyAfterItsSetUpHasWaited) {
+    test::VehicleWorld world;
+    auto item = world.Item("pickup_classic");
+    auto c = world.Start(item, test::VehicleWorld::CopyOfDefault(*item));
+    ASSERT_TRUE(world.rt.RunUntil([&] { return c->task.IsCompleted(); }, 10.0));
+    VehicleMain* v = c->task.Result();
+    ASSERT_NE(v, nullptr);
+    SuspensionsVehicle* rear = test::SetNamed(v, "susp_pickup_rear");
+    ASSERT_NE(rear, nullptr);
+    ASSERT_TRUE(world.rt.RunUntil([&] { return rear->suspensions.front()->isInitialized; }, 1.0));
+    // The fresh set's own wait, seen on a second install.
+    auto task = v->vehicleAssemblyManager->InstallSuspensions(v, rear->suspensionItem, 1);
+    ASSERT_TRUE(world.rt.RunUntil([&] { return task.IsCompleted(); }, 3.0));
+    SuspensionsVehicle* fresh = test::SetNamed(v, "susp_pickup_rear");
+    ASSERT_NE(fresh, nullptr);
+    Suspensions& pair = *fresh->suspensions.front();
+    EXPECT_FALSE(pair.isInitialized);
+    world.rt.Step(0.02);
+    EXPECT_FALSE(pair.isInitialized);
+    world.rt.RunFor(0.1);
+    EXPECT_TRUE(pair.isInitialized);
+}
+
+// Steering turns the knuckles with the wheels, and a steering ram slides with the angle.
+TEST(Suspensions, KnucklesAndRamsFollowTheSteering) {
+    test::VehicleWorld world;
+    int knuckles = 0, rams = 0;
+    for (const char* vehicle : {"pickup_classic", "crawler_proto"}) {
+        SCOPED_TRACE(vehicle);
+        VehicleMain* v = test::CreateSettled(world, vehicle, nullptr, 0.5);
+        ASSERT_NE(v, nullptr);
+        SuspensionsVehicle* front = test::SetOn(v, 0);
+        ASSERT_NE(front, nullptr);
+        Suspensions& pair = *front->suspensions.front();
+        eng::VehicleController* vc = v->vehicleController.Get();
+        vc->input.automaticInputFromProviders = false;
+        vc->input.steeringInput = 1.0f;
+        world.rt.RunFor(1.0);
+        const float steer = pair.wheelVehicleL->steerAngle;
+        ASSERT_GT(std::fabs(steer), 10.0f);
+        if (pair.knuckleL) {
+            ++knuckles;
+            const eng::Vector3 out = v->transform()->WorldToLocalDirection(pair.knuckleL->forward());
+            const float yawDeg = glm::degrees(std::atan2(out.z, -out.x));
+            EXPECT_NEAR(std::fabs(yawDeg), std::fabs(steer), 3.0f) << "the left knuckle faces out along the wheel's axle";
+        }
+        if (auto* ram = pair.gameObject->FindComponent<PistonSteeringModule>()) {
+            ++rams;
+            EXPECT_NEAR(ram->steeringPistonL->localPosition().x,
+                        ram->steeringPistonInitX + pair.wheelVehicleL->steerAngle * ram->steerPistonAdjustX, 1e-4f);
+            EXPECT_NEAR(ram->steeringPistonR->localPosition().x,
+                        pair.wheelVehicleR->steerAngle * ram->steerPistonAdjustX - ram->steeringPistonInitX, 1e-4f);
+        }
+        eng::Destroy(v->gameObject);
+        world.rt.Frames(2);
+    }
+    EXPECT_EQ(knuckles, 1);
+    EXPECT_EQ(rams, 1);
 }
 
 }  // namespace
