@@ -17,11 +17,6 @@ const char* DrivetrainVehicle::AxleName(AxleID id) {
     return "front";
 }
 
-void SuspensionsVehicle::Initialize(const std::shared_ptr<SuspensionItem>& item) {
-    suspensionItem = item;
-    if (item) axle = item->axle;
-}
-
 void DrivetrainVehicle::FixedUpdate() { rigging.FixedUpdate(eng::Time::frameTime); }
 
 void DrivetrainVehicle::Initialize() {

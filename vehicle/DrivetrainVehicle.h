@@ -11,22 +11,12 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "vehicle/Rigging.h"
+#include "vehicle/SuspensionsVehicle.h"
 
 namespace offroad {
 
 class VehicleData;
 class VehicleMain;
-
-// An axle's suspension set. A set that comes with the vehicle's template names its axle kind in
-// the template, so that the assembly can match the catalogue against it before any item is set.
-class SuspensionsVehicle : public eng::Component {
-    ENG_COMPONENT(SuspensionsVehicle)
-    SuspensionItem::Axle axle = SuspensionItem::Axle::front;
-    std::shared_ptr<SuspensionItem> suspensionItem;
-    ENG_FIELDS(SuspensionsVehicle, axle)
-
-    void Initialize(const std::shared_ptr<SuspensionItem>& item);
-};
 
 class DrivetrainVehicle : public eng::Component {
     ENG_COMPONENT(DrivetrainVehicle)

@@ -10,6 +10,15 @@
 #include "vehicle/Skidmarks.h"
 #include "vehicle/Cargo.h"
 #include "vehicle/Trailer.h"
+#include "vehicle/DoublePistonSteeringModule.h"
+#include "vehicle/LeafSpringModule.h"
+#include "vehicle/PistonSteeringModule.h"
+#include "vehicle/SpringsShocksModule.h"
+#include "vehicle/Suspensions.h"
+#include "vehicle/SuspensionsAxleModule.h"
+#include "vehicle/SuspensionsLinksModule.h"
+#include "vehicle/SuspensionsRodsModule.h"
+#include "vehicle/SuspensionsVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
@@ -21,6 +30,7 @@
 #include "vehicle/VehiclesManager.h"
 #include "vehicle/WheelGroundParticles.h"
 #include "vehicle/WheelSkidmarks.h"
+#include "vehicle/WishboneModule.h"
 
 namespace offroad {
 
@@ -64,6 +74,15 @@ void RegisterVehicleTypes() {
         .Method("CheckErrors", &VehicleMain::CheckErrors);
     Register<DrivetrainVehicle>();
     Register<SuspensionsVehicle>();
+    Register<Suspensions>();
+    Register<DoublePistonSteeringModule>();
+    Register<LeafSpringModule>();
+    Register<PistonSteeringModule>();
+    Register<SpringsShocksModule>();
+    Register<SuspensionsAxleModule>();
+    Register<SuspensionsLinksModule>();
+    Register<SuspensionsRodsModule>();
+    Register<WishboneModule>();
     Register<RimsVehicle>();
     Register<TiresVehicle>();
     Register<TracksVehicle>();

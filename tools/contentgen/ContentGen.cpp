@@ -19,6 +19,7 @@
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/TrailerModels.h"
+#include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/VehicleModels.h"
 
 namespace {
@@ -440,6 +441,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
+    ok &= contentgen::WriteSuspensionModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";

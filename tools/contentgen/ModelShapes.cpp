@@ -1,6 +1,7 @@
 #include "tools/contentgen/ModelShapes.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace contentgen {
 
@@ -118,6 +119,16 @@ eng::ModelMeshDesc ShapeMesh::Take() {
         indices = std::move(kept);
     }
     return out;
+}
+
+bool WriteModel(const std::string& root, const std::string& relative, const eng::ModelDesc& model) {
+    std::string error;
+    if (!eng::ModelWriter::WriteGlb(model, root + "/" + relative, &error)) {
+        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("%s\n", relative.c_str());
+    return true;
 }
 
 }  // namespace contentgen

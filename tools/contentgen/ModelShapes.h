@@ -38,4 +38,7 @@ private:
     eng::ModelMeshDesc mesh;
 };
 
+// Writes root/relative and prints its path; false, with the reason on stderr, when it cannot.
+bool WriteModel(const std::string& root, const std::string& relative, const eng::ModelDesc& model);
+
 }  // namespace contentgen

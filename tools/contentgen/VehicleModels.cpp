@@ -65,6 +65,8 @@ struct BodySpec {
     float wheelY = 0.42f;  // wheel centre above the ground, at rest
     // Where body parts go, in body space.
     std::vector<std::pair<std::string, Vector3>> installPoints;
+    // Where the suspensions hang from: their anchors meet the chassis at this height.
+    float chassisPointY = 0.97f;
 };
 
 struct Arch {
@@ -239,15 +241,7 @@ void AddLods(ModelDesc& d, ModelNodeDesc& parent, const std::string& base, const
     }
 }
 
-bool Write(const std::string& root, const std::string& relative, const ModelDesc& model) {
-    std::string error;
-    if (!eng::ModelWriter::WriteGlb(model, root + "/" + relative, &error)) {
-        std::fprintf(stderr, "contentgen: %s\n", error.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
+bool Write(const std::string& root, const std::string& relative, const ModelDesc& model) { return WriteModel(root, relative, model); }
 
 ModelDesc BodyModel(const BodySpec& s) {
     ModelDesc d;
@@ -258,6 +252,7 @@ ModelDesc BodyModel(const BodySpec& s) {
     ModelNodeDesc points = Node("PartInstallPoints");
     for (const auto& [name, at] : s.installPoints) points.children.push_back(Node(name, at));
     d.roots.push_back(points);
+    d.roots.push_back(Node("ChassisPoint", Vector3(0.0f, s.chassisPointY, 0.0f)));
     d.roots.push_back(Node("InteriorCamera", Vector3(-0.4f, s.roof - 0.35f, (s.cabBack + s.cabFront) * 0.5f)));
     return d;
 }
@@ -492,6 +487,7 @@ bool WriteVehicleModels(const std::string& root) {
     pickup.wheelZ = {1.65f, -1.6f};
     pickup.wheelRadius = 0.44f;
     pickup.wheelY = 0.44f;
+    pickup.chassisPointY = 0.99f;
     // A light buggy: a short nose, a roll cage over an open tub.
     BodySpec buggy;
     buggy.file = "Models/Vehicles/buggy_rwd.glb";
@@ -509,6 +505,7 @@ bool WriteVehicleModels(const std::string& root) {
     buggy.wheelZ = {1.2f, -1.15f};
     buggy.wheelRadius = 0.4f;
     buggy.wheelY = 0.4f;
+    buggy.chassisPointY = 0.97f;
     // A heavy off-roader: tall, wide, a closed body behind the cab.
     BodySpec crawler;
     crawler.file = "Models/Vehicles/crawler_proto.glb";
@@ -525,6 +522,7 @@ bool WriteVehicleModels(const std::string& root) {
     crawler.wheelZ = {1.5f, -1.5f};
     crawler.wheelRadius = 0.52f;
     crawler.wheelY = 0.52f;
+    crawler.chassisPointY = 1.09f;
     // A 6x6 truck: a cab-over-engine front, a cargo box over the tandem axles.
     BodySpec hauler;
     hauler.file = "Models/Vehicles/hauler_6x6.glb";
@@ -542,6 +540,7 @@ bool WriteVehicleModels(const std::string& root) {
     hauler.wheelZ = {2.4f, -1.0f, -2.45f};
     hauler.wheelRadius = 0.58f;
     hauler.wheelY = 0.58f;
+    hauler.chassisPointY = 1.19f;
     // A tracked machine: a low hull, a cabin, an engine deck.
     BodySpec dozer;
     dozer.file = "Models/Vehicles/dozer_tracks.glb";
@@ -559,6 +558,7 @@ bool WriteVehicleModels(const std::string& root) {
     dozer.wheelZ = {};
     dozer.wheelRadius = 0.32f;
     dozer.wheelY = 0.32f;
+    dozer.chassisPointY = 0.85f;
     const std::pair<BodySpec*, const char*> bodies[] = {{&scout, "scout"},     {&pickup, "pickup"}, {&buggy, "buggy"},
                                                        {&crawler, "crawler"}, {&hauler, "hauler"}, {&dozer, "dozer"}};
     for (const auto& [body, prefix] : bodies) {

@@ -1,0 +1,13 @@
+#include "vehicle/LeafSpringModule.h"
+
+#include "vehicle/Suspensions.h"
+
+namespace offroad {
+
+void LeafSpringModule::FixedUpdate() {
+    if (!Ready()) return;
+    if (leafSpringLowR && leafSpringTargetR) leafSpringLowR->SetPosition(leafSpringTargetR->position());
+    if (leafSpringLowL && leafSpringTargetL) leafSpringLowL->SetPosition(leafSpringTargetL->position());
+}
+
+}  // namespace offroad
