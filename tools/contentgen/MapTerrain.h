@@ -40,6 +40,8 @@ struct MapTerrain {
     std::vector<WaterBody> water;
     std::vector<MudPatch> mud;
     std::vector<StartPoint> starts;
+    // Ground cut steeper than any slope is allowed to weather to (the quarry's benches).
+    std::vector<MudPatch> cuts;
 
     float cell() const { return size / static_cast<float>(samples - 1); }
     float At(int x, int z) const;
