@@ -404,6 +404,20 @@ void PlaceStarts(MapTerrain& t) {
     }
 }
 
+// A wind turbine on the highest ground of the map's middle, a crane on the quarry's rim.
+void PlaceLandmarks(MapTerrain& t) {
+    eng::Vector3 best(0.0f, -1e9f, 0.0f);
+    for (float z = t.size * 0.2f; z <= t.size * 0.8f; z += 16.0f)
+        for (float x = t.size * 0.2f; x <= t.size * 0.8f; x += 16.0f)
+            if (t.RoadDistanceAt(x, z) > 20.0f && t.HeightAt(x, z) > best.y) best = eng::Vector3(x, t.HeightAt(x, z), z);
+    t.landmarks.push_back({"WindTurbine", best - eng::Vector3(0, 0.5f, 0), 30.0f});
+    if (t.kind == MapKind::QuarryHills && !t.cuts.empty()) {
+        const MudPatch& pit = t.cuts.front();
+        const float x = pit.x - pit.radius / 1.2f * 1.08f, z = pit.z;
+        t.landmarks.push_back({"Crane", eng::Vector3(x, t.HeightAt(x, z) - 0.3f, z), 0.0f});
+    }
+}
+
 }  // namespace
 
 float MapTerrain::At(int x, int z) const {
@@ -489,6 +503,7 @@ MapTerrain BuildTerrain(MapKind kind, uint32_t seed, int samples) {
     else FinishQuarryHills(t);
     for (const auto& road : t.roads) StampDistance(t.roadDistance, t.samples, t.cell(), road, kCapDistance);
     PlaceStarts(t);
+    PlaceLandmarks(t);
     return t;
 }
 
