@@ -237,25 +237,22 @@ std::string LayoutJson(const MapTerrain& t) {
     AppendNumber(out, t.size);
     out += ",\n\"heightScale\": ";
     AppendNumber(out, t.heightScale);
-    out += ",\n\"starts\": [";
-    for (size_t i = 0; i < t.starts.size(); ++i) {
-        const StartPoint& s = t.starts[i];
-        out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
-        AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
-        out += "], \"yaw\": ";
-        AppendNumber(out, s.yaw);
-        out += "}";
-    }
-    out += "],\n\"landmarks\": [";
-    for (size_t i = 0; i < t.landmarks.size(); ++i) {
-        const StartPoint& s = t.landmarks[i];
-        out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
-        AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
-        out += "], \"yaw\": ";
-        AppendNumber(out, s.yaw);
-        out += "}";
-    }
-    out += "],\n\"water\": [";
+    // Named poses: {"name": ..., "position": [x, y, z], "yaw": degrees}.
+    auto poses = [&out](const char* key, const std::vector<StartPoint>& list) {
+        out += std::string(",\n\"") + key + "\": [";
+        for (size_t i = 0; i < list.size(); ++i) {
+            const StartPoint& s = list[i];
+            out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
+            AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
+            out += "], \"yaw\": ";
+            AppendNumber(out, s.yaw);
+            out += "}";
+        }
+        out += "]";
+    };
+    poses("starts", t.starts);
+    poses("landmarks", t.landmarks);
+    out += ",\n\"water\": [";
     for (size_t i = 0; i < t.water.size(); ++i) {
         const WaterBody& w = t.water[i];
         out += std::string(i ? ", " : "") + "[";
