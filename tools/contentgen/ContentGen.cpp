@@ -18,6 +18,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
+#include "tools/contentgen/TrackModels.h"
 #include "tools/contentgen/VehicleModels.h"
 
 namespace {
@@ -438,6 +439,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
+    ok &= contentgen::WriteTrackModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";
