@@ -2,6 +2,7 @@
 
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -15,6 +16,8 @@ void TrackedDrive::Prepare(const std::vector<float>& radius, const std::vector<f
     rimRadius = radius;
     ownInertia = inertia;
     active = false;
+    beltMass[0] = beltMass[1] = 0.0f;
+    gauge = 0.0f;
     if (!settings.enabled) return;
     float sideX[2] = {0.0f, 0.0f};
     for (int b = 0; b < 2; ++b) {
@@ -39,12 +42,10 @@ void TrackedDrive::Prepare(const std::vector<float>& radius, const std::vector<f
                 sideX[b] += mountX[i] / static_cast<float>(count);
             }
     }
-    bool both = false;
-    for (size_t i = 0; i < n; ++i) both = both || beltOf[i] == 1;
-    bool leftToo = false;
-    for (size_t i = 0; i < n; ++i) leftToo = leftToo || beltOf[i] == 0;
-    active = both || leftToo;
-    gauge = both && leftToo ? std::fabs(sideX[1] - sideX[0]) : 0.0f;
+    const bool hasLeft = std::count(beltOf.begin(), beltOf.end(), 0) > 0;
+    const bool hasRight = std::count(beltOf.begin(), beltOf.end(), 1) > 0;
+    active = hasLeft || hasRight;
+    gauge = hasLeft && hasRight ? std::fabs(sideX[1] - sideX[0]) : 0.0f;
 }
 
 void TrackedDrive::ShareSpin(std::vector<float>& omega) const {
@@ -99,7 +100,7 @@ float TrackedDrive::SteerPass(std::vector<float>& omega, float differenceMps, fl
 }
 
 std::optional<float> TrackedDrive::HeldYawRate(float steeringInput) const {
-    if (!settings.enabled || !settings.turnInPlace) return std::nullopt;
+    if (!settings.turnInPlace) return std::nullopt;
     const float steer = std::isfinite(steeringInput) ? Scalar::Clamp(steeringInput, -1.0f, 1.0f) : 0.0f;
     const float rate = std::isfinite(settings.turnRateDegPerS) ? settings.turnRateDegPerS : 0.0f;
     if (steer == 0.0f || rate == 0.0f) return std::nullopt;

@@ -3,8 +3,9 @@
 // through whatever the gearbox drives, and skid steering. Steering asks the two belts for a
 // difference of speed, left faster when turning right, passed between them through a steering
 // coupling of at most steerForceN; with no steering the coupling holds the belts at one speed, so
-// the machine runs straight. With turnInPlace the body is held to turn at turnRateDegPerS times
-// the steering input about its own up axis while steering, at any speed.
+// the machine runs straight. With turnInPlace (belts or not) the body is held to turn at
+// turnRateDegPerS times the steering input about its own up axis while steering, at any speed and
+// also in the air.
 //
 // The vehicle's solver uses the step part below: the belts' wheels share one spin, drives and
 // brakes on one reach the whole belt.
@@ -17,7 +18,7 @@
 namespace eng {
 
 struct TrackedDriveSettings {
-    bool enabled = false;
+    bool enabled = false;  // the belts and their steering
     TrackBeltSettings left;
     TrackBeltSettings right;
     float turnRateDegPerS = 65.0f;  // body yaw at full steering, degrees per second

@@ -833,7 +833,7 @@ void VehicleSimulation::Solve(Step& step) {
     }
     // Skid steering: the belts asked for a speed difference; turning in place, the body is held to
     // its yaw and the belts run to match it.
-    const std::optional<float> heldYaw = belts ? tracks.HeldYawRate(input.steeringInput) : std::nullopt;
+    const std::optional<float> heldYaw = tracks.HeldYawRate(input.steeringInput);
     const float turnRate = glm::radians(FiniteOr(tracks.settings.turnRateDegPerS, 0.0f));
     const float beltDifference = (heldYaw ? *heldYaw : steerInput * turnRate) * tracks.GaugeM();
     const float steerLimit = std::max(0.0f, FiniteOr(tracks.settings.steerForceN, 0.0f)) * dt;

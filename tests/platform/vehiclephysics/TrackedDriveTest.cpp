@@ -200,6 +200,28 @@ TEST(TrackedDriveTest, TurningInPlaceAlsoTurnsTheBodyInTheAir) {
     EXPECT_NEAR(glm::degrees(glm::dot(d.body->AngularVelocity(), d.body->Rotation() * Vector3(0, 1, 0))), 65.0f, 1.0f);
 }
 
+// Turning in place needs no belts: a wheeled truck held to the turn rate turns on the spot too.
+TEST(TrackedDriveTest, TurningInPlaceHoldsAWheeledVehicleToTheTurnRate) {
+    PhysicsWorld world;
+    test::AddFlatGround(world);
+    test::Truck t = test::MakeTruck(world);
+    VehicleSimulation& v = *t.vehicle;
+    v.tracks.settings.turnInPlace = true;
+    v.tracks.settings.turnRateDegPerS = 40.0f;
+    Simulate(world, v, 1.0f);
+    float turned = 0.0f, last = Heading(*t.body);
+    Simulate(world, v, 2.0f, [&](VehicleSimulation& s, float) {
+        s.input.steeringInput = -1.0f;
+        const float h = Heading(*t.body);
+        turned += Unwrapped(h - last);
+        last = h;
+    });
+    EXPECT_NEAR(turned / 2.0f, -40.0f, 1.5f);
+    // Let go, it stops turning: nothing holds it any more and the tyres take the spin out.
+    Simulate(world, v, 2.0f, [](VehicleSimulation& s, float) { s.input.steeringInput = 0.0f; });
+    EXPECT_LT(std::fabs(glm::degrees(t.body->AngularVelocity().y)), 1.0f);
+}
+
 TEST(TrackedDriveTest, TenSecondsOnFlatGroundAndOverBumpsStayFinite) {
     for (const bool bumps : {false, true}) {
         PhysicsWorld world;
