@@ -5,13 +5,13 @@
 
 namespace offroad {
 
-float AnalogGauge::NeedleAngle() const {
-    const float fraction = maxValue > 0.0f ? eng::Scalar::Clamp01(value / maxValue) : 0.0f;
-    return startAngle + fraction * (endAngle - startAngle);
-}
+float AnalogGauge::Fraction() const { return maxValue > 0.0f ? eng::Scalar::Clamp01(value / maxValue) : 0.0f; }
+
+float AnalogGauge::NeedleAngle() const { return startAngle + Fraction() * (endAngle - startAngle); }
 
 void AnalogGauge::LateUpdate() {
     if (eng::Transform* n = needle.Get()) n->SetLocalRotation(eng::Quat::Euler(0.0f, 0.0f, NeedleAngle()));
+    if (eng::ui::Image* f = fill.Get()) f->fillAmount = Fraction();
 }
 
 void DigitalGauge::SetText(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
-// A needle dial: the needle turns from startAngle at zero to endAngle at maxValue.
+// A needle dial: the needle turns from startAngle at zero to endAngle at maxValue. The interface
+// draws its elements unrotated, so a dial on a canvas shows its reading as a filled bar as well.
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
@@ -16,8 +17,11 @@ class AnalogGauge : public eng::Component {
     float startAngle = 135.0f;
     float endAngle = -135.0f;
     eng::Handle<eng::Transform> needle;
-    ENG_FIELDS(AnalogGauge, value, maxValue, startAngle, endAngle, needle)
+    eng::Handle<eng::ui::Image> fill;
+    ENG_FIELDS(AnalogGauge, value, maxValue, startAngle, endAngle, needle, fill)
 
+    // The share of the scale reached, 0 to 1.
+    float Fraction() const;
     // The needle's angle (degrees about the dial's face) for the current value.
     float NeedleAngle() const;
     void LateUpdate() override;
