@@ -4,9 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Components.h"
 #include "platform/ui/FingerGestures.h"
-#include "vehicle/VehicleMain.h"
 #include "world/CameraControl.h"
 
 namespace offroad {
@@ -61,43 +59,6 @@ void CameraPivotControl::FixedUpdate() {
         position = hit.point + Vector3(0, 1, 0);
     transform()->SetPosition(position);
     transform()->LookAt(t->position());
-}
-
-void CameraPivot::Update() {
-    eng::Transform* t = target.Get();
-    if (!t) return;
-    transform()->SetPosition(t->position());
-    lastYaw.value = t->anglesDeg().y;
-    const eng::Quaternion wanted = eng::Quat::Euler(0.0f, lastYaw.value, 0.0f);
-    transform()->SetRotation(eng::Quat::Slerp(transform()->rotation(), wanted, pivotSmooth));
-}
-
-void FollowTargetPosition::FixedUpdate() {
-    if (eng::Transform* t = target.Get()) transform()->SetPosition(t->position());
-}
-
-void LookAtTarget::Start() {
-    Invoke(
-        [this] {
-            if (VehicleMain* vm = eng::FindFirstOfType<VehicleMain>()) target = vm->transform();
-        },
-        1.0f);
-}
-
-void LookAtTarget::Update() {
-    if (eng::Transform* t = target.Get()) transform()->LookAt(t->position());
-}
-
-void LookAtY::Start() {
-    if (!lookAtCamera) return;
-    if (eng::Camera* cam = eng::Camera::main()) target = cam->transform();
-}
-
-void LookAtY::Update() {
-    eng::Transform* t = target.Get();
-    if (!t) return;
-    transform()->LookAt(t->position());
-    transform()->SetAnglesDeg(Vector3(0.0f, transform()->anglesDeg().y, 0.0f));
 }
 
 }  // namespace offroad
