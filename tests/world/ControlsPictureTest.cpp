@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
+#include "world/VehicleCameraBinding.h"
 
 namespace offroad::test {
 namespace {
@@ -28,14 +29,7 @@ TEST(ControlsPictureTest, ThePedalsAndReadoutsDrawOverTheDrivingView) {
     VehicleMain* vm = w.Spawn("hauler_6x6");
     ASSERT_TRUE(vm);
     w.controls->Setup(vm);
-    // As the spawner places it: the catalogue's camera range and height.
-    CameraControl* orbit = w.controls->cameraControl.Get();
-    orbit->targetTransform = vm->transform();
-    orbit->minDistance = vm->vehicleItem->minCameraDistance;
-    orbit->maxDistance = vm->vehicleItem->maxCameraDistance;
-    orbit->distance = vm->vehicleItem->initCameraDistance;
-    orbit->targetPositionOffset.y = vm->vehicleItem->cameraOffsetY;
-    orbit->ResetRotation();
+    FollowVehicle(*w.controls->cameraControl, *vm);
     w.rt.Frames(30);
 
     const eng::Image shot = eng::test::Shoot();

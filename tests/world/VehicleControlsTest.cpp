@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "world/UIPressEvents.h"
+#include "world/VehicleCameraBinding.h"
 
 namespace offroad::test {
 namespace {
@@ -348,6 +349,30 @@ TEST(VehicleControlsTest, TheFlipButtonShowsWhileFlippedAndClearsTheRequestWhenU
     EXPECT_FALSE(w.Shown("Canvas/Controls/FlipOver"));
     ASSERT_FALSE(w.input->flipOverSets.empty());
     EXPECT_FALSE(w.input->flipOverSets.back());
+}
+
+}  // namespace
+}  // namespace offroad::test
+
+namespace offroad::test {
+namespace {
+
+TEST(VehicleCameraBindingTest, TheOrbitCameraTakesTheCatalogueRangeAndHeight) {
+    ControlsWorld w;
+    VehicleMain* vm = w.Spawn("hauler_6x6");
+    ASSERT_TRUE(vm);
+    CameraControl* orbit = w.controls->cameraControl.Get();
+    orbit->TouchRotate(10.0f, 0.0f);
+    FollowVehicle(*orbit, *vm);
+    EXPECT_FLOAT_EQ(orbit->Yaw(), orbit->initYRotation);
+    w.rt.Frames(120);
+    const VehicleItem& item = *vm->vehicleItem;
+    ASSERT_NE(item.initCameraDistance, 5.0f) << "a range unlike the camera's own";
+    const eng::Vector3 lookAt = vm->transform()->position() + vm->transform()->rotation() * eng::Vector3(0, item.cameraOffsetY, 0);
+    EXPECT_NEAR(eng::Vec3::Distance(orbit->transform()->position(), lookAt), item.initCameraDistance, 0.05f);
+    orbit->ZoomPinch(100.0f);
+    w.rt.Step();
+    EXPECT_FLOAT_EQ(orbit->distance, item.maxCameraDistance);
 }
 
 }  // namespace
