@@ -32,7 +32,11 @@ void SwitchTo(const eng::Handle<UISwitchControl>& control, int state) {
 constexpr float kPowerfulKW = 150.0f;
 }  // namespace
 
-void UIVehicleControls::Awake() { instance = this; }
+void UIVehicleControls::Awake() {
+    instance = this;
+    if (!camera.Get())
+        if (CameraControl* orbit = cameraControl.Get()) camera = orbit->FindComponent<eng::Camera>();
+}
 
 void UIVehicleControls::Start() {
     UISettingsPanel* panel = UISettingsPanel::instance.Get();
