@@ -61,10 +61,6 @@ void UIVehicleControls::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-DriverInputLink* UIVehicleControls::InputProvider() const {
-    return dynamic_cast<DriverInputLink*>(customVehicleInputProvider.Get());
-}
-
 int UIVehicleControls::RpmFaceIndex(float max_rpm) {
     if (max_rpm > 5000.0f && max_rpm < 6500.0f) return 2;
     if (max_rpm > 4000.0f && max_rpm <= 5000.0f) return 1;
@@ -83,7 +79,7 @@ void UIVehicleControls::Setup(VehicleMain* vm) {
     vehicle = vm;
     if (!vm) return;
     eng::VehicleController* vc = vm->vehicleController.Get();
-    if (DriverInputLink* input = InputProvider()) input->BindVehicleController(vc);
+    if (CustomVehicleInputProvider* input = customVehicleInputProvider.Get()) input->vehicleController = vc;
 
     ChangeCameraView(CameraView::Follow);
     SetSteering(eng::Settings::GetInt("steering", 0));
@@ -163,7 +159,9 @@ void UIVehicleControls::SetSteering(int type) {
     Show(steeringLeftArrow, !wheel);
     Show(steeringRightArrow, !wheel);
     Show(steeringWheel, wheel);
-    if (DriverInputLink* input = InputProvider()) input->UseSteeringType(type);
+    if (CustomVehicleInputProvider* input = customVehicleInputProvider.Get())
+        input->steeringInputType = wheel ? CustomVehicleInputProvider::SteeringType::SteeringWheel
+                                         : CustomVehicleInputProvider::SteeringType::Button;
     if (eng::VehicleController* vc = vehicle->vehicleController.Get()) vc->settings.directSteering = wheel;
 }
 
@@ -180,7 +178,7 @@ void UIVehicleControls::SetSpeed(int type) {
 
 void UIVehicleControls::SetThrottle(int type) {
     if (!vehicle.Get()) return;
-    if (DriverInputLink* input = InputProvider()) input->UseGasSlider(type == 1);
+    if (CustomVehicleInputProvider* input = customVehicleInputProvider.Get()) input->useGasSlider = type == 1;
     Show(throttlePedalTouch, type == 0);
     Show(throttlePedalSlider, type == 1);
 }
@@ -228,7 +226,7 @@ void UIVehicleControls::SelectTractionControl(const std::string& id) {
 }
 
 void UIVehicleControls::AttachDetachTrailer() {
-    if (DriverInputLink* input = InputProvider()) input->SetTrailerAttach();
+    if (CustomVehicleInputProvider* input = customVehicleInputProvider.Get()) input->SetTrailerAttach();
 }
 
 void UIVehicleControls::AdjustFlippedOver() {
@@ -290,7 +288,7 @@ void UIVehicleControls::FixedUpdate() {
     } else if (flipShown.value) {
         flipShown.value = false;
         Show(uiFlippedOverButton, false);
-        if (DriverInputLink* input = InputProvider()) input->SetFlipOver(false);
+        if (CustomVehicleInputProvider* input = customVehicleInputProvider.Get()) input->SetFlipOver(false);
     }
 
     trailerInRangeTimer += eng::Time::frameTime;

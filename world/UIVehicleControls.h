@@ -16,11 +16,11 @@
 #include "platform/render/Components.h"
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
+#include "vehicle/CustomVehicleInputProvider.h"
 #include "vehicle/VehicleMain.h"
 #include "world/AnalogGauge.h"
 #include "world/CameraControl.h"
 #include "world/CameraControlInterior.h"
-#include "world/DriverInputLink.h"
 #include "world/UIWinchControls.h"
 
 namespace offroad {
@@ -84,8 +84,7 @@ class UIVehicleControls : public eng::Component {
     eng::Handle<eng::Camera> camera;
     CameraView cameraView = CameraView::Follow;
 
-    // The driving input provider: a component implementing DriverInputLink.
-    eng::Handle<eng::Component> customVehicleInputProvider;
+    eng::Handle<CustomVehicleInputProvider> customVehicleInputProvider;
 
     std::string speed_unit_string = "Kmh";
     float speed_unit_mlp = 1.0f;
@@ -128,7 +127,6 @@ class UIVehicleControls : public eng::Component {
     // The speed readout for a speed in m/s.
     std::string SpeedText(float metresPerSecond) const;
 
-    DriverInputLink* InputProvider() const;
 
 private:
     eng::Routine ShiftIntoFirstAtEndOfFrame();

@@ -103,7 +103,7 @@ TEST(VehicleControlsTest, ASecondSetupRebuildsEverySwitchFromTheNewVehicle) {
     w.controls->Setup(buggy);
     EXPECT_TRUE(ShownSwitches(w).empty());
     EXPECT_EQ(w.controls->vehicle.Get(), buggy);
-    EXPECT_EQ(w.input->controller, buggy->vehicleController.Get());
+    EXPECT_EQ(w.input->vehicleController.Get(), buggy->vehicleController.Get());
 }
 
 TEST(VehicleControlsTest, TheRpmFaceFollowsTheMaximumRpm) {
@@ -175,7 +175,7 @@ TEST(VehicleControlsTest, StoredSettingsChooseSteeringAndThrottleControls) {
     ASSERT_TRUE(vm);
     // Before Setup the handlers do nothing.
     w.controls->SetSteering(1);
-    EXPECT_EQ(w.input->steeringType, -1);
+    EXPECT_EQ(w.input->steeringInputType, CustomVehicleInputProvider::SteeringType::Button);
     EXPECT_TRUE(w.Shown("Canvas/Controls/SteerLeft"));
 
     eng::Settings::SetInt("steering", 1);
@@ -185,9 +185,9 @@ TEST(VehicleControlsTest, StoredSettingsChooseSteeringAndThrottleControls) {
     EXPECT_FALSE(w.Shown("Canvas/Controls/SteerLeft"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/SteerRight"));
     EXPECT_TRUE(w.Shown("Canvas/Controls/SteeringWheel"));
-    EXPECT_EQ(w.input->steeringType, 1);
+    EXPECT_EQ(w.input->steeringInputType, CustomVehicleInputProvider::SteeringType::SteeringWheel);
     EXPECT_TRUE(vm->vehicleController->settings.directSteering);
-    EXPECT_TRUE(w.input->gasSlider);
+    EXPECT_TRUE(w.input->useGasSlider);
     EXPECT_FALSE(w.Shown("Canvas/Controls/Throttle"));
     EXPECT_TRUE(w.Shown("Canvas/Controls/GasSlider"));
     EXPECT_EQ(w.controls->speed_unit_string, "Mph");
@@ -199,7 +199,7 @@ TEST(VehicleControlsTest, StoredSettingsChooseSteeringAndThrottleControls) {
     EXPECT_TRUE(w.Shown("Canvas/Controls/SteerLeft"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/SteeringWheel"));
     EXPECT_FALSE(vm->vehicleController->settings.directSteering);
-    EXPECT_FALSE(w.input->gasSlider);
+    EXPECT_FALSE(w.input->useGasSlider);
     EXPECT_TRUE(w.Shown("Canvas/Controls/Throttle"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/GasSlider"));
     eng::Settings::DeleteAll();
@@ -253,7 +253,7 @@ TEST(VehicleControlsTest, SwitchHandlersDriveTheVehiclesModesAndIgnoreUnknownIds
     EXPECT_FALSE(rear->LocallyActive());
 
     w.controls->AttachDetachTrailer();
-    EXPECT_EQ(w.input->trailerRequests, 1);
+    EXPECT_TRUE(w.input->trailer_attach);
 }
 
 // A press on a control belongs to the interface: the world's tap, drag and the orbit camera never
@@ -286,10 +286,19 @@ TEST(VehicleControlsTest, TapsAndDragsOnTheControlsDoNotReachTheWorld) {
         w.rt.Step();
     };
 
+    // Held, the pedal gives full throttle; let go, none.
+    eng::Input::QueuePointerButton(0, true, centreOf("Canvas/Controls/Brake"));
+    w.rt.Step();
+    EXPECT_FLOAT_EQ(w.input->brakes, 1.0f);
+    eng::Input::QueuePointerButton(0, false, centreOf("Canvas/Controls/Brake"));
+    w.rt.Step();
+    EXPECT_FLOAT_EQ(w.input->brakes, 0.0f);
+
     const float yaw = orbit->Yaw();
     tapAt(centreOf("Canvas/Controls/Throttle"), {200.0f, 0.0f});
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(released);
+    EXPECT_FLOAT_EQ(w.input->throttle, 0.0f) << "released";
     EXPECT_EQ(taps, 0);
     EXPECT_FLOAT_EQ(orbit->Yaw(), yaw);
 
@@ -343,12 +352,12 @@ TEST(VehicleControlsTest, TheFlipButtonShowsWhileFlippedAndClearsTheRequestWhenU
     ASSERT_TRUE(w.rt.RunUntil([&] { return vm->vehicleController->IsFlippedOver(); }, 10.0));
     w.rt.Step(0.02);
     EXPECT_TRUE(w.Shown("Canvas/Controls/FlipOver"));
+    w.input->SetFlipOver(true);
     w.controls->AdjustFlippedOver();
     ASSERT_TRUE(w.rt.RunUntil([&] { return !vm->vehicleController->IsFlippedOver(); }, 10.0));
     w.rt.Step(0.02);
     EXPECT_FALSE(w.Shown("Canvas/Controls/FlipOver"));
-    ASSERT_FALSE(w.input->flipOverSets.empty());
-    EXPECT_FALSE(w.input->flipOverSets.back());
+    EXPECT_FALSE(w.input->flip_over) << "the request is cleared once upright";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// The controls' template over a windowless vehicle world, with a recorder in the place of the
-// driving input provider.
+// The controls' template over a windowless vehicle world.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,25 +9,10 @@
 #include "platform/content/Document.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiTypes.h"
-#include "world/DriverInputLink.h"
 #include "world/UIVehicleControls.h"
 #include "world/WorldTypes.h"
 
 namespace offroad::test {
-
-class RecordingInput : public eng::Component, public DriverInputLink {
-    ENG_COMPONENT(RecordingInput)
-    eng::VehicleController* controller = nullptr;
-    int steeringType = -1;
-    bool gasSlider = false;
-    int trailerRequests = 0;
-    std::vector<bool> flipOverSets;
-    void BindVehicleController(eng::VehicleController* c) override { controller = c; }
-    void UseSteeringType(int type) override { steeringType = type; }
-    void UseGasSlider(bool on) override { gasSlider = on; }
-    void SetTrailerAttach() override { ++trailerRequests; }
-    void SetFlipOver(bool value) override { flipOverSets.push_back(value); }
-};
 
 struct ControlsWorld : VehicleWorld {
     ControlsWorld() {
@@ -39,8 +23,8 @@ struct ControlsWorld : VehicleWorld {
         if (!doc) return;
         root = eng::Instantiate(doc.roots.front().get());
         controls = root->FindComponentBelow<UIVehicleControls>();
-        input = controls->gameObject->AttachComponent<RecordingInput>();
-        controls->customVehicleInputProvider = input;
+        input = controls->customVehicleInputProvider.Get();
+        EXPECT_TRUE(input);
         rt.Step();
     }
 
@@ -61,7 +45,7 @@ struct ControlsWorld : VehicleWorld {
 
     eng::GameObject* root = nullptr;
     UIVehicleControls* controls = nullptr;
-    RecordingInput* input = nullptr;
+    CustomVehicleInputProvider* input = nullptr;
 };
 
 }  // namespace offroad::test
