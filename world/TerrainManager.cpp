@@ -23,8 +23,15 @@ constexpr int kFarCells = 128;
 // The far ground sits a little under the tiles so that where the two meet, the tiles win.
 constexpr float kFarDrop = 1.0f;
 
-// Halves go to the even integer, as the engine's rounding does.
-int RoundToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+// Halves go to the even integer, as the engine's rounding does; kept inside int's range.
+int RoundToEven(float v) { return static_cast<int>(std::nearbyint(std::clamp(v, -1e9f, 1e9f))); }
+
+// The sample index of a world coordinate, clamped inside the map.
+int SampleIndex(float coordinate, float scale, int n) {
+    const float f = std::floor(coordinate * scale);
+    if (!(f > 0.0f)) return 0;  // not a number too
+    return f >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(f);
+}
 
 // The heights packed for the far-ground shader: high byte in red, low byte in green.
 std::shared_ptr<eng::Texture> PackedHeights(const std::vector<float>& heights, int side) {
@@ -111,8 +118,7 @@ float TerrainManager::SampleHeight(float x, float z) const {
     if (heightmapSide <= 0 || terrainSize <= 0) return 0.0f;
     const int n = heightmapSide;
     const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
-    const int ix = std::clamp(static_cast<int>(std::floor(x * scale)), 0, n - 1);
-    const int iz = std::clamp(static_cast<int>(std::floor(z * scale)), 0, n - 1);
+    const int ix = SampleIndex(x, scale, n), iz = SampleIndex(z, scale, n);
     return heights[static_cast<size_t>(ix) + static_cast<size_t>(n) * static_cast<size_t>(iz)] * static_cast<float>(terrainHeight);
 }
 
@@ -226,7 +232,8 @@ void TerrainManager::FixedUpdate() {
 
 bool TerrainManager::Follow(const eng::Vector3& position) {
     if (eng::GameObject* point = groundPos_control.value.Get()) point->transform()->SetPosition(position);
-    if (blockSize <= 0) return false;
+    // A vehicle thrown out of the world (a position that is not a number) moves nothing.
+    if (blockSize <= 0 || !std::isfinite(position.x) || !std::isfinite(position.z)) return false;
     const eng::Vector3 c = Centre();
     const float h = static_cast<float>(blockSize) * 1.1f / 2.0f;
     if (position.x >= c.x - h && position.x <= c.x + h && position.z >= c.z - h && position.z <= c.z + h) return false;
@@ -269,8 +276,8 @@ void TerrainManager::Recentre() {
         const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
         std::vector<int> column(kGrid), row(kGrid);
         for (int a = 0; a < kGrid; ++a) {
-            column[a] = std::clamp(static_cast<int>(std::floor((ox + static_cast<float>(a)) * scale)), 0, n - 1);
-            row[a] = std::clamp(static_cast<int>(std::floor((oz + static_cast<float>(a)) * scale)), 0, n - 1) * n;
+            column[a] = SampleIndex(ox + static_cast<float>(a), scale, n);
+            row[a] = SampleIndex(oz + static_cast<float>(a), scale, n) * n;
         }
         const float height = static_cast<float>(terrainHeight);
         for (int b = 0; b < kGrid; ++b) {

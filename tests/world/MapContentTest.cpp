@@ -2,7 +2,11 @@
 // reads back as it was made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <map>
 
 #include "platform/render/HeightImage.h"
@@ -84,6 +88,30 @@ TEST(MapContent, StartPointsStandOnTheGroundAboveTheWater) {
                 }
             }
         }
+    }
+}
+
+// The ground weathers to the angle of repose: away from road cuts and the quarry's benches almost
+// nothing is steeper than 40 degrees, and the steepest slopes come near 35.
+TEST(MapContent, SlopesWeatherToTheAngleOfRepose) {
+    for (const MapEntry& map : MapCatalogue()) {
+        const MapTerrain t = BuildTerrain(map.kind, map.seed, std::getenv("OFFROAD_SLOPE_SAMPLES") ? std::atoi(std::getenv("OFFROAD_SLOPE_SAMPLES")) : 513);
+        std::vector<float> slopes;
+        for (int z = 1; z + 1 < t.samples; ++z)
+            for (int x = 1; x + 1 < t.samples; ++x) {
+                const float wx = x * t.cell(), wz = z * t.cell();
+                bool cut = t.RoadDistanceAt(wx, wz) < 16.0f;
+                for (const MudPatch& c : t.cuts) cut = cut || std::hypot(wx - c.x, wz - c.z) < c.radius;
+                if (!cut) slopes.push_back(t.SlopeAt(wx, wz));
+            }
+        std::sort(slopes.begin(), slopes.end());
+        const float p99 = slopes[slopes.size() * 99 / 100], p999 = slopes[slopes.size() * 999 / 1000];
+        const size_t over40 = static_cast<size_t>(slopes.end() - std::upper_bound(slopes.begin(), slopes.end(), 40.0f));
+        std::printf("%s: slope p50 %.1f p99 %.1f p99.9 %.1f max %.1f degrees\n", map.name.c_str(), slopes[slopes.size() / 2],
+                    p99, p999, slopes.back());
+        EXPECT_LT(over40, slopes.size() / 200) << map.name;
+        EXPECT_GT(p99, 28.0f) << map.name;
+        EXPECT_LT(p99, 38.0f) << map.name;
     }
 }
 

@@ -160,6 +160,15 @@ TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
     EXPECT_NEAR(hit.point.y, Expected(600, 640), 1e-2f);
 }
 
+TEST_F(TerrainManagerTest, APositionThatIsNotANumberMovesNothing) {
+    terrain->Follow(Vector3(500, 0, 500));
+    EXPECT_FALSE(terrain->Follow(Vector3(std::nanf(""), 0, 500)));
+    EXPECT_TRUE(terrain->Follow(Vector3(1e30f, 0, -1e30f)));
+    EXPECT_EQ(terrain->ground_index_x, 63);
+    EXPECT_EQ(terrain->ground_index_z, 1);
+    EXPECT_EQ(terrain->SampleHeight(std::nanf(""), 1e30f), heights[static_cast<size_t>(kSide) * (kSide - 1)] * 2048.0f);
+}
+
 TEST_F(TerrainManagerTest, WithoutAVehicleTheCentreStays) {
     runtime.RunFor(1.0);
     EXPECT_EQ(terrain->RecentreCount(), 0);

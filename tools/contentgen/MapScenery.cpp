@@ -108,6 +108,59 @@ SceneryModel Boulder() {
     return {"boulder.glb", TwoLevels(a.Take(), b.Take(), {Mat("Rock", Color(0.45f, 0.43f, 0.40f, 1), 0.2f)})};
 }
 
+ModelDesc OneLevel(eng::ModelMeshDesc mesh, std::vector<ModelMaterialDesc> materials) {
+    ModelDesc d;
+    d.materials = std::move(materials);
+    mesh.name = "Body";
+    d.meshes = {std::move(mesh)};
+    d.roots.push_back({"Body", {}, {1, 0, 0, 0}, Vector3(1.0f), 0, {}});
+    return d;
+}
+
+// A lattice-less tower crane: the mast and its foot; the turning top (jib, counter-jib, cab and
+// counterweight) is a model of its own, turned by the scene.
+SceneryModel CraneBase() {
+    ShapeMesh m("Body");
+    m.Box(Vector3(-2.5f, 0.0f, -2.5f), Vector3(2.5f, 1.0f, 2.5f), 1);
+    m.Box(Vector3(-0.9f, 1.0f, -0.9f), Vector3(0.9f, 30.0f, 0.9f), 0);
+    return {"crane_base.glb", OneLevel(m.Take(), {Mat("CraneYellow", Color(0.85f, 0.62f, 0.10f, 1), 0.3f), Mat("Concrete", Color(0.55f, 0.55f, 0.52f, 1))})};
+}
+
+SceneryModel CraneTop() {
+    ShapeMesh m("Body");
+    m.Box(Vector3(-0.8f, 0.0f, -1.0f), Vector3(0.8f, 1.2f, 34.0f), 0);    // jib
+    m.Box(Vector3(-0.8f, 0.0f, -12.0f), Vector3(0.8f, 1.0f, -1.0f), 0);   // counter-jib
+    m.Box(Vector3(-1.4f, -1.6f, -12.0f), Vector3(1.4f, 0.0f, -9.0f), 1);  // counterweight
+    m.Box(Vector3(-1.0f, -2.2f, -1.0f), Vector3(1.0f, 0.0f, 1.0f), 2);    // cab
+    m.Box(Vector3(-0.5f, 1.2f, -0.5f), Vector3(0.5f, 6.0f, 0.5f), 0);     // peak
+    m.Box(Vector3(-0.1f, -14.0f, 24.9f), Vector3(0.1f, 0.0f, 25.1f), 1);  // hoist rope
+    return {"crane_top.glb", OneLevel(m.Take(), {Mat("CraneYellow", Color(0.85f, 0.62f, 0.10f, 1), 0.3f),
+                                                  Mat("Concrete", Color(0.45f, 0.45f, 0.43f, 1)), Mat("Cab", Color(0.20f, 0.25f, 0.30f, 1), 0.7f)})};
+}
+
+SceneryModel TurbineTower() {
+    ShapeMesh m("Body");
+    Cone(m, 0.0f, 40.0f, 1.4f, 0.8f, 10, 0.0f, 0);
+    m.Box(Vector3(-1.2f, 39.0f, -1.0f), Vector3(1.2f, 41.6f, 4.0f), 0);  // nacelle, rotor at its front (+z)
+    return {"turbine_tower.glb", OneLevel(m.Take(), {Mat("White", Color(0.88f, 0.89f, 0.90f, 1), 0.4f)})};
+}
+
+// Three blades about the local X axis, which the scene points along the wind.
+SceneryModel TurbineRotor() {
+    ShapeMesh m("Body");
+    m.CylinderX(-0.8f, 1.2f, 0.0f, 0.0f, 0.9f, 10, 0);
+    for (int b = 0; b < 3; ++b) {
+        const float a = kTau * b / 3.0f;
+        const Vector3 along(0, std::cos(a), std::sin(a)), side(0, -std::sin(a), std::cos(a));
+        const Vector3 root = along * 0.8f, tip = along * 18.0f;
+        m.Quad(root - side * 0.7f + Vector3(0.15f, 0, 0), root + side * 0.7f + Vector3(0.15f, 0, 0), tip + side * 0.2f, tip - side * 0.2f,
+               Vector3(1, 0, 0), 0);
+        m.Quad(root - side * 0.7f + Vector3(0.15f, 0, 0), root + side * 0.7f + Vector3(0.15f, 0, 0), tip + side * 0.2f, tip - side * 0.2f,
+               Vector3(-1, 0, 0), 0);
+    }
+    return {"turbine_rotor.glb", OneLevel(m.Take(), {Mat("White", Color(0.90f, 0.91f, 0.92f, 1), 0.4f)})};
+}
+
 void Add(SceneryLayer& layer, float x, float y, float z, float yaw, float scale) {
     layer.instances.insert(layer.instances.end(), {x, y, z, yaw, scale});
 }
@@ -121,7 +174,9 @@ void AppendNumber(std::string& out, float v) {
 
 }  // namespace
 
-std::vector<SceneryModel> SceneryModels() { return {Pine(), Broadleaf(), Rock(), Boulder()}; }
+std::vector<SceneryModel> SceneryModels() {
+    return {Pine(), Broadleaf(), Rock(), Boulder(), CraneBase(), CraneTop(), TurbineTower(), TurbineRotor()};
+}
 
 std::vector<SceneryLayer> PlaceScenery(const MapTerrain& t) {
     SceneryLayer pines{"Models/Scenery/pine.glb", {}}, broad{"Models/Scenery/broadleaf.glb", {}};
@@ -182,16 +237,22 @@ std::string LayoutJson(const MapTerrain& t) {
     AppendNumber(out, t.size);
     out += ",\n\"heightScale\": ";
     AppendNumber(out, t.heightScale);
-    out += ",\n\"starts\": [";
-    for (size_t i = 0; i < t.starts.size(); ++i) {
-        const StartPoint& s = t.starts[i];
-        out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
-        AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
-        out += "], \"yaw\": ";
-        AppendNumber(out, s.yaw);
-        out += "}";
-    }
-    out += "],\n\"water\": [";
+    // Named poses: {"name": ..., "position": [x, y, z], "yaw": degrees}.
+    auto poses = [&out](const char* key, const std::vector<StartPoint>& list) {
+        out += std::string(",\n\"") + key + "\": [";
+        for (size_t i = 0; i < list.size(); ++i) {
+            const StartPoint& s = list[i];
+            out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
+            AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
+            out += "], \"yaw\": ";
+            AppendNumber(out, s.yaw);
+            out += "}";
+        }
+        out += "]";
+    };
+    poses("starts", t.starts);
+    poses("landmarks", t.landmarks);
+    out += ",\n\"water\": [";
     for (size_t i = 0; i < t.water.size(); ++i) {
         const WaterBody& w = t.water[i];
         out += std::string(i ? ", " : "") + "[";

@@ -86,8 +86,8 @@ Color GroundTexel(int layer, int px, int py) {
             uint32_t id;
             Cells(u, v, 32, seed, d1, d2, id);
             const float tone = static_cast<float>(id & 255) / 255.0f;
-            Color c = Mix(Rgb(0.40f, 0.39f, 0.37f), Rgb(0.66f, 0.63f, 0.58f), tone);
-            c = Scale(c, 0.55f + 0.45f * Smoothstep(0.02f, 0.16f, d2 - d1));
+            Color c = Mix(Rgb(0.44f, 0.42f, 0.39f), Rgb(0.60f, 0.57f, 0.52f), tone);
+            c = Scale(c, 0.72f + 0.28f * Smoothstep(0.02f, 0.16f, d2 - d1));
             return Scale(c, 1.0f + 0.1f * f + 0.06f * grain);
         }
     }

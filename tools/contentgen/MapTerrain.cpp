@@ -122,25 +122,29 @@ void HydraulicErosion(Grid g, uint32_t seed, int droplets) {
 }
 
 // Soil slips where the ground is steeper than the angle of repose, until no slope of the grid is.
+// Diagonal neighbours count too, at their distance: with the four axis neighbours alone a slope
+// running diagonally to the grid could keep √2 times the angle's gradient.
 void ThermalErosion(Grid g, float reposeDegrees, int passes) {
     const float talus = std::tan(reposeDegrees * 3.14159265f / 180.0f) * g.cell;
     const int n = g.n;
+    constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    const float limit[8] = {talus, talus, talus, talus, talus * 1.4142f, talus * 1.4142f, talus * 1.4142f, talus * 1.4142f};
     for (int p = 0; p < passes; ++p) {
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x) {
                 float& h = g.At(x, z);
-                const int nx[4] = {x + 1, x - 1, x, x};
-                const int nz[4] = {z, z, z + 1, z - 1};
-                for (int k = 0; k < 4; ++k) {
-                    if (nx[k] < 0 || nz[k] < 0 || nx[k] >= n || nz[k] >= n) continue;
-                    float& o = g.At(nx[k], nz[k]);
+                for (int k = 0; k < 8; ++k) {
+                    const int ox = x + kDx[k], oz = z + kDz[k];
+                    if (ox < 0 || oz < 0 || ox >= n || oz >= n) continue;
+                    float& o = g.At(ox, oz);
                     const float diff = h - o;
-                    if (diff > talus) {
-                        const float move = (diff - talus) * 0.5f;
+                    if (diff > limit[k]) {
+                        const float move = (diff - limit[k]) * 0.5f;
                         h -= move;
                         o += move;
-                    } else if (-diff > talus) {
-                        const float move = (-diff - talus) * 0.5f;
+                    } else if (-diff > limit[k]) {
+                        const float move = (-diff - limit[k]) * 0.5f;
                         h += move;
                         o -= move;
                     }
@@ -204,16 +208,9 @@ float ForestRiverX(float v) {
     return 0.5f + 0.17f * std::sin(v * 6.2831853f * 0.9f + 0.7f) + 0.05f * std::sin(v * 6.2831853f * 2.3f + 1.9f);
 }
 
-void BuildForestValley(MapTerrain& t) {
+std::vector<float> ForestRiverDistance(const MapTerrain& t) {
     const int n = t.samples;
     const float cell = t.cell(), size = t.size;
-    const Noise noise(t.seed), warp(t.seed + 101);
-    constexpr float kWaterLevel = 40.0f;
-    std::vector<Vector2> river;
-    for (int i = 0; i <= 400; ++i) {
-        const float v = -0.02f + 1.04f * static_cast<float>(i) / 400.0f;
-        river.push_back(Vector2(ForestRiverX(v), v) * size);
-    }
     std::vector<float> riverDistance(static_cast<size_t>(n) * n, 1e9f);
     // The valley reaches far, so the distance is taken across rows from the river's line.
     for (int z = 0; z < n; ++z) {
@@ -225,6 +222,17 @@ void BuildForestValley(MapTerrain& t) {
         for (int x = 0; x < n; ++x)
             riverDistance[static_cast<size_t>(z) * n + x] = std::fabs(static_cast<float>(x) * cell - rx) * across;
     }
+    return riverDistance;
+}
+
+constexpr float kForestWaterLevel = 40.0f;
+
+// The valley's shape: hills by noise rising from the river, worn by water and by slipping.
+void ShapeForestValley(MapTerrain& t) {
+    const int n = t.samples;
+    const float cell = t.cell();
+    const Noise noise(t.seed), warp(t.seed + 101);
+    const std::vector<float> riverDistance = ForestRiverDistance(t);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const float wx = static_cast<float>(x) * cell, wz = static_cast<float>(z) * cell;
@@ -233,13 +241,27 @@ void BuildForestValley(MapTerrain& t) {
             const float d = riverDistance[static_cast<size_t>(z) * n + x];
             const float hills = 60.0f + 70.0f * noise.Fbm(qx / 700.0f, qz / 700.0f, 6) +
                                 95.0f * noise.Ridged(qx / 520.0f, qz / 520.0f, 5) + 0.09f * std::max(0.0f, d - 150.0f);
-            const float floor = kWaterLevel + 1.8f + 1.2f * noise.Fbm(wx / 90.0f, wz / 90.0f, 3);
+            const float floor = kForestWaterLevel + 1.8f + 1.2f * noise.Fbm(wx / 90.0f, wz / 90.0f, 3);
             const float s = Smoothstep(35.0f, 480.0f, d);
             t.height[static_cast<size_t>(z) * n + x] = Lerp(floor, floor + hills, s);
         }
     Grid g{n, cell, t.height};
     HydraulicErosion(g, t.seed + 7, static_cast<int>(static_cast<float>(n) * static_cast<float>(n) * 0.07f));
-    ThermalErosion(g, 34.0f, 24);
+    ThermalErosion(g, 32.5f, 40);
+}
+
+// The river's channel, the roads and the ford, cut into the shaped valley.
+void FinishForestValley(MapTerrain& t) {
+    const int n = t.samples;
+    const float cell = t.cell(), size = t.size;
+    const Noise noise(t.seed);
+    constexpr float kWaterLevel = kForestWaterLevel;
+    std::vector<Vector2> river;
+    for (int i = 0; i <= 400; ++i) {
+        const float v = -0.02f + 1.04f * static_cast<float>(i) / 400.0f;
+        river.push_back(Vector2(ForestRiverX(v), v) * size);
+    }
+    const std::vector<float> riverDistance = ForestRiverDistance(t);
 
     // The road runs up the valley beside the river and crosses it at a ford.
     std::vector<Vector2> control;
@@ -288,12 +310,11 @@ void BuildForestValley(MapTerrain& t) {
     }
 }
 
-void BuildQuarryHills(MapTerrain& t) {
+// The hills and the basin of the mud flats, worn by water and by slipping.
+void ShapeQuarryHills(MapTerrain& t) {
     const int n = t.samples;
     const float cell = t.cell(), size = t.size;
     const Noise noise(t.seed), warp(t.seed + 211);
-    const Vector2 pit = Vector2(0.64f, 0.40f) * size;
-    const float pitRadius = 0.13f * size;
     const Vector2 flats = Vector2(0.28f, 0.66f) * size;
     const float flatsRadius = 0.17f * size;
     constexpr float kFlatsLevel = 52.0f;
@@ -302,7 +323,7 @@ void BuildQuarryHills(MapTerrain& t) {
             const float wx = static_cast<float>(x) * cell, wz = static_cast<float>(z) * cell;
             const float qx = wx + 80.0f * warp.Fbm(wx / 600.0f, wz / 600.0f, 3);
             const float qz = wz + 80.0f * warp.Fbm(wx / 600.0f + 3.1f, wz / 600.0f + 7.7f, 3);
-            float h = 95.0f + 80.0f * noise.Fbm(qx / 620.0f, qz / 620.0f, 6) + 120.0f * noise.Ridged(qx / 430.0f, qz / 430.0f, 5);
+            float h = 95.0f + 70.0f * noise.Fbm(qx / 620.0f, qz / 620.0f, 6) + 80.0f * noise.Ridged(qx / 430.0f, qz / 430.0f, 5);
             const float r = glm::length(Vector2(wx, wz) - flats) / flatsRadius;
             const float flat = kFlatsLevel + 0.8f * noise.Fbm(wx / 40.0f, wz / 40.0f, 3);
             h = Lerp(flat, h, Smoothstep(0.75f, 1.35f, r));
@@ -310,8 +331,18 @@ void BuildQuarryHills(MapTerrain& t) {
         }
     Grid g{n, cell, t.height};
     HydraulicErosion(g, t.seed + 7, static_cast<int>(static_cast<float>(n) * static_cast<float>(n) * 0.08f));
-    ThermalErosion(g, 34.0f, 24);
+    ThermalErosion(g, 32.5f, 40);
+}
 
+// The quarry pit, its pond and the roads, cut into the shaped hills.
+void FinishQuarryHills(MapTerrain& t) {
+    const int n = t.samples;
+    const float cell = t.cell(), size = t.size;
+    const Vector2 pit = Vector2(0.64f, 0.40f) * size;
+    const float pitRadius = 0.13f * size;
+    const Vector2 flats = Vector2(0.28f, 0.66f) * size;
+    const float flatsRadius = 0.17f * size;
+    constexpr float kFlatsLevel = 52.0f;
     // The pit: benches stepped down to a floor with a pond, cut after the erosion so the walls
     // stay sharp.
     const float rimLevel = t.HeightAt(pit.x, pit.y);
@@ -328,6 +359,7 @@ void BuildQuarryHills(MapTerrain& t) {
             float& h = t.height[static_cast<size_t>(z) * n + x];
             h = Lerp(std::min(h, profile), h, Smoothstep(1.0f, 1.2f, r));
         }
+    t.cuts.push_back({pit.x, pit.y, pitRadius * 1.2f});
     t.water.push_back({pit.x - pitRadius * 0.2f, pit.y - pitRadius * 0.2f, pit.x + pitRadius * 0.2f, pit.y + pitRadius * 0.2f,
                        floorLevel - 0.8f});
 
@@ -369,6 +401,20 @@ void PlaceStarts(MapTerrain& t) {
         const float yaw = std::atan2(dir.x, dir.y) * 180.0f / 3.14159265f;
         t.starts.push_back({name, eng::Vector3(p.x, t.HeightAt(p.x, p.y) + 1.0f, p.y), yaw});
         at = std::min(road.size() - 1, at + static_cast<size_t>(120.0f / t.cell()));
+    }
+}
+
+// A wind turbine on the highest ground of the map's middle, a crane on the quarry's rim.
+void PlaceLandmarks(MapTerrain& t) {
+    eng::Vector3 best(0.0f, -1e9f, 0.0f);
+    for (float z = t.size * 0.2f; z <= t.size * 0.8f; z += 16.0f)
+        for (float x = t.size * 0.2f; x <= t.size * 0.8f; x += 16.0f)
+            if (t.RoadDistanceAt(x, z) > 20.0f && t.HeightAt(x, z) > best.y) best = eng::Vector3(x, t.HeightAt(x, z), z);
+    t.landmarks.push_back({"WindTurbine", best - eng::Vector3(0, 0.5f, 0), 30.0f});
+    if (t.kind == MapKind::QuarryHills && !t.cuts.empty()) {
+        const MudPatch& pit = t.cuts.front();
+        const float x = pit.x - pit.radius / 1.2f * 1.08f, z = pit.z;
+        t.landmarks.push_back({"Crane", eng::Vector3(x, t.HeightAt(x, z) - 0.3f, z), 0.0f});
     }
 }
 
@@ -433,10 +479,31 @@ MapTerrain BuildTerrain(MapKind kind, uint32_t seed, int samples) {
     t.height.assign(count, 0.0f);
     t.roadDistance.assign(count, kCapDistance);
     t.waterDistance.assign(count, kCapDistance);
-    if (kind == MapKind::ForestValley) BuildForestValley(t);
-    else BuildQuarryHills(t);
+    // The shape is worked out on a grid of 4 m or coarser, where the slipping reaches the whole of
+    // a hillside in few passes; a finer map takes it up bilinearly with a little surface detail.
+    const int coarse = t.samples > 1025 ? (t.samples - 1) / 4 + 1 : t.samples;
+    MapTerrain shape = t;
+    shape.samples = coarse;
+    shape.height.assign(static_cast<size_t>(coarse) * coarse, 0.0f);
+    if (kind == MapKind::ForestValley) ShapeForestValley(shape);
+    else ShapeQuarryHills(shape);
+    if (coarse == t.samples) {
+        t.height = std::move(shape.height);
+    } else {
+        const Noise detail(seed + 991);
+        const float cell = t.cell();
+        for (int z = 0; z < t.samples; ++z)
+            for (int x = 0; x < t.samples; ++x) {
+                const float wx = static_cast<float>(x) * cell, wz = static_cast<float>(z) * cell;
+                t.height[static_cast<size_t>(z) * t.samples + x] =
+                    shape.HeightAt(wx, wz) + 0.35f * detail.Fbm(wx / 14.0f, wz / 14.0f, 3);
+            }
+    }
+    if (kind == MapKind::ForestValley) FinishForestValley(t);
+    else FinishQuarryHills(t);
     for (const auto& road : t.roads) StampDistance(t.roadDistance, t.samples, t.cell(), road, kCapDistance);
     PlaceStarts(t);
+    PlaceLandmarks(t);
     return t;
 }
 

@@ -40,6 +40,10 @@ struct MapTerrain {
     std::vector<WaterBody> water;
     std::vector<MudPatch> mud;
     std::vector<StartPoint> starts;
+    // Where the scenery that moves stands: "Crane" (the quarry's), "WindTurbine".
+    std::vector<StartPoint> landmarks;
+    // Ground cut steeper than any slope is allowed to weather to (the quarry's benches).
+    std::vector<MudPatch> cuts;
 
     float cell() const { return size / static_cast<float>(samples - 1); }
     float At(int x, int z) const;
