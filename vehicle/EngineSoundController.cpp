@@ -17,7 +17,17 @@ void EngineSoundController::Update() {
     Feed(*sound, *vc);
 }
 
-void EngineSoundController::Feed(eng::EngineSound& sound, const eng::VehicleController& vc) const {
+void EngineSoundController::Feed(eng::EngineSound& sound, const eng::VehicleController& vc) {
+    const int state = vc.engine.IsRunning() || vc.engine.IsStarting() ? 2 : 1;
+    if (state != engineState.value) {
+        if (state == 1) {
+            runningVolume.value = sound.volume;
+            sound.volume = 0.0f;
+        } else if (engineState.value == 1) {
+            sound.volume = runningVolume.value;
+        }
+        engineState.value = state;
+    }
     sound.rpm = vc.engine.Rpm();
     sound.speed = vc.Speed() * speed_mul;
     const float vertical = vc.input.verticalInput;

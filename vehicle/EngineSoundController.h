@@ -1,7 +1,8 @@
 #pragma once
 // Feeds the engine sound on its object, every frame, with the engine's state: rpm, road speed,
-// whether the gas is down, shifting and reversing. Without a vehicle controller (another
-// player's copy, whose sound is driven by the network) it leaves the sound alone.
+// whether the gas is down, shifting and reversing. An engine that is not running (nor cranking)
+// is not heard: the sound's volume stays at 0 until it runs. Without a vehicle controller
+// (another player's copy, whose sound is driven by the network) it leaves the sound alone.
 #include "platform/audio/EngineSound.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
@@ -24,7 +25,12 @@ class EngineSoundController : public eng::Component {
     void Update() override;
 
     // Sets the sound from the controller's state now (Update does it once a frame).
-    void Feed(eng::EngineSound& sound, const eng::VehicleController& vc) const;
+    void Feed(eng::EngineSound& sound, const eng::VehicleController& vc);
+
+private:
+    // The sound's own volume, kept while the engine is off and given back when it starts.
+    eng::Unshared<float> runningVolume;
+    eng::Unshared<int> engineState;  // 0 not fed yet, 1 off, 2 running
 };
 
 }  // namespace offroad

@@ -38,7 +38,7 @@ struct MudField {
             vc->input.automaticInputFromProviders = false;
             vc->input.RequestEngineStart();
             vc->input.throttleInput = 1.0f;
-            vc->input.steeringInput = i % 2 ? 0.7f : -0.7f;
+            vc->input.steeringInput = i % 2 ? 0.4f : -0.4f;
             vehicles.push_back(v);
         }
         world.rt.RunFor(3.0);  // up to speed, spraying and marking
@@ -101,7 +101,9 @@ void EightVehiclesOnMud(benchmark::State& state) {
         ++frames;
     }
     state.counters["particles"] = live / std::max(frames, 1);
-    state.counters["skid_marks"] = field.marks->markIndex;
+    double written = 0;
+    for (int slot = 0; slot < Skidmarks::MAX_MARKS; ++slot) written += static_cast<double>(field.marks->SerialOf(slot));
+    state.counters["skid_marks_written"] = written;
     state.counters["batch_vertices"] = vertices / std::max(frames, 1);
 }
 BENCHMARK(EightVehiclesOnMud)->Name("WheelEffects/8_vehicles_mud_field_per_frame")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -67,9 +67,13 @@ TEST(EngineSoundControllerTest, FeedsADrivenVehiclesRpmAndSpeedAndStopsWithoutIt
     feeder->vehicleController = vc;
     feeder->max_speed = 140.0f;
     vc->input.automaticInputFromProviders = false;
+    sound->volume = 0.8f;
+    w.rt.RunFor(0.5);
+    EXPECT_FLOAT_EQ(sound->volume, 0.0f);  // an engine that does not run is not heard
     vc->input.RequestEngineStart();
     vc->input.throttleInput = 1.0f;
     w.rt.RunFor(3.0);
+    EXPECT_FLOAT_EQ(sound->volume, 0.8f);
     EXPECT_FLOAT_EQ(sound->topSpeed, 140.0f);
     EXPECT_GT(vc->Speed(), 2.0f);
     EXPECT_FLOAT_EQ(sound->rpm, vc->engine.Rpm());
