@@ -53,6 +53,4 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& axle, const std::shared_p
     tiresItem = item;
 }
 
-void TracksVehicle::Initialize(DrivetrainVehicle::Axle& axle) { axle_id = axle.axle_id; }
-
 }  // namespace offroad

@@ -65,10 +65,4 @@ class TiresVehicle : public eng::Component {
     std::shared_ptr<class TiresItem> tiresItem;
 };
 
-class TracksVehicle : public eng::Component {
-    ENG_COMPONENT(TracksVehicle)
-    void Initialize(DrivetrainVehicle::Axle& axle);
-    DrivetrainVehicle::AxleID axle_id = DrivetrainVehicle::AxleID::front;
-};
-
 }  // namespace offroad

@@ -9,6 +9,7 @@
 #include "frame/TiresList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "vehicle/TracksVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleMain.h"
 #include "vehicle/VehiclePart.h"

@@ -19,6 +19,8 @@
 #include "vehicle/SuspensionsLinksModule.h"
 #include "vehicle/SuspensionsRodsModule.h"
 #include "vehicle/SuspensionsVehicle.h"
+#include "vehicle/TracksDrivetrain.h"
+#include "vehicle/TracksVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
@@ -86,6 +88,7 @@ void RegisterVehicleTypes() {
     Register<RimsVehicle>();
     Register<TiresVehicle>();
     Register<TracksVehicle>();
+    Register<TracksDrivetrain>().Method("Initialize", &TracksDrivetrain::Initialize);
     Register<VehicleAssemblyManager>();
     Register<VehicleAssemblyHandler>().Method("HandleTransmissionShafts", &VehicleAssemblyHandler::HandleTransmissionShafts);
     Register<VehiclePartsCategory>();

@@ -106,6 +106,15 @@ DrivetrainLink VehicleController::MapLink(const DrivetrainLink& link) const {
     return DrivetrainLink::Wheel(map[static_cast<size_t>(link.index)]);
 }
 
+TrackBeltSettings VehicleController::MapBelt(const TrackBeltSettings& belt) const {
+    TrackBeltSettings out;
+    for (int w : belt.wheels) {
+        const DrivetrainLink link = MapLink(DrivetrainLink::Wheel(w));
+        if (link.kind == DrivetrainLink::Kind::Wheel) out.wheels.push_back(link.index);
+    }
+    return out;
+}
+
 void VehicleController::PushToSimulation() {
     if (!sim.value) return;
     RebuildWheels();
@@ -132,6 +141,9 @@ void VehicleController::PushToSimulation() {
         diffs[i].settings.outputB = MapLink(differentials[i].outputB);
     }
     s.drivetrainRoot = MapLink(drivetrainRoot);
+    s.tracks.settings = tracks.settings;
+    s.tracks.settings.left = MapBelt(tracks.settings.left);
+    s.tracks.settings.right = MapBelt(tracks.settings.right);
 
     auto attached = [this](const Handle<WheelController>& h) -> WheelSimulation* {
         WheelController* w = h.Get();
@@ -174,6 +186,10 @@ void VehicleController::PullFromSimulation() {
     clutch = s.clutch;
     transmission = s.transmission;
     transferCase = s.transferCase;
+    tracks.left = s.tracks.left;
+    tracks.right = s.tracks.right;
+    tracks.left.settings = tracks.settings.left;
+    tracks.right.settings = tracks.settings.right;
     input = s.input;
     tractionControl = s.tractionControl;
     flipOver = s.flipOver;

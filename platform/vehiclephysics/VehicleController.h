@@ -46,6 +46,8 @@ class VehicleController : public Component {
     // Outputs are wheels (by wheel order) or other differentials (by index here).
     std::vector<DifferentialSettings> differentials;
     DrivetrainLink drivetrainRoot;  // what the gearbox drives
+    // A tracked machine's belts (road wheels by wheel order) and skid steering; off unless enabled.
+    TrackedDrive tracks;
     std::vector<VehicleWheelGroup> wheelGroups;
     VehicleInputStates input;
     std::shared_ptr<const GroundDetectionPreset> groundDetectionPreset = GroundDetectionPreset::Standard();
@@ -63,7 +65,7 @@ class VehicleController : public Component {
     Vector3 trailerPointLocal{0.0f};
 
     ENG_FIELDS(VehicleController, settings, engine, clutch, transmission, transferCase, differentials, drivetrainRoot,
-               wheelGroups, tractionControl, flipOver, fuel, trailerHitchEnabled, hitchPoint, hitchPointLocal,
+               tracks, wheelGroups, tractionControl, flipOver, fuel, trailerHitchEnabled, hitchPoint, hitchPointLocal,
                hitchRangeM, isTrailer, trailerPointLocal)
 
     // Raised after the step in which a trailer was attached to or detached from this hitch, or
@@ -126,6 +128,7 @@ private:
     void DetachWheel(WheelController* wheel);
     void RebuildWheels();
     DrivetrainLink MapLink(const DrivetrainLink& link) const;
+    TrackBeltSettings MapBelt(const TrackBeltSettings& belt) const;
     void PushToSimulation();
     void PullFromSimulation();
     void PoseWheels();

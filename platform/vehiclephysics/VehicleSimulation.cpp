@@ -103,6 +103,7 @@ struct VehicleSimulation::Scratch {
     std::vector<Row> rows;
     std::vector<LockRow> locks;
     std::vector<float> steerDeg, omega, roll, tcsBrake, weightsA, weightsB, springForce, predictedSpring;
+    std::vector<float> rimRadius, ownInertia, mountX, invInertia;
     std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
     std::vector<GroundProbe::GridRay> probeGrid;
@@ -295,6 +296,7 @@ void VehicleSimulation::FixedStep(float dt) {
     if (body.IsKinematic()) return;
     UpdatePowertrain(step);
     PrepareBody(step);
+    LinkTrackBelts(step);
     ScanGroundAndSuspension(step);
     Solve(step);
     WriteBack(step);
@@ -431,6 +433,20 @@ void VehicleSimulation::PrepareBody(Step& step) {
     bs.linearImpulse += drag * step.dt;
 }
 
+void VehicleSimulation::LinkTrackBelts(Step& step) {
+    Scratch& sc = *scratch;
+    sc.rimRadius.resize(step.n);
+    sc.ownInertia.resize(step.n);
+    sc.mountX.resize(step.n);
+    for (size_t i = 0; i < step.n; ++i) {
+        const WheelSimulation& w = *wheelList[i];
+        sc.rimRadius[i] = std::isfinite(w.settings.radius) && w.settings.radius > 0.05f ? w.settings.radius : 0.05f;
+        sc.ownInertia[i] = w.Inertia();
+        sc.mountX[i] = w.settings.mountPoint.x;
+    }
+    tracks.Prepare(sc.rimRadius, sc.ownInertia, sc.mountX);
+}
+
 void VehicleSimulation::SteerWheels(Step& step) {
     Scratch& sc = *scratch;
     sc.steerDeg.assign(step.n, 0.0f);
@@ -522,7 +538,9 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
         Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
         row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
-        row.inertia = wc.Inertia();
+        // A belt's road wheel turns only with its whole belt: that is the spin a push on it meets.
+        const int belt = tracks.BeltOf(i);
+        row.inertia = belt >= 0 ? row.radius * row.radius * tracks.BeltMassKg(belt) : wc.Inertia();
         row.invInertia = 1.0f / row.inertia;
         const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
         wc.steerAngle = sc.steerDeg[i];
@@ -741,6 +759,8 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
     const size_t n = step.n;
     const float dt = step.dt;
     Scratch& sc = *scratch;
+    sc.invInertia.resize(n);
+    for (size_t i = 0; i < n; ++i) sc.invInertia[i] = sc.rows[i].invInertia;
     for (size_t i = 0; i < n; ++i) {
         const WheelSettings& s = wheelList[i]->settings;
         const float brakeNm = step.driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
@@ -770,6 +790,7 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
             lr.j[i] = a[i] - b[i];
             lr.k += lr.j[i] * lr.j[i] / sc.rows[i].inertia;
         }
+        if (tracks.Active()) lr.k = tracks.Response(lr.j, sc.invInertia);
         if (lr.k <= 0.0f) continue;
         if (d.settings.type == DifferentialType::Locked) {
             lr.limit = INFINITY;
@@ -794,9 +815,32 @@ void VehicleSimulation::Solve(Step& step) {
     std::vector<float>& omega = sc.omega;
     omega.resize(n);
     for (size_t i = 0; i < n; ++i) omega[i] = FiniteOr(wheelList[i]->angularVelocity, 0.0f);
+    const bool belts = tracks.Active();
+    if (belts) tracks.ShareSpin(omega);
+    // An angular impulse on a wheel: a belt's road wheel passes it on to its whole belt.
+    auto spin = [&](size_t i, float angularImpulse) {
+        const int belt = belts ? tracks.BeltOf(i) : -1;
+        if (belt < 0) omega[i] += angularImpulse * rows[i].invInertia;
+        else tracks.PushBelt(omega, belt, angularImpulse / rows[i].radius);
+    };
     const float clutchLimit = clutch.Capacity(engine.PeakTorque()) * dt;
     float clutchK = 1.0f / step.engineInertia;
     for (size_t i = 0; i < n; ++i) clutchK += (ratio * driveWeights[i]) * (ratio * driveWeights[i]) / rows[i].inertia;
+    if (belts) {
+        sc.weightsA.resize(n);
+        for (size_t i = 0; i < n; ++i) sc.weightsA[i] = ratio * driveWeights[i];
+        clutchK = 1.0f / step.engineInertia + tracks.Response(sc.weightsA, sc.invInertia);
+    }
+    // Skid steering: the belts asked for a speed difference; turning in place, the body is held to
+    // its yaw and the belts run to match it.
+    const std::optional<float> heldYaw = tracks.HeldYawRate(input.steeringInput);
+    const float turnRate = glm::radians(FiniteOr(tracks.settings.turnRateDegPerS, 0.0f));
+    const float beltDifference = (heldYaw ? *heldYaw : steerInput * turnRate) * tracks.GaugeM();
+    const float steerLimit = std::max(0.0f, FiniteOr(tracks.settings.steerForceN, 0.0f)) * dt;
+    float accSteer = 0.0f, accYaw = 0.0f;
+    const Vector3 up = step.up;
+    const Vector3 yawTurn = bs.invInertia * up;
+    const float yawK = glm::dot(up, yawTurn);
     float accClutch = 0.0f;
     float engineOmega = step.engineOmega;
     for (size_t i = 0; i < n; ++i) {
@@ -837,7 +881,7 @@ void VehicleSimulation::Solve(Step& step) {
         const WheelMemory& m = memory[i];
         if (row.brakeLimit > 0.0f) {
             row.accBrake = Scalar::Clamp(m.brakeNm * dt, -row.brakeLimit, row.brakeLimit);
-            omega[i] += row.accBrake * row.invInertia;
+            spin(i, row.accBrake);
         }
         if (!row.grounded || row.kSupport <= 0.0f || row.softness <= 0.0f) continue;
         row.accSupport = std::max(0.0f, m.supportN * dt);
@@ -855,12 +899,15 @@ void VehicleSimulation::Solve(Step& step) {
         row.accLat = latImpulse;
         v += (row.fwd * longImpulse + row.side * latImpulse) * invMass;
         w += row.turnFwd * longImpulse + row.turnSide * latImpulse;
-        omega[i] -= longImpulse * row.radius * row.invInertia;
+        if (belts) spin(i, -longImpulse * row.radius);
+        else omega[i] -= longImpulse * row.radius * row.invInertia;
     }
     if (clutchLimit > 0.0f && ratio != 0.0f && std::isfinite(lastClutchTorqueNm)) {
         accClutch = Scalar::Clamp(lastClutchTorqueNm * dt, -clutchLimit, clutchLimit);
         engineOmega += accClutch / step.engineInertia;
-        for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * accClutch / rows[i].inertia;
+        for (size_t i = 0; i < n; ++i)
+            if (belts) spin(i, -ratio * driveWeights[i] * accClutch);
+            else omega[i] -= ratio * driveWeights[i] * accClutch / rows[i].inertia;
     }
 
     const int iterations = Scalar::Clamp(settings.solverIterations, 1, 64);
@@ -899,7 +946,9 @@ void VehicleSimulation::Solve(Step& step) {
             accClutch = next;
             change = std::max(change, std::fabs(d));
             engineOmega += d / step.engineInertia;
-            for (size_t i = 0; i < n; ++i) omega[i] -= ratio * driveWeights[i] * d / rows[i].inertia;
+            for (size_t i = 0; i < n; ++i)
+                if (belts) spin(i, -ratio * driveWeights[i] * d);
+                else omega[i] -= ratio * driveWeights[i] * d / rows[i].inertia;
         }
         for (size_t l = 0; l < step.lockCount; ++l) {
             LockRow& lr = sc.locks[l];
@@ -909,13 +958,17 @@ void VehicleSimulation::Solve(Step& step) {
             const float d = next - lr.acc;
             lr.acc = next;
             change = std::max(change, std::fabs(d));
-            for (size_t i = 0; i < n; ++i) omega[i] += lr.j[i] * d / rows[i].inertia;
+            for (size_t i = 0; i < n; ++i)
+                if (belts) spin(i, lr.j[i] * d);
+                else omega[i] += lr.j[i] * d / rows[i].inertia;
         }
+        if (belts) change = std::max(change, tracks.SteerPass(omega, beltDifference, steerLimit, accSteer));
         for (size_t i = 0; i < n; ++i) {
             Row& row = rows[i];
             if (row.brakeLimit > 0.0f) {
                 const float next = Scalar::Clamp(row.accBrake - omega[i] * row.inertia, -row.brakeLimit, row.brakeLimit);
-                omega[i] += (next - row.accBrake) * row.invInertia;
+                if (belts) spin(i, next - row.accBrake);
+                else omega[i] += (next - row.accBrake) * row.invInertia;
                 change = std::max(change, std::fabs(next - row.accBrake));
                 row.accBrake = next;
             }
@@ -953,11 +1006,20 @@ void VehicleSimulation::Solve(Step& step) {
             w += row.turnFwd * dLong + row.turnSide * dLat;
             if (held) {
                 const float brake = Scalar::Clamp(row.accBrake + dLong * row.radius, -row.brakeLimit, row.brakeLimit);
-                omega[i] += ((brake - row.accBrake) - dLong * row.radius) * row.invInertia;
+                if (belts) spin(i, (brake - row.accBrake) - dLong * row.radius);
+                else omega[i] += ((brake - row.accBrake) - dLong * row.radius) * row.invInertia;
                 row.accBrake = brake;
+            } else if (belts) {
+                spin(i, -dLong * row.radius);
             } else {
                 omega[i] -= dLong * row.radius * row.invInertia;
             }
+        }
+        if (heldYaw && yawK > 0.0f) {
+            const float d = (*heldYaw - glm::dot(w, up)) / yawK;
+            w += yawTurn * d;
+            accYaw += d;
+            change = std::max(change, std::fabs(d));
         }
         if (change < settled) break;
     }
@@ -970,6 +1032,7 @@ void VehicleSimulation::Solve(Step& step) {
         bs.linearImpulse += row.support * normal + row.fwd * row.accLong + row.side * row.accLat;
         bs.angularImpulse += row.leverSupport * normal + row.leverFwd * row.accLong + row.leverSide * row.accLat;
     }
+    bs.angularImpulse += up * accYaw;
     step.accClutch = accClutch;
     step.engineOmega = engineOmega;
 }
@@ -992,6 +1055,7 @@ void VehicleSimulation::WriteBack(Step& step) {
         body.AddImpulse(linear);
         body.AddAngularImpulse(angular);
     }
+    if (tracks.Active()) tracks.Finish(sc.omega, dt);
     engine.SetAngularVelocity(step.engineOmega);
     engine.SetOutputPower(step.engineTorque * engine.AngularVelocity() / 1000.0f);
     if (fuel.enabled) fuel.Update(*this, dt);

@@ -4,10 +4,12 @@
 //   ActOnRequests: latched requests (engine, gears, flip-over, trailer);
 //   UpdatePowertrain: steering, pedals, the gearbox's automatic choice, hill hold, the clutch and
 //     the engine's torque;
+//   LinkTrackBelts: a tracked machine's road wheels are tied into their belts;
 //   ScanGroundAndSuspension: every wheel's probes find the ground now and where it will be at the
 //     step's end; springs, dampers, anti-roll bars and the tyres' stiffness become solver rows;
 //   Solve: one small solver resolves together the suspensions, the clutch, the locked and
-//     limited-slip differentials, the brakes and every tyre's grip (one budget for both
+//     limited-slip differentials, a tracked machine's belts and steering coupling, the brakes and
+//     every tyre's grip (one budget for both
 //     directions), against the body's velocity after gravity, so that a braked vehicle stands
 //     still on a slope;
 //   WriteBack: the impulses go to the body and the ground, the wheels spin, slips are kept;
@@ -18,6 +20,7 @@
 #include "platform/vehiclephysics/Differential.h"
 #include "platform/vehiclephysics/Engine.h"
 #include "platform/vehiclephysics/FrictionPreset.h"
+#include "platform/vehiclephysics/TrackedDrive.h"
 #include "platform/vehiclephysics/TransferCase.h"
 #include "platform/vehiclephysics/Transmission.h"
 #include "platform/vehiclephysics/VehicleInput.h"
@@ -77,6 +80,8 @@ public:
     TransferCase transferCase;
     // What the gearbox drives: a wheel or a differential (none: nothing is driven).
     DrivetrainLink drivetrainRoot;
+    // A tracked machine's belts and skid steering (wheels by index); off unless enabled.
+    TrackedDrive tracks;
 
     VehicleInputStates input;
     std::shared_ptr<const GroundDetectionPreset> groundDetectionPreset = GroundDetectionPreset::Standard();
@@ -141,6 +146,7 @@ private:
     void ActOnRequests(float dt);
     void UpdatePowertrain(Step& step);
     void PrepareBody(Step& step);
+    void LinkTrackBelts(Step& step);
     void SteerWheels(Step& step);
     void ScanGroundAndSuspension(Step& step);
     void PrepareSolverRows(Step& step);

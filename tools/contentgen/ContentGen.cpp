@@ -20,6 +20,7 @@
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
+#include "tools/contentgen/TrackModels.h"
 #include "tools/contentgen/VehicleModels.h"
 
 namespace {
@@ -442,6 +443,7 @@ int main(int argc, char** argv) {
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
     ok &= contentgen::WriteSuspensionModels(root);
+    ok &= contentgen::WriteTrackModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";

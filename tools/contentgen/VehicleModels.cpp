@@ -453,9 +453,6 @@ ModelDesc GarageModel() {
 
 std::vector<eng::ModelMaterialDesc> VehiclePalette(bool partPaint) { return Palette(partPaint); }
 eng::ModelNodeDesc ModelNode(std::string name, Vector3 position) { return Node(std::move(name), position); }
-bool WriteModel(const std::string& root, const std::string& relative, const eng::ModelDesc& model) {
-    return Write(root, relative, model);
-}
 
 bool WriteVehicleModels(const std::string& root) {
     bool ok = true;

@@ -18,6 +18,5 @@ bool WriteVehicleModels(const std::string& root);
 // node, and a written .glb (false, with the reason on stderr, when it cannot be written).
 std::vector<eng::ModelMaterialDesc> VehiclePalette(bool partPaint);
 eng::ModelNodeDesc ModelNode(std::string name, Vector3 position = Vector3(0.0f));
-bool WriteModel(const std::string& root, const std::string& relative, const eng::ModelDesc& model);
 
 }  // namespace contentgen

@@ -1,7 +1,7 @@
 // One physics step of a world holding N four-wheel vehicles driving in circles on a heightfield,
 // at 1, 8 and 64 vehicles in one run: ours with one ground probe per wheel and with the game's
 // 5 x 3 probe grid, against Bullet's own raycast vehicle with the same chassis, wheel layout and
-// terrain.
+// terrain; and tracked machines, two belts of five road wheels each, skid steering in circles.
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -204,9 +204,62 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     state.SetLabel("items = vehicle steps");
 }
 
+// Two belts of five road wheels, driven through an open differential to the middle wheels.
+struct TrackedFleet {
+    PhysicsWorld world;
+    std::vector<std::unique_ptr<VehicleSimulation>> vehicles;
+
+    explicit TrackedFleet(int count) {
+        AddTerrain(world);
+        for (int i = 0; i < count; ++i) {
+            PhysicsBody* body = MakeChassis(world, i, count);
+            body->SetMass(5200.0f);
+            auto v = std::make_unique<VehicleSimulation>(world, *body);
+            v->engine.settings.runningAtStart = true;
+            v->engine.settings.maxPowerKW = 150.0f;
+            v->engine.settings.maxRpm = 2600.0f;
+            for (int w = 0; w < 10; ++w) {
+                WheelSettings s;
+                s.mountPoint = Vector3(w % 2 == 0 ? -0.95f : 0.95f, 0.5f, 1.6f - 0.8f * static_cast<float>(w / 2));
+                s.side = w % 2 == 0 ? WheelSide::Left : WheelSide::Right;
+                s.radius = 0.63f;
+                s.springMaxForce = 50000.0f;
+                s.scanResolutionForward = 5;
+                s.scanResolutionSide = 3;
+                v->AddWheel(s);
+            }
+            v->tracks.settings.enabled = true;
+            v->tracks.settings.left.wheels = {0, 2, 4, 6, 8};
+            v->tracks.settings.right.wheels = {1, 3, 5, 7, 9};
+            v->AddDifferential({"tracks", DifferentialType::Open, 0.4f, 0.5f, 0.0f, DrivetrainLink::Wheel(4), DrivetrainLink::Wheel(5)});
+            v->drivetrainRoot = DrivetrainLink::Diff(0);
+            v->input.automaticInputFromProviders = false;
+            v->input.throttleInput = 0.5f;
+            v->input.steeringInput = 0.4f;
+            vehicles.push_back(std::move(v));
+        }
+        for (int i = 0; i < 100; ++i) world.Step();  // settled and rolling
+    }
+};
+
+void BM_OurTrackedMachines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TrackedFleet fleet(count);
+    for (auto _ : state) fleet.world.Step();
+    float speed = 0.0f, height = 0.0f;
+    for (const auto& v : fleet.vehicles) {
+        speed += v->Speed();
+        height += Clearance(fleet.world, v->Body());
+    }
+    Report(state, speed, height, count);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel("10 road wheels on two belts, 5 x 3 probes each");
+}
+
 BENCHMARK(BM_OurVehicles)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletRaycastVehicles)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurVehiclesScan5x3)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurTrackedMachines)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eng
