@@ -2,11 +2,22 @@
 
 #include "platform/core/ComponentFields.h"
 #include "platform/render/InstanceDrawer.h"
+#include "world/AnalogGauge.h"
+#include "world/CameraControl.h"
+#include "world/CameraControlInterior.h"
+#include "world/CameraPivot.h"
+#include "world/CameraPivotControl.h"
+#include "world/FollowTargetPosition.h"
+#include "world/LookAtTarget.h"
+#include "world/LookAtY.h"
 #include "world/MapAtmosphere.h"
 #include "world/MapWater.h"
 #include "world/SceneryRotators.h"
 #include "world/SurfacePatch.h"
 #include "world/TerrainManager.h"
+#include "world/UIPressEvents.h"
+#include "world/UIVehicleControls.h"
+#include "world/UIWinchControls.h"
 
 namespace offroad {
 
@@ -19,6 +30,38 @@ void RegisterWorldTypes() {
     Register<MapAtmosphere>();
     Register<MapWater>();
     Register<SurfacePatch>();
+    Register<CameraControl>()
+        .Method("ResetRotation", &CameraControl::ResetRotation)
+        .Method("ResetRotationInstant", &CameraControl::ResetRotationInstant)
+        .Method("SetControls", &CameraControl::SetControls)
+        .Method("ZoomPinch", &CameraControl::ZoomPinch);
+    Register<CameraControlInterior>();
+    Register<CameraPivotControl>();
+    Register<CameraPivot>();
+    Register<FollowTargetPosition>();
+    Register<LookAtTarget>();
+    Register<LookAtY>();
+    Register<AnalogGauge>();
+    Register<DigitalGauge>().Method("SetText", &DigitalGauge::SetText);
+    Register<UIPressEvents, eng::ui::Selectable>();
+    Register<UIVehicleControls>()
+        .Method("SetSteering", &UIVehicleControls::SetSteering)
+        .Method("SetSpeed", &UIVehicleControls::SetSpeed)
+        .Method("SetThrottle", &UIVehicleControls::SetThrottle)
+        .Method("UseLowGear", &UIVehicleControls::UseLowGear)
+        .Method("SelectTraction", &UIVehicleControls::SelectTraction)
+        .Method("LockDifferential", &UIVehicleControls::LockDifferential)
+        .Method("SelectTractionControl", &UIVehicleControls::SelectTractionControl)
+        .Method("AttachDetachTrailer", &UIVehicleControls::AttachDetachTrailer)
+        .Method("AdjustFlippedOver", &UIVehicleControls::AdjustFlippedOver)
+        .Method("SwitchCameraView", &UIVehicleControls::SwitchCameraView)
+        .Method("ResetCameraFollow", &UIVehicleControls::ResetCameraFollow)
+        .Method("ActivateControls", &UIVehicleControls::ActivateControls)
+        .Method("DeactivateControls", &UIVehicleControls::DeactivateControls);
+    Register<UIWinchControls>()
+        .Method("OnButtonWinch", &UIWinchControls::OnButtonWinch)
+        .Method("EnableControlButtons", &UIWinchControls::EnableControlButtons)
+        .Method("OnControlButton", &UIWinchControls::OnControlButton);
 }
 
 }  // namespace offroad

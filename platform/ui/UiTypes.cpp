@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
@@ -54,6 +55,9 @@ void RegisterUiTypes() {
         .Method("SetTextQuietly", &InputField::SetTextQuietly)
         .Method("FocusField", &InputField::FocusField)
         .Method("UnfocusField", &InputField::UnfocusField);
+    ComponentFields::Register<DragGesture>();
+    ComponentFields::Register<PinchGesture>();
+    ComponentFields::Register<TapGesture>();
     ComponentFields::Register<ScrollRect>()
         .Method("SetHorizontalScrollFraction", &ScrollRect::SetHorizontalScrollFraction)
         .Method("SetVerticalScrollFraction", &ScrollRect::SetVerticalScrollFraction);
