@@ -14,6 +14,10 @@
 #include "vehicle/VehicleMain.h"
 #include "vehicle/VehiclePart.h"
 #include "vehicle/VehiclePartsCategory.h"
+#include "vehicle/SpawnVehicle.h"
+#include "vehicle/VehicleSelectable.h"
+#include "vehicle/VehicleSpawner.h"
+#include "vehicle/VehicleTrigger.h"
 #include "vehicle/VehiclesManager.h"
 #include "vehicle/WheelGroundParticles.h"
 #include "vehicle/WheelSkidmarks.h"
@@ -69,6 +73,10 @@ void RegisterVehicleTypes() {
     Register<VehiclePartItem>();
     Register<VehiclePart>();
     RegisterDrivingTypes();
+    Register<VehicleSpawner>().Method("DisableVehicle", &VehicleSpawner::DisableVehicle);
+    Register<VehicleTrigger>();
+    Register<VehicleSelectable>();
+    Register<SpawnVehicle>().Method("Spawn", &SpawnVehicle::Spawn);
 }
 
 }  // namespace offroad
