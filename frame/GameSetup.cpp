@@ -68,9 +68,12 @@ eng::Routine GameSetup::Setup() {
     const int vehicleId = data ? data->garageData.vehicle_selected_id : 0;
     eng::Handle<GameSetup> self(this);
     if (PlayerVehicleSpawner* spawner = PlayerVehicleSpawner::Current()) {
-        co_await spawner->SpawnPlayerVehicle(vehicleId, [self](eng::GameObject* vehicle) {
+        // Named, not temporaries of the awaited call: the compiler destroys those twice.
+        PlayerVehicleSpawner::Ready ready = [self](eng::GameObject* vehicle) {
             if (GameSetup* s = self.Get()) s->OnVehicleReady(vehicle);
-        });
+        };
+        eng::Routine spawning = spawner->SpawnPlayerVehicle(vehicleId, std::move(ready));
+        co_await spawning;
     } else {
         eng::Log::Error("GameSetup: the map scene has no vehicle spawner");
         OnVehicleReady(nullptr);

@@ -88,6 +88,11 @@ void BM_MapSceneEightVehiclesDriving(benchmark::State& state) {
         }
         runtime.RunFor(3.0);
         for (auto _ : state) runtime.Step();
+        double speeds = 0.0;
+        for (auto& v : vehicles)
+            if (auto* controller = v ? v->vehicleController.Get() : nullptr) speeds += controller->Speed() * 3.6;
+        // They are driving, not parked: their mean speed at the end.
+        state.counters["mean_kmh"] = speeds / static_cast<double>(vehicles.size());
         state.counters["vehicles"] = static_cast<double>(vehicles.size());
         state.counters["rss_mb"] = ResidentMegabytes();
     }
