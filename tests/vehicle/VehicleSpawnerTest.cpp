@@ -227,3 +227,38 @@ TEST(VehicleSpawnerTest, ThePlayersVehicleDrivenIntoWaterIsBackOnTheSpawnPoint) 
     ASSERT_TRUE(world.rt.RunUntil(
         [&] { return glm::length(vehicle->transform()->position() - world.point->position()) < 0.5f; }, 2.0));
 }
+
+TEST(VehicleSpawnerTest, AnotherPlayersVehicleIsMadeWhereAskedAndWaterTriggersLeaveItThere) {
+    SpawnerWorld world;
+    auto remote = test::VehicleWorld::CopyOfDefault(*world.Item("scout_4x4"));
+    int calls = 0;
+    VehicleMain* made = nullptr;
+    world.spawner->SpawnNetworkVehicle(remote, eng::Vector3(-20.0f, 0.6f, 10.0f), [&](VehicleMain* v) {
+        ++calls;
+        made = v;
+    });
+    ASSERT_TRUE(world.rt.RunUntil([&] { return calls > 0; }, 10.0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->vehicleData, remote);
+    EXPECT_NEAR(made->transform()->position().x, -20.0f, 0.1f);
+    EXPECT_NEAR(made->transform()->position().z, 10.0f, 0.1f);
+    // Not the player's vehicle: nothing of the player's is bound to it.
+    EXPECT_FALSE(world.spawner->vehicle);
+    EXPECT_EQ(world.spawnedEvents, 0);
+
+    auto* river = eng::GameObject::Create("River");
+    river->tag = "water";
+    river->transform()->SetPosition(eng::Vector3(-20.0f, 0.5f, 10.0f));
+    auto* surface = river->AttachComponent<eng::BoxCollider>();
+    surface->isTrigger = true;
+    surface->size = eng::Vector3(12.0f, 2.0f, 12.0f);
+    world.rt.RunFor(1.0);
+    EXPECT_NEAR(made->transform()->position().x, -20.0f, 0.5f);
+
+    // A record naming no catalogue vehicle makes nothing.
+    remote = test::VehicleWorld::CopyOfDefault(*world.Item("scout_4x4"));
+    remote->name_id = "no_such_vehicle";
+    world.spawner->SpawnNetworkVehicle(remote, eng::Vector3(0.0f), [&](VehicleMain*) { ++calls; });
+    world.rt.RunFor(2.0);
+    EXPECT_EQ(calls, 1);
+}
