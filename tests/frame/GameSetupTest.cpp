@@ -22,6 +22,7 @@
 #include "platform/core/SaveCipher.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
+#include "platform/render/Components.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Slider.h"
 
@@ -203,4 +204,21 @@ TEST_F(GameSetupTest, ReturnGarageSavesMarksTheReturnAndLoadsHome) {
     EXPECT_EQ(SavedCash(), 777);
     EXPECT_TRUE(manager->isReturnMenu);
     ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
+}
+
+TEST_F(GameSetupTest, AReadyVehicleFadesTheLoadingPanelOutAndTheGameStaysOnTheMap) {
+    auto* camera = eng::GameObject::Create("MainCamera");
+    camera->tag = "MainCamera";
+    camera->AttachComponent<eng::Camera>()->farClipPlane = 1000.0f;
+    start = runtime->Now();
+    ASSERT_TRUE(runtime->RunUntil([&] { return static_cast<bool>(spawner->ready); }, 2.0));
+    // The set-up waits for the end of the frame and 0.1 s before it asks for the vehicle.
+    EXPECT_GE(runtime->Now() - start, 0.1);
+    spawner->ready(eng::GameObject::Create("Vehicle"));
+    EXPECT_TRUE(setup->VehicleReady());
+    EXPECT_EQ(eng::Camera::main()->farClipPlane, 2000.0f);
+    ASSERT_TRUE(runtime->RunUntil([&] { return loader->loadingPanel->alpha == 0.0f; }, 2.0));
+    runtime->RunFor(5.0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_FALSE(manager->isReturnMenu);
 }
