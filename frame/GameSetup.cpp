@@ -82,7 +82,7 @@ eng::Routine GameSetup::Setup() {
     const GameManager* gm = GameManager::instance.Get();
     StartGameplayEvent started;
     started.GameMode(GameManager::GameModeName(gm ? gm->gameMode : GameManager::GameMode::free_roam));
-    // A map scene reached without the menu (a test, a join that named no catalogued map) has no map.
+    // A map scene started directly, or joined under a map the catalogue lacks, has no map.
     started.GameMap(gm && gm->gameMap ? gm->gameMap->scene_name : std::string());
     started.TrailName({});
     eng::Analytics::Submit(started);
