@@ -8,6 +8,8 @@
 #include "vehicle/EngineSoundController.h"
 #include "vehicle/FixWheelParticles.h"
 #include "vehicle/Skidmarks.h"
+#include "vehicle/RimsVehicle.h"
+#include "vehicle/TiresVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
@@ -63,6 +65,7 @@ void RegisterVehicleTypes() {
     Register<RimsVehicle>();
     Register<TiresVehicle>();
     Register<TracksVehicle>();
+    Register<WheelVehicle>();
     Register<VehicleAssemblyManager>();
     Register<VehicleAssemblyHandler>().Method("HandleTransmissionShafts", &VehicleAssemblyHandler::HandleTransmissionShafts);
     Register<VehiclePartsCategory>();

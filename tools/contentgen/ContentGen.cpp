@@ -19,6 +19,7 @@
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/VehicleModels.h"
+#include "tools/contentgen/WheelModels.h"
 
 namespace {
 
@@ -438,6 +439,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
+    ok &= contentgen::WriteWheelModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";
