@@ -105,6 +105,9 @@ bool Write(const std::string& root, const std::string& relative, const ModelDesc
     return true;
 }
 
+// The rim's face stands just proud of the tire's sidewall (0.25), where the eye meets it.
+constexpr float kFace = 0.262f;
+
 // The barrel every rim has: the drum the tire sits on, and a hub with its nuts.
 void Barrel(ShapeMesh& m, int lod, float faceX) {
     m.CylinderX(-0.2f, faceX - 0.01f, 0, 0, 0.5f, Segments(lod), RimDark);
@@ -125,36 +128,36 @@ ModelDesc RimModel(const Color& colour, float metallic, float smoothness, const 
 
 // Steel: a pressed disc with round vents.
 void SteelFace(ShapeMesh& m, int lod) {
-    Barrel(m, lod, 0.2f);
-    m.CylinderX(0.16f, 0.2f, 0, 0, 0.44f, Segments(lod), Rim);
+    Barrel(m, lod, kFace);
+    m.CylinderX(kFace - 0.040f, kFace + 0.000f, 0, 0, 0.44f, Segments(lod), Rim);
     if (lod <= 1)
-        for (int i = 0; i < 8; ++i) Stud(m, kPi2 * (i + 0.5f) / 8.0f, 0.3f, 0.045f, 0.2f, 0.205f, RimDark);
+        for (int i = 0; i < 8; ++i) Stud(m, kPi2 * (i + 0.5f) / 8.0f, 0.3f, 0.045f, kFace + 0.000f, kFace + 0.005f, RimDark);
 }
 
 // Alloy: five wide spokes over a dark centre.
 void AlloyFace(ShapeMesh& m, int lod) {
-    Barrel(m, lod, 0.21f);
-    m.CylinderX(0.12f, 0.17f, 0, 0, 0.44f, Segments(lod), RimDark);
-    for (int i = 0; i < 5; ++i) Spoke(m, kPi2 * i / 5.0f, 0.1f, 0.47f, lod == 2 ? 0.16f : 0.13f, 0.17f, 0.215f, Rim);
+    Barrel(m, lod, kFace + 0.01f);
+    m.CylinderX(kFace - 0.080f, kFace - 0.030f, 0, 0, 0.44f, Segments(lod), RimDark);
+    for (int i = 0; i < 5; ++i) Spoke(m, kPi2 * i / 5.0f, 0.1f, 0.47f, lod == 2 ? 0.16f : 0.13f, kFace - 0.030f, kFace + 0.015f, Rim);
 }
 
 // Beadlock: a bolted outer ring and six thin spokes.
 void BeadlockFace(ShapeMesh& m, int lod) {
-    Barrel(m, lod, 0.2f);
-    m.CylinderX(0.12f, 0.17f, 0, 0, 0.42f, Segments(lod), RimDark);
-    m.CylinderX(0.2f, 0.235f, 0, 0, 0.5f, Segments(lod), Rim);
-    m.CylinderX(0.2f, 0.24f, 0, 0, 0.4f, Segments(lod), RimDark);  // the ring's inner edge
-    for (int i = 0; i < 6; ++i) Spoke(m, kPi2 * i / 6.0f, 0.1f, 0.42f, 0.07f, 0.17f, 0.205f, Rim);
+    Barrel(m, lod, kFace);
+    m.CylinderX(kFace - 0.080f, kFace - 0.030f, 0, 0, 0.42f, Segments(lod), RimDark);
+    m.CylinderX(kFace + 0.000f, kFace + 0.035f, 0, 0, 0.5f, Segments(lod), Rim);
+    m.CylinderX(kFace + 0.000f, kFace + 0.040f, 0, 0, 0.4f, Segments(lod), RimDark);  // the ring's inner edge
+    for (int i = 0; i < 6; ++i) Spoke(m, kPi2 * i / 6.0f, 0.1f, 0.42f, 0.07f, kFace - 0.030f, kFace + 0.005f, Rim);
     if (lod == 0)
-        for (int i = 0; i < 18; ++i) Stud(m, kPi2 * i / 18.0f, 0.45f, 0.012f, 0.235f, 0.25f, RimDark);
+        for (int i = 0; i < 18; ++i) Stud(m, kPi2 * i / 18.0f, 0.45f, 0.012f, kFace + 0.035f, kFace + 0.050f, RimDark);
 }
 
 // Chrome: a deep dish of ten slim spokes.
 void ChromeFace(ShapeMesh& m, int lod) {
-    Barrel(m, lod, 0.22f);
-    m.CylinderX(0.05f, 0.1f, 0, 0, 0.45f, Segments(lod), RimDark);
+    Barrel(m, lod, kFace + 0.02f);
+    m.CylinderX(kFace - 0.150f, kFace - 0.100f, 0, 0, 0.45f, Segments(lod), RimDark);
     const int spokes = lod == 2 ? 5 : 10;
-    for (int i = 0; i < spokes; ++i) Spoke(m, kPi2 * i / spokes, 0.12f, 0.48f, lod == 2 ? 0.09f : 0.05f, 0.1f, 0.21f, Rim);
+    for (int i = 0; i < spokes; ++i) Spoke(m, kPi2 * i / spokes, 0.12f, 0.48f, lod == 2 ? 0.09f : 0.05f, kFace - 0.100f, kFace + 0.010f, Rim);
 }
 
 // The tire: a carcass and its tread under "Tire_R" / "Tire_L", and the bead that sits on the rim
@@ -168,7 +171,7 @@ struct TreadSpec {
 void Carcass(ShapeMesh& m, int lod, float radius, float halfWidth) {
     m.CylinderX(-halfWidth, halfWidth, 0, 0, radius, Segments(lod), Rubber);
     // The sidewall's shoulder, a little narrower, so the casing reads as round.
-    m.CylinderX(-halfWidth - 0.01f, halfWidth + 0.01f, 0, 0, radius - 0.06f, Segments(lod), Rubber);
+    m.CylinderX(-halfWidth - 0.01f, halfWidth + 0.01f, 0, 0, radius - 0.04f, Segments(lod), Rubber);
 }
 
 ModelDesc TireModel(float carcass, const Build& tread) {
@@ -180,7 +183,7 @@ ModelDesc TireModel(float carcass, const Build& tread) {
     };
     auto bead = [](ShapeMesh& m, int lod) {
         // A rubber lip just proud of the sidewall around the rim's edge.
-        m.CylinderX(0.238f, 0.246f, 0, 0, 0.53f, Segments(lod), Groove);
+        m.CylinderX(0.249f, 0.257f, 0, 0, 0.54f, Segments(lod), Groove);
     };
     for (const char* side : {"R", "L"}) {
         ModelNodeDesc tire = Side(d, std::string("Tire_") + side, std::string("Tire_") + side, body);
