@@ -3,7 +3,6 @@
 #include "frame/PaintsList.h"
 #include "frame/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ModelInstance.h"
 #include "vehicle/VehicleMain.h"
 
 namespace offroad {
@@ -11,11 +10,7 @@ namespace offroad {
 RimsVehicle::RimsVehicle(const RimsVehicle& other) = default;
 
 void RimsVehicle::Awake() {
-    eng::ModelInstance::BuildAll(gameObject);
-    vehicle = FindComponentAbove<VehicleMain>();
-    drivetrainVehicle = FindComponentAbove<DrivetrainVehicle>();
-    allChilds.clear();
-    for (auto* t : gameObject->FindComponentsBelow<eng::Transform>(true)) allChilds.push_back(t);
+    WheelRig::Found(*this, vehicle, drivetrainVehicle, allChilds);
 }
 
 void RimsVehicle::Initialize(DrivetrainVehicle::Axle& target) {

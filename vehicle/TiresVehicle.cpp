@@ -2,19 +2,15 @@
 
 #include "frame/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ModelInstance.h"
 #include "vehicle/VehicleMain.h"
+#include "vehicle/WheelSuspension.h"
 
 namespace offroad {
 
 TiresVehicle::TiresVehicle(const TiresVehicle& other) = default;
 
 void TiresVehicle::Awake() {
-    eng::ModelInstance::BuildAll(gameObject);
-    vehicle = FindComponentAbove<VehicleMain>();
-    drivetrainVehicle = FindComponentAbove<DrivetrainVehicle>();
-    allChilds.clear();
-    for (auto* t : gameObject->FindComponentsBelow<eng::Transform>(true)) allChilds.push_back(t);
+    WheelRig::Found(*this, vehicle, drivetrainVehicle, allChilds);
     if (eng::GameObject* source = duallyMeshes.Get()) {
         std::shared_ptr<eng::Mesh>* slots[3] = {&duallyMesh_lod0, &duallyMesh_lod1, &duallyMesh_lod2};
         static const char* const names[3] = {"LOD0", "LOD1", "LOD2"};
@@ -99,8 +95,7 @@ void TiresVehicle::SetWidth(float width) {
         widen(r.wheelVisualL.Get(), r.tireL_scale, r.wheelControllerL.Get());
     }
     // The suspension's wheel anchors follow the new width.
-    if (axle)
-        if (SuspensionsVehicle* set = axle->suspensionsVehicle.Get()) set->gameObject->CallOnTree("OnWidthChanged");
+    if (axle) ReplaceWheelAnchors(*axle);
 }
 
 void TiresVehicle::SetRadius(float radius) {

@@ -4,9 +4,20 @@
 #include <string>
 
 #include "frame/QualityLevelListener.h"
+#include "platform/render/ModelInstance.h"
+#include "vehicle/DrivetrainVehicle.h"
 #include "vehicle/VehicleMain.h"
 
 namespace offroad {
+
+void WheelRig::Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, eng::Handle<DrivetrainVehicle>& drivetrain,
+                     std::vector<eng::Handle<eng::Transform>>& allChilds) {
+    eng::ModelInstance::BuildAll(owner.gameObject);
+    vehicle = owner.FindComponentAbove<VehicleMain>();
+    drivetrain = owner.FindComponentAbove<DrivetrainVehicle>();
+    allChilds.clear();
+    for (auto* t : owner.gameObject->FindComponentsBelow<eng::Transform>(true)) allChilds.push_back(t);
+}
 
 eng::GameObject* WheelRig::Copy(eng::Component& owner, const eng::GameObject& rigTemplate,
                                 std::vector<eng::Handle<eng::Transform>>& allChilds, std::array<LodRenderers, 3>& lods,

@@ -21,8 +21,15 @@ class QualityLevelListener;
 
 using LodRenderers = std::vector<eng::Handle<eng::MeshDrawer>>;
 
+class DrivetrainVehicle;
+
 class WheelRig {
 public:
+    // What rims and tires find when created: the model trees built, the vehicle and drivetrain
+    // above them, and every transform below them.
+    static void Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, eng::Handle<DrivetrainVehicle>& drivetrain,
+                      std::vector<eng::Handle<eng::Transform>>& allChilds);
+
     // A live copy of rigTemplate under owner, active; every transform of it joins allChilds, and
     // the renderers of each level (by name, in hierarchy order) join lods[level], each registered
     // for dirt with the vehicle.

@@ -8,10 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "vehicle/DrivetrainVehicle.h"
 
-#if __has_include("vehicle/Suspensions.h")
-#include "vehicle/Suspensions.h"
-#define OFFROAD_HAS_SUSPENSIONS 1
-#endif
+#include "vehicle/WheelSuspension.h"
 
 namespace offroad {
 
@@ -78,23 +75,14 @@ void WheelVehicle::MoveRemote(float dt) {
     wheelLocalPos.y = height;
 
     // What the pair's suspension says: a solid axle tilts the wheel with it, a steering pair steers.
-    bool solidAxle = false, steering = false;
-    float steerCoefficient = 0.0f;
-#ifdef OFFROAD_HAS_SUSPENSIONS
-    if (wheelGroup)
-        if (const auto* s = dynamic_cast<const Suspensions*>(wheelGroup->suspensions.Get())) {
-            solidAxle = s->isSolidAxle;
-            steering = s->isSteering;
-            steerCoefficient = s->steerCoefficient;
-        }
-#endif
+    const PairSuspension pair = wheelGroup ? SuspensionOf(*wheelGroup) : PairSuspension{};
     const eng::Transform* solid = wheelGroup ? wheelGroup->solidAxleTransform.Get() : nullptr;
-    const eng::Vector3 up = solidAxle && solid ? solid->up() : own->up();
+    const eng::Vector3 up = pair.isSolidAxle && solid ? solid->up() : own->up();
 
-    if (steering) {
+    if (pair.isSteering) {
         const float input = drivetrainVehicle ? drivetrainVehicle->steeringInput : 0.0f;
-        steeringAngle = eng::Scalar::SmoothDamp(steeringAngle, input * steerCoefficient * remoteSteerDegrees, curSteerVel,
-                                                remoteSteerSmoothTime, dt);
+        steeringAngle = eng::Scalar::SmoothDamp(steeringAngle, input * pair.steerCoefficient * remoteSteerDegrees,
+                                                curSteerVel, remoteSteerSmoothTime, dt);
     }
 
     // A wheel that has not moved yet, or has no size, does not spin.

@@ -49,6 +49,13 @@ struct RemoteCar {
         MoveTo(0.0f);
     }
     void MoveTo(float z) { drivetrain->transform()->SetPosition(eng::Vector3(0.0f, 0.7f, z)); }
+    // Rolls 3 m up the slope, from where the ground is within the wheel's travel.
+    void Roll(eng::HeadlessRuntime& rt) {
+        for (int i = 0; i < 30; ++i) {
+            MoveTo(26.0f + 0.1f * i);
+            rt.Step();
+        }
+    }
     float VisualY() const { return wheel->wheelVisual->position().y; }
 
     DrivetrainVehicle* drivetrain = nullptr;
@@ -127,10 +134,7 @@ TEST(RemoteWheel, ARadiusOfZeroGivesNoSpinAndNoNaN) {
     MakeSlope();
     RemoteCar car;
     car.wheel->radius = 0.0f;
-    for (int i = 0; i < 30; ++i) {
-        car.MoveTo(26.0f + 0.1f * i);
-        world.rt.Step();
-    }
+    car.Roll(world.rt);
     const eng::Vector3 p = car.wheel->wheelVisual->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_TRUE(std::isfinite(car.wheel->rotationAngle));
@@ -142,10 +146,7 @@ TEST(RemoteWheel, WithoutAKnuckleTheVisualStaysStraightWhateverTheSteering) {
     MakeSlope();
     RemoteCar car;
     car.drivetrain->steeringInput = 1.0f;
-    for (int i = 0; i < 30; ++i) {
-        car.MoveTo(26.0f + 0.1f * i);
-        world.rt.Step();
-    }
+    car.Roll(world.rt);
     const eng::Vector3 right = car.wheel->wheelVisual->right();
     EXPECT_NEAR(glm::dot(right, car.wheel->transform()->right()), 1.0f, 1e-4f) << "spins about its axle only";
 }
