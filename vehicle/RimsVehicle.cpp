@@ -45,6 +45,7 @@ void RimsVehicle::Initialize(DrivetrainVehicle::Axle& target) {
     std::vector<std::array<LodRenderers, 3>*> levels;
     for (auto& r : rimsRigs) levels.push_back(&r.renderer_lod);
     qualityLevelListener = WheelRig::ListenForShadows(*this, levels);
+    WheelRig::GroupLevels(*this, Levels());
 }
 
 void RimsVehicle::SetRadius(float radius) {

@@ -68,6 +68,7 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
     std::vector<std::array<LodRenderers, 3>*> levels;
     for (auto& r : tiresRigs) levels.push_back(&r.renderer_lod);
     qualityLevelListener = WheelRig::ListenForShadows(*this, levels);
+    WheelRig::GroupLevels(*this, Levels());
     // The grip of every tire is the same here: what the tire meets is left to the ground's
     // friction preset.
     for (auto& r : tiresRigs)

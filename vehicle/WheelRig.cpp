@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/QualityLevelListener.h"
+#include "platform/render/DetailLevelGroup.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/DrivetrainVehicle.h"
 #include "vehicle/VehicleMain.h"
@@ -74,6 +75,21 @@ void WheelRig::ShowFirstLevel(const std::array<LodRenderers, 3>& lods) {
     for (size_t level = 0; level < lods.size(); ++level)
         for (const auto& h : lods[level])
             if (auto* r = h.Get()) r->SetEnabled(level == 0);
+}
+
+void WheelRig::GroupLevels(eng::Component& owner, const std::vector<const std::array<LodRenderers, 3>*>& rigs) {
+    // The last level never culls: the wheels go when the body does.
+    static constexpr float heights[3] = {0.12f, 0.04f, 0.0f};
+    std::vector<eng::LOD> levels;
+    for (size_t level = 0; level < 3; ++level) {
+        eng::LOD lod;
+        lod.screenRelativeTransitionHeight = heights[level];
+        for (const auto* rig : rigs) lod.renderers.insert(lod.renderers.end(), (*rig)[level].begin(), (*rig)[level].end());
+        levels.push_back(std::move(lod));
+    }
+    eng::DetailLevelGroup* group = owner.gameObject->FindComponent<eng::DetailLevelGroup>();
+    if (!group) group = owner.gameObject->AttachComponent<eng::DetailLevelGroup>();
+    group->SetLODs(std::move(levels));
 }
 
 void WheelRig::TearDown(std::vector<eng::Handle<eng::Transform>>& allChilds,

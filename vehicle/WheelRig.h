@@ -46,8 +46,11 @@ public:
     // A quality listener on owner's object: the renderers cast shadows at levels 3 and 4 only.
     static QualityLevelListener* ListenForShadows(eng::Component& owner, std::vector<std::array<LodRenderers, 3>*> rigs);
 
-    // Shows level 0 and hides the others, for a vehicle without a level-of-detail group.
+    // Shows level 0 and hides the others until owner's level-of-detail group chooses.
     static void ShowFirstLevel(const std::array<LodRenderers, 3>& lods);
+    // A level-of-detail group on owner's object over the levels of every rig: the finest while the
+    // wheels stand tall on screen, the coarsest far off.
+    static void GroupLevels(eng::Component& owner, const std::vector<const std::array<LodRenderers, 3>*>& rigs);
 
     // Destroys every object of allChilds that still exists (copies hang outside the owner's own
     // object) and takes the renderers out of the vehicle's dirt list. The renderers' own material

@@ -86,8 +86,9 @@ TEST_P(DriveOnWheels, TenSecondsWithTheWheelsOnTheGround) {
             ++samples;
         }
         if (eng::Quat::Angle(tireStart, tireVisual->rotation()) > 30.0f) tireTurned = true;
-        if (!bumps && frame == 300)
+        if (!bumps && frame == 300) {
             for (auto* w : wheels) EXPECT_TRUE(w->isGrounded) << w->gameObject->name << " running straight on flat ground";
+        }
     }
     const double share = static_cast<double>(grounded) / static_cast<double>(samples);
     // A rigid 6x6 frame unloads a wheel now and then as it pitches on a shift.

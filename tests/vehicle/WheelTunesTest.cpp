@@ -6,6 +6,7 @@
 #include "frame/QualityLevelListener.h"
 #include "frame/RimsList.h"
 #include "frame/TiresList.h"
+#include "platform/render/DetailLevelGroup.h"
 #include "platform/render/QualityLevels.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/RimsVehicle.h"
@@ -200,6 +201,33 @@ TEST(WheelTunes, RimsAndTiresCastShadowsAtQualityThreeAndFourOnly) {
             for (const auto& r : lod) EXPECT_EQ(r->castShadows, level >= 3) << "tires at " << level;
     }
     eng::QualityLevels::SetQualityLevel(before);
+}
+
+TEST(WheelTunes, RimsAndTiresShowFinerLevelsCloser) {
+    Assembled a;
+    ASSERT_NE(a.vehicle, nullptr);
+    auto* cam = eng::GameObject::Create("Camera")->AttachComponent<eng::Camera>();
+    for (eng::Component* part : std::initializer_list<eng::Component*>{RimsOf(a.axle(0)), TiresOf(a.axle(0))}) {
+        auto* group = part->gameObject->FindComponent<eng::DetailLevelGroup>();
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->lodCount(), 3);
+        int last = 0;
+        for (float distance : {4.0f, 25.0f, 150.0f, 3000.0f}) {
+            const eng::Vector3 at = part->transform()->position();
+            cam->transform()->SetPosition(at + eng::Vector3(distance, 1.0f, 0.0f));
+            cam->transform()->LookAt(at);
+            group->SelectFor(*cam);
+            const int level = group->currentLOD();
+            EXPECT_GE(level, last) << "at " << distance << " m";
+            if (distance == 4.0f) {
+                EXPECT_EQ(level, 0) << "close by, the finest";
+            }
+            last = level;
+            for (int l = 0; l < 3; ++l)
+                for (const auto& r : group->lods[static_cast<size_t>(l)].renderers) EXPECT_EQ(r->IsEnabled(), l == level);
+        }
+        EXPECT_EQ(last, 2) << "far off, the coarsest, never culled";
+    }
 }
 
 // M12: the renderers of swapped rims and tires go with their material copies; the dirt list holds
