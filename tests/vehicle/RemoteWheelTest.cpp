@@ -153,3 +153,49 @@ TEST(RemoteWheel, WithoutAKnuckleTheVisualStaysStraightWhateverTheSteering) {
 
 }  // namespace
 }  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// As the proxy of another player's vehicle does: every wheel caches its geometry, turns remote, and
+// the physics wheels go; the copy is then moved up the slope as the network would move it.
+TEST(RemoteWheel, AnAssembledCopysWheelsFollowTheSlopeWithoutPhysicsWheels) {
+    test::VehicleWorld world;
+    MakeSlope();
+    auto item = world.Item("scout_4x4");
+    VehicleMain* v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+    ASSERT_NE(v, nullptr);
+    v->rb->kinematicBody = true;
+    std::vector<WheelVehicle*> wheels;
+    for (auto& axle : v->drivetrainVehicle->axles)
+        for (auto& g : axle.wheelGroups)
+            for (WheelVehicle* w : {g.wheelVehicle_left.Get(), g.wheelVehicle_right.Get()}) {
+                ASSERT_NE(w, nullptr);
+                w->Initialize();
+                w->isRemote = true;
+                eng::Destroy(w->wheelController.Get());
+                wheels.push_back(w);
+            }
+    ASSERT_EQ(wheels.size(), 4u);
+    world.rt.frameSeconds = eng::Time::fixedStepSeconds;
+    const eng::Quaternion heading = v->transform()->rotation();
+    float worst = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        const float z = 20.0f + 0.08f * i;
+        v->transform()->SetPositionAndRotation(eng::Vector3(0.0f, GroundAt(z) + 0.05f, z), heading);
+        world.rt.Step();
+        if (i < 5) continue;
+        for (WheelVehicle* w : wheels) {
+            ASSERT_FALSE(w->wheelController);
+            EXPECT_TRUE(w->isGrounded);
+            const eng::Vector3 p = w->wheelVisual->position();
+            worst = std::max(worst, std::fabs(p.y - (GroundAt(p.z) + w->radius)));
+        }
+    }
+    EXPECT_LT(worst, 0.02f) << "each wheel rests on the ground under it";
+    // 4 m/s along +z, which is backwards for a vehicle facing -z.
+    for (WheelVehicle* w : wheels) EXPECT_NEAR(w->angularVelocity, -4.0f / w->radius, 0.3f) << "it turns as the copy moves";
+}
+
+}  // namespace
+}  // namespace offroad
