@@ -32,16 +32,7 @@ struct Dozer {
 Dozer MakeDozer(PhysicsWorld& world, const Vector3& position, const Quaternion& rotation = {1, 0, 0, 0},
                 bool turnInPlace = true) {
     Dozer d;
-    RigidbodyDesc bd;
-    bd.mass = 5200.0f;
-    bd.position = position;
-    bd.rotation = rotation;
-    d.body = world.CreateRigidbody(bd);
-    ColliderDesc chassis = ColliderDesc::Box(Vector3(2.2f, 1.1f, 4.2f));
-    chassis.localPosition = Vector3(0.0f, 1.15f, 0.0f);
-    chassis.layer = 8;
-    world.CreateCollider(chassis, d.body);
-    d.body->SetMassCentre(Vector3(0.0f, 0.7f, 0.0f));
+    d.body = test::MakeChassis(world, 5200.0f, position, rotation, Vector3(2.2f, 1.1f, 4.2f), 1.15f, 0.7f);
     d.vehicle = std::make_unique<VehicleSimulation>(world, *d.body);
     VehicleSimulation& v = *d.vehicle;
     v.groundDetectionPreset = DirtGround();

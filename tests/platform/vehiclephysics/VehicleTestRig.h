@@ -57,18 +57,26 @@ struct Truck {
     WheelSimulation* rr = nullptr;
 };
 
+// A body of that mass with one box collider on the vehicle layer, raised to boxCentreY and with its
+// mass centre at massCentreY above the body's origin.
+inline PhysicsBody* MakeChassis(PhysicsWorld& world, float massKg, const Vector3& position, const Quaternion& rotation,
+                                const Vector3& boxSize, float boxCentreY, float massCentreY) {
+    RigidbodyDesc bd;
+    bd.mass = massKg;
+    bd.position = position;
+    bd.rotation = rotation;
+    PhysicsBody* body = world.CreateRigidbody(bd);
+    ColliderDesc chassis = ColliderDesc::Box(boxSize);
+    chassis.localPosition = Vector3(0.0f, boxCentreY, 0.0f);
+    chassis.layer = 8;
+    world.CreateCollider(chassis, body);
+    body->SetMassCentre(Vector3(0.0f, massCentreY, 0.0f));
+    return body;
+}
+
 inline Truck MakeTruck(PhysicsWorld& world, const TruckOptions& o = {}) {
     Truck t;
-    RigidbodyDesc bd;
-    bd.mass = 2000.0f;
-    bd.position = o.position;
-    bd.rotation = o.rotation;
-    t.body = world.CreateRigidbody(bd);
-    ColliderDesc chassis = ColliderDesc::Box(Vector3(1.9f, 0.9f, 4.4f));
-    chassis.localPosition = Vector3(0.0f, 0.65f, 0.0f);
-    chassis.layer = 8;
-    world.CreateCollider(chassis, t.body);
-    t.body->SetMassCentre(Vector3(0.0f, 0.35f, 0.0f));
+    t.body = MakeChassis(world, 2000.0f, o.position, o.rotation, Vector3(1.9f, 0.9f, 4.4f), 0.65f, 0.35f);
     t.vehicle = std::make_unique<VehicleSimulation>(world, *t.body);
     VehicleSimulation& v = *t.vehicle;
     v.settings.aeroDragNsPerM2 = 1.6f;
