@@ -5,6 +5,8 @@
 #include "app/TestDriveSetup.h"
 #include "platform/content/Document.h"
 #include "platform/core/ComponentFields.h"
+#include "vehicle/VehicleSpawner.h"
+#include "world/TerrainManager.h"
 
 namespace offroad {
 
@@ -30,6 +32,12 @@ void RegisterScenes() {
     eng::ComponentFields::Register<TestDriveGround>();
     eng::ComponentFields::Register<TestDriveSetup>();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
+    // A map's ground follows the player's vehicle once the spawner has one.
+    TerrainManager::followedVehicle = []() -> eng::Transform* {
+        const VehicleSpawner* spawner = VehicleSpawner::instance.Get();
+        const VehicleMain* vehicle = spawner ? spawner->vehicle.Get() : nullptr;
+        return vehicle ? vehicle->transform() : nullptr;
+    };
 }
 
 std::string FirstSceneName() { return "Start"; }

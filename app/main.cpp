@@ -8,6 +8,7 @@
 
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
+#include "app/TraceWriter.h"
 #include "frame/SceneLoadingManager.h"
 #include "frame/SettingsToolsTypes.h"
 #include "platform/core/Application.h"
@@ -32,7 +33,7 @@ namespace {
 const char* kUsage =
     "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
     "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-    "               [--scene NAME]\n";
+    "               [--scene NAME] [--trace FILE]\n";
 
 struct Options {
     bool headless = false;
@@ -43,6 +44,7 @@ struct Options {
     double runFor = -1.0;
     std::string script;
     std::string screenshot;
+    std::string trace;
     int width = 1280;
     int height = 720;
     std::string scene;
@@ -99,6 +101,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--screenshot");
             if (!v) return false;
             o.screenshot = v;
+        } else if (a == "--trace") {
+            const char* v = value("--trace");
+            if (!v) return false;
+            o.trace = v;
         } else if (a == "--size") {
             const char* v = value("--size");
             if (!v) return false;
@@ -148,6 +154,12 @@ int main(int argc, char** argv) {
     offroad::ScriptRunner script;
     script.tapHandler = eng::ui::TapElementAtPath;
     if (!options.script.empty() && !script.Load(options.script, error)) {
+        std::fprintf(stderr, "offroad: %s\n", error.c_str());
+        return 2;
+    }
+
+    offroad::TraceWriter trace;
+    if (!options.trace.empty() && !trace.Open(options.trace, error)) {
         std::fprintf(stderr, "offroad: %s\n", error.c_str());
         return 2;
     }
@@ -215,6 +227,7 @@ int main(int argc, char** argv) {
         if (window && !window->PumpEvents()) break;
         if (options.headless) virtualClock.Advance(frame);
         eng::Runtime::Tick();
+        trace.Tick(eng::Time::time);
         if (firstScene && firstScene->isDone) {
             if (firstScene->failed)
                 return cannotRun("the first scene '" + firstSceneName + "' could not be loaded");

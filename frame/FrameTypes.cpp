@@ -5,6 +5,7 @@
 #include "frame/FrameUiTypes.h"
 #include "frame/GameDataController.h"
 #include "frame/GameManager.h"
+#include "frame/GameSetup.h"
 #include "frame/Main.h"
 #include "frame/MainStartLoad.h"
 #include "frame/MapList.h"
@@ -29,6 +30,9 @@ void RegisterFrameTypes() {
     Register<GameData>();
     Register<GameDataController>().Method("SaveData", &GameDataController::SaveData);
     Register<GameManager>();
+    Register<GameSetup>()
+        .Method("ReturnGarage", &GameSetup::ReturnGarage)
+        .Method("SaveGameData", &GameSetup::SaveGameData);
     Register<FBManager>();
     Register<VehicleList>();
     Register<RimsList>();

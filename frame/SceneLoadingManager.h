@@ -43,6 +43,9 @@ class SceneLoadingManager : public eng::Component {
     // Fades the panel out, then calls back; does nothing at all when the panel is already clear.
     void FadeOut(std::function<void()> callback = nullptr);
 
+    // Shows message in place of the loading label; an empty one brings the label back.
+    void ShowError(const std::string& message);
+
     bool IsLoading() const { return loading; }
     // Set when no scene that works is left to run; the game then ends with this message.
     static const std::string& FatalError() { return fatalError; }
@@ -55,8 +58,6 @@ private:
     // Passes through the intermediate scene into level_name; false when that one failed to load.
     static eng::Task<bool> LoadThrough(eng::Handle<SceneLoadingManager> self, std::string level_name);
     eng::Routine FadeOutRoutine(std::function<void()> callback);
-    // Shows message in place of the loading label; an empty one brings the label back.
-    void ShowError(const std::string& message);
     std::string loadingText;
     static std::string fatalError;
     void SetLabelAlpha(float a);

@@ -1,6 +1,7 @@
 #include "garage/GarageTypes.h"
 
 #include "frame/FrameTypes.h"
+#include "garage/GameLoadManager.h"
 #include "garage/GarageManager.h"
 #include "garage/UIMenu.h"
 #include "garage/VehicleInfoPanel.h"
@@ -17,6 +18,9 @@ void RegisterGarageTypes() {
     Register<GarageManager>()
         .Method("GoToWorkshop", &GarageManager::GoToWorkshop)
         .Method("GoToDealer", &GarageManager::GoToDealer);
+    Register<GameLoadManager>()
+        .Method("OnClickGameMode", &GameLoadManager::OnClickGameMode)
+        .Method("OnClickMapsBack", &GameLoadManager::OnClickMapsBack);
     Register<UIMenu>()
         .Method("ShowTopBar", &UIMenu::ShowTopBar)
         .Method("HideTopBar", &UIMenu::HideTopBar)

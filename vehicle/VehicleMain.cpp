@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/VehiclePart.h"
+#include "vehicle/VehicleSpawner.h"
 
 namespace offroad {
 
@@ -180,8 +181,17 @@ void VehicleMain::Update() {
 }
 
 void VehicleMain::OnTriggerBegin(eng::Collider* other) {
-    // The return to the spawn point after touching water joins with the map scene's spawner.
+    VehicleSpawner* spawner = VehicleSpawner::instance.Get();
+    if (other && other->gameObject && other->gameObject->HasTag("water") && spawner && spawner->vehicle.Get() == this) {
+        eng::Log::Info("VehicleMain: in the water, back to the spawn point");
+        spawner->RepositionVehicle(this);
+    }
     OnVehicleTirgger.Invoke(other);
+}
+
+void VehicleMain::OnCollisionBegin(eng::Collider* other) {
+    if (!other || !other->gameObject || !other->gameObject->HasTag("water")) return;
+    if (VehicleSpawner* spawner = VehicleSpawner::instance.Get()) spawner->RepositionVehicle(this);
 }
 
 void VehicleMain::OnDestroy() {

@@ -95,6 +95,8 @@ class VehicleMain : public eng::Component {
     void FixedUpdate() override;
     void Update() override;
     void OnTriggerBegin(eng::Collider* other) override;
+    // Water puts the vehicle back on the map's spawn point.
+    void OnCollisionBegin(eng::Collider* other) override;
     void OnDestroy() override;
 
     void SetupDirtRenderer(eng::MeshDrawer* renderer);

@@ -29,6 +29,10 @@
 #include "vehicle/VehiclePartsCategory.h"
 #include "vehicle/VehicleTowHitch.h"
 #include "vehicle/VehicleWinch.h"
+#include "vehicle/SpawnVehicle.h"
+#include "vehicle/VehicleSelectable.h"
+#include "vehicle/VehicleSpawner.h"
+#include "vehicle/VehicleTrigger.h"
 #include "vehicle/VehiclesManager.h"
 #include "vehicle/WheelGroundParticles.h"
 #include "vehicle/WheelSkidmarks.h"
@@ -101,6 +105,10 @@ void RegisterVehicleTypes() {
     Register<VehicleTowHitch>();
     Register<Trailer>();
     Register<Cargo>();
+    Register<VehicleSpawner>().Method("DisableVehicle", &VehicleSpawner::DisableVehicle);
+    Register<VehicleTrigger>();
+    Register<VehicleSelectable>();
+    Register<SpawnVehicle>().Method("Spawn", &SpawnVehicle::Spawn);
 }
 
 }  // namespace offroad

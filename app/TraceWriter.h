@@ -1,0 +1,32 @@
+#pragma once
+// The --trace file: one JSON line every half second of game time with the scene, and the player's
+// vehicle on a map (position in m, speed in km/h, gear, engine rpm) or null without one.
+#include <cstdio>
+#include <string>
+
+namespace offroad {
+
+class TraceWriter {
+public:
+    static constexpr double intervalSeconds = 0.5;
+
+    TraceWriter() = default;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+    ~TraceWriter();
+
+    // False with the reason when the file cannot be written.
+    bool Open(const std::string& path, std::string& error);
+    bool IsOpen() const { return file != nullptr; }
+    // Writes a line for each half second of game time that has passed since the last one.
+    void Tick(double gameTime);
+
+    // The line for this moment as it stands.
+    static std::string Line(double gameTime);
+
+private:
+    std::FILE* file = nullptr;
+    double next = intervalSeconds;
+};
+
+}  // namespace offroad

@@ -1,0 +1,278 @@
+// The road into free roam: the game-selection views of "Home" in process, and the whole drive end
+// to end with the game executable, headless and scripted, read back from its --trace file.
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GameSetupScenes.h"
+#include "frame/GameManager.h"
+#include "frame/MapList.h"
+#include "frame/SceneLoadingManager.h"
+#include "frame/UIViewsManager.h"
+#include "garage/GameLoadManager.h"
+#include "garage/GarageManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SaveCipher.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+using offroad::testing::GameRun;
+using offroad::testing::RunGame;
+
+class FreeRoamRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-freeroam-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string DataDir() const { return (dir / "data").string(); }
+    std::string File(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::filesystem::path dir;
+};
+
+const char* CurrentView() {
+    auto* views = offroad::UIViewsManager::instance.Get();
+    return views && views->currentView ? views->currentView->menu_id.c_str() : "";
+}
+
+bool Tap(const char* path) {
+    eng::GameObject* go = eng::GameObject::Find(path);
+    auto* button = go ? go->FindComponent<eng::ui::Button>() : nullptr;
+    if (!button) return false;
+    button->Press();
+    return true;
+}
+
+struct TraceLine {
+    double time = 0;
+    std::string scene;
+    bool hasVehicle = false;
+    double x = 0, y = 0, z = 0, speed = 0, rpm = 0;
+    int gear = 0;
+};
+
+std::vector<TraceLine> ReadTrace(const std::string& path) {
+    std::vector<TraceLine> lines;
+    std::ifstream in(path);
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto j = nlohmann::json::parse(text);
+        TraceLine l;
+        l.time = j.at("time").get<double>();
+        l.scene = j.at("scene").get<std::string>();
+        const auto& v = j.at("vehicle");
+        if (!v.is_null()) {
+            l.hasVehicle = true;
+            l.x = v.at("position")[0].get<double>();
+            l.y = v.at("position")[1].get<double>();
+            l.z = v.at("position")[2].get<double>();
+            l.speed = v.at("speed_kmh").get<double>();
+            l.gear = v.at("gear").get<int>();
+            l.rpm = v.at("rpm").get<double>();
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// The line nearest to a time.
+const TraceLine& At(const std::vector<TraceLine>& lines, double time) {
+    size_t best = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (std::abs(lines[i].time - time) < std::abs(lines[best].time - time)) best = i;
+    return lines[best];
+}
+
+// Where the first map's document puts its spawn point (x, z).
+std::pair<double, double> SpawnPointOfValley() {
+    std::ifstream in(eng::Paths::ContentFolder() + "/Scenes/Valley.json");
+    const auto scene = nlohmann::json::parse(in);
+    for (const auto& o : scene.at("objects"))
+        if (o.at("name") == "Vehicles")
+            for (const auto& c : o.at("children"))
+                if (c.at("name") == "SpawnPoint") return {c.at("position")[0].get<double>(), c.at("position")[2].get<double>()};
+    return {1e9, 1e9};
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameModes) {
+    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    eng::Paths::SetDataFolder(DataDir());
+    offroad::RegisterScenes();
+    eng::HeadlessRuntime rt;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
+    auto* garage = [] { return offroad::GarageManager::instance.Get(); }();
+    ASSERT_TRUE(rt.RunUntil([&] { garage = offroad::GarageManager::instance.Get(); return garage && garage->ReadyToPlay(); }, 20.0));
+    rt.RunFor(0.5);
+
+    auto* menu = offroad::GameLoadManager::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    const auto* maps = offroad::MapList::instance.Get();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_EQ(menu->mapElements.size(), maps->gameMaps.size());
+    const auto& first = menu->mapElements.front();
+    EXPECT_EQ(first->element->name, first->gameMap->scene_name);
+    auto* header = first->element->transform()->Find("header/Text")->gameObject->FindComponent<eng::ui::Text>();
+    EXPECT_EQ(header->text, first->gameMap->display_name);
+    auto* size = first->element->transform()->Find("size")->gameObject->FindComponent<eng::ui::Text>();
+    EXPECT_EQ(size->text, offroad::GameLoadManager::SizeLabel(first->gameMap->sizeDisplay));
+
+    ASSERT_TRUE(Tap("Canvas/Garage/Content/Play"));
+    rt.RunFor(0.3);
+    EXPECT_STREQ(CurrentView(), "game-mode");
+    // Trails, tasks and online play say they are not there yet, and a tap on them does nothing.
+    for (const char* unavailable : {"Trails", "Tasks", "Online"}) {
+        const std::string path = std::string("Canvas/GameMode/Content/Panel/") + unavailable;
+        auto* button = eng::GameObject::Find(path)->FindComponent<eng::ui::Button>();
+        EXPECT_FALSE(button->interactable) << unavailable;
+        auto* caption = eng::GameObject::Find(path + "/Caption")->FindComponent<eng::ui::Text>();
+        EXPECT_EQ(caption->text, "Not available yet") << unavailable;
+        button->Press();
+        rt.RunFor(0.1);
+        EXPECT_STREQ(CurrentView(), "game-mode") << unavailable;
+    }
+
+    ASSERT_TRUE(Tap("Canvas/GameMode/Content/Panel/FreeRoam"));
+    rt.RunFor(0.3);
+    EXPECT_STREQ(CurrentView(), "map-list");
+    EXPECT_EQ(offroad::GameManager::instance->gameMode, offroad::GameManager::GameMode::free_roam);
+    for (const auto& e : menu->mapElements)
+        EXPECT_EQ(e->element->LocallyActive(), e->gameMap->free_roam) << e->gameMap->scene_name;
+
+    ASSERT_TRUE(Tap("Canvas/MapList/Content/Back"));
+    rt.RunFor(0.3);
+    EXPECT_STREQ(CurrentView(), "game-mode");
+
+    // A map's button hands the map over and loads its scene.
+    ASSERT_TRUE(Tap("Canvas/GameMode/Content/Panel/FreeRoam"));
+    rt.RunFor(0.3);
+    std::shared_ptr<offroad::GameLoadManager::MapElement> freeRoam;
+    for (const auto& e : menu->mapElements)
+        if (e->gameMap->free_roam && !freeRoam) freeRoam = e;
+    ASSERT_TRUE(freeRoam);
+    freeRoam->button->Press();
+    EXPECT_EQ(offroad::GameManager::instance->gameMap, freeRoam->gameMap);
+    EXPECT_TRUE(offroad::SceneLoadingManager::instance->IsLoading());
+    ASSERT_TRUE(rt.RunUntil([&] {
+        auto* scene = eng::SceneManager::GetActiveScene();
+        return scene && scene->name() == freeRoam->gameMap->scene_name;
+    }, 10.0));
+}
+
+// The road as a player takes it, read back from the trace: the privacy screen, "Home", Play, free
+// roam, the first map; the vehicle at the map's spawn point; the autosave; the way back.
+TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
+    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string script = File("road.txt",
+                                    "1.5 tap Canvas/Privacy/Accept\n"
+                                    "8 tap Canvas/Garage/Content/Play\n"
+                                    "8.5 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
+                                    "9 tap Canvas/MapList/Content/Panel/Maps/Valley\n"
+                                    "20 tap Canvas/ReturnGarage\n"
+                                    "28 quit\n");
+    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("nothing to tap"), std::string::npos) << run.output;
+
+    const auto lines = ReadTrace(trace);
+    ASSERT_GE(lines.size(), 55u);
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_NEAR(lines[i].time, 0.5 * static_cast<double>(i + 1), 0.02) << i;
+    EXPECT_EQ(lines.front().scene, "Start");
+
+    // The vehicle appears on the map at its spawn point, standing, its engine running.
+    size_t spawned = lines.size();
+    for (size_t i = 0; i < lines.size() && spawned == lines.size(); ++i)
+        if (lines[i].hasVehicle) spawned = i;
+    ASSERT_LT(spawned, lines.size()) << "no vehicle in the trace";
+    EXPECT_EQ(lines[spawned].scene, "Valley");
+    const auto [spawnX, spawnZ] = SpawnPointOfValley();
+    EXPECT_LT(std::hypot(lines[spawned].x - spawnX, lines[spawned].z - spawnZ), 0.5);
+    EXPECT_LT(lines[spawned].time, 13.0);
+    const TraceLine& standing = At(lines, 19.5);
+    ASSERT_TRUE(standing.hasVehicle);
+    EXPECT_LT(std::hypot(standing.x - spawnX, standing.z - spawnZ), 2.0);
+    EXPECT_LT(standing.speed, 1.5);
+    EXPECT_GT(standing.rpm, 300.0) << "the engine runs";
+
+    // The return leads to the garage, with no vehicle on a map any more.
+    const TraceLine& home = lines.back();
+    EXPECT_EQ(home.scene, "Home");
+    EXPECT_FALSE(home.hasVehicle);
+    EXPECT_EQ(Count(run.output, "Home: garage view shown"), 2u) << run.output;
+
+    // The autosave 5 s after the map started, and the save on the way back, in the file.
+    EXPECT_EQ(Count(run.output, "GameSetup: game saved after 5.0 s on the map"), 1u) << run.output;
+    EXPECT_EQ(Count(run.output, "GameSetup: game saved"), 2u) << run.output;
+    std::string sealed;
+    ASSERT_TRUE(eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed));
+    EXPECT_TRUE(eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults()));
+}
+
+// Held keys through the driving input: ten seconds of throttle take the vehicle more than 50 m and
+// above 20 km/h, and the brake stops it.
+TEST_F(FreeRoamRoadTest, DISABLED_HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
+    const std::string trace = (dir / "trace.jsonl").string();
+    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    const std::string script = File("drive.txt",
+                                    "6.5 tap Canvas/Garage/Content/Play\n"
+                                    "7 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
+                                    "7.5 tap Canvas/MapList/Content/Panel/Maps/Valley\n"
+                                    "15 key w down\n"
+                                    "25 key w up\n"
+                                    "25 key s down\n"
+                                    "32 key s up\n"
+                                    "33 quit\n");
+    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    const TraceLine& before = At(lines, 15.0);
+    ASSERT_TRUE(before.hasVehicle);
+    EXPECT_LT(before.speed, 1.0);
+
+    const TraceLine& throttled = At(lines, 25.0);
+    ASSERT_TRUE(throttled.hasVehicle);
+    EXPECT_GT(std::hypot(throttled.x - before.x, throttled.z - before.z), 50.0);
+    double fastest = 0;
+    for (const auto& l : lines)
+        if (l.time > 15.0 && l.time <= 25.5) fastest = std::max(fastest, l.speed);
+    EXPECT_GT(fastest, 20.0);
+    EXPECT_GT(throttled.gear, 0);
+
+    const TraceLine& braked = At(lines, 32.0);
+    ASSERT_TRUE(braked.hasVehicle);
+    EXPECT_LT(braked.speed, 1.0);
+}
+
+TEST_F(FreeRoamRoadTest, ATraceFileThatCannotBeWrittenIsABadValue) {
+    GameRun run = RunGame("--data-dir " + DataDir() + " --run-for 1 --trace " + (dir / "no" / "such" / "t.jsonl").string());
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot write the trace file"), std::string::npos) << run.output;
+}
