@@ -18,6 +18,8 @@
 #include "world/UIPressEvents.h"
 #include "world/UIVehicleControls.h"
 #include "world/UIWinchControls.h"
+#include "world/VehicleCameraBinding.h"
+#include "vehicle/VehicleSpawner.h"
 
 namespace offroad {
 
@@ -62,6 +64,15 @@ void RegisterWorldTypes() {
         .Method("OnButtonWinch", &UIWinchControls::OnButtonWinch)
         .Method("EnableControlButtons", &UIWinchControls::EnableControlButtons)
         .Method("OnControlButton", &UIWinchControls::OnControlButton);
+
+    // The map scene's controls take up the player's vehicle when the spawner has it ready.
+    VehicleSpawner::bindings.camera = [](VehicleMain* vehicle) {
+        UIVehicleControls* controls = UIVehicleControls::instance.Get();
+        if (controls && controls->cameraControl && vehicle) FollowVehicle(*controls->cameraControl, *vehicle);
+    };
+    VehicleSpawner::bindings.controls = [](VehicleMain* vehicle) {
+        if (UIVehicleControls* controls = UIVehicleControls::instance.Get()) controls->Setup(vehicle);
+    };
 }
 
 }  // namespace offroad

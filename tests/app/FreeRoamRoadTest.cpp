@@ -237,8 +237,8 @@ TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
 }
 
 // Held keys through the driving input: ten seconds of throttle take the vehicle more than 50 m and
-// above 20 km/h, and the brake stops it.
-TEST_F(FreeRoamRoadTest, DISABLED_HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
+// above 20 km/h, the brake stops it, and the same key held at rest then backs it away.
+TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
     const std::string trace = (dir / "trace.jsonl").string();
     std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
     const std::string script = File("drive.txt",
@@ -266,9 +266,14 @@ TEST_F(FreeRoamRoadTest, DISABLED_HoldingThrottleDrivesTheVehicleAndTheBrakeStop
     EXPECT_GT(fastest, 20.0);
     EXPECT_GT(throttled.gear, 0);
 
-    const TraceLine& braked = At(lines, 32.0);
-    ASSERT_TRUE(braked.hasVehicle);
-    EXPECT_LT(braked.speed, 1.0);
+    const TraceLine* stopped = nullptr;
+    for (const auto& l : lines)
+        if (l.time > 25.0 && l.time <= 32.0 && l.hasVehicle && l.speed < 1.0 && !stopped) stopped = &l;
+    ASSERT_NE(stopped, nullptr) << "the brake never stopped the vehicle";
+    EXPECT_LT(stopped->time, 30.0);
+    const TraceLine& backing = At(lines, 32.0);
+    EXPECT_EQ(backing.gear, -1);
+    EXPECT_LT(std::hypot(backing.x - before.x, backing.z - before.z), std::hypot(stopped->x - before.x, stopped->z - before.z));
 }
 
 TEST_F(FreeRoamRoadTest, ATraceFileThatCannotBeWrittenIsABadValue) {

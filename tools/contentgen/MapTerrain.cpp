@@ -390,17 +390,57 @@ void FinishQuarryHills(MapTerrain& t) {
     }
 }
 
-// Start points on the first road, where it is straight and level.
+// How far the ground at a road point leans, along the road and across it, as the larger of the
+// two rises over 10 m.
+float LeanAt(const MapTerrain& t, const std::vector<Vector2>& road, size_t i) {
+    const size_t back = i >= 5 ? i - 5 : 0, ahead = std::min(road.size() - 1, i + 5);
+    Vector2 along = road[ahead] - road[back];
+    if (glm::length(along) < 1e-3f) return 1e9f;
+    along = glm::normalize(along);
+    const Vector2 across(-along.y, along.x), p = road[i];
+    const float a = std::fabs(t.HeightAt(p.x + along.x * 5, p.y + along.y * 5) - t.HeightAt(p.x - along.x * 5, p.y - along.y * 5));
+    const float c = std::fabs(t.HeightAt(p.x + across.x * 5, p.y + across.y * 5) - t.HeightAt(p.x - across.x * 5, p.y - across.y * 5));
+    return std::max(a, c);
+}
+
+// Levels the ground to the start point's height within 6 m of it, blending back into the road and
+// slope by 14 m, so that a vehicle put there in neutral stands still.
+void LevelPad(MapTerrain& t, Vector2 at) {
+    const int n = t.samples;
+    // On a coarse grid the flat part still takes in every sample around the point.
+    const float cell = t.cell(), flat = std::max(6.0f, cell * 1.5f), reach = flat + 8.0f, level = t.HeightAt(at.x, at.y);
+    const int r = static_cast<int>(std::ceil(reach / cell));
+    const int cx = static_cast<int>(std::lround(at.x / cell)), cz = static_cast<int>(std::lround(at.y / cell));
+    for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
+        for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
+            const float d = std::hypot(static_cast<float>(x) * cell - at.x, static_cast<float>(z) * cell - at.y);
+            if (d > reach) continue;
+            float& h = t.height[static_cast<size_t>(z) * n + x];
+            h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d));
+        }
+}
+
+// Start points on the first road, each on the most level stretch within 60 m past where it is
+// looked for, on a levelled pad.
 void PlaceStarts(MapTerrain& t) {
     const auto& road = t.roads.front();
     const char* names[] = {"FreeRoam", "Start_1", "Start_2"};
-    size_t at = std::min<size_t>(road.size() - 1, static_cast<size_t>(30.0f / t.cell()) + 1);
+    const size_t step = std::max<size_t>(1, static_cast<size_t>(120.0f / t.cell()));
+    const size_t window = static_cast<size_t>(60.0f / t.cell());
+    size_t from = std::min<size_t>(road.size() - 1, static_cast<size_t>(30.0f / t.cell()) + 1);
     for (const char* name : names) {
+        size_t at = from;
+        float leastLean = LeanAt(t, road, at);
+        for (size_t i = from + 1; i < std::min(road.size(), from + window); ++i) {
+            const float lean = LeanAt(t, road, i);
+            if (lean < leastLean) leastLean = lean, at = i;
+        }
+        LevelPad(t, road[at]);
         const size_t next = std::min(road.size() - 1, at + 3);
         const Vector2 p = road[at], dir = road[next] - road[std::max<size_t>(at, 3) - 3];
         const float yaw = std::atan2(dir.x, dir.y) * 180.0f / 3.14159265f;
         t.starts.push_back({name, eng::Vector3(p.x, t.HeightAt(p.x, p.y) + 1.0f, p.y), yaw});
-        at = std::min(road.size() - 1, at + static_cast<size_t>(120.0f / t.cell()));
+        from = std::min(road.size() - 1, at + step);
     }
 }
 
