@@ -17,12 +17,11 @@
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/LineRenderer.h"
 #include "vehicle/VehiclePart.h"
+#include "vehicle/WinchLink.h"
 
 namespace offroad {
 
 class VehicleMain;
-
-enum class VehicleWinchState { Idle = 0, Increasing = 1, Reducing = 2 };
 
 struct VehicleWinchCableSection {
     eng::Vector3 posNow{0.0f};
@@ -41,7 +40,7 @@ struct VehicleWinchRunning {
     bool anchoredToBody = false;  // anchored to a body other than the ground anchor
 };
 
-class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRunning> {
+class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRunning>, public WinchLink {
     ENG_COMPONENT(VehicleWinch)
 
     using WinchState = VehicleWinchState;
@@ -77,12 +76,17 @@ class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRu
     void Initialize(VehicleMain* vehicleMain) override;
 
     void SetState(WinchState value) { state = value; }
-    // rigidbody: the body hit at pos, or none for static ground.
-    void OnTapPoint(const eng::Vector3& pos, eng::Rigidbody* rigidbody);
+    void OnTapPoint(const eng::Vector3& pos, eng::Rigidbody* rigidbody) override;
     void AnchorAtPosition(const eng::Vector3& world_position);
     void AnchorAtRigidbody(eng::Rigidbody* anchor_rigidbody, const eng::Vector3& anchor_point);
-    void ToggleWinch();
+    void ToggleWinch() override;
     void ToggleWinchOff();
+
+    WinchState GetWinchState() const override { return state; }
+    void SetWinchState(WinchState value) override { SetState(value); }
+    bool WinchModeOn() const override { return IsWinchMode(); }
+    float MaxCableLength() const override { return maxCableLength; }
+    eng::Vector3 WinchPosition() const override { return StartPosition(); }
 
     // Winch mode: the component's enabled flag.
     bool IsWinchMode() const { return IsEnabled(); }

@@ -9,7 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "vehicle/VehiclePart.h"
-#include "world/WinchLink.h"
+#include "vehicle/WinchLink.h"
 
 namespace offroad {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
-#include "world/WinchLink.h"
+#include "vehicle/WinchLink.h"
 
 namespace offroad {
 

@@ -4,6 +4,8 @@
 
 #include "WorldTestFixture.h"
 #include "vehicle/VehiclePart.h"
+#include "frame/PartData.h"
+#include "vehicle/VehicleWinch.h"
 
 namespace offroad::test {
 namespace {
@@ -127,6 +129,44 @@ TEST(WinchControlsTest, ATapAnchorsOnlyWithinTheCablesReach) {
     camera->transform()->SetRotation(eng::Quat::Euler(-90, 0, 0));
     w.ui->OnTap(centre);
     EXPECT_EQ(w.winch->anchoredAt.size(), 1u);
+}
+
+// The winch of a real vehicle, mounted on the steel bumper: the controls find it, and the winch
+// button and the cable buttons reach it.
+TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
+    ControlsWorld w;
+    auto item = w.Item("scout_4x4");
+    auto record = VehicleWorld::CopyOfDefault(*item);
+    // The first installed record of a category wins: the steel bumper goes in front of the stock one.
+    record->partDatas.insert(record->partDatas.begin(),
+                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
+    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
+    VehicleMain* vm = w.Create(item, record);
+    ASSERT_NE(vm, nullptr);
+    VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+    ASSERT_NE(winch, nullptr);
+    w.rt.Frames(2);
+    w.controls->Setup(vm);
+    UIWinchControls* controls = w.controls->uiWinchControls.Get();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->gameObject->ActiveInScene());
+    EXPECT_EQ(controls->vehicleWinch(), static_cast<WinchLink*>(winch));
+
+    ASSERT_FALSE(winch->IsWinchMode());
+    controls->OnButtonWinch();
+    EXPECT_TRUE(winch->IsWinchMode());
+    controls->OnControlButton("more");
+    EXPECT_EQ(winch->GetWinchState(), VehicleWinchState::Increasing);
+    controls->OnControlButton("more");
+    EXPECT_EQ(winch->GetWinchState(), VehicleWinchState::Idle);
+    controls->OnButtonWinch();
+    EXPECT_FALSE(winch->IsWinchMode());
+
+    // A vehicle without a winch hides the winch controls.
+    VehicleMain* plain = w.Spawn("scout_4x4");
+    ASSERT_NE(plain, nullptr);
+    w.controls->Setup(plain);
+    EXPECT_FALSE(controls->gameObject->ActiveInScene());
 }
 
 }  // namespace

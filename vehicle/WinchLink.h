@@ -1,5 +1,5 @@
 #pragma once
-// What the winch controls ask of a vehicle's winch. The winch part implements this.
+// What the in-game winch controls ask of a vehicle's winch; the winch part implements it.
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -8,9 +8,11 @@ class Rigidbody;
 
 namespace offroad {
 
+enum class VehicleWinchState { Idle = 0, Increasing = 1, Reducing = 2 };
+
 class WinchLink {
 public:
-    enum class WinchState { Idle = 0, Increasing = 1, Reducing = 2 };
+    using WinchState = VehicleWinchState;
     virtual ~WinchLink() = default;
     virtual WinchState GetWinchState() const = 0;
     virtual void SetWinchState(WinchState state) = 0;
@@ -20,6 +22,7 @@ public:
     virtual float MaxCableLength() const = 0;
     // Where the cable leaves the vehicle, world m.
     virtual eng::Vector3 WinchPosition() const = 0;
+    // rigidbody: the body hit at pos, or none for static ground.
     virtual void OnTapPoint(const eng::Vector3& pos, eng::Rigidbody* rigidbody) = 0;
 };
 
