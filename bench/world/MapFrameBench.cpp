@@ -1,19 +1,26 @@
 // One frame of each map scene at 1280 x 720 on the offscreen GL device (the software renderer
-// here), from the map's camera at its start point, at the lowest and the highest quality level.
+// here), behind the player's vehicle at the free-roam start point, with the driving controls on
+// screen, at the lowest and the highest quality level.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "frame/GameDataController.h"
 #include "garage/GarageTypes.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
+#include "vehicle/VehicleSpawner.h"
 
 namespace {
 
@@ -35,12 +42,24 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
     {
         eng::HeadlessRuntime runtime;
         eng::QualityLevels::SetQualityLevel(level);
+        // What "Home" leaves behind for a map: the game manager with the player's starting vehicle.
+        const auto saveDir = std::filesystem::temp_directory_path() / "offroad-map-frame-bench";
+        std::filesystem::create_directories(saveDir);
+        if (auto keeper = eng::Documents::LoadTemplate("Templates/GameManager.json")) eng::DontDestroyOnLoad(eng::Instantiate(keeper.get()));
+        eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
+        if (auto* controller = offroad::GameDataController::instance.Get()) controller->saveFile = (saveDir / "gamedata.json").string();
         eng::Documents::RegisterScene(scene, "Scenes/" + scene + ".json");
         if (!eng::SceneManager::LoadScene(scene)) {
             state.SkipWithError("the map scene does not load");
             return;
         }
-        runtime.RunFor(0.5);
+        const bool spawned = runtime.RunUntil(
+            [] { return offroad::VehicleSpawner::instance && offroad::VehicleSpawner::instance->vehicle; }, 30.0);
+        if (!spawned) {
+            state.SkipWithError("the player's vehicle was not spawned");
+            return;
+        }
+        runtime.RunFor(2.0);  // the camera settles behind it
         eng::Image shot;
         eng::Graphics::RenderFrame();  // uploads the ground, the scenery and the textures once
         for (auto _ : state) {
@@ -56,12 +75,16 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
         state.counters["instances"] = stats.instances;
+        if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
+        runtime.Step();
+        std::filesystem::remove_all(saveDir);
     }
 }
 
 void BM_ValleyFrame1280x720(benchmark::State& state) { MapFrame(state, "Valley"); }
 void BM_QuarryFrame1280x720(benchmark::State& state) { MapFrame(state, "Quarry"); }
-BENCHMARK(BM_ValleyFrame1280x720)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuarryFrame1280x720)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+// The first frames after the load still upload what the view newly shows; they are not counted.
+BENCHMARK(BM_ValleyFrame1280x720)->Arg(0)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarryFrame1280x720)->Arg(0)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
