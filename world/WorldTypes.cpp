@@ -5,8 +5,10 @@
 #include "world/AnalogGauge.h"
 #include "world/CameraControl.h"
 #include "world/CameraControlInterior.h"
+#include "world/CameraDepth.h"
 #include "world/CameraPivot.h"
 #include "world/CameraPivotControl.h"
+#include "world/CameraReplacementShader.h"
 #include "world/FollowTargetPosition.h"
 #include "world/LookAtTarget.h"
 #include "world/LookAtY.h"
@@ -40,6 +42,8 @@ void RegisterWorldTypes() {
     Register<CameraControlInterior>();
     Register<CameraPivotControl>();
     Register<CameraPivot>();
+    Register<CameraDepth>().Method("SetRenderScale", &CameraDepth::SetRenderScale);
+    Register<CameraReplacementShader>();
     Register<FollowTargetPosition>();
     Register<LookAtTarget>();
     Register<LookAtY>();

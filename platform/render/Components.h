@@ -114,6 +114,20 @@ class Camera : public Component {
     // The renderer's extra passes for this camera, in the order they run; found by name.
     std::vector<RenderFeature> features;
 
+    // Draws every material with this shader instead of its own, where the material's shader has
+    // a value for the tag key that the replacement covers (see ReplacementShaders.h); others are
+    // left out. Empty: each material draws with its own shader.
+    std::string replacementShader;
+    std::string replacementTag;
+    void SetReplacementShader(std::string shader, std::string tag) {
+        replacementShader = std::move(shader);
+        replacementTag = std::move(tag);
+    }
+    void ResetReplacementShader() {
+        replacementShader.clear();
+        replacementTag.clear();
+    }
+
     // Called around this camera's draws.
     Event<Camera*> beforeDraw;
     Event<Camera*> afterDraw;

@@ -13,6 +13,7 @@
 #include "platform/render/GlTextures.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/ReplacementShaders.h"
 #include "platform/render/TerrainShader.h"
 #include "platform/render/VehicleShader.h"
 
@@ -64,6 +65,7 @@ public:
         glDeleteProgram(tileProgram);
         glDeleteProgram(farProgram);
         glDeleteProgram(skyProgram);
+        glDeleteProgram(viewDepthProgram);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &skyVao);
     }
@@ -82,6 +84,10 @@ public:
         farProgram = tileProgram ? LinkGlProgram(gl::TerrainFarVertexSource(), gl::TerrainFarFragmentSource(), error) : 0;
         skyProgram = farProgram ? LinkGlProgram(gl::kScreenVs, gl::SkyFragmentSource(), error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
+        viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
+        if (!viewDepthProgram) return false;
+        vdu = UniformsOf(viewDepthProgram);
+        viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
         su = UniformsOf(standard);
         vu = UniformsOf(vehicleProgram);
         tu = UniformsOf(tileProgram);
@@ -202,7 +208,7 @@ public:
         const Matrix4 viewProj = view.projection * view.view;
         // The standard and the vehicle programs light alike: both take the view and the light.
         for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}, std::pair{tileProgram, &tu},
-                                   std::pair{farProgram, &fu}}) {
+                                   std::pair{farProgram, &fu}, std::pair{viewDepthProgram, &vdu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
@@ -220,6 +226,9 @@ public:
             glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
             glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
         }
+        glUseProgram(viewDepthProgram);
+        glUniform2f(viewDepthRange, view.nearClip, view.farClip);
+        const bool replaced = !view.replacementShader.empty();
         GLuint current = standard;
         glUseProgram(current);
         glActiveTexture(GL_TEXTURE1);
@@ -227,7 +236,7 @@ public:
 
         static const Material fallback;
         auto uniformsOf = [this](GLuint program) -> const StandardUniforms& {
-            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu : fu;
+            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu : program == farProgram ? fu : vdu;
         };
         for (const auto& item : scene.items) {
             if (!item.visible) continue;
@@ -251,10 +260,12 @@ public:
                 if (!m) m = &fallback;
                 SubMesh sub = item.mesh->GetSubMesh(s);
                 if (sub.indexCount == 0) continue;
-                const gl::TerrainProgram terrain = gl::TerrainProgramOf(m->shader);
-                const GLuint wanted = terrain == gl::TerrainProgram::Tile  ? tileProgram
+                if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
+                const gl::TerrainProgram terrain = replaced ? gl::TerrainProgram::None : gl::TerrainProgramOf(m->shader);
+                const GLuint wanted = replaced                             ? viewDepthProgram
+                                      : terrain == gl::TerrainProgram::Tile  ? tileProgram
                                       : terrain == gl::TerrainProgram::Far ? farProgram
-                                      : gl::IsVehicleShader(m->shader)     ? vehicleProgram
+                                      : gl::IsVehicleShader(m->shader)       ? vehicleProgram
                                                                            : standard;
                 if (wanted != current) {
                     current = wanted;
@@ -278,8 +289,10 @@ public:
         glUseProgram(0);
         glDisable(GL_CULL_FACE);
 
-        stats.drawCalls += blendPass.Draw(viewProj, scene.blended,
-                                          [this](const Texture* t) { return t ? UploadTexture(*t) : whiteTex; });
+        // Blended materials carry no type a replacement covers.
+        if (!replaced)
+            stats.drawCalls += blendPass.Draw(viewProj, scene.blended,
+                                              [this](const Texture* t) { return t ? UploadTexture(*t) : whiteTex; });
         if (effects) screenEffects.Resolve(view, static_cast<GLuint>(targetFbo));
     }
 
@@ -345,6 +358,22 @@ public:
         image.FlipVertically();
         out = std::move(image);
         return true;
+    }
+
+    bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) override {
+        int fromH = 0, toH = 0;
+        BindTarget(&from, fromH);
+        GLint readFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &readFbo);
+        BindTarget(to, toH);
+        GLint drawFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, from.width(), fromH, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        return glGetError() == GL_NO_ERROR;
     }
 
     void CollectGarbage() override {
@@ -608,8 +637,9 @@ private:
     bool ownsScreen;
     GpuTarget screen;
     GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
-    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0;
-    StandardUniforms su{}, vu{}, tu{}, fu{};
+    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0, viewDepthProgram = 0;
+    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{};
+    GLint viewDepthRange = -1;
     GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
     GLuint instanceVbo = 0, skyVao = 0;
     GLuint whiteTex = 0;

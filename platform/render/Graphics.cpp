@@ -93,6 +93,10 @@ ViewData Graphics::MakeView(const Camera& camera) {
     v.height = static_cast<int>(r.w);
     v.clearFlags = camera.clearFlags;
     v.background = camera.backgroundColor;
+    v.replacementShader = camera.replacementShader;
+    v.replacementTag = camera.replacementTag;
+    v.nearClip = camera.nearClipPlane;
+    v.farClip = camera.farClipPlane;
     for (const RenderFeature& f : camera.features) {
         if (!f.isActive) continue;
         if (f.type == RenderFeatureType::AmbientOcclusion && !v.occlusion.enabled) {

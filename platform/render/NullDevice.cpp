@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -52,6 +53,24 @@ public:
         return true;
     }
 
+    bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) override {
+        Picture& source = Target(&from);
+        Flush(source);
+        const Image src = source.image;
+        Picture& dest = Target(to);
+        Flush(dest);
+        Image& img = dest.image;
+        if (width <= 0 || height <= 0 || src.width() <= 0 || src.height() <= 0) return false;
+        for (int row = std::max(y, 0); row < std::min(y + height, img.height()); ++row)
+            for (int col = std::max(x, 0); col < std::min(x + width, img.width()); ++col) {
+                // Pixel centres map onto the source's, both bottom-left based.
+                const float u = (static_cast<float>(col - x) + 0.5f) / static_cast<float>(width) * static_cast<float>(src.width()) - 0.5f;
+                const float v = (static_cast<float>(row - y) + 0.5f) / static_cast<float>(height) * static_cast<float>(src.height()) - 0.5f;
+                img.SetPixel(col, img.height() - 1 - row, Bilinear(src, u, v));
+            }
+        return true;
+    }
+
     void CollectGarbage() override {
         for (uint64_t id : detail::TakeReleasedResources()) targets.erase(id);
     }
@@ -84,6 +103,23 @@ private:
         Image image;
         std::vector<Clear> pending;
     };
+
+    // u, v in source pixels from the bottom-left pixel's centre; the edges clamp.
+    static ColorBytes Bilinear(const Image& src, float u, float v) {
+        const auto at = [&](int px, int py) {
+            px = std::clamp(px, 0, src.width() - 1);
+            py = std::clamp(py, 0, src.height() - 1);
+            return src.GetPixel(px, src.height() - 1 - py);
+        };
+        const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+        const float fu = u - static_cast<float>(u0), fv = v - static_cast<float>(v0);
+        const ColorBytes a = at(u0, v0), b = at(u0 + 1, v0), c = at(u0, v0 + 1), d = at(u0 + 1, v0 + 1);
+        const auto mix = [&](uint8_t pa, uint8_t pb, uint8_t pc, uint8_t pd) {
+            const float low = pa + (pb - pa) * fu, high = pc + (pd - pc) * fu;
+            return static_cast<uint8_t>(std::lround(low + (high - low) * fv));
+        };
+        return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    }
 
     static void Flush(Picture& pic) {
         for (const Clear& c : pic.pending) c.Apply(pic.image);

@@ -68,6 +68,10 @@ struct ViewData {
     Color background = Color::Black();
     OcclusionPass occlusion;
     PostProcessPass post;
+    // The camera's replacement shader and its tag key; empty: none.
+    std::string replacementShader;
+    std::string replacementTag;
+    float nearClip = 0.3f, farClip = 1000.0f;
 };
 
 struct FogData {
@@ -117,6 +121,9 @@ public:
     virtual void DrawCanvas(const ImDrawData& data, const RenderTexture* target) = 0;
     // Top row first; none as target reads the screen.
     virtual bool ReadBackPixels(const RenderTexture* target, Image& out) = 0;
+    // Draws the whole of from into the rectangle (pixels, bottom-left origin) of to, filtered
+    // bilinearly; none as to is the screen.
+    virtual bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) = 0;
     // Frees what the device made for meshes and textures that have gone.
     virtual void CollectGarbage() = 0;
 

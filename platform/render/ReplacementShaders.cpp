@@ -1,0 +1,36 @@
+#include "platform/render/ReplacementShaders.h"
+
+namespace eng {
+
+std::string ShaderTagOf(std::string_view shader, std::string_view key) {
+    if (key != "RenderType") return "";
+    // Everything drawn through the standard vertex stage is solid; the far ground places its
+    // vertices from a height texture that a replacement would not read, so it carries no type.
+    if (shader == "Standard" || shader.substr(0, 7) == "Vehicle" || shader == "TerrainTile" || shader.substr(0, 3) == "Mud")
+        return "Opaque";
+    return "";
+}
+
+bool ReplacementCovers(std::string_view replacement, std::string_view tagValue) {
+    return replacement == kViewDepthShader && tagValue == "Opaque";
+}
+
+bool IsReplacementShader(std::string_view shader) { return shader == kViewDepthShader; }
+
+namespace gl {
+
+const char* ViewDepthFragmentSource() {
+    return R"(#version 330 core
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec2 uDepthRange;  // near, far
+out vec4 fragColor;
+void main() {
+    float d = clamp((distance(vWorld, uEye) - uDepthRange.x) / max(uDepthRange.y - uDepthRange.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(d, d, d, 1.0);
+}
+)";
+}
+
+}  // namespace gl
+}  // namespace eng
