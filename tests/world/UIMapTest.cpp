@@ -72,17 +72,17 @@ TEST(UIMapTest, TheFullMapOpensAndClosesBackToTheMinimapOnlyWhenItsToggleIsOn) {
     for (bool toggleOn : {true, false}) {
         SCOPED_TRACE(toggleOn ? "minimap toggle on" : "minimap toggle off");
         HudWorld w;
-        EXPECT_TRUE(w.Shown("Minimap/Window"));
+        EXPECT_TRUE(w.Shown("Minimap"));
         EXPECT_NEAR(w.map->imageMap->color.a, 0.75f, 1e-6f);
         if (!toggleOn) {
             w.map->toggleMinimap->SetIsOn(false);
             EXPECT_EQ(w.map->mapState, UIMap::MapState::closed) << "the toggle is bound to the minimap";
-            EXPECT_FALSE(w.Shown("Minimap/Window"));
+            EXPECT_FALSE(w.Shown("Minimap"));
         }
         w.map->ShowMap();
         EXPECT_EQ(w.map->mapState, UIMap::MapState::opened);
         EXPECT_EQ(w.CurrentView(), "panel-map");
-        EXPECT_FALSE(w.Shown("Minimap/Window"));
+        EXPECT_FALSE(w.Shown("Minimap"));
         EXPECT_EQ(w.map->mapRect->parent(), w.map->uiMapContainer.Get());
         EXPECT_EQ(w.map->mapRect->rect().width, 600.0f);
         EXPECT_EQ(w.map->imageMap->color, eng::Color::White());
@@ -91,7 +91,7 @@ TEST(UIMapTest, TheFullMapOpensAndClosesBackToTheMinimapOnlyWhenItsToggleIsOn) {
 
         w.map->HideMap();
         EXPECT_EQ(w.CurrentView(), "");
-        EXPECT_EQ(w.Shown("Minimap/Window"), toggleOn);
+        EXPECT_EQ(w.Shown("Minimap"), toggleOn);
         EXPECT_EQ(w.map->mapState, toggleOn ? UIMap::MapState::minimap : UIMap::MapState::closed);
         EXPECT_EQ(w.map->mapRect->parent(), toggleOn ? static_cast<eng::Transform*>(w.map->minimapContainerRect.Get())
                                                      : static_cast<eng::Transform*>(w.map->uiMapContainer.Get()));
