@@ -1,25 +1,18 @@
 #include "vehicle/MapIndicator.h"
 
-#include "platform/core/Component.h"
+#include "frame/PublishedSeam.h"
 
 namespace offroad {
 
 namespace {
-eng::Handle<eng::Component> mapOwner;
-MapMarkers* mapPublished = nullptr;
+PublishedSeam<MapMarkers>& Maps() {
+    static PublishedSeam<MapMarkers> seam;
+    return seam;
+}
 }  // namespace
 
-MapMarkers* MapMarkers::Current() { return mapOwner ? mapPublished : nullptr; }
-
-void MapMarkers::Publish(eng::Component* owner, MapMarkers* map) {
-    mapOwner = owner;
-    mapPublished = map;
-}
-
-void MapMarkers::Withdraw(eng::Component* owner) {
-    if (mapOwner.Get() != owner) return;
-    mapOwner = nullptr;
-    mapPublished = nullptr;
-}
+MapMarkers* MapMarkers::Current() { return Maps().Current(); }
+void MapMarkers::Publish(eng::Component* owner, MapMarkers* map) { Maps().Publish(owner, map); }
+void MapMarkers::Withdraw(eng::Component* owner) { Maps().Withdraw(owner); }
 
 }  // namespace offroad

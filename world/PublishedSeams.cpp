@@ -1,36 +1,18 @@
 // The seams the map scene's HUD reaches the crates and the online session through.
-#include "platform/core/Object.h"
+#include "frame/PublishedSeam.h"
 #include "world/ChatSender.h"
 #include "world/Crate.h"
 
 namespace offroad {
 
 namespace {
-// One published implementation, valid while its owning component lives.
-template <class Interface>
-struct Published {
-    eng::Handle<eng::Component> owner;
-    Interface* what = nullptr;
-
-    Interface* Current() const { return owner ? what : nullptr; }
-    void Publish(eng::Component* by, Interface* it) {
-        owner = by;
-        what = it;
-    }
-    void Withdraw(eng::Component* by) {
-        if (owner.Get() != by) return;
-        owner = nullptr;
-        what = nullptr;
-    }
-};
-
-Published<CrateOpener>& Openers() {
-    static Published<CrateOpener> p;
-    return p;
+PublishedSeam<CrateOpener>& Openers() {
+    static PublishedSeam<CrateOpener> seam;
+    return seam;
 }
-Published<ChatSender>& Senders() {
-    static Published<ChatSender> p;
-    return p;
+PublishedSeam<ChatSender>& Senders() {
+    static PublishedSeam<ChatSender> seam;
+    return seam;
 }
 }  // namespace
 
