@@ -53,7 +53,8 @@ TEST(UIMapTest, TheMinimapKeepsThePlayerAtItsCentreAndTurnsTheMarkerWithTheHeadi
     const eng::ui::Rect window = w.map->minimapContainerRect->rect();
     EXPECT_EQ(w.map->mapRect->anchorOffset, eng::Vector2(window.width / 2 - 250, window.height / 2 - 600));
     // The player's marker sits at the window's centre on screen.
-    const eng::Vector3 centre = eng::ui::UiLocalToWorldPoint(w.map->minimapContainerRect.Get(), eng::Vector3(0.0f));
+    const eng::Vector3 centre =
+        eng::ui::UiLocalToWorldPoint(w.map->minimapContainerRect.Get(), eng::Vector3(window.center(), 0.0f));
     const eng::Vector3 marker = eng::ui::UiLocalToWorldPoint(player->rectTransform.Get(), eng::Vector3(0.0f));
     EXPECT_NEAR(marker.x, centre.x, 0.5f);
     EXPECT_NEAR(marker.y, centre.y, 0.5f);
