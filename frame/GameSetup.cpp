@@ -5,6 +5,7 @@
 #include "frame/GameData.h"
 #include "frame/GameDataController.h"
 #include "frame/GameManager.h"
+#include "frame/PublishedSeam.h"
 #include "frame/SceneLoadingManager.h"
 #include "frame/StartGameplayEvent.h"
 #include "platform/core/GameObject.h"
@@ -18,8 +19,10 @@ namespace offroad {
 eng::Handle<GameSetup> GameSetup::instance;
 
 namespace {
-eng::Handle<eng::Component> spawnerOwner;
-PlayerVehicleSpawner* spawnerPublished = nullptr;
+PublishedSeam<PlayerVehicleSpawner>& Spawners() {
+    static PublishedSeam<PlayerVehicleSpawner> seam;
+    return seam;
+}
 
 constexpr float kSetupDelaySeconds = 0.1f;
 constexpr float kFarClip = 2000.0f;
@@ -31,18 +34,11 @@ std::shared_ptr<const eng::GroundDetectionPreset> PresetNamed(const std::string&
 }
 }  // namespace
 
-PlayerVehicleSpawner* PlayerVehicleSpawner::Current() { return spawnerOwner ? spawnerPublished : nullptr; }
-
+PlayerVehicleSpawner* PlayerVehicleSpawner::Current() { return Spawners().Current(); }
 void PlayerVehicleSpawner::Publish(eng::Component* owner, PlayerVehicleSpawner* spawner) {
-    spawnerOwner = owner;
-    spawnerPublished = spawner;
+    Spawners().Publish(owner, spawner);
 }
-
-void PlayerVehicleSpawner::Withdraw(eng::Component* owner) {
-    if (spawnerOwner.Get() != owner) return;
-    spawnerOwner = nullptr;
-    spawnerPublished = nullptr;
-}
+void PlayerVehicleSpawner::Withdraw(eng::Component* owner) { Spawners().Withdraw(owner); }
 
 void GameSetup::Awake() { instance = this; }
 

@@ -135,6 +135,12 @@ void VehicleMain::ApplyDirtValues() {
 }
 
 void VehicleMain::FixedUpdate() {
+    StepWithController();
+    if (playerIndicator.value)
+        playerIndicator.value->Update(transform()->position(), -transform()->anglesDeg().y);
+}
+
+void VehicleMain::StepWithController() {
     eng::VehicleController* vc = vehicleController.Get();
     if (!vc) return;
     if (vc->input.throttleInput == 0.0f || vc->IsFlippedOver()) {
@@ -197,6 +203,7 @@ void VehicleMain::OnCollisionBegin(eng::Collider* other) {
 void VehicleMain::OnDestroy() {
     if (loadableObject) loadableObject->Release();
     loadableObject = nullptr;
+    if (MapMarkers* map = MapMarkers::Current(); map && playerIndicator.value) map->RemoveIndicator(playerIndicator.value);
 }
 
 void VehicleMain::SetPivotPos(const eng::Vector3& pos) {

@@ -19,6 +19,7 @@
 #include "platform/render/Components.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "vehicle/DrivetrainVehicle.h"
+#include "vehicle/MapIndicator.h"
 #include "vehicle/VehicleUpgrades.h"
 
 namespace offroad {
@@ -82,6 +83,8 @@ class VehicleMain : public eng::Component {
     eng::Vector3 initMassCentre{0.0f};
     float initDistWheelsToBaseY = 0.0f;
     float initShiftDuration = 0.3f;
+    // The vehicle's map marker, set by the spawner; may be none. A copy of the vehicle has none.
+    eng::Unshared<std::shared_ptr<MapIndicator>> playerIndicator;
     std::shared_ptr<eng::LoadableObject> loadableObject;
 
     ENG_FIELDS(VehicleMain, drivetrainVehicle, dirtRenderers, interiorCameraPos, modelRoot, bodyRenderer,
@@ -141,6 +144,8 @@ class VehicleMain : public eng::Component {
     std::vector<eng::Material*> BodyPaintMaterials();
 
 private:
+    // The per-step behaviour over the vehicle physics; none without a controller.
+    void StepWithController();
     void InitializeParts(VehicleItem& item, VehicleData& data);
     void ApplyDirtValues();
     bool started = false;

@@ -1,9 +1,11 @@
 #include "vehicle/VehicleSpawner.h"
 
 #include "frame/GameDataController.h"
+#include "frame/GameManager.h"
 #include "frame/VehicleList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "vehicle/MapIndicator.h"
 #include "vehicle/VehiclesManager.h"
 
 namespace offroad {
@@ -14,7 +16,18 @@ VehicleSpawner::PlayerBindings VehicleSpawner::bindings;
 
 namespace {
 const eng::Vector3 kCreationAngles(0.0f, 180.0f, 0.0f);
+const eng::Color kPlayerMarkerColor(0.0f, 1.0f, 0.0f, 1.0f);
+const eng::Color kNetworkPlayerMarkerColor(0.9411765f, 1.0f, 1.0f, 1.0f);
+
+// The vehicle's marker on the scene's map, when there is a map.
+void AddMapMarker(VehicleMain* vm, const std::string& id, const eng::Color& color, float size) {
+    MapMarkers* map = MapMarkers::Current();
+    if (!map) return;
+    const GameManager* manager = GameManager::instance.Get();
+    const std::string sprite = manager ? manager->indicatorSprite.path : std::string();
+    vm->playerIndicator.value = map->AddIndicator(id, vm->transform()->position(), sprite, color, size);
 }
+}  // namespace
 
 void VehicleSpawner::Awake() {
     instance = this;
@@ -80,6 +93,8 @@ void VehicleSpawner::OnPlayerVehicleReady(VehicleMain* vm, const std::function<v
     if (auto* setup = GameSetup::instance.Get()) setup->playerVehicle = eng::Handle<eng::Component>(vm);
     if (const eng::Transform* at = spawnPoint.Get())
         if (auto* body = vm->rb.Get()) body->SetRotation(at->rotation());
+    AddMapMarker(vm, "player", kPlayerMarkerColor, 32.0f);
+    if (MapMarkers* map = MapMarkers::Current()) map->SetPlayerIndicator(vm->playerIndicator.value);
     if (callback) callback(vm);
     OnVehicleSpawned.Invoke();
 }
@@ -95,6 +110,7 @@ void VehicleSpawner::SpawnNetworkVehicle(std::shared_ptr<VehicleData> vehicleDat
     }
     manager->InstantiateVehicle(item, vehicleData, spawnPos, kCreationAngles, [callback](VehicleMain* vm) {
         if (!vm) return;
+        AddMapMarker(vm, "network-player", kNetworkPlayerMarkerColor, 24.0f);
         vm->Cleanup();
         if (callback) callback(vm);
     });

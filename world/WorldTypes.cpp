@@ -22,6 +22,11 @@
 #include "world/UIWinchControls.h"
 #include "world/VehicleCameraBinding.h"
 #include "vehicle/VehicleSpawner.h"
+#include "world/Crate.h"
+#include "world/FloatingNotificationsManager.h"
+#include "world/GameHUD.h"
+#include "world/UIGame.h"
+#include "world/UIMap.h"
 
 namespace offroad {
 
@@ -68,6 +73,21 @@ void RegisterWorldTypes() {
         .Method("OnButtonWinch", &UIWinchControls::OnButtonWinch)
         .Method("EnableControlButtons", &UIWinchControls::EnableControlButtons)
         .Method("OnControlButton", &UIWinchControls::OnControlButton);
+    Register<UIGame>()
+        .Method("PauseMenu", &UIGame::PauseMenu)
+        .Method("OnClickWashConfirm", &UIGame::OnClickWashConfirm)
+        .Method("OnClickTrailFinish", &UIGame::OnClickTrailFinish)
+        .Method("OnClickOkTaskCompleted", &UIGame::OnClickOkTaskCompleted)
+        .Method("ReturnGarage", &UIGame::ReturnGarage)
+        .Method("OpenCloseChatPanel", &UIGame::OpenCloseChatPanel)
+        .Method("OnChatMessageSend", &UIGame::OnChatMessageSend);
+    Register<UIMap>()
+        .Method("ShowMap", &UIMap::ShowMap)
+        .Method("HideMap", &UIMap::HideMap)
+        .Method("ShowHideMinimap", &UIMap::ShowHideMinimap);
+    Register<GameHUD>();
+    Register<FloatingNotificationsManager>();
+    Register<Crate>();
 
     // The map scene's controls take up the player's vehicle when the spawner has it ready.
     VehicleSpawner::bindings.camera = [](VehicleMain* vehicle) {

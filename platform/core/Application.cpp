@@ -32,6 +32,11 @@ void Application::SetIdentity(std::string name, std::string contentDirectory) {
 const std::string& Application::Name() { return TheIdentity().name; }
 const std::string& Application::ContentDirectory() { return TheIdentity().contentDirectory; }
 
+const std::string& Application::Version() {
+    static const std::string version = "0.1.0";
+    return version;
+}
+
 long long Application::UnixMillis() {
     if (MillisSource()) return MillisSource()();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -13,6 +13,9 @@ void SetIdentity(std::string name, std::string contentDirectory);
 const std::string& Name();
 const std::string& ContentDirectory();
 
+// The application's version, "major.minor.patch".
+const std::string& Version();
+
 // Milliseconds since the Unix epoch, UTC. Tests may replace the source.
 long long UnixMillis();
 void SetUnixMillisSource(std::function<long long()> source);

@@ -27,6 +27,20 @@ namespace {
 
 using detail::TweenCore;
 
+// The curve read at fraction t of its keys' time span.
+float EvaluateCurve(const AnimationCurve& curve, float t) {
+    if (curve.keys.empty()) return Scalar::Clamp01(t);
+    float first = curve.keys.front().time;
+    float last = first;
+    for (const Keyframe& k : curve.keys) {
+        first = std::min(first, k.time);
+        last = std::max(last, k.time);
+    }
+    return curve.Evaluate(first + (last - first) * Scalar::Clamp01(t));
+}
+
+float Eased(const TweenCore& t, float p) { return t.curve ? EvaluateCurve(*t.curve, p) : EvaluateEase(t.ease, p); }
+
 struct Manager {
     std::vector<std::shared_ptr<TweenCore>> tweens;
     bool updating = false;
@@ -58,7 +72,12 @@ void Finish(TweenCore& t) {
     const int loops = std::max(1, t.loops);
     const bool endsAtStart = !Endless(t) && t.loopType == LoopType::Yoyo && loops % 2 == 0;
     if (!t.killed && !t.GuardExpired()) EnsureStart(t);
-    if (!t.killed && !t.GuardExpired()) t.Write(endsAtStart ? 0.0f : 1.0f);
+    if (!t.killed && !t.GuardExpired()) {
+        if (t.curve)
+            t.Write(EvaluateCurve(*t.curve, endsAtStart ? 0.0f : 1.0f));
+        else
+            t.Write(endsAtStart ? 0.0f : 1.0f);
+    }
     if (!t.killed && !t.GuardExpired() && t.whenDone) {
         // Moved out first: the callback may drop the last reference to whatever it captured.
         auto callback = std::move(t.whenDone);
@@ -99,7 +118,7 @@ void Step(TweenCore& t, float delta) {
     double p = std::clamp((local - loopIndex * duration) / duration, 0.0, 1.0);
     // A yoyo's way back is the way out played backwards, the ease included.
     if (t.loopType == LoopType::Yoyo && std::fmod(loopIndex, 2.0) != 0.0) p = 1.0 - p;
-    t.Write(EvaluateEase(t.ease, static_cast<float>(p)));
+    t.Write(Eased(t, static_cast<float>(p)));
 }
 
 }  // namespace
@@ -107,6 +126,16 @@ void Step(TweenCore& t, float delta) {
 Tween& Tween::WithEase(Ease ease) {
     if (auto c = core.lock()) c->ease = ease;
     return *this;
+}
+
+Tween& Tween::WithCurve(AnimationCurve curve) {
+    if (auto c = core.lock()) c->curve = std::make_shared<const AnimationCurve>(std::move(curve));
+    return *this;
+}
+
+int Tweens::PunchHalfWaves(float duration, int vibrato) {
+    const float swings = 2.0f * static_cast<float>(std::max(0, vibrato)) * std::max(0.0f, duration);
+    return std::max(2, static_cast<int>(std::lround(std::min(swings, 1e6f))));
 }
 
 Tween& Tween::WithDelay(float seconds) {

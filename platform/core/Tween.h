@@ -25,6 +25,7 @@
 // - Killing (by handle or by target) is safe from any callback, setter or getter, during Update.
 //   A killed tween writes nothing more and its on-complete is not called (unless killed with
 //   complete = true, which writes the final value and calls it at once).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -65,6 +67,8 @@ struct TweenCore {
     bool ignoreTimeScale = false;
     bool hasStart = false;  // start value known (given, or read once the delay was over)
     std::function<void()> whenDone;
+    // Eases by a designer's curve instead of `ease` when set (see Tween::WithCurve).
+    std::shared_ptr<const AnimationCurve> curve;
 
     double elapsed = 0.0;
     std::int64_t madeInFrame = 0;
@@ -76,10 +80,11 @@ struct TweenCore {
     bool GuardExpired() const { return guarded && guard.expired(); }
 };
 
+// Exact at 0 and 1; a curve may take e beyond them (an overshoot), and the value follows.
 template <TweenValue T>
 T LerpValue(const T& a, const T& b, float e) {
-    if (e <= 0.0f) return a;
-    if (e >= 1.0f) return b;
+    if (e == 0.0f) return a;
+    if (e == 1.0f) return b;
     return a + (b - a) * e;
 }
 
@@ -108,6 +113,28 @@ struct FadeTween final : TweenCore {
     }
 };
 
+// A push away from the start value that swings back and settles on it: the offset at fraction p
+// is punch * (1 - p) * sin(pi * halfWaves * p), its swings past the start scaled by elasticity.
+template <TweenValue T>
+struct PunchTween final : TweenCore {
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+    T start{};
+    T punch{};
+    int halfWaves = 2;
+    float elasticity = 1.0f;
+    void CaptureStart() override { start = getter(); }
+    void Write(float e) override {
+        if (e <= 0.0f || e >= 1.0f) {
+            setter(start);
+            return;
+        }
+        float wave = std::sin(3.14159265358979f * static_cast<float>(halfWaves) * e);
+        if (wave < 0.0f) wave *= elasticity;
+        setter(start + punch * ((1.0f - e) * wave));
+    }
+};
+
 }  // namespace detail
 
 // A handle to one tween. It reads as inactive once the tween has completed or was killed; every
@@ -117,6 +144,11 @@ public:
     Tween() = default;
 
     Tween& WithEase(Ease ease);
+    // Eases by the curve: fraction 0 of the duration reads the curve at its first key's time,
+    // fraction 1 at its last key's, and the value read is the eased fraction (0 the start value,
+    // 1 the end value; beyond them it overshoots). The final tick writes the curve's last value,
+    // so a curve that rises and falls back ends where the tween began.
+    Tween& WithCurve(AnimationCurve curve);
     Tween& WithDelay(float seconds);
     // count 0 or 1 plays once; -1 (any negative count) loops forever and never completes.
     Tween& WithLoops(int count, LoopType type = LoopType::Restart);
@@ -191,6 +223,27 @@ public:
         return Fade([color] { return *color; }, [color](Color c) { *color = c; }, endAlpha, duration)
             .SetTarget(color);
     }
+
+    // A punch of the value from where it is when the delay is over: it is pushed by punch and
+    // swings back and forth about its start, vibrato swings a second, and is back on its start at
+    // the end. elasticity (0 to 1) is how far each swing goes past the start, against the push:
+    // 0 only pushes out and back, 1 swings as far on the other side. Linear in time unless eased.
+    template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
+        requires TweenValue<T> && std::is_invocable_v<Setter&, T>
+    static Tween Punch(Getter getter, Setter setter, std::type_identity_t<T> punch, float duration, int vibrato = 10,
+                       float elasticity = 1.0f) {
+        auto t = std::make_shared<detail::PunchTween<T>>();
+        t->getter = std::move(getter);
+        t->setter = std::move(setter);
+        t->punch = punch;
+        t->duration = duration;
+        t->ease = Ease::Linear;
+        t->halfWaves = PunchHalfWaves(duration, vibrato);
+        t->elasticity = Scalar::Clamp01(elasticity);
+        return Add(std::move(t));
+    }
+    // Swings of a punch, counting the first push: at least one there and one back.
+    static int PunchHalfWaves(float duration, int vibrato);
 
     // Once a frame, after routines. frameTime is scaled game time, realFrameSeconds real time.
     static void Update(float frameTime, float realFrameSeconds);

@@ -13,6 +13,8 @@
 #include "frame/SceneLoadingManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"
+#include "frame/GameManager.h"
+#include "vehicle/MapIndicator.h"
 #include "vehicle/SpawnVehicle.h"
 #include "vehicle/VehicleSpawner.h"
 #include "vehicle/VehicleTrigger.h"
@@ -261,4 +263,72 @@ TEST(VehicleSpawnerTest, AnotherPlayersVehicleIsMadeWhereAskedAndWaterTriggersLe
     world.spawner->SpawnNetworkVehicle(remote, eng::Vector3(0.0f), [&](VehicleMain*) { ++calls; });
     world.rt.RunFor(2.0);
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// The scene's map as the spawner sees it, recording the markers it is asked for.
+class MarkerLog : public eng::Component, public MapMarkers {
+    ENG_COMPONENT(MarkerLog)
+    void Awake() override { Publish(this, this); }
+    void OnDestroy() override { Withdraw(this); }
+    std::shared_ptr<MapIndicator> AddIndicator(const std::string& id, const eng::Vector3& at, const std::string& sprite,
+                                               const eng::Color& color, float size) override {
+        auto m = std::make_shared<MapIndicator>();
+        m->id = id;
+        m->worldPosition = at;
+        added.push_back({m, sprite, color, size});
+        return m;
+    }
+    void RemoveIndicator(const std::shared_ptr<MapIndicator>& m) override { removed.push_back(m); }
+    void SetPlayerIndicator(const std::shared_ptr<MapIndicator>& m) override { player = m; }
+    struct Added {
+        std::shared_ptr<MapIndicator> marker;
+        std::string sprite;
+        eng::Color color;
+        float size;
+    };
+    std::vector<Added> added;
+    std::vector<std::shared_ptr<MapIndicator>> removed;
+    std::shared_ptr<MapIndicator> player;
+};
+
+}  // namespace
+
+TEST(VehicleSpawnerTest, ThePlayersAndOtherPlayersVehiclesGetTheirMarkersWhichFollowThemAndGoWithThem) {
+    SpawnerWorld world;
+    auto* map = eng::GameObject::Create("Map")->AttachComponent<MarkerLog>();
+    auto spawn = world.Start(1);
+    ASSERT_TRUE(world.rt.RunUntil([&] { return spawn->calls > 0; }, 10.0));
+    VehicleMain* vehicle = spawn->vehicle;
+    ASSERT_EQ(map->added.size(), 1u);
+    const MarkerLog::Added player = map->added.front();
+    EXPECT_EQ(player.marker->id, "player");
+    EXPECT_EQ(player.color, eng::Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(player.size, 32.0f);
+    EXPECT_EQ(player.sprite, GameManager::instance->indicatorSprite.path);
+    EXPECT_FALSE(player.sprite.empty());
+    EXPECT_EQ(map->player, player.marker);
+    EXPECT_EQ(vehicle->playerIndicator.value, player.marker);
+
+    vehicle->rb->SetPosition(eng::Vector3(12.0f, 1.0f, -4.0f));
+    world.rt.RunFor(0.1);
+    EXPECT_NEAR(player.marker->worldPosition.x, vehicle->transform()->position().x, 1e-3f);
+    EXPECT_NEAR(player.marker->worldPosition.z, vehicle->transform()->position().z, 1e-3f);
+    EXPECT_NEAR(player.marker->heading, -vehicle->transform()->anglesDeg().y, 1e-3f);
+
+    int calls = 0;
+    world.spawner->SpawnNetworkVehicle(test::VehicleWorld::CopyOfDefault(*world.Item("scout_4x4")),
+                                       eng::Vector3(-20.0f, 0.6f, 10.0f), [&](VehicleMain*) { ++calls; });
+    ASSERT_TRUE(world.rt.RunUntil([&] { return calls > 0; }, 10.0));
+    ASSERT_EQ(map->added.size(), 2u);
+    EXPECT_EQ(map->added[1].marker->id, "network-player");
+    EXPECT_EQ(map->added[1].color, eng::Color(0.9411765f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(map->added[1].size, 24.0f);
+    EXPECT_EQ(map->player, player.marker) << "another player's marker is not the one the minimap follows";
+
+    eng::Destroy(vehicle->gameObject);
+    world.rt.Step();
+    ASSERT_EQ(map->removed.size(), 1u);
+    EXPECT_EQ(map->removed.front(), player.marker);
 }

@@ -393,6 +393,38 @@ float TileNoise(int x, int y, int size) {
     return sum / weight;
 }
 
+// --- map sprites -------------------------------------------------------------------------------
+
+// Signed distance to a triangle (negative inside), from its three edges.
+float TriangleDistance(float x, float y, eng::Vector2 a, eng::Vector2 b, eng::Vector2 c) {
+    const eng::Vector2 centre = (a + b + c) / 3.0f;
+    auto edge = [&](eng::Vector2 p, eng::Vector2 q) {
+        const eng::Vector2 d = q - p;
+        const float len = std::max(1e-6f, std::hypot(d.x, d.y));
+        const float at = ((x - p.x) * d.y - (y - p.y) * d.x) / len;
+        const float inside = ((centre.x - p.x) * d.y - (centre.y - p.y) * d.x) / len;
+        return inside < 0 ? at : -at;
+    };
+    return std::max(edge(a, b), std::max(edge(b, c), edge(c, a)));
+}
+
+// A map marker: a white arrow pointing up (its heading), tinted by the marker's colour, with a dark
+// rim so it reads on any ground.
+Canvas MapIndicatorSprite() {
+    Canvas c(64, 64);
+    const eng::Vector2 tip(32, 4), left(8, 60), right(56, 60), notch(32, 46);
+    auto arrow = [=](float grow) {
+        return [=](float x, float y) {
+            const float outer = TriangleDistance(x, y, tip, right, left);
+            const float cut = -TriangleDistance(x, y, notch, right + eng::Vector2(0, 30), left + eng::Vector2(0, 30));
+            return std::max(outer, cut) - grow;
+        };
+    };
+    c.Shape(arrow(2.5f), Hex(0x101010, 0.85f));
+    c.Shape(arrow(0.0f), Hex(0xFFFFFF));
+    return c;
+}
+
 // The dirt's noise (grey levels) and a normal picture made from it (bumps of dried mud).
 Canvas DirtNoise() {
     const int n = 256;
@@ -436,6 +468,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/button.png", Button(256, 80, Hex(0xFFB443), Hex(0xE07E10), Hex(0x8A4A06)));
     ok &= Write(root, "Pictures/UI/Menu/button_secondary.png", Button(256, 80, Hex(0x5E7088), Hex(0x3C4A5E), Hex(0x202A36)));
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
+    ok &= Write(root, "Pictures/UI/Map/indicator.png", MapIndicatorSprite());
 
     ok &= WriteEffectsContent(root);
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -414,6 +415,57 @@ TEST_F(TweenTest, ManyTweensMadeFromCallbacksWhileTheListGrows) {
     Frame(0.1f);
     EXPECT_EQ(done, 200);
     for (float v : values) EXPECT_EQ(v, 1.0f);
+}
+
+TEST_F(TweenTest, ACurveEasesTheValueAndItsLastKeyIsTheFinalValue) {
+    // Up to the end value in the first tenth, held, and back to the start by the end.
+    AnimationCurve rise({{0.0f, 0.0f, 0.0f, 0.0f}, {0.1f, 1.0f, 0.0f, 0.0f}, {0.75f, 1.0f, 0.0f, 0.0f},
+                         {1.0f, 0.0f, 0.0f, 0.0f}});
+    float alpha = 0.0f;
+    bool done = false;
+    Tweens::To(&alpha, 1.0f, 2.0f).WithCurve(rise).WhenDone([&] { done = true; });
+    Frame(0.0f);
+    for (int i = 0; i < 50; ++i) Frame(0.02f);  // 1 s: inside the held stretch
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
+    FramesUntil(0.02f, [&] { return done; });
+    EXPECT_FLOAT_EQ(alpha, 0.0f);
+
+    // Keys need not start at 0: the duration spans them, and a key above 1 overshoots the end.
+    float v = 10.0f;
+    Tweens::To(&v, 20.0f, 1.0f).WithCurve(AnimationCurve({{2.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 1.5f, 0.0f, 0.0f}}));
+    Frame(0.0f);
+    FramesUntil(0.02f, [&] { return !Tweens::IsTweenRunning(&v); });
+    EXPECT_FLOAT_EQ(v, 25.0f);
+}
+
+TEST_F(TweenTest, APunchSwingsAboutItsStartAndSettlesOnIt) {
+    struct Case {
+        float elasticity;
+        bool swingsPast;
+    };
+    for (const Case& c : {Case{1.0f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.elasticity);
+        Vector2 p(5.0f, 7.0f);
+        float lowest = 7.0f, highest = 7.0f;
+        bool done = false;
+        Tweens::Punch([&] { return p; }, [&](Vector2 v) { p = v; }, Vector2(0.0f, -3.0f), 0.35f, 10, c.elasticity)
+            .WhenDone([&] { done = true; });
+        Frame(0.0f);
+        ASSERT_GT(FramesUntil(0.01f,
+                              [&] {
+                                  lowest = std::min(lowest, p.y);
+                                  highest = std::max(highest, p.y);
+                                  EXPECT_FLOAT_EQ(p.x, 5.0f);
+                                  return done;
+                              }),
+                  0);
+        EXPECT_EQ(p, Vector2(5.0f, 7.0f));
+        EXPECT_LT(lowest, 7.0f - 1.5f) << "pushed by most of the punch";
+        EXPECT_GE(lowest, 7.0f - 3.0f);
+        EXPECT_EQ(highest > 7.0f + 0.5f, c.swingsPast);
+    }
+    EXPECT_EQ(Tweens::PunchHalfWaves(0.35f, 10), 7);
+    EXPECT_EQ(Tweens::PunchHalfWaves(0.0f, 10), 2);
 }
 
 }  // namespace
