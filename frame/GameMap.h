@@ -24,6 +24,10 @@ public:
     std::vector<std::shared_ptr<GameMode::Trail>> trails;
 
     ENG_FIELDS(GameMap, scene_name, display_name, picture, map_image, sizeDisplay, size, free_roam, tasks, trails)
+
+    // The map's pictures are made with the map, beside its other files under the content folder;
+    // a sprite is named under the content's Pictures folder.
+    static std::string SpriteOf(const eng::PictureRef& picture) { return picture.empty() ? std::string() : "../" + picture.path; }
 };
 
 }  // namespace offroad

@@ -63,7 +63,7 @@ void GameLoadManager::OnGameStart() {
         if (auto* header = FindAt<eng::ui::Text>(element, "header/Text")) header->text = map->display_name;
         if (auto* picture = FindAt<eng::ui::Image>(element, "image-mask/picture")) {
             // Without a picture the frame stays dark rather than showing a blank card.
-            picture->sprite = map->picture.path;
+            picture->sprite = GameMap::SpriteOf(map->picture);
             picture->gameObject->SetActivation(!map->picture.empty());
         }
         if (auto* button = record->button.Get()) {

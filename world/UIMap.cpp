@@ -11,19 +11,12 @@ namespace offroad {
 
 eng::Handle<UIMap> UIMap::instance;
 
-namespace {
-// The catalogue names the map's picture by its path under the content folder; sprites are named
-// under its Pictures folder.
-std::string SpriteForContentPath(const std::string& path) { return path.empty() ? path : "../" + path; }
-
-}  // namespace
-
 void UIMap::Awake() {
     instance = this;
     Publish(this, this);
     const GameManager* manager = GameManager::instance.Get();
     if (manager && manager->gameMap)
-        if (auto* image = imageMap.Get()) image->sprite = SpriteForContentPath(manager->gameMap->map_image.path);
+        if (auto* image = imageMap.Get()) image->sprite = GameMap::SpriteOf(manager->gameMap->map_image);
 }
 
 void UIMap::Start() {
