@@ -202,3 +202,44 @@ TEST(RemoteWheel, AnAssembledCopysWheelsFollowTheSlopeWithoutPhysicsWheels) {
 
 }  // namespace
 }  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// The knuckles a steering pair hands its wheels turn a remote copy's front wheels with the
+// networked steering, 35 degrees at full input; the rear pair has none and its wheels stay straight.
+TEST(RemoteWheel, AnAssembledCopysSteeringPairTurnsItsWheelsAboutTheirKnuckles) {
+    test::VehicleWorld world;
+    MakeSlope();
+    auto item = world.Item("scout_4x4");
+    VehicleMain* v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+    ASSERT_NE(v, nullptr);
+    world.rt.RunFor(1.0);
+    v->rb->kinematicBody = true;
+    for (auto& axle : v->drivetrainVehicle->axles)
+        for (auto& g : axle.wheelGroups)
+            for (WheelVehicle* w : {g.wheelVehicle_left.Get(), g.wheelVehicle_right.Get()}) {
+                w->Initialize();
+                w->isRemote = true;
+                eng::Destroy(w->wheelController.Get());
+            }
+    v->drivetrainVehicle->steeringInput = 1.0f;
+    world.rt.RunFor(1.0);  // the smoothing settles well within this
+    const auto yawInBody = [&](const WheelVehicle* w) {
+        const eng::Vector3 f = v->transform()->WorldToLocalDirection(w->wheelVisual->forward());
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    const auto& front = v->drivetrainVehicle->axles[0].wheelGroups[0];
+    const auto& rear = v->drivetrainVehicle->axles[1].wheelGroups[0];
+    ASSERT_TRUE(front.wheelVehicle_left->knuckleBone) << "the front pair has knuckles";
+    EXPECT_FALSE(rear.wheelVehicle_left->knuckleBone);
+    for (const WheelVehicle* w : {front.wheelVehicle_left.Get(), front.wheelVehicle_right.Get()}) {
+        EXPECT_NEAR(w->steeringAngle, 35.0f, 0.5f);
+        EXPECT_NEAR(std::fabs(yawInBody(w)), 35.0f, 1.0f) << w->gameObject->name;
+    }
+    for (const WheelVehicle* w : {rear.wheelVehicle_left.Get(), rear.wheelVehicle_right.Get()})
+        EXPECT_NEAR(yawInBody(w), 0.0f, 0.5f) << w->gameObject->name;
+}
+
+}  // namespace
+}  // namespace offroad
