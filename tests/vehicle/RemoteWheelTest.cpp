@@ -157,35 +157,47 @@ TEST(RemoteWheel, WithoutAKnuckleTheVisualStaysStraightWhateverTheSteering) {
 namespace offroad {
 namespace {
 
-// As the proxy of another player's vehicle does: every wheel caches its geometry, turns remote, and
-// the physics wheels go; the copy is then moved up the slope as the network would move it.
+// As the proxy of another player's vehicle does: the scout, settled on its springs, turns into a
+// copy whose every wheel caches its geometry and turns remote, and whose physics wheels go.
+struct RemoteScout {
+    explicit RemoteScout(test::VehicleWorld& world) {
+        auto item = world.Item("scout_4x4");
+        v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+        if (!v) return;
+        // The network moves a copy where the other player's vehicle is: standing on its springs.
+        world.rt.RunFor(1.0);
+        standingHeight = v->transform()->position().y - GroundAt(v->transform()->position().z);
+        v->rb->kinematicBody = true;
+        for (auto& axle : v->drivetrainVehicle->axles)
+            for (auto& g : axle.wheelGroups)
+                for (WheelVehicle* w : {g.wheelVehicle_left.Get(), g.wheelVehicle_right.Get()}) {
+                    if (!w) continue;
+                    w->Initialize();
+                    w->isRemote = true;
+                    eng::Destroy(w->wheelController.Get());
+                    wheels.push_back(w);
+                }
+    }
+    VehicleMain* v = nullptr;
+    float standingHeight = 0.0f;
+    std::vector<WheelVehicle*> wheels;
+};
+
+// The copy is moved up the slope as the network would move it.
 TEST(RemoteWheel, AnAssembledCopysWheelsFollowTheSlopeWithoutPhysicsWheels) {
     test::VehicleWorld world;
     MakeSlope();
-    auto item = world.Item("scout_4x4");
-    VehicleMain* v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+    RemoteScout copy(world);
+    VehicleMain* v = copy.v;
     ASSERT_NE(v, nullptr);
-    // The network moves a copy where the other player's vehicle is: standing on its springs.
-    world.rt.RunFor(1.0);
-    const float standingHeight = v->transform()->position().y - GroundAt(v->transform()->position().z);
-    v->rb->kinematicBody = true;
-    std::vector<WheelVehicle*> wheels;
-    for (auto& axle : v->drivetrainVehicle->axles)
-        for (auto& g : axle.wheelGroups)
-            for (WheelVehicle* w : {g.wheelVehicle_left.Get(), g.wheelVehicle_right.Get()}) {
-                ASSERT_NE(w, nullptr);
-                w->Initialize();
-                w->isRemote = true;
-                eng::Destroy(w->wheelController.Get());
-                wheels.push_back(w);
-            }
+    const auto& wheels = copy.wheels;
     ASSERT_EQ(wheels.size(), 4u);
     world.rt.frameSeconds = eng::Time::fixedStepSeconds;
     const eng::Quaternion heading = v->transform()->rotation();
     float worst = 0.0f;
     for (int i = 0; i < 100; ++i) {
         const float z = 20.0f + 0.08f * i;
-        v->transform()->SetPositionAndRotation(eng::Vector3(0.0f, GroundAt(z) + standingHeight, z), heading);
+        v->transform()->SetPositionAndRotation(eng::Vector3(0.0f, GroundAt(z) + copy.standingHeight, z), heading);
         world.rt.Step();
         if (i < 5) continue;
         for (WheelVehicle* w : wheels) {
@@ -200,29 +212,15 @@ TEST(RemoteWheel, AnAssembledCopysWheelsFollowTheSlopeWithoutPhysicsWheels) {
     for (WheelVehicle* w : wheels) EXPECT_NEAR(w->angularVelocity, -4.0f / w->radius, 0.3f) << "it turns as the copy moves";
 }
 
-}  // namespace
-}  // namespace offroad
-
-namespace offroad {
-namespace {
-
 // The knuckles a steering pair hands its wheels turn a remote copy's front wheels with the
 // networked steering, 35 degrees at full input; the rear pair has none and its wheels stay straight.
 TEST(RemoteWheel, AnAssembledCopysSteeringPairTurnsItsWheelsAboutTheirKnuckles) {
     test::VehicleWorld world;
     MakeSlope();
-    auto item = world.Item("scout_4x4");
-    VehicleMain* v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+    RemoteScout copy(world);
+    VehicleMain* v = copy.v;
     ASSERT_NE(v, nullptr);
-    world.rt.RunFor(1.0);
-    v->rb->kinematicBody = true;
-    for (auto& axle : v->drivetrainVehicle->axles)
-        for (auto& g : axle.wheelGroups)
-            for (WheelVehicle* w : {g.wheelVehicle_left.Get(), g.wheelVehicle_right.Get()}) {
-                w->Initialize();
-                w->isRemote = true;
-                eng::Destroy(w->wheelController.Get());
-            }
+    ASSERT_EQ(copy.wheels.size(), 4u);
     v->drivetrainVehicle->steeringInput = 1.0f;
     world.rt.RunFor(1.0);  // the smoothing settles well within this
     const auto yawInBody = [&](const WheelVehicle* w) {
