@@ -9,6 +9,7 @@
 #include "frame/Main.h"
 #include "frame/MainStartLoad.h"
 #include "frame/MapList.h"
+#include "frame/PaintsList.h"
 #include "frame/RimsList.h"
 #include "frame/SceneLoadingManager.h"
 #include "frame/SettingsToolsTypes.h"
@@ -37,6 +38,7 @@ void RegisterFrameTypes() {
     Register<VehicleList>();
     Register<RimsList>();
     Register<TiresList>();
+    Register<PaintsList>();
     Register<SuspensionList>();
     Register<MapList>();
     Register<ContentDirectoryManager>();

@@ -79,6 +79,16 @@ DrivetrainVehicle::Axle* Suspensions::Axle() const {
     return &dv->axles[static_cast<size_t>(axle)];
 }
 
+DrivetrainWheelGroup* Suspensions::DrivetrainGroup() const {
+    DrivetrainVehicle::Axle* a = Axle();
+    const eng::WheelController* left = wheelVehicleL.Get();
+    const WheelVehicle* wheel = left ? left->gameObject->FindComponent<WheelVehicle>() : nullptr;
+    if (!a || !wheel) return nullptr;
+    for (auto& g : a->wheelGroups)
+        if (g.wheelVehicle_left.Get() == wheel) return &g;
+    return nullptr;
+}
+
 eng::Transform* Suspensions::RigBone() const {
     if (eng::Transform* t = axleRigBoneTransform.Get()) return t;
     return transform();
@@ -152,7 +162,15 @@ eng::Routine Suspensions::SetUp() {
     else if (isSteering) group->steerCoefficient = steerCoefficient;
     wheelVehicleL = group->left;
     wheelVehicleR = group->right;
+    DrivetrainWheelGroup* pair = DrivetrainGroup();
+    if (pair) {
+        pair->suspensions = this;
+        if (WheelVehicle* w = pair->wheelVehicle_left.Get()) w->knuckleBone = knuckleL;
+        if (WheelVehicle* w = pair->wheelVehicle_right.Get()) w->knuckleBone = knuckleR;
+    }
     if (const eng::Transform* anchor = wheelControllerPosL.Get()) wcInitPos = anchor->localPosition();
+    if (eng::Transform* end = transmissionShaftEnd.Get())
+        if (const eng::Transform* joint = pair ? pair->shaftJoint.Get() : nullptr) end->SetPosition(joint->position());
     for (ISuspensionsModule* m : suspensionsModules) m->Initialize();
     ApplyCurves();
     OnWidthChanged();

@@ -75,6 +75,8 @@ class Suspensions : public eng::Component {
 
     eng::VehicleWheelGroup* PackageWheelGroup() const;
     DrivetrainVehicle::Axle* Axle() const;
+    // This pair among its axle's wheel groups: the one whose left wheel is the pair's left wheel.
+    DrivetrainWheelGroup* DrivetrainGroup() const;
     // The axle rig bone: the set one, else this component's own transform.
     eng::Transform* RigBone() const;
     // The wheels' visual objects, posed by the package after every step.

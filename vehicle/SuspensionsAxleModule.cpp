@@ -5,6 +5,10 @@
 namespace offroad {
 
 void SuspensionsAxleModule::Initialize() {
+    // The vehicle's own solid-axle reference wins; a set without one keeps the reference it carries.
+    if (const Suspensions* pair = suspensions())
+        if (const DrivetrainWheelGroup* group = pair->DrivetrainGroup())
+            if (group->solidAxleTransform) axleTransform = group->solidAxleTransform;
     if (const eng::Transform* t = axleTransform.Get()) axleInitLocPos = eng::Vector3(0.0f, t->localPosition().y, t->localPosition().z);
     if (const eng::Transform* b = axleBone.Get()) axleBoneInitLocRot = b->localAnglesDeg();
 }

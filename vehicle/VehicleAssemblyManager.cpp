@@ -9,6 +9,8 @@
 #include "frame/TiresList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "vehicle/RimsVehicle.h"
+#include "vehicle/TiresVehicle.h"
 #include "vehicle/TracksVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleMain.h"

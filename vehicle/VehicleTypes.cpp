@@ -21,6 +21,8 @@
 #include "vehicle/SuspensionsVehicle.h"
 #include "vehicle/TracksDrivetrain.h"
 #include "vehicle/TracksVehicle.h"
+#include "vehicle/RimsVehicle.h"
+#include "vehicle/TiresVehicle.h"
 #include "vehicle/UpgradesList.h"
 #include "vehicle/VehicleAssemblyHandler.h"
 #include "vehicle/VehicleAssemblyManager.h"
@@ -93,6 +95,7 @@ void RegisterVehicleTypes() {
     Register<TiresVehicle>();
     Register<TracksVehicle>();
     Register<TracksDrivetrain>().Method("Initialize", &TracksDrivetrain::Initialize);
+    Register<WheelVehicle>();
     Register<VehicleAssemblyManager>();
     Register<VehicleAssemblyHandler>().Method("HandleTransmissionShafts", &VehicleAssemblyHandler::HandleTransmissionShafts);
     Register<VehiclePartsCategory>();

@@ -266,9 +266,11 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
     EXPECT_GT(fastest, 20.0);
     EXPECT_GT(throttled.gear, 0);
 
+    // Stopped: a sample below 1 km/h, or the first in reverse, which the gearbox takes only at
+    // rest (the samples, 0.5 s apart, can straddle the moment between the two).
     const TraceLine* stopped = nullptr;
     for (const auto& l : lines)
-        if (l.time > 25.0 && l.time <= 32.0 && l.hasVehicle && l.speed < 1.0 && !stopped) stopped = &l;
+        if (l.time > 25.0 && l.time <= 32.0 && l.hasVehicle && (l.speed < 1.0 || l.gear < 0) && !stopped) stopped = &l;
     ASSERT_NE(stopped, nullptr) << "the brake never stopped the vehicle";
     EXPECT_LT(stopped->time, 30.0);
     const TraceLine& backing = At(lines, 32.0);

@@ -4,6 +4,7 @@
 #include "frame/TiresList.h"
 #include "platform/core/Log.h"
 #include "tests/vehicle/VehicleTestWorld.h"
+#include "vehicle/TiresVehicle.h"
 #include "vehicle/VehicleAssemblyManager.h"
 #include "vehicle/VehiclePart.h"
 #include "vehicle/VehiclePartsCategory.h"

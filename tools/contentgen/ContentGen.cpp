@@ -22,6 +22,7 @@
 #include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/TrackModels.h"
 #include "tools/contentgen/VehicleModels.h"
+#include "tools/contentgen/WheelModels.h"
 
 namespace {
 
@@ -477,6 +478,7 @@ int main(int argc, char** argv) {
     ok &= contentgen::WriteTrailerModels(root);
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
+    ok &= contentgen::WriteWheelModels(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";

@@ -1,0 +1,41 @@
+#pragma once
+// The catalogue of finishes. A rims finish is applied to every rim of an axle.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/DocumentValues.h"
+#include "platform/core/Fields.h"
+
+namespace offroad {
+
+class RimsPaint {
+public:
+    std::string id;
+    std::string display_name;
+    eng::PictureRef icon;
+    float metallic = 0.0f;
+    float smoothness = 0.0f;
+    ENG_FIELDS(RimsPaint, id, display_name, icon, metallic, smoothness)
+};
+
+class PaintsList : public eng::Component {
+    ENG_COMPONENT(PaintsList)
+
+    static eng::Handle<PaintsList> instance;
+
+    // The first entry is the default finish.
+    std::vector<std::shared_ptr<RimsPaint>> rimsPaints;
+    ENG_FIELDS(PaintsList, rimsPaints)
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance.Get() == this) instance = nullptr;
+    }
+
+    // The finish with that id, else the first; none only when the list is empty.
+    std::shared_ptr<RimsPaint> GetRimsPaint(const std::string& id) const;
+};
+
+}  // namespace offroad
