@@ -188,7 +188,7 @@ TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameMode
 }
 
 // The road as a player takes it, read back from the trace: the privacy screen, "Home", Play, free
-// roam, the first map; the vehicle at the map's spawn point; the autosave; the way back.
+// roam, the first map; the vehicle at the map's spawn point; the autosave; the pause menu's way back.
 TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
     const std::string trace = (dir / "trace.jsonl").string();
     const std::string script = File("road.txt",
@@ -196,7 +196,8 @@ TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
                                     "8 tap Canvas/Garage/Content/Play\n"
                                     "8.5 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
                                     "9 tap Canvas/MapList/Content/Panel/Maps/Valley\n"
-                                    "20 tap Canvas/ReturnGarage\n"
+                                    "19.8 tap GameUI/PauseButton\n"
+                                    "20 tap GameUI/PauseMenu/Content/Panel/Garage\n"
                                     "28 quit\n");
     GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
     ASSERT_EQ(run.code, 0) << run.output;

@@ -200,7 +200,9 @@ TEST(UIGameTest, TheTestVersionLabelShowsOnlyInTestingMode) {
         SCOPED_TRACE(testing ? "testing mode" : "normal play");
         HudWorld w(2048, testing);
         EXPECT_EQ(w.Shown("TestVersion"), testing);
-        if (testing) EXPECT_EQ(w.game->labelTestVersion->text, "TEST v" + eng::Application::Version());
+        if (testing) {
+            EXPECT_EQ(w.game->labelTestVersion->text, "TEST v" + eng::Application::Version());
+        }
     }
 }
 
