@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -234,10 +233,8 @@ void RoadMesh::Carve(TerrainManager& ground, const eng::Mesh& carving) {
         return;
     }
     const int side = ground.HeightSide();
-    std::vector<uint8_t> rgba;
-    TerrainNormals(ground.Heights(), side, BakeGridFor(ground).cell, height, rgba);
     eng::Image picture(side, side);
-    std::memcpy(picture.data(), rgba.data(), std::min(rgba.size(), picture.byteSize()));
+    TerrainNormals(ground.Heights(), side, BakeGridFor(ground).cell, height, picture.data());
     tex_TerrainNM = eng::Texture::FromImage(std::move(picture));
     tex_TerrainNM->wrap = eng::WrapMode::Clamp;
 }

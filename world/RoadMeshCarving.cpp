@@ -15,7 +15,7 @@ float RoadMaskWeight(float u, float halfWidth, float flatHalfWidth) {
 uint16_t ToUnorm16(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 65535;
-    return static_cast<uint16_t>(std::lround(value * 65535.0f));
+    return static_cast<uint16_t>(value * 65535.0f + 0.5f);
 }
 
 void BakeRoad(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight, float halfWidth,
@@ -92,26 +92,27 @@ size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights) {
     return changed;
 }
 
-void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight,
-                    std::vector<uint8_t>& rgba) {
-    rgba.assign(static_cast<size_t>(std::max(side, 0)) * std::max(side, 0) * 4, 255);
+void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba) {
     if (side < 1 || heights.size() != static_cast<size_t>(side) * side) return;
-    auto at = [&](int c, int r) {
-        c = std::clamp(c, 0, side - 1);
-        r = std::clamp(r, 0, side - 1);
-        return heights[static_cast<size_t>(r) * side + c] * terrainHeight;
-    };
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v * 0.5f + 0.5f, 0.0f, 1.0f) * 255.0f)); };
-    for (int r = 0; r < side; ++r)
+    // Run for every sample of the map at load: central differences in height units, one square
+    // root per sample, bytes rounded by adding a half.
+    const float up = 2.0f * cell / terrainHeight;
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 127.5f + 128.0f, 0.0f, 255.0f)); };
+    for (int r = 0; r < side; ++r) {
+        const float* row = &heights[static_cast<size_t>(r) * side];
+        const float* below = &heights[static_cast<size_t>(std::max(r - 1, 0)) * side];
+        const float* above = &heights[static_cast<size_t>(std::min(r + 1, side - 1)) * side];
+        uint8_t* out = rgba + static_cast<size_t>(r) * side * 4;
         for (int c = 0; c < side; ++c) {
-            const eng::Vector3 normal =
-                glm::normalize(eng::Vector3(at(c - 1, r) - at(c + 1, r), 2.0f * cell, at(c, r - 1) - at(c, r + 1)));
-            uint8_t* p = &rgba[(static_cast<size_t>(r) * side + c) * 4];
-            p[0] = byte(normal.x);
-            p[1] = byte(normal.y);
-            p[2] = byte(normal.z);
-            p[3] = 255;
+            const float x = row[std::max(c - 1, 0)] - row[std::min(c + 1, side - 1)];
+            const float z = below[c] - above[c];
+            const float scale = 1.0f / std::sqrt(x * x + up * up + z * z);
+            out[4 * c] = byte(x * scale);
+            out[4 * c + 1] = byte(up * scale);
+            out[4 * c + 2] = byte(z * scale);
+            out[4 * c + 3] = 255;
         }
+    }
 }
 
 }  // namespace offroad

@@ -46,9 +46,9 @@ void BakeRoad(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainH
 // value changes take the new one, the rest stay exactly as they are. Returns the number changed.
 size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights);
 
-// The ground's normals from heights (side², 0..1 of terrainHeight, cell metres apart) as an RGBA8
-// picture, top row first = row 0: each normal's x, y, z from -1..1 to 0..255 in red, green, blue.
-void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight,
-                    std::vector<uint8_t>& rgba);
+// The ground's normals from heights (side², 0..1 of terrainHeight, cell metres apart) into an RGBA8
+// picture of side² pixels, row 0 first: each normal's x, y, z from -1..1 to 0..255 in red, green,
+// blue. Nothing is written when the heights are not side².
+void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba);
 
 }  // namespace offroad

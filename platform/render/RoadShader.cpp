@@ -19,7 +19,14 @@ uniform float uTerrainSize;
 uniform float uRoadWidth;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// On whole cells, in integers: a sine-based hash loses its digits kilometres along a road.
+float Hash(vec2 p) {
+    uvec2 q = uvec2(ivec2(p) + 65536);
+    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h ^= h >> 13;
+    return float(h & 0xffffffu) / 16777215.0;
+}
 float Noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 s = f * f * (3.0 - 2.0 * f);

@@ -304,6 +304,28 @@ TEST_F(RoadMeshTest, TheGraphicsProcessorCarvesTheSameHeights) {
     EXPECT_LT(differ, carvedOnGpu / 50) << differ << " of " << carvedOnGpu;
 }
 
+TEST(RoadNormals, EachSampleTakesTheNormalOfTheGroundAroundIt) {
+    // A plane rising 1 m per metre along x over 2 m samples, then flat, heights over 100 m.
+    constexpr int kN = 5;
+    std::vector<float> h(kN * kN);
+    for (int z = 0; z < kN; ++z)
+        for (int x = 0; x < kN; ++x) h[z * kN + x] = (x < 3 ? 2.0f * x : 4.0f) / 100.0f;
+    std::vector<uint8_t> rgba(kN * kN * 4, 0);
+    TerrainNormals(h, kN, 2.0f, 100.0f, rgba.data());
+    auto pixel = [&](int x, int z) {
+        const uint8_t* p = &rgba[(z * kN + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    // (-1, 1, 0) / sqrt 2 on the slope, straight up on the flat (the edge row too).
+    EXPECT_EQ(pixel(1, 2), (std::vector<int>{37, 218, 128, 255}));
+    EXPECT_EQ(pixel(1, 0), (std::vector<int>{37, 218, 128, 255}));
+    EXPECT_EQ(pixel(4, 4), (std::vector<int>{128, 255, 128, 255}));
+    // Not the right number of heights: nothing is written.
+    std::vector<uint8_t> untouched(16, 9);
+    TerrainNormals(std::vector<float>(3), 2, 1.0f, 1.0f, untouched.data());
+    EXPECT_EQ(untouched, std::vector<uint8_t>(16, 9));
+}
+
 TEST(RoadMask, TheWeightIsFlatAcrossTheRoadAndFallsToNothingAtTheEdge) {
     // Half width 5 m, flat to 3 m: u from the left edge (0) to the right (1).
     const struct {
