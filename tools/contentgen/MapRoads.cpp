@@ -1,5 +1,6 @@
 #include "tools/contentgen/MapRoads.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace contentgen {
@@ -8,11 +9,18 @@ std::vector<eng::Vector3> RoadKnots(const MapTerrain& terrain, const std::vector
     std::vector<eng::Vector3> out;
     if (road.empty()) return out;
     auto knot = [&](const eng::Vector2& p) { out.emplace_back(p.x, terrain.HeightAt(p.x, p.y), p.y); };
+    // Close knots on the start points' levelled pads, so the road carved along the spline stays as
+    // level as the pad where a vehicle is put.
+    auto onPad = [&](const eng::Vector2& p) {
+        for (const StartPoint& s : terrain.starts)
+            if (glm::length(p - eng::Vector2(s.position.x, s.position.z)) < 5.0f) return true;
+        return false;
+    };
     knot(road.front());
     float run = 0.0f;
     for (size_t i = 1; i + 1 < road.size(); ++i) {
         run += glm::length(road[i] - road[i - 1]);
-        if (run >= spacing) {
+        if (run >= (onPad(road[i]) ? std::min(spacing, 1.5f) : spacing)) {
             knot(road[i]);
             run = 0.0f;
         }

@@ -11,7 +11,7 @@
 namespace contentgen {
 
 // Knots of one road: the first and last points of its centre line and one at least every spacing
-// metres between them.
+// metres between them, every 1.5 m within 5 m of a start point.
 std::vector<eng::Vector3> RoadKnots(const MapTerrain& terrain, const std::vector<eng::Vector2>& road, float spacing = 8.0f);
 
 // {"splines": [{"knots": [[x, y, z], ...]}, ...]}, one line per road, numbers to the centimetre.
