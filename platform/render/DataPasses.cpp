@@ -63,6 +63,14 @@ GLuint Link(const char* vertex, const char* fragmentStage, std::string* error) {
     return program;
 }
 
+// False (with the reason) when the target has no texture, before any GL call: there may be no
+// context at all.
+bool HasTexture(const DataTexture& target, std::string* error) {
+    if (target.framebuffer()) return true;
+    if (error) *error = "the target has no texture on the graphics processor";
+    return false;
+}
+
 void SetInputs(GLuint program, const DataInputs& inputs) {
     for (const auto& [name, value] : inputs.floats) glUniform1f(glGetUniformLocation(program, name.c_str()), value);
     int unit = 0;
@@ -143,10 +151,7 @@ bool Available() {
 
 bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragmentStage, const DataInputs& inputs,
               DataTexture& target, const Vector4& clear, std::string* error) {
-    if (!target.framebuffer()) {
-        if (error) *error = "the target has no texture on the graphics processor";
-        return false;
-    }
+    if (!HasTexture(target, error)) return false;
     SavedState saved;
     const GLuint program = Link(kMeshVertex, fragmentStage, error);
     if (!program) return false;
@@ -205,10 +210,7 @@ bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragm
 }
 
 bool DrawFullScreen(const char* fragmentStage, const DataInputs& inputs, DataTexture& target, std::string* error) {
-    if (!target.framebuffer()) {
-        if (error) *error = "the target has no texture on the graphics processor";
-        return false;
-    }
+    if (!HasTexture(target, error)) return false;
     SavedState saved;
     const GLuint program = Link(kScreenVertex, fragmentStage, error);
     if (!program) return false;
