@@ -18,7 +18,7 @@ constexpr float kBakeFar = 1024.0f;
 
 int RoadMesh::StepCount(float length) {
     if (!(length > 0.0f)) return 0;
-    return static_cast<int>(std::nearbyint(std::min(length, 1e8f)));
+    return static_cast<int>(std::nearbyint(std::min(length, static_cast<float>(kMaxSteps))));
 }
 
 void RoadMesh::Awake() {

@@ -54,7 +54,9 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    // The spline's length in metres, rounded to the nearest integer, halves to the even one.
+    // The spline's length in metres, rounded to the nearest integer, halves to the even one; at
+    // most kMaxSteps, so a spline thrown far off the map cannot ask for gigabytes of mesh.
+    static constexpr int kMaxSteps = 1 << 20;
     static int StepCount(float length);
     // "RoadHeightMaskMesh": two vertices per sample, (road_width + road_edge) apart, every strip
     // triangle in both windings.

@@ -41,10 +41,13 @@ void BakeRoad(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainH
         const float cx = (v[ic].x - grid.originX) / grid.cell, cz = (v[ic].z - grid.originZ) / grid.cell;
         const float area = (bx - ax) * (cz - az) - (bz - az) * (cx - ax);
         if (!(std::fabs(area) > 1e-12f)) continue;
-        const int c0 = std::max(0, static_cast<int>(std::ceil(std::min({ax, bx, cx}))));
-        const int c1 = std::min(n - 1, static_cast<int>(std::floor(std::max({ax, bx, cx}))));
-        const int r0 = std::max(0, static_cast<int>(std::ceil(std::min({az, bz, cz}))));
-        const int r1 = std::min(n - 1, static_cast<int>(std::floor(std::max({az, bz, cz}))));
+        // Clamped as floats first: a vertex far off the map must not overflow an int.
+        if (!std::isfinite(ax + bx + cx + az + bz + cz)) continue;
+        const float edge = static_cast<float>(n - 1);
+        auto first = [edge](float v) { return static_cast<int>(std::clamp(std::ceil(v), 0.0f, edge + 1.0f)); };
+        auto last = [edge](float v) { return static_cast<int>(std::clamp(std::floor(v), -1.0f, edge)); };
+        const int c0 = first(std::min({ax, bx, cx})), c1 = last(std::max({ax, bx, cx}));
+        const int r0 = first(std::min({az, bz, cz})), r1 = last(std::max({az, bz, cz}));
         const float ua = uv.size() == v.size() ? uv[ia].x : 0.5f, ub = uv.size() == v.size() ? uv[ib].x : 0.5f;
         const float uc = uv.size() == v.size() ? uv[ic].x : 0.5f;
         for (int r = r0; r <= r1; ++r)

@@ -67,6 +67,12 @@ TEST_P(MapRoadsScene, RoadsAreCarvedAtLoadAndTheGroundReadsThem) {
     ASSERT_NE(roads, nullptr);
     const auto all = roads->FindComponentsBelow<RoadMesh>();
     ASSERT_GE(all.size(), 2u);
+    // The baking camera looks down from the terrain's top and draws nothing to the screen.
+    eng::Camera* baking = all.front()->CameraBacking.Get();
+    ASSERT_NE(baking, nullptr);
+    EXPECT_FALSE(baking->IsEnabled());
+    EXPECT_FLOAT_EQ(baking->transform()->position().y, static_cast<float>(terrain->terrainHeight));
+    EXPECT_NE(eng::Camera::main(), baking);
     const auto& heights = terrain->Heights();
     auto bilinear = [&](float x, float z) {
         const int ix = std::clamp(static_cast<int>(std::floor(x)), 0, 2047), iz = std::clamp(static_cast<int>(std::floor(z)), 0, 2047);

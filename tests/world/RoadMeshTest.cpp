@@ -84,7 +84,7 @@ TEST(RoadMeshSteps, TheLengthRoundsHalvesToEven) {
         float length;
         int steps;
     } cases[] = {{100.5f, 100}, {101.5f, 102}, {100.49f, 100}, {100.51f, 101}, {2.5f, 2}, {0.5f, 0},
-                 {0.0f, 0},     {-4.0f, 0},    {std::nanf(""), 0}};
+                 {0.0f, 0},     {-4.0f, 0},    {std::nanf(""), 0}, {3e9f, RoadMesh::kMaxSteps}};
     for (const auto& c : cases) EXPECT_EQ(RoadMesh::StepCount(c.length), c.steps) << c.length;
 }
 
@@ -302,6 +302,25 @@ TEST_F(RoadMeshTest, TheGraphicsProcessorCarvesTheSameHeights) {
     }
     EXPECT_LE(worst * 65535.0f, 1.01f) << worst * kHeight << " m";
     EXPECT_LT(differ, carvedOnGpu / 50) << differ << " of " << carvedOnGpu;
+}
+
+TEST(RoadBake, ATriangleReachingFarOffTheGridDrawsOnlyItsTexels) {
+    // One corner where texel numbers outgrow an int, one that is not a number.
+    RoadBakeGrid grid;
+    grid.side = 16;
+    std::vector<Vector3> v = {{2, 5, 2}, {12, 5, 2}, {3e12f, 5, 12}, {2, 5, 2}, {12, 5, 2}, {std::nanf(""), 5, 12}};
+    std::vector<eng::Vector2> uv(v.size(), eng::Vector2(0.5f, 0.0f));
+    eng::Mesh mesh;
+    mesh.vertices = v;
+    mesh.uv = uv;
+    mesh.indices = {0, 1, 2, 3, 4, 5};
+    RoadBake bake;
+    BakeRoad(mesh, grid, 10.0f, 5.0f, 3.0f, bake);
+    EXPECT_EQ(bake.minRow, 2);
+    EXPECT_EQ(bake.maxRow, 2);  // beyond its first row the sliver lies past the grid
+    EXPECT_EQ(bake.minColumn, 2);
+    EXPECT_EQ(bake.maxColumn, 12);
+    EXPECT_EQ(bake.height[2 * 16 + 5], ToUnorm16(0.5f));
 }
 
 TEST(RoadNormals, EachSampleTakesTheNormalOfTheGroundAroundIt) {
