@@ -81,7 +81,8 @@ std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int 
 
 void TerrainManager::Awake() {
     instance = this;
-    LoadHeights();
+    // A road carved before this woke has read the height map already.
+    if (!HasHeights()) LoadHeights();
 }
 
 void TerrainManager::OnDestroy() {
@@ -112,6 +113,20 @@ void TerrainManager::SetHeights(std::vector<float> values, int side) {
     }
     heights = std::move(values);
     heightmapSide = side;
+}
+
+bool TerrainManager::EditHeights(const std::function<void(std::vector<float>&, int)>& edit) {
+    if (!HasHeights()) LoadHeights();
+    if (!HasHeights() || !edit) return false;
+    edit(heights, heightmapSide);
+    if (heights.size() != static_cast<size_t>(heightmapSide) * heightmapSide) {
+        eng::Log::Error("TerrainManager: an edit changed the number of heights; the ground stays flat");
+        heights.clear();
+        heightmapSide = 0;
+    }
+    if (farMaterial && HasHeights()) farMaterial->SetTexture("_Heightmap", PackedHeights(heights, heightmapSide));
+    if (recentres > 0) Recentre();
+    return true;
 }
 
 float TerrainManager::SampleHeight(float x, float z) const {

@@ -94,6 +94,13 @@ public:
     bool HasHeights() const { return heightmapSide > 0; }
     // Replaces the height map (tests, tools); side × side values 0..1.
     void SetHeights(std::vector<float> values, int side);
+    // Edits the heights in place (side × side values 0..1, row after row), reading the height map
+    // first when that has not happened yet; false, with nothing called, when there are no heights.
+    // Afterwards the far ground's height texture is made again and, once the ground has been
+    // placed, the tiles and the collider read the new heights.
+    bool EditHeights(const std::function<void(std::vector<float>& heights, int side)>& edit);
+    const std::vector<float>& Heights() const { return heights; }
+    int HeightSide() const { return heightmapSide; }
     int RecentreCount() const { return recentres; }
     eng::Vector3 Centre() const;
     const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }

@@ -14,6 +14,8 @@
 #include "world/LookAtY.h"
 #include "world/MapAtmosphere.h"
 #include "world/MapWater.h"
+#include "platform/core/SplineContainer.h"
+#include "world/RoadMesh.h"
 #include "world/SceneryRotators.h"
 #include "world/SurfacePatch.h"
 #include "world/TerrainManager.h"
@@ -39,6 +41,8 @@ void RegisterWorldTypes() {
     Register<MapAtmosphere>();
     Register<MapWater>();
     Register<SurfacePatch>();
+    Register<eng::SplineContainer>();
+    Register<RoadMesh>();
     Register<CameraControl>()
         .Method("ResetRotation", &CameraControl::ResetRotation)
         .Method("ResetRotationInstant", &CameraControl::ResetRotationInstant)

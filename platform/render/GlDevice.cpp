@@ -14,6 +14,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/ReplacementShaders.h"
+#include "platform/render/RoadShader.h"
 #include "platform/render/TerrainShader.h"
 #include "platform/render/VehicleShader.h"
 
@@ -66,6 +67,7 @@ public:
         glDeleteProgram(farProgram);
         glDeleteProgram(skyProgram);
         glDeleteProgram(viewDepthProgram);
+        glDeleteProgram(roadProgram);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &skyVao);
     }
@@ -83,7 +85,8 @@ public:
         tileProgram = canvasProgram ? LinkGlProgram(gl::kStandardVs, gl::TerrainTileFragmentSource(), error) : 0;
         farProgram = tileProgram ? LinkGlProgram(gl::TerrainFarVertexSource(), gl::TerrainFarFragmentSource(), error) : 0;
         skyProgram = farProgram ? LinkGlProgram(gl::kScreenVs, gl::SkyFragmentSource(), error) : 0;
-        if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
+        roadProgram = skyProgram ? LinkGlProgram(gl::kStandardVs, gl::RoadFragmentSource(), error) : 0;
+        if (!roadProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
         vdu = UniformsOf(viewDepthProgram);
@@ -92,7 +95,8 @@ public:
         vu = UniformsOf(vehicleProgram);
         tu = UniformsOf(tileProgram);
         fu = UniformsOf(farProgram);
-        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}}) {
+        ru = UniformsOf(roadProgram);
+        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}, std::pair{roadProgram, &ru}}) {
             glUseProgram(program);
             glUniform1i(pu->mainTex, 0);
             glUniform1i(pu->shadowMap, 1);
@@ -208,7 +212,8 @@ public:
         const Matrix4 viewProj = view.projection * view.view;
         // The standard and the vehicle programs light alike: both take the view and the light.
         for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}, std::pair{tileProgram, &tu},
-                                   std::pair{farProgram, &fu}, std::pair{viewDepthProgram, &vdu}}) {
+                                   std::pair{farProgram, &fu}, std::pair{viewDepthProgram, &vdu},
+                                   std::pair{roadProgram, &ru}}) {
             glUseProgram(program);
             glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
@@ -236,7 +241,8 @@ public:
 
         static const Material fallback;
         auto uniformsOf = [this](GLuint program) -> const StandardUniforms& {
-            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu : program == farProgram ? fu : vdu;
+            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu
+                   : program == farProgram ? fu : program == roadProgram ? ru : vdu;
         };
         for (const auto& item : scene.items) {
             if (!item.visible) continue;
@@ -266,6 +272,7 @@ public:
                                       : terrain == gl::TerrainProgram::Tile  ? tileProgram
                                       : terrain == gl::TerrainProgram::Far ? farProgram
                                       : gl::IsVehicleShader(m->shader)       ? vehicleProgram
+                                      : gl::IsRoadShader(m->shader)          ? roadProgram
                                                                            : standard;
                 if (wanted != current) {
                     current = wanted;
@@ -275,6 +282,7 @@ public:
                 ApplyMaterial(*m, uniformsOf(current));
                 if (current == vehicleProgram) gl::ApplyVehicleMaterial(vehicleProgram, *m, item.model, &BindTexture, this);
                 if (terrain != gl::TerrainProgram::None) gl::ApplyTerrainMaterial(current, terrain, *m, &BindTexture, this);
+                if (current == roadProgram) gl::ApplyRoadMaterial(roadProgram, *m, &BindTexture, this);
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
                 if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);
@@ -637,8 +645,8 @@ private:
     bool ownsScreen;
     GpuTarget screen;
     GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
-    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0, viewDepthProgram = 0;
-    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{};
+    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0, viewDepthProgram = 0, roadProgram = 0;
+    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{}, ru{};
     GLint viewDepthRange = -1;
     GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
     GLuint instanceVbo = 0, skyVao = 0;

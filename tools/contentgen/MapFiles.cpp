@@ -2,6 +2,7 @@
 
 #include "platform/render/HeightImage.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/MapRoads.h"
 #include "tools/contentgen/MapScenery.h"
 #include "tools/contentgen/MapSurface.h"
 
@@ -40,6 +41,7 @@ MapFiles MakeMapFiles(const MapEntry& map, int samples) {
     out.files.push_back({dir + "picture.png", PngBytes(MapPicture(terrain, base, 256))});
     out.files.push_back({dir + "scenery.json", SceneryJson(PlaceScenery(terrain))});
     out.files.push_back({dir + "layout.json", LayoutJson(terrain)});
+    out.files.push_back({dir + "roads.json", RoadsJson(terrain)});
     return out;
 }
 
