@@ -243,7 +243,9 @@ TEST_F(RoadMeshTest, TheGroundAlreadyPlacedReadsTheCarvedHeights) {
     Road({{100, 25, 30}, {100, 25, 200}});
     EXPECT_NEAR(tileHeightAt(at.x, at.z), 25.0f, 0.005f);
     EXPECT_NEAR(terrain->SampleHeight(at.x, at.z), 25.0f, 0.005f);
-    if (far) EXPECT_NE(far->GetTexture("_Heightmap"), farBefore);
+    if (far) {
+        EXPECT_NE(far->GetTexture("_Heightmap"), farBefore);
+    }
 }
 
 TEST_F(RoadMeshTest, EveryEnablingCarvesAgainAndDisablingUndoesNothing) {
