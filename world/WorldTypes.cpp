@@ -13,7 +13,10 @@
 #include "world/LookAtTarget.h"
 #include "world/LookAtY.h"
 #include "world/MapAtmosphere.h"
+#include "world/MapLimits.h"
+#include "world/MapLimitsWall.h"
 #include "world/MapWater.h"
+#include "world/Mud.h"
 #include "world/SceneryRotators.h"
 #include "world/SurfacePatch.h"
 #include "world/TerrainManager.h"
@@ -39,6 +42,9 @@ void RegisterWorldTypes() {
     Register<MapAtmosphere>();
     Register<MapWater>();
     Register<SurfacePatch>();
+    Register<Mud>();
+    Register<MapLimits>();
+    Register<MapLimitsWall>();
     Register<CameraControl>()
         .Method("ResetRotation", &CameraControl::ResetRotation)
         .Method("ResetRotationInstant", &CameraControl::ResetRotationInstant)
