@@ -64,28 +64,48 @@ private:
     std::unique_ptr<eng::RenderDevice> inner;
 };
 
-// A patch of 20 m at the origin as the map scenes have them, a spawner, and a vehicle to move about.
+// A patch of 20 m as the map scenes have them: its camera, feedback quad and tracks sheet.
+struct Patch {
+    eng::GameObject* root;
+    eng::Camera* camera;
+    eng::MeshDrawer* feedback;
+    eng::MeshDrawer* tracks;
+    Mud* mud;
+};
+
+Patch MakePatch(const Vector3& at) {
+    RegisterWorldTypes();
+    Patch p{};
+    p.root = eng::GameObject::Create("Mud_0");
+    p.root->transform()->SetPosition(at);
+    p.camera = eng::GameObject::Create("MudCamera", p.root->transform())->AttachComponent<eng::Camera>();
+    p.camera->orthographicSize = 10.0f;
+    p.camera->cullingMask = 1u << kMaskLayer;
+    p.camera->clearFlags = eng::CameraClearFlags::SolidColor;
+    p.camera->backgroundColor = eng::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    p.camera->shadows = false;
+    p.camera->SetEnabled(false);
+    eng::GameObject* quad = eng::GameObject::Create("MudMaskFeedback", p.root->transform());
+    quad->layer = kMaskLayer;
+    p.feedback = quad->AttachComponent<eng::MeshDrawer>();
+    p.tracks = eng::GameObject::Create("MudTracks", p.root->transform())->AttachComponent<eng::MeshDrawer>();
+    p.mud = p.root->AttachComponent<Mud>();
+    p.mud->mudTrackMaskRenderer = p.feedback;
+    return p;
+}
+
+// A patch at the origin, a spawner, and a vehicle to move about.
 struct MudScene {
     explicit MudScene(bool withSpawner = true) {
-        RegisterWorldTypes();
         auto device = std::make_unique<RecordingDevice>();
         recorder = device.get();
         eng::Graphics::SetDevice(std::move(device));
-        patch = eng::GameObject::Create("Mud_0");
-        eng::GameObject* eye = eng::GameObject::Create("MudCamera", patch->transform());
-        camera = eye->AttachComponent<eng::Camera>();
-        camera->orthographicSize = 10.0f;
-        camera->cullingMask = 1u << kMaskLayer;
-        camera->clearFlags = eng::CameraClearFlags::SolidColor;
-        camera->backgroundColor = eng::Color(0.0f, 0.0f, 0.0f, 0.0f);
-        camera->shadows = false;
-        camera->SetEnabled(false);
-        eng::GameObject* quad = eng::GameObject::Create("MudMaskFeedback", patch->transform());
-        quad->layer = kMaskLayer;
-        feedback = quad->AttachComponent<eng::MeshDrawer>();
-        tracks = eng::GameObject::Create("MudTracks", patch->transform())->AttachComponent<eng::MeshDrawer>();
-        mud = patch->AttachComponent<Mud>();
-        mud->mudTrackMaskRenderer = feedback;
+        const Patch p = MakePatch(Vector3(0.0f));
+        patch = p.root;
+        camera = p.camera;
+        feedback = p.feedback;
+        tracks = p.tracks;
+        mud = p.mud;
         if (withSpawner) spawner = eng::GameObject::Create("Vehicles")->AttachComponent<VehicleSpawner>();
         vehicle = eng::GameObject::Create("Truck")->AttachComponent<VehicleMain>();
         rt.Step();
@@ -269,21 +289,7 @@ TEST(Mud, TheCameraSeesOnlyTheMaskLayerOfItsPatch) {
 TEST(MudPicture, AVehicleDrivenThroughThePatchLeavesTracksInTheMask) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 64, 64);
     test::VehicleWorld w;
-    RegisterWorldTypes();
-    eng::GameObject* patch = eng::GameObject::Create("Mud_0");
-    patch->transform()->SetPosition(Vector3(0.0f, 0.0f, -12.0f));
-    eng::GameObject* eye = eng::GameObject::Create("MudCamera", patch->transform());
-    auto* camera = eye->AttachComponent<eng::Camera>();
-    camera->orthographicSize = 10.0f;
-    camera->cullingMask = 1u << kMaskLayer;
-    camera->clearFlags = eng::CameraClearFlags::SolidColor;
-    camera->backgroundColor = eng::Color(0.0f, 0.0f, 0.0f, 0.0f);
-    camera->shadows = false;
-    camera->SetEnabled(false);
-    eng::GameObject* quad = eng::GameObject::Create("MudMaskFeedback", patch->transform());
-    quad->layer = kMaskLayer;
-    auto* mud = patch->AttachComponent<Mud>();
-    mud->mudTrackMaskRenderer = quad->AttachComponent<eng::MeshDrawer>();
+    Mud* mud = MakePatch(Vector3(0.0f, 0.0f, -12.0f)).mud;
     auto* spawner = eng::GameObject::Create("Spawner")->AttachComponent<VehicleSpawner>();
     VehicleMain* v = w.Create(w.Item("scout_4x4"), test::VehicleWorld::CopyOfDefault(*w.Item("scout_4x4")));
     ASSERT_TRUE(v);
