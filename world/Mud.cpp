@@ -77,6 +77,8 @@ void Mud::Start() {
     renderTextureMud = std::make_shared<eng::RenderTexture>(side, side, 0);
     renderTextureCamera = std::make_shared<eng::RenderTexture>(side, side, 16);
     if (eng::Camera* c = cam.Get()) {
+        // It draws when asked, never with the frame's cameras.
+        c->SetEnabled(false);
         c->renderTarget = renderTextureCamera;
         FitToGround();
     } else {
