@@ -6,16 +6,11 @@
 #include <string>
 
 #include "../platform/render/RenderTestSupport.h"
-#include "garage/GarageTypes.h"
-#include "platform/content/Document.h"
+#include "MapStandIn.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/SceneManager.h"
 #include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
-#include "vehicle/VehicleSpawner.h"
 #include "world/Mud.h"
-#include "world/TerrainManager.h"
 
 using namespace offroad;
 using eng::Vector3;
@@ -31,24 +26,15 @@ void Keep(const eng::Image& shot, const std::string& name) {
 
 TEST_P(MapPicture, ShowsTheBarrierNearTheEdgeAndTracksInTheMud) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 640, 360);
-    RegisterGameTypes();
     const std::string name = GetParam();
-    eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
-    eng::HeadlessRuntime runtime{1.0 / 50.0};
-    ASSERT_TRUE(eng::SceneManager::LoadScene(name));
-    runtime.RunFor(0.2);
-    TerrainManager* terrain = TerrainManager::instance.Get();
-    ASSERT_TRUE(terrain && terrain->HasHeights());
+    test::MapWithStandIn map(name);
+    ASSERT_TRUE(map.Ready());
+    TerrainManager* terrain = map.terrain;
     eng::Camera* camera = eng::Camera::main();
     ASSERT_TRUE(camera);
-    auto* vehicle = eng::GameObject::Create("Truck")->AttachComponent<VehicleMain>();
-    VehicleSpawner::instance->vehicle = vehicle;
-    auto standAt = [&](float x, float z) {
-        const Vector3 at(x, terrain->SampleHeight(x, z) + 1.0f, z);
-        vehicle->transform()->SetPosition(at);
-        terrain->Follow(at);
-        return at;
-    };
+    map.Hand();
+    auto& runtime = map.runtime;
+    auto standAt = [&](float x, float z) { return map.StandAt(x, z); };
 
     // 40 m from the west edge, looking at the barrier.
     const Vector3 edge = standAt(46.0f, 1024.0f);

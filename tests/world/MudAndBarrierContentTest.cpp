@@ -9,17 +9,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "garage/GarageTypes.h"
-#include "platform/content/Document.h"
+#include "MapStandIn.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
 #include "platform/render/DynamicMeshDrawer.h"
-#include "vehicle/VehicleSpawner.h"
 #include "world/MapLimits.h"
 #include "world/Mud.h"
-#include "world/TerrainManager.h"
 
 using namespace offroad;
 using eng::Vector3;
@@ -83,16 +78,8 @@ TEST(MudAndBarrierContent, OnlyTheMudCamerasSeeTheTrackMasks) {
 class MapMudAndBarrier : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MapMudAndBarrier, PatchesRecordNearTheVehicleAndTheBarrierShowsAtTheEdge) {
-    RegisterGameTypes();
-    const std::string name = GetParam();
-    eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
-    eng::HeadlessRuntime runtime{1.0 / 50.0};
-    ASSERT_TRUE(eng::SceneManager::LoadScene(name));
-    runtime.RunFor(0.2);
-    TerrainManager* terrain = TerrainManager::instance.Get();
-    ASSERT_TRUE(terrain && terrain->HasHeights());
-    VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-    ASSERT_TRUE(spawner);
+    test::MapWithStandIn map(GetParam());
+    ASSERT_TRUE(map.Ready());
     eng::GameObject* patches = eng::GameObject::Find("MudPatches");
     ASSERT_TRUE(patches);
     std::vector<Mud*> muds = patches->FindComponentsBelow<Mud>();
@@ -109,30 +96,25 @@ TEST_P(MapMudAndBarrier, PatchesRecordNearTheVehicleAndTheBarrierShowsAtTheEdge)
     ASSERT_TRUE(renderer && renderer->mesh);
     EXPECT_FALSE(renderer->IsEnabled());
 
-    // A vehicle standing on the ground by the first patch, then near the west edge, then in the middle.
-    auto* vehicle = eng::GameObject::Create("Truck")->AttachComponent<VehicleMain>();
-    auto place = [&](float x, float z) {
-        vehicle->transform()->SetPosition(Vector3(x, terrain->SampleHeight(x, z) + 1.0f, z));
-        terrain->Follow(vehicle->transform()->position());
-    };
+    // The vehicle by the first patch, then near the west edge, in the middle, near the north edge.
     const Vector3 first = muds.front()->transform()->position();
-    place(first.x + 5.0f, first.z);
-    spawner->vehicle = vehicle;
+    map.StandAt(first.x + 5.0f, first.z);
+    map.Hand();
     int renders = 0;
     muds.front()->cam->afterDraw.Subscribe([&](eng::Camera*) { ++renders; });
-    runtime.RunFor(1.0);
+    map.runtime.RunFor(1.0);
     EXPECT_GE(renders, 20);
     EXPECT_LE(renders, 26);
     EXPECT_LT(muds.front()->playerDistance, 64.0f);
 
-    place(60.0f, 1024.0f);
-    runtime.RunFor(0.5);
+    map.StandAt(60.0f, 1024.0f);
+    map.runtime.RunFor(0.5);
     EXPECT_TRUE(renderer->IsEnabled());
-    place(1024.0f, 1024.0f);
-    runtime.RunFor(0.5);
+    map.StandAt(1024.0f, 1024.0f);
+    map.runtime.RunFor(0.5);
     EXPECT_FALSE(renderer->IsEnabled());
-    place(1024.0f, 1990.0f);
-    runtime.RunFor(0.5);
+    map.StandAt(1024.0f, 1990.0f);
+    map.runtime.RunFor(0.5);
     EXPECT_TRUE(renderer->IsEnabled());
 }
 
