@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "vehicle/Dashboard.h"
+#include "vehicle/VehicleSpawner.h"
 #include "vehicle/VehiclesManager.h"
 
 namespace offroad {
@@ -91,6 +92,8 @@ void TestDriveSetup::OnSpawned(VehicleMain* spawned) {
         return;
     }
     vehicle = spawned;
+    // The scene's mud and other map pieces find the player's vehicle through the spawner.
+    if (auto* spawner = VehicleSpawner::instance.Get()) spawner->vehicle = spawned;
     if (auto* vc = spawned->vehicleController.Get()) vc->input.RequestEngineStart();
     if (auto* provider = inputProvider.Get()) provider->vehicleController = spawned->vehicleController;
     AddGauges(*spawned);

@@ -15,11 +15,45 @@ using eng::Quaternion;
 using eng::Vector3;
 
 namespace {
-std::shared_ptr<eng::Material> MaterialOfChild(eng::Transform* mask, const char* name) {
+// The marks a wheel presses into mud, in the mask's plane (x across the wheel, y along it; the mask
+// is scaled to 4 tyre widths by about a wheel's diameter): the deep part is the tyre's own width,
+// in red; the slides part the mud pushed up on both sides of it, in green. Both fade at their edges.
+std::shared_ptr<eng::DynamicMesh> MaskMesh(bool deep) {
+    auto mesh = std::make_shared<eng::DynamicMesh>();
+    mesh->name = deep ? "WheelTrackDeep" : "WheelTrackSlides";
+    const eng::ColorBytes ink = deep ? eng::ColorBytes{255, 0, 0, 255} : eng::ColorBytes{0, 255, 0, 150};
+    auto strip = [&](float x0, float x1, float x2, float x3) {
+        const uint32_t first = static_cast<uint32_t>(mesh->vertices.size());
+        const float xs[4] = {x0, x1, x2, x3};
+        for (float y : {-0.3f, 0.3f})
+            for (int i = 0; i < 4; ++i) {
+                mesh->vertices.push_back(Vector3(xs[i], y, 0.0f));
+                mesh->colors.push_back({ink.r, ink.g, ink.b, static_cast<uint8_t>(i == 0 || i == 3 ? 0 : ink.a)});
+            }
+        for (uint32_t i = 0; i < 3; ++i) {
+            const uint32_t a = first + i, b = first + 4 + i;
+            mesh->triangles.insert(mesh->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    };
+    if (deep) {
+        strip(-0.125f, -0.09f, 0.09f, 0.125f);
+    } else {
+        strip(-0.24f, -0.19f, -0.16f, -0.12f);
+        strip(0.12f, 0.16f, 0.19f, 0.24f);
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<eng::Material> MaterialOfChild(eng::Transform* mask, const char* name, bool deep) {
     eng::Transform* child = mask->Find(name);
     auto* drawer = child && child->gameObject ? child->gameObject->FindComponent<eng::DynamicMeshDrawer>() : nullptr;
     if (!drawer) return nullptr;
     if (!drawer->material) drawer->material = std::make_shared<eng::Material>();
+    if (!drawer->mesh) {
+        static const std::shared_ptr<eng::DynamicMesh> shapes[2] = {MaskMesh(false), MaskMesh(true)};
+        drawer->mesh = shapes[deep ? 1 : 0];
+    }
     return drawer->material;
 }
 }  // namespace
@@ -57,8 +91,8 @@ void Rigging::Start(eng::Component& owner) {
         if (maskTemplate) {
             eng::GameObject* mask = eng::Instantiate(maskTemplate, owner.transform());
             track.mudTrackMask = mask->transform();
-            track.trackDeepMaterial = MaterialOfChild(mask->transform(), "WheelTrackDeep");
-            track.trackSlidesMaterial = MaterialOfChild(mask->transform(), "WheelTrackSlides");
+            track.trackDeepMaterial = MaterialOfChild(mask->transform(), "WheelTrackDeep", true);
+            track.trackSlidesMaterial = MaterialOfChild(mask->transform(), "WheelTrackSlides", false);
         }
         mudTracks.push_back(std::move(track));
     }

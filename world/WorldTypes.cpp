@@ -13,9 +13,12 @@
 #include "world/LookAtTarget.h"
 #include "world/LookAtY.h"
 #include "world/MapAtmosphere.h"
+#include "world/MapLimits.h"
+#include "world/MapLimitsWall.h"
 #include "world/MapWater.h"
 #include "platform/core/SplineContainer.h"
 #include "world/RoadMesh.h"
+#include "world/Mud.h"
 #include "world/SceneryRotators.h"
 #include "world/SurfacePatch.h"
 #include "world/TerrainManager.h"
@@ -43,6 +46,9 @@ void RegisterWorldTypes() {
     Register<SurfacePatch>();
     Register<eng::SplineContainer>();
     Register<RoadMesh>();
+    Register<Mud>();
+    Register<MapLimits>();
+    Register<MapLimitsWall>();
     Register<CameraControl>()
         .Method("ResetRotation", &CameraControl::ResetRotation)
         .Method("ResetRotationInstant", &CameraControl::ResetRotationInstant)

@@ -119,6 +119,15 @@ bool Physics::CastRay(const Vector3& origin, const Vector3& direction, float max
     return CastRay(origin, direction, hit, maxDistance, mask);
 }
 
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, LayerMask mask,
+                                              TriggerQuery triggers) {
+    std::vector<Collider*> out;
+    if (!S().world) return out;
+    for (PhysicsCollider* shape : S().world->OverlapSphere(centre, radius, mask, triggers))
+        if (Collider* c = Collider::Of(shape)) out.push_back(c);
+    return out;
+}
+
 int Physics::AddPostStepListener(std::function<void()> listener) {
     EnsureInstalled();
     const int id = S().nextListener++;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -64,6 +65,10 @@ public:
                         TriggerQuery triggers = TriggerQuery::Ignore);
     static bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         LayerMask mask = LayerMask::All());
+
+    // The enabled collider components whose shapes come within radius of centre, each once.
+    static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, LayerMask mask = LayerMask::All(),
+                                                TriggerQuery triggers = TriggerQuery::Ignore);
 
     // Called after each step's poses are written back; returns an id for RemovePostStepListener.
     static int AddPostStepListener(std::function<void()> listener);

@@ -74,6 +74,44 @@ struct FilteredClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Gathers the colliders the query sphere reaches. Bullet reports closest points a little beyond
+// contact too (within the shapes' margins), so each point's distance is checked here.
+struct SphereOverlaps : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld& world;
+    const btCollisionObject* query;
+    LayerMask mask;
+    TriggerQuery triggers;
+    std::vector<PhysicsCollider*> found;
+
+    SphereOverlaps(const PhysicsWorld& w, const btCollisionObject* q, LayerMask m, TriggerQuery t)
+        : world(w), query(q), mask(m), triggers(t) {}
+
+    bool Accepts(const PhysicsCollider* c) const {
+        return c && c->Enabled() && mask.Contains(c->Layer()) && (!c->IsTrigger() || triggers == TriggerQuery::Collide);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == query) return false;
+        if (o->getUserIndex() == bt::kUserCollider) {
+            const auto* c = static_cast<const PhysicsCollider*>(o->getUserPointer());
+            return Accepts(c) && std::find(found.begin(), found.end(), c) == found.end();
+        }
+        return o->getUserIndex() == bt::kUserBody;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (cp.getDistance() > PhysicsWorld::kOverlapSlack) return 0;
+        const bool queryIsA = a->getCollisionObject() == query;
+        const btCollisionObjectWrapper* other = queryIsA ? b : a;
+        const int index = queryIsA ? indexB : indexA;
+        PhysicsCollider* c = world.ColliderOf(other->getCollisionObject(), index);
+        if (Accepts(c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
 std::pair<uint64_t, uint64_t> PairKey(uint64_t a, uint64_t b) { return a < b ? std::pair(a, b) : std::pair(b, a); }
 
 }  // namespace
@@ -401,6 +439,18 @@ bool PhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction, floa
     hit.point = origin + dir * hit.distance;
     hit.normal = Vec3::Normalize(bt::FromBt(cb.normal));
     return true;
+}
+
+std::vector<PhysicsCollider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, LayerMask mask,
+                                                        TriggerQuery triggers) const {
+    if (!bt::Finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) return {};
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::ToBt(centre)));
+    SphereOverlaps cb(*this, &probe, mask, triggers);
+    dynamicsWorld->contactTest(&probe, cb);
+    return std::move(cb.found);
 }
 
 }  // namespace eng

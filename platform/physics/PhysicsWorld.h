@@ -67,6 +67,12 @@ public:
 
     bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsRayHit& hit,
                  LayerMask mask = LayerMask::All(), const RayCastOptions& options = {}) const;
+    // Every enabled collider whose shape comes within radius of centre, each once, in no set order.
+    // A shape that only touches the sphere counts: its closest point may lie up to kOverlapSlack
+    // beyond the radius, so a distance equal to the radius is not lost to rounding.
+    static constexpr float kOverlapSlack = 1e-3f;
+    std::vector<PhysicsCollider*> OverlapSphere(const Vector3& centre, float radius, LayerMask mask = LayerMask::All(),
+                                                TriggerQuery triggers = TriggerQuery::Ignore) const;
 
     using StepCallback = std::function<void(float dt)>;
     // Callbacks of one phase run in the order they were added.

@@ -88,6 +88,10 @@ Matrix4 Camera::worldToCameraMatrix() const {
 Matrix4 Camera::projectionMatrix() const {
     float nearClip = std::max(nearClipPlane, 1e-4f);
     float farClip = std::max(farClipPlane, nearClip * 1.001f);
+    if (orthographic) {
+        const float h = std::max(orthographicSize, 1e-4f), w = h * aspect();
+        return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    }
     float fov = Scalar::Clamp(fieldOfView, 0.1f, 179.0f) * Scalar::Deg2Rad;
     return glm::perspectiveLH_NO(fov, aspect(), nearClip, farClip);
 }

@@ -96,6 +96,10 @@ class Camera : public Component {
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // A parallel projection instead: orthographicSize metres from the centre of the view to its top
+    // (and to its sides times the aspect).
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     // Skybox clears to the background colour until there is a sky to draw.

@@ -15,6 +15,7 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/ReplacementShaders.h"
 #include "platform/render/RoadShader.h"
+#include "platform/render/MudShader.h"
 #include "platform/render/TerrainShader.h"
 #include "platform/render/VehicleShader.h"
 
@@ -68,6 +69,8 @@ public:
         glDeleteProgram(skyProgram);
         glDeleteProgram(viewDepthProgram);
         glDeleteProgram(roadProgram);
+        glDeleteProgram(mudTracksProgram);
+        glDeleteProgram(mudFeedbackProgram);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &skyVao);
     }
@@ -86,7 +89,9 @@ public:
         farProgram = tileProgram ? LinkGlProgram(gl::TerrainFarVertexSource(), gl::TerrainFarFragmentSource(), error) : 0;
         skyProgram = farProgram ? LinkGlProgram(gl::kScreenVs, gl::SkyFragmentSource(), error) : 0;
         roadProgram = skyProgram ? LinkGlProgram(gl::kStandardVs, gl::RoadFragmentSource(), error) : 0;
-        if (!roadProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
+        mudTracksProgram = roadProgram ? LinkGlProgram(gl::kStandardVs, gl::MudTracksFragmentSource(), error) : 0;
+        mudFeedbackProgram = mudTracksProgram ? LinkGlProgram(gl::kStandardVs, gl::MudFeedbackFragmentSource(), error) : 0;
+        if (!mudFeedbackProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
         vdu = UniformsOf(viewDepthProgram);
@@ -96,7 +101,10 @@ public:
         tu = UniformsOf(tileProgram);
         fu = UniformsOf(farProgram);
         ru = UniformsOf(roadProgram);
-        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}, std::pair{roadProgram, &ru}}) {
+        mu = UniformsOf(mudTracksProgram);
+        mfu = UniformsOf(mudFeedbackProgram);
+        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}, std::pair{roadProgram, &ru},
+                                   std::pair{mudTracksProgram, &mu}, std::pair{mudFeedbackProgram, &mfu}}) {
             glUseProgram(program);
             glUniform1i(pu->mainTex, 0);
             glUniform1i(pu->shadowMap, 1);
@@ -138,7 +146,7 @@ public:
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), (void*)offsetof(ImDrawVert, col));
         glBindVertexArray(0);
 
-        if (ownsScreen) MakeTarget(screen, screenW, screenH, true);
+        if (ownsScreen) MakeTarget(screen, screenW, screenH, 24);
         if (GLenum e = glGetError(); e != GL_NO_ERROR) {
             error = "OpenGL error " + std::to_string(e) + " while setting up";
             return false;
@@ -167,7 +175,7 @@ public:
         screenH = std::max(h, 1);
         if (ownsScreen) {
             FreeTarget(screen);
-            MakeTarget(screen, screenW, screenH, true);
+            MakeTarget(screen, screenW, screenH, 24);
         }
     }
 
@@ -213,7 +221,8 @@ public:
         // The standard and the vehicle programs light alike: both take the view and the light.
         for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}, std::pair{tileProgram, &tu},
                                    std::pair{farProgram, &fu}, std::pair{viewDepthProgram, &vdu},
-                                   std::pair{roadProgram, &ru}}) {
+                                   std::pair{roadProgram, &ru}, std::pair{mudTracksProgram, &mu},
+                                   std::pair{mudFeedbackProgram, &mfu}}) {
             glUseProgram(program);
             glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
@@ -241,8 +250,14 @@ public:
 
         static const Material fallback;
         auto uniformsOf = [this](GLuint program) -> const StandardUniforms& {
-            return program == standard ? su : program == vehicleProgram ? vu : program == tileProgram ? tu
-                   : program == farProgram ? fu : program == roadProgram ? ru : vdu;
+            return program == standard             ? su
+                   : program == vehicleProgram     ? vu
+                   : program == tileProgram        ? tu
+                   : program == farProgram         ? fu
+                   : program == roadProgram        ? ru
+                   : program == mudTracksProgram   ? mu
+                   : program == mudFeedbackProgram ? mfu
+                                                   : vdu;
         };
         for (const auto& item : scene.items) {
             if (!item.visible) continue;
@@ -268,9 +283,12 @@ public:
                 if (sub.indexCount == 0) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const gl::TerrainProgram terrain = replaced ? gl::TerrainProgram::None : gl::TerrainProgramOf(m->shader);
+                const gl::MudProgram mud = replaced ? gl::MudProgram::None : gl::MudProgramOf(m->shader);
                 const GLuint wanted = replaced                             ? viewDepthProgram
                                       : terrain == gl::TerrainProgram::Tile  ? tileProgram
                                       : terrain == gl::TerrainProgram::Far ? farProgram
+                                      : mud == gl::MudProgram::Tracks      ? mudTracksProgram
+                                      : mud == gl::MudProgram::Feedback    ? mudFeedbackProgram
                                       : gl::IsVehicleShader(m->shader)       ? vehicleProgram
                                       : gl::IsRoadShader(m->shader)          ? roadProgram
                                                                            : standard;
@@ -283,6 +301,7 @@ public:
                 if (current == vehicleProgram) gl::ApplyVehicleMaterial(vehicleProgram, *m, item.model, &BindTexture, this);
                 if (terrain != gl::TerrainProgram::None) gl::ApplyTerrainMaterial(current, terrain, *m, &BindTexture, this);
                 if (current == roadProgram) gl::ApplyRoadMaterial(roadProgram, *m, &BindTexture, this);
+                if (mud != gl::MudProgram::None) gl::ApplyMudMaterial(current, mud, *m, &BindTexture, this);
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
                 if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);
@@ -384,6 +403,23 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    bool CopyTexture(const RenderTexture& from, const RenderTexture& to) override {
+        if (from.width() != to.width() || from.height() != to.height()) return false;
+        if (from.id() == to.id()) return true;
+        GLint drawFbo = 0, readFbo = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+        const GpuTarget& source = EnsureTarget(from);
+        const GpuTarget& dest = EnsureTarget(to);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        return glGetError() == GL_NO_ERROR;
+    }
+
     void CollectGarbage() override {
         for (uint64_t id : detail::TakeReleasedResources()) {
             if (auto it = meshes.find(id); it != meshes.end()) {
@@ -415,7 +451,8 @@ private:
         t = {};
     }
 
-    static void MakeTarget(GpuTarget& t, int w, int h, bool depth) {
+    // depthBits: 0 none, 16, or 24 (with stencil).
+    static void MakeTarget(GpuTarget& t, int w, int h, int depthBits) {
         t.width = w;
         t.height = h;
         glGenFramebuffers(1, &t.fbo);
@@ -425,12 +462,17 @@ private:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Sampled by materials, a picture of a camera should not wrap round at its edges.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        if (depth) {
+        if (depthBits > 0) {
+            const bool small = depthBits <= 16;
             glGenRenderbuffers(1, &t.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, small ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, small ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                                      GL_RENDERBUFFER, t.depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("GlDevice: render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
@@ -442,11 +484,25 @@ private:
             height = screenH;
             return;
         }
-        GpuTarget& t = targets[target->id()];
-        if (t.fbo && (t.width != target->width() || t.height != target->height())) FreeTarget(t);
-        if (!t.fbo) MakeTarget(t, target->width(), target->height(), target->hasDepth());
+        const GpuTarget& t = EnsureTarget(*target);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         height = t.height;
+    }
+
+    // The device's framebuffer of a render texture, made (or remade at a new size) when needed,
+    // leaving the framebuffer and texture bindings as they were.
+    const GpuTarget& EnsureTarget(const RenderTexture& target) {
+        GpuTarget& t = targets[target.id()];
+        if (t.fbo && (t.width != target.width() || t.height != target.height())) FreeTarget(t);
+        if (!t.fbo) {
+            GLint fbo = 0, tex = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex);
+            MakeTarget(t, target.width(), target.height(), target.depthBits());
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex));
+        }
+        return t;
     }
 
     void EnsureShadowMap(int size) {
@@ -605,6 +661,7 @@ private:
     }
 
     GLuint UploadTexture(const Texture& tex) {
+        if (tex.drawnInto) return EnsureTarget(*tex.drawnInto).color;
         if (tex.image.empty()) return whiteTex;
         GpuTexture& g = textures[tex.id()];
         if (g.tex && g.version == tex.version()) return g.tex;
@@ -646,7 +703,8 @@ private:
     GpuTarget screen;
     GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
     GLuint tileProgram = 0, farProgram = 0, skyProgram = 0, viewDepthProgram = 0, roadProgram = 0;
-    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{}, ru{};
+    GLuint mudTracksProgram = 0, mudFeedbackProgram = 0;
+    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{}, ru{}, mu{}, mfu{};
     GLint viewDepthRange = -1;
     GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
     GLuint instanceVbo = 0, skyVao = 0;

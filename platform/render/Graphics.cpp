@@ -167,6 +167,8 @@ void Graphics::RenderCamera(Camera& camera) {
     RenderCameraInternal(camera);
 }
 
+bool Graphics::CopyTexture(const RenderTexture& from, const RenderTexture& to) { return device().CopyTexture(from, to); }
+
 Event<Canvas2D&>& Graphics::overlays() { return OverlayEvent(); }
 
 void Graphics::RenderFrame() {

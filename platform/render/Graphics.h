@@ -20,6 +20,8 @@ public:
     // Draws every enabled camera in depth order, then the overlays, to the screen.
     static void RenderFrame();
     static void RenderCamera(Camera& camera);
+    // Copies the colour of one render texture into another of the same size on the device.
+    static bool CopyTexture(const RenderTexture& from, const RenderTexture& to);
     // What a camera would draw, without drawing it.
     static SceneData GatherScene(const Camera& camera);
     static ViewData MakeView(const Camera& camera);

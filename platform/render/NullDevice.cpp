@@ -71,6 +71,17 @@ public:
         return true;
     }
 
+    bool CopyTexture(const RenderTexture& from, const RenderTexture& to) override {
+        if (from.width() != to.width() || from.height() != to.height()) return false;
+        Picture& source = Target(&from);
+        Flush(source);
+        Image copy = source.image;
+        Picture& dest = Target(&to);
+        dest.pending.clear();
+        dest.image = std::move(copy);
+        return true;
+    }
+
     void CollectGarbage() override {
         for (uint64_t id : detail::TakeReleasedResources()) targets.erase(id);
     }

@@ -124,6 +124,9 @@ public:
     // Draws the whole of from into the rectangle (pixels, bottom-left origin) of to, filtered
     // bilinearly; none as to is the screen.
     virtual bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) = 0;
+    // Puts what the last draws left in one render texture into another of the same size (colour
+    // only); false when the sizes differ or the device could not.
+    virtual bool CopyTexture(const RenderTexture& from, const RenderTexture& to) = 0;
     // Frees what the device made for meshes and textures that have gone.
     virtual void CollectGarbage() = 0;
 

@@ -21,6 +21,8 @@ void RegisterRenderTypes() {
 
     static const auto cameraFields = RecordFields<Camera>()
                                          .Add("fieldOfView", &Camera::fieldOfView)
+                                         .Add("orthographic", &Camera::orthographic)
+                                         .Add("orthographicSize", &Camera::orthographicSize)
                                          .Add("nearClipPlane", &Camera::nearClipPlane)
                                          .Add("farClipPlane", &Camera::farClipPlane)
                                          .Add("clearFlags", &Camera::clearFlags)

@@ -6,7 +6,8 @@ std::string ShaderTagOf(std::string_view shader, std::string_view key) {
     if (key != "RenderType") return "";
     // Everything drawn through the standard vertex stage is solid; the far ground places its
     // vertices from a height texture that a replacement would not read, so it carries no type.
-    if (shader == "Standard" || shader.substr(0, 7) == "Vehicle" || shader == "TerrainTile" || shader.substr(0, 3) == "Mud")
+    if (shader == "Standard" || shader.substr(0, 7) == "Vehicle" || shader == "TerrainTile" || shader == "Road" ||
+        shader.substr(0, 3) == "Mud")
         return "Opaque";
     return "";
 }

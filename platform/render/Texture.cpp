@@ -11,8 +11,19 @@ Texture::Texture() : uniqueId(detail::NextResourceId()) {}
 Texture::Texture(Image picture) : image(std::move(picture)), uniqueId(detail::NextResourceId()) {}
 Texture::~Texture() { detail::ReleaseResource(uniqueId); }
 
-RenderTexture::RenderTexture(int width, int height, bool depthBuffer)
-    : w(std::max(width, 1)), h(std::max(height, 1)), depth(depthBuffer), uniqueId(detail::NextResourceId()) {}
+std::shared_ptr<Texture> Texture::OfRenderTexture(std::shared_ptr<const RenderTexture> source) {
+    auto t = std::make_shared<Texture>();
+    t->drawnInto = std::move(source);
+    t->mipmaps = false;
+    t->wrap = WrapMode::Clamp;
+    return t;
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : w(std::max(width, 1)),
+      h(std::max(height, 1)),
+      depth(depthBits <= 0 ? 0 : depthBits <= 20 ? 16 : 24),
+      uniqueId(detail::NextResourceId()) {}
 RenderTexture::~RenderTexture() { detail::ReleaseResource(uniqueId); }
 
 bool RenderTexture::ReadBackPixels(Image& out) const { return Graphics::device().ReadBackPixels(this, out); }

@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class RenderTexture;
+
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
 
@@ -19,6 +21,9 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> FromImage(Image picture) { return std::make_shared<Texture>(std::move(picture)); }
+    // A texture that samples what was last drawn into a render texture (kept alive by it), so a
+    // material can show a camera's picture. Its own picture stays empty.
+    static std::shared_ptr<Texture> OfRenderTexture(std::shared_ptr<const RenderTexture> source);
 
     int width() const { return image.width(); }
     int height() const { return image.height(); }
@@ -30,6 +35,8 @@ public:
     // Above 1, a texture array: the picture holds its layers one under another, each
     // width × height / layers, and shaders pick a layer by number.
     int layers = 1;
+    // Set for a texture made by OfRenderTexture.
+    std::shared_ptr<const RenderTexture> drawnInto;
 
     // Call after editing the picture or the sampling so a device uploads it again.
     void MarkChanged() { ++changeCount; }
@@ -43,15 +50,17 @@ private:
 
 class RenderTexture {
 public:
-    // Sizes below 1 are taken as 1.
-    RenderTexture(int width, int height, bool depthBuffer = true);
+    // Sizes below 1 are taken as 1. depthBits: 0 for no depth buffer, 16, or 24 (any other value
+    // above 0 is taken as the nearest of those two).
+    RenderTexture(int width, int height, int depthBits = 24);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
 
     int width() const { return w; }
     int height() const { return h; }
-    bool hasDepth() const { return depth; }
+    bool hasDepth() const { return depth > 0; }
+    int depthBits() const { return depth; }
     uint64_t id() const { return uniqueId; }
 
     // The picture the last draws left, top row first; false when the device cannot read it.
@@ -59,7 +68,7 @@ public:
 
 private:
     int w, h;
-    bool depth;
+    int depth;
     uint64_t uniqueId;
 };
 
