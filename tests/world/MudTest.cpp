@@ -46,6 +46,9 @@ public:
         copies.push_back({eng::Time::frameCount, from.id(), to.id()});
         return inner->CopyTexture(from, to);
     }
+    bool StretchCopy(const eng::RenderTexture& from, const eng::RenderTexture* to, int x, int y, int w, int h) override {
+        return inner->StretchCopy(from, to, x, y, w, h);
+    }
     void CollectGarbage() override { inner->CollectGarbage(); }
 
     struct View {
