@@ -181,12 +181,14 @@ TEST_F(GameSetupTest, ASpawnThatGivesNoVehicleShowsANoticeThenReturnsHome) {
     // The notice stays up for its time, then the game saves and goes back to the garage.
     runtime->RunFor(GameSetup::noVehicleNoticeSeconds - 0.2);
     EXPECT_FALSE(loader->IsLoading());
+    EXPECT_FALSE(setup->VehicleReady());
+    const eng::Handle<GameSetup> frame(setup);
     ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
     EXPECT_TRUE(manager->isReturnMenu);
     EXPECT_EQ(SavedCash(), 30000);
-    // The loading label is back for the way home.
+    // The loading label is back for the way home, and the map's frame has gone with its scene.
     EXPECT_EQ(loader->labelLoading->text, "Loading...");
-    EXPECT_FALSE(setup->VehicleReady());
+    EXPECT_FALSE(frame);
 }
 
 TEST_F(GameSetupTest, AMapSceneWithoutASpawnerAlsoReturnsHome) {
