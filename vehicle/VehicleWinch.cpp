@@ -19,7 +19,7 @@ constexpr float kSpringPerKg = 20.0f;
 constexpr float kDamperPerKg = 15.0f;
 constexpr int kConstraintPasses = 20;
 
-bool Finite(const eng::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const eng::Vector3& v) { return eng::Vec3::IsFinite(v); }
 }  // namespace
 
 float VehicleWinch::Slack(float length, float maxLength) {

@@ -92,6 +92,7 @@ Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 // Unsigned angle in degrees.
 float Angle(const Vector3& from, const Vector3& to);
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace Vec3
 
 namespace Quat {

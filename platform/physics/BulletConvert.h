@@ -16,7 +16,7 @@ inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransf
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
 
-inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const Vector3& v) { return Vec3::IsFinite(v); }
 inline bool Finite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -2,6 +2,8 @@
 // vehicle leading back to "Home" with a notice instead of leaving the loading panel up.
 #include <gtest/gtest.h>
 
+#include "LoadingPanelFixture.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,22 +78,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    SceneLoadingManager* MakeLoader() {
-        auto* root = eng::GameObject::Create("SceneLoadingManager");
-        root->SetActivation(false);
-        auto* panel = eng::GameObject::Create("Panel", root->transform())->AttachComponent<eng::ui::ElementGroup>();
-        auto* label = eng::GameObject::Create("Label", panel->transform())->AttachComponent<eng::ui::Text>();
-        label->text = "Loading...";
-        auto* slider = eng::GameObject::Create("Progress", panel->transform())->AttachComponent<eng::ui::Slider>();
-        auto* m = root->AttachComponent<SceneLoadingManager>();
-        m->loadingPanel = panel;
-        m->labelLoading = label;
-        m->loadingSlider = slider;
-        root->SetActivation(true);
-        // As a map scene finds it: up since the menu's load.
-        panel->alpha = 1.0f;
-        return m;
-    }
+    // As a map scene finds it: up since the menu's load.
+    SceneLoadingManager* MakeLoader() { return test::MakeLoadingPanel(1.0f, "Loading..."); }
 
     // The cash as the save file holds it, or -1 without a file.
     int SavedCash() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LoadingPanelFixture.h"
+
 #include <filesystem>
 #include <string>
 
@@ -45,21 +47,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // The loading panel as the template builds it: a group, a label and a progress bar.
-    SceneLoadingManager* MakeLoader() {
-        auto* root = eng::GameObject::Create("SceneLoadingManager");
-        root->SetActivation(false);
-        auto* panel = eng::GameObject::Create("Panel", root->transform())->AttachComponent<eng::ui::ElementGroup>();
-        panel->alpha = 0.0f;
-        auto* label = eng::GameObject::Create("Label", panel->transform())->AttachComponent<eng::ui::Text>();
-        auto* slider = eng::GameObject::Create("Progress", panel->transform())->AttachComponent<eng::ui::Slider>();
-        auto* m = root->AttachComponent<SceneLoadingManager>();
-        m->loadingPanel = panel;
-        m->labelLoading = label;
-        m->loadingSlider = slider;
-        root->SetActivation(true);
-        return m;
-    }
+    // The loading panel as the template builds it, down.
+    SceneLoadingManager* MakeLoader() { return test::MakeLoadingPanel(0.0f); }
 
     eng::HeadlessRuntime runtime{1.0 / 100.0};
     std::filesystem::path dir;
