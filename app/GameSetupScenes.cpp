@@ -5,8 +5,8 @@
 #include "app/TestDriveSetup.h"
 #include "platform/content/Document.h"
 #include "platform/core/ComponentFields.h"
-#include "vehicle/VehicleSpawner.h"
-#include "world/TerrainManager.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+#include "world/ground/TerrainManager.h"
 
 namespace offroad {
 

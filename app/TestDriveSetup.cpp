@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "frame/GameData.h"
-#include "frame/GameManager.h"
-#include "frame/VehicleList.h"
+#include "frame/save/GameData.h"
+#include "frame/startup/GameManager.h"
+#include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "vehicle/Dashboard.h"
-#include "vehicle/VehicleSpawner.h"
-#include "vehicle/VehiclesManager.h"
+#include "vehicle/driving/Dashboard.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+#include "vehicle/assembly/VehiclesManager.h"
 
 namespace offroad {
 

@@ -9,8 +9,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
-#include "vehicle/CustomVehicleInputProvider.h"
-#include "vehicle/VehicleMain.h"
+#include "vehicle/driving/CustomVehicleInputProvider.h"
+#include "vehicle/assembly/VehicleMain.h"
 
 namespace offroad {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/VehicleSpawner.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
 

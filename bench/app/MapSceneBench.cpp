@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/GameSetupScenes.h"
-#include "frame/GameData.h"
-#include "frame/GameDataController.h"
-#include "frame/MapList.h"
-#include "frame/VehicleList.h"
+#include "frame/save/GameData.h"
+#include "frame/save/GameDataController.h"
+#include "frame/catalogue/MapList.h"
+#include "frame/catalogue/VehicleList.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -22,9 +22,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/physics/Collider.h"
-#include "vehicle/VehicleSpawner.h"
-#include "vehicle/VehiclesManager.h"
-#include "world/TerrainManager.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+#include "vehicle/assembly/VehiclesManager.h"
+#include "world/ground/TerrainManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "frame/FrameTypes.h"
-#include "frame/Main.h"
+#include "frame/startup/Main.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"

@@ -8,7 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "vehicle/EngineSoundController.h"
+#include "vehicle/driving/EngineSoundController.h"
 
 namespace offroad {
 namespace {

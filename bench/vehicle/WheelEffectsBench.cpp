@@ -10,10 +10,10 @@
 #include "platform/render/BlendedBatch.h"
 #include "platform/render/RenderTypes.h"
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "vehicle/FixWheelParticles.h"
-#include "vehicle/Skidmarks.h"
-#include "vehicle/WheelGroundParticles.h"
-#include "vehicle/WheelSkidmarks.h"
+#include "vehicle/effects/FixWheelParticles.h"
+#include "vehicle/effects/Skidmarks.h"
+#include "vehicle/effects/WheelGroundParticles.h"
+#include "vehicle/effects/WheelSkidmarks.h"
 
 namespace offroad {
 namespace {

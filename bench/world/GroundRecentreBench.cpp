@@ -6,7 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
-#include "world/TerrainManager.h"
+#include "world/ground/TerrainManager.h"
 
 namespace {
 void BM_GroundRecentre(benchmark::State& state) {

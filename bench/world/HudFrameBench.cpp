@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
-#include "frame/GameManager.h"
+#include "frame/startup/GameManager.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
 #include "vehicle/VehicleTypes.h"
-#include "world/UIMap.h"
+#include "world/hud/UIMap.h"
 #include "world/WorldTypes.h"
 
 namespace {

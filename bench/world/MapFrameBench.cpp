@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "garage/GarageTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
@@ -20,7 +20,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
-#include "vehicle/VehicleSpawner.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 
 namespace {
 

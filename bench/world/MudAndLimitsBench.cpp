@@ -15,8 +15,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
-#include "world/Mud.h"
-#include "world/TerrainManager.h"
+#include "world/ground/Mud.h"
+#include "world/ground/TerrainManager.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SplineContainer.h"
 #include "platform/render/HeightImage.h"
-#include "world/RoadMesh.h"
-#include "world/TerrainManager.h"
+#include "world/ground/RoadMesh.h"
+#include "world/ground/TerrainManager.h"
 
 namespace {
 

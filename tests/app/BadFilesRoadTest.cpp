@@ -1,7 +1,7 @@
 // Damaged files met by the game executable end to end: what it says, how it ends, what it keeps.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // to end with the game executable, headless and scripted, read back from its --trace file.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <unistd.h>
 
@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/GameSetupScenes.h"
-#include "frame/GameManager.h"
-#include "frame/MapList.h"
-#include "frame/SceneLoadingManager.h"
-#include "frame/UIViewsManager.h"
-#include "garage/GameLoadManager.h"
-#include "garage/GarageManager.h"
+#include "frame/startup/GameManager.h"
+#include "frame/catalogue/MapList.h"
+#include "frame/startup/SceneLoadingManager.h"
+#include "frame/ui/UIViewsManager.h"
+#include "garage/menu/GameLoadManager.h"
+#include "garage/stand/GarageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"

@@ -3,7 +3,7 @@
 // on the null renderer, and as a picture from the game executable.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <unistd.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/GameSetupScenes.h"
-#include "frame/GameData.h"
-#include "frame/UIViewsManager.h"
-#include "garage/GarageManager.h"
-#include "garage/UIMenu.h"
-#include "garage/VehicleInfoPanel.h"
+#include "frame/save/GameData.h"
+#include "frame/ui/UIViewsManager.h"
+#include "garage/stand/GarageManager.h"
+#include "garage/menu/UIMenu.h"
+#include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"

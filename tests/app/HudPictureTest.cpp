@@ -3,7 +3,7 @@
 // The picture is left in the test's folder ("MapHud.png") to look at.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 #include "app/GameSetupScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"

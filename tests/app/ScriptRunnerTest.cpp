@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 #include "app/ScriptRunner.h"
 
 using offroad::ScriptCommand;

@@ -1,7 +1,7 @@
 // The settings screen of "Home" end to end: the game executable, headless, driven by scripted taps.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The start-up road end to end: the game executable, headless, driven by scripts.
 #include <gtest/gtest.h>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 
 #include <cstdio>
 #include <filesystem>

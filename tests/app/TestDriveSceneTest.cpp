@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "GameProcess.h"
+#include "tests/app/GameProcess.h"
 #include "app/GameSetupScenes.h"
 #include "app/TestDriveSetup.h"
 #include "platform/audio/Audio.h"
@@ -15,8 +15,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
-#include "vehicle/Dashboard.h"
-#include "vehicle/Skidmarks.h"
+#include "vehicle/driving/Dashboard.h"
+#include "vehicle/effects/Skidmarks.h"
 
 namespace offroad {
 namespace {

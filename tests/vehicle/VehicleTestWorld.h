@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "frame/ContentPackRootAsset.h"
+#include "frame/catalogue/ContentPackRootAsset.h"
 #include "frame/FrameTypes.h"
-#include "frame/VehicleList.h"
+#include "frame/catalogue/VehicleList.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -18,9 +18,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
-#include "vehicle/VehicleMain.h"
+#include "vehicle/assembly/VehicleMain.h"
 #include "vehicle/VehicleTypes.h"
-#include "vehicle/VehiclesManager.h"
+#include "vehicle/assembly/VehiclesManager.h"
 
 namespace offroad::test {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../vehicle/VehicleTestWorld.h"
+#include "tests/vehicle/VehicleTestWorld.h"
 #include "platform/content/Document.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiTypes.h"
-#include "world/UIVehicleControls.h"
+#include "world/controls/UIVehicleControls.h"
 #include "world/WorldTypes.h"
 
 namespace offroad::test {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "SyncRecorder.h"
+#include "tests/platform/core/SyncRecorder.h"
 #include "platform/core/Paths.h"
 
 using namespace eng;

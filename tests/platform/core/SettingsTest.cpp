@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "SyncRecorder.h"
+#include "tests/platform/core/SyncRecorder.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"

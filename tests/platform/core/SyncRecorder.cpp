@@ -1,4 +1,4 @@
-#include "SyncRecorder.h"
+#include "tests/platform/core/SyncRecorder.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

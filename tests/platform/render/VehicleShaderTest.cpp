@@ -2,7 +2,7 @@
 // bottom of the mesh with its level.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "tests/platform/render/RenderTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Components.h"

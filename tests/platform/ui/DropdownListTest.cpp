@@ -12,7 +12,7 @@
 #include "platform/ui/DropdownList.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
-#include "UiTestScene.h"
+#include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {

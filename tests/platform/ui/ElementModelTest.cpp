@@ -9,7 +9,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "UiTestScene.h"
+#include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UiTestScene.h"
+#include "tests/platform/ui/UiTestScene.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "UiTestScene.h"
+#include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {

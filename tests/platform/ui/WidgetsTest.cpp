@@ -15,7 +15,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAnimation.h"
 #include "platform/ui/UiTypes.h"
-#include "UiTestScene.h"
+#include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {

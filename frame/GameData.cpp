@@ -1,7 +1,0 @@
-#include "frame/GameData.h"
-
-namespace offroad {
-
-eng::Handle<GameData> GameData::instance;
-
-}  // namespace offroad

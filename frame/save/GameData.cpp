@@ -1,0 +1,7 @@
+#include "frame/save/GameData.h"
+
+namespace offroad {
+
+eng::Handle<GameData> GameData::instance;
+
+}  // namespace offroad

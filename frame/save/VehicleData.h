@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/save/AxleData.h"
+#include "frame/save/DecalsData.h"
+#include "frame/save/PaintData.h"
+#include "frame/save/PartData.h"
+#include "frame/save/SuspensionsData.h"
+#include "frame/save/UpgradeData.h"
+#include "platform/core/Fields.h"
+
+namespace offroad {
+
+// One vehicle's configuration: an owned vehicle, a catalogue default or build, or an online
+// player's vehicle.
+class VehicleData {
+public:
+    int id = 0;
+    std::string name_id;
+    std::string cb_name_id;
+    PaintData paintData;
+    DecalsData decalsData;
+    UpgradeData upgradeData;
+    std::vector<std::shared_ptr<AxleData>> axleDatas;
+    std::vector<std::shared_ptr<SuspensionsData>> suspensionsData;
+    std::vector<std::shared_ptr<PartData>> partDatas;
+
+    ENG_FIELDS(VehicleData, id, name_id, cb_name_id, paintData, decalsData, upgradeData, axleDatas, suspensionsData,
+               partDatas)
+};
+
+}  // namespace offroad

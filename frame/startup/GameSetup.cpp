@@ -1,0 +1,130 @@
+#include "frame/startup/GameSetup.h"
+
+#include <cstdio>
+
+#include "frame/save/GameData.h"
+#include "frame/save/GameDataController.h"
+#include "frame/startup/GameManager.h"
+#include "frame/PublishedSeam.h"
+#include "frame/startup/SceneLoadingManager.h"
+#include "frame/analytics/StartGameplayEvent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Components.h"
+#include "platform/vehiclephysics/VehicleController.h"
+
+namespace offroad {
+
+eng::Handle<GameSetup> GameSetup::instance;
+
+namespace {
+PublishedSeam<PlayerVehicleSpawner>& Spawners() {
+    static PublishedSeam<PlayerVehicleSpawner> seam;
+    return seam;
+}
+
+constexpr float kSetupDelaySeconds = 0.1f;
+constexpr float kFarClip = 2000.0f;
+
+std::shared_ptr<const eng::GroundDetectionPreset> PresetNamed(const std::string& name) {
+    auto standard = eng::GroundDetectionPreset::Standard();
+    if (name == standard->name) return standard;
+    return nullptr;
+}
+}  // namespace
+
+PlayerVehicleSpawner* PlayerVehicleSpawner::Current() { return Spawners().Current(); }
+void PlayerVehicleSpawner::Publish(eng::Component* owner, PlayerVehicleSpawner* spawner) {
+    Spawners().Publish(owner, spawner);
+}
+void PlayerVehicleSpawner::Withdraw(eng::Component* owner) { Spawners().Withdraw(owner); }
+
+void GameSetup::Awake() { instance = this; }
+
+void GameSetup::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+    // Its routines and the autosave stop with it.
+}
+
+void GameSetup::Start() {
+    // Online play starts the set-up itself once its player object has placed the spawn point.
+    const GameManager* gm = GameManager::instance.Get();
+    startTime = eng::Time::time;
+    if (!gm || gm->gameMode != GameManager::GameMode::multiplayer) StartRoutine(Setup());
+    InvokeEvery([this] { SaveGameData(); }, firstSaveSeconds, autoSaveTime);
+}
+
+eng::Routine GameSetup::Setup() {
+    co_await eng::EndOfFrame{};
+    co_await eng::WaitSeconds{kSetupDelaySeconds};
+
+    // In free roam the spawn point stays where the map put it.
+    const GameData* data = GameData::instance.Get();
+    const int vehicleId = data ? data->garageData.vehicle_selected_id : 0;
+    eng::Handle<GameSetup> self(this);
+    if (PlayerVehicleSpawner* spawner = PlayerVehicleSpawner::Current()) {
+        // Named, not temporaries of the awaited call: the compiler destroys those twice.
+        PlayerVehicleSpawner::Ready ready = [self](eng::GameObject* vehicle) {
+            if (GameSetup* s = self.Get()) s->OnVehicleReady(vehicle);
+        };
+        eng::Routine spawning = spawner->SpawnPlayerVehicle(vehicleId, std::move(ready));
+        co_await spawning;
+    } else {
+        eng::Log::Error("GameSetup: the map scene has no vehicle spawner");
+        OnVehicleReady(nullptr);
+    }
+
+    const GameManager* gm = GameManager::instance.Get();
+    StartGameplayEvent started;
+    started.GameMode(GameManager::GameModeName(gm ? gm->gameMode : GameManager::GameMode::free_roam));
+    // A map scene started directly, or joined under a map the catalogue lacks, has no map.
+    started.GameMap(gm && gm->gameMap ? gm->gameMap->scene_name : std::string());
+    started.TrailName({});
+    eng::Analytics::Submit(started);
+}
+
+void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
+    if (!vehicle) {
+        // Nothing would ever fade the loading panel: say so on it, then go back to the garage.
+        if (noVehicle) return;
+        noVehicle = true;
+        eng::Log::Error("GameSetup: the selected vehicle could not be spawned; returning to Home");
+        StartRoutine(ReturnAfterNotice());
+        return;
+    }
+    if (auto* controller = vehicle->FindComponent<eng::VehicleController>(); controller && !groundDetectionPreset.empty()) {
+        if (auto preset = PresetNamed(groundDetectionPreset))
+            controller->groundDetectionPreset = preset;
+        else
+            eng::Log::Warning("GameSetup: no ground-detection preset named '" + groundDetectionPreset + "'");
+    }
+    if (auto* camera = eng::Camera::main()) camera->farClipPlane = kFarClip;
+    vehicleReady = true;
+    eng::Log::Info("GameSetup: vehicle ready");
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();
+}
+
+eng::Routine GameSetup::ReturnAfterNotice() {
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->ShowError(noVehicleNotice);
+    co_await eng::WaitSeconds{noVehicleNoticeSeconds};
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->ShowError({});
+    ReturnGarage();
+}
+
+void GameSetup::SaveGameData() {
+    if (auto* controller = GameDataController::instance.Get()) {
+        controller->SaveData();
+        char line[96];
+        std::snprintf(line, sizeof line, "GameSetup: game saved after %.1f s on the map", eng::Time::time - startTime);
+        eng::Log::Info(line);
+    }
+}
+
+void GameSetup::ReturnGarage() {
+    SaveGameData();
+    if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = true;
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(SceneLoadingManager::returnScene);
+}
+
+}  // namespace offroad

@@ -1,0 +1,113 @@
+#include "frame/startup/Main.h"
+
+#include "frame/settings/BackgroundMusic.h"
+#include "frame/save/GameDataController.h"
+#include "frame/startup/GameManager.h"
+#include "frame/startup/MainStartLoad.h"
+#include "frame/analytics/RateGamePrompt.h"
+#include "frame/startup/SceneLoadingManager.h"
+#include "frame/ui/UIViewsManager.h"
+#include "platform/cloud/Analytics.h"
+#include "platform/cloud/CloudServices.h"
+#include "platform/cloud/SocialSdk.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Components.h"
+#include "platform/ui/RichText.h"
+
+namespace offroad {
+
+eng::Handle<Main> Main::instance;
+
+namespace {
+bool (*readyQuery)() = nullptr;
+void (*showTopBar)() = nullptr;
+eng::Routine (*initializeStand)() = nullptr;
+}  // namespace
+
+bool GarageStand::ReadyToPlay() { return readyQuery && readyQuery(); }
+void GarageStand::SetReadyQuery(bool (*query)()) { readyQuery = query; }
+void GarageStand::SetStartUpSteps(void (*topBar)(), eng::Routine (*initialize)()) {
+    showTopBar = topBar;
+    initializeStand = initialize;
+}
+
+void Main::Awake() { instance = this; }
+
+void Main::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void Main::Start() {
+    EnsureSceneLoadingManager(sceneLoadingManagerPrefab);
+    StartRoutine(StartUp());
+}
+
+eng::Routine Main::StartUp() {
+    if (showTopBar) showTopBar();
+    if (!GameManager::instance) {
+        if (!gameManagerPrefab) {
+            eng::Log::Error("Home has no game manager template");
+        } else {
+            eng::Instantiate(gameManagerPrefab.Get());
+        }
+        if (auto* gm = GameManager::instance.Get()) co_await gm->Initialize();
+    }
+    // The vehicle thumbnails load here once their cache exists.
+    co_await eng::EndOfFrame{};
+
+    eng::CloudServices::StartAsync();
+    co_await eng::NextFrame{};
+    co_await eng::EndOfFrame{};
+
+    eng::Analytics::SetConsent(true);
+    onGameStart.Invoke();
+
+    if (initializeStand) co_await initializeStand();
+    co_await eng::EndOfFrame{};
+
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+    eng::Log::Info("Home: garage view shown");
+    garageShown = true;
+    if (auto* camera = eng::Camera::main()) camera->farClipPlane = 1000.0f;
+
+    co_await eng::WaitSeconds{1.0f};
+    if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();
+
+    RateGamePrompt::OnHomeVisit();
+    if (auto* music = BackgroundMusic::instance.Get()) music->PlayClip(music->menuAudioClip);
+    startUpFinished = true;
+}
+
+void Main::ButtonPlay() {
+    if (!GarageStand::ReadyToPlay()) return;
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("game-mode");
+}
+
+void Main::SetNickname(const std::string& nickname) {
+    GameData* data = GameData::instance.Get();
+    if (!data) return;
+    if (eng::ui::Utf16Length(nickname) < 6) {
+        if (auto* field = inputNickname.Get()) field->SetTextQuietly(data->user_nickname);
+        return;
+    }
+    data->user_nickname = nickname;
+    if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
+}
+
+void Main::OnCloseSettings() {
+    // The workshop's part of the scene hides every view instead, once the workshop exists.
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+}
+
+void Main::OpenPrivacyURL() { PageAddresses::OpenPrivacy(); }
+void Main::OpenTermsURL() { PageAddresses::OpenTerms(); }
+void Main::OpenRateURL() { PageAddresses::OpenRate(); }
+
+void Main::OnClickFBTestEvent() { eng::SocialSdk::SendAppEvent(eng::SocialSdk::achievementUnlockedEvent); }
+
+void Main::OnReturnMenu() {
+    if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = false;
+}
+
+}  // namespace offroad

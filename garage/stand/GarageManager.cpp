@@ -1,0 +1,146 @@
+#include "garage/stand/GarageManager.h"
+
+#include "frame/save/GameDataController.h"
+#include "frame/startup/GameManager.h"
+#include "frame/startup/Main.h"
+#include "frame/ui/UIViewsManager.h"
+#include "frame/catalogue/VehicleList.h"
+#include "garage/menu/UIMenu.h"
+#include "garage/stand/VehicleInfoPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "vehicle/assembly/VehiclesManager.h"
+
+namespace offroad {
+
+eng::Handle<GarageManager> GarageManager::instance;
+
+namespace {
+bool StandReady() {
+    const GarageManager* g = GarageManager::instance.Get();
+    return g && g->ReadyToPlay();
+}
+void ShowTopBar() {
+    if (auto* menu = UIMenu::instance.Get()) menu->ShowTopBar();
+}
+eng::Routine InitializeStand() {
+    if (auto* g = GarageManager::instance.Get()) co_await g->Initialize();
+}
+}  // namespace
+
+void GarageManager::Awake() {
+    instance = this;
+    GarageStand::SetReadyQuery(&StandReady);
+    GarageStand::SetStartUpSteps(&ShowTopBar, &InitializeStand);
+}
+
+void GarageManager::OnDestroy() {
+    if (instance.Get() != this) return;
+    instance = nullptr;
+    GarageStand::SetReadyQuery(nullptr);
+    GarageStand::SetStartUpSteps(nullptr, nullptr);
+}
+
+eng::Routine GarageManager::Initialize() {
+    co_await eng::WaitSeconds{0.1f};
+    Setup();
+    const GameData* data = GameData::instance.Get();
+    if (data && !data->vehicleDatas.empty()) {
+        std::shared_ptr<VehicleData> record = GameDataController::GetVehicleDataByID(data->garageData.vehicle_selected_id);
+        SpawnVehicle(record, [](VehicleMain*) {
+            if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
+            if (auto* gm = GameManager::instance.Get(); gm && gm->isReturnMenu)
+                if (auto* main = Main::instance.Get()) main->OnReturnMenu();
+        });
+        co_return;
+    }
+    if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(true);
+    co_await eng::NextFrame{};
+}
+
+void GarageManager::Setup() {
+    if (auto* env = environment.Get()) env->SetActivation(true);
+    // The orbit camera's reset joins here once the garage has one.
+}
+
+void GarageManager::PlaceCamera(float distance) {
+    eng::Camera* camera = garageCamera.Get();
+    eng::Transform* pivot = cameraVehiclePivot.Get();
+    if (!camera || !pivot) return;
+    const eng::Vector3 dir = glm::length(cameraDirection) > 1e-6f ? glm::normalize(cameraDirection) : eng::Vector3(0, 0, 1);
+    camera->transform()->SetPosition(pivot->position() + dir * distance);
+    camera->transform()->LookAt(pivot->position());
+}
+
+void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std::function<void(VehicleMain*)> callback) {
+    if (!vehicle_data) return;
+    if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(false);
+    if (auto* shadow = fakeGroundShadow.Get()) shadow->SetActivation(false);
+    if (auto* old = spawnedVehicle.Get()) old->gameObject->SetActivation(false);
+    isLoadingVehicle = true;
+    auto item = VehicleList::instance ? VehicleList::instance->GetVehicleByNameID(vehicle_data->name_id) : nullptr;
+    VehiclesManager* manager = VehiclesManager::instance.Get();
+    if (!item || !manager) {
+        // The catalogue and the records must agree; the stand stays loading, as when a template is missing.
+        eng::Log::Error("GarageManager: no catalogue entry or vehicles manager for " + vehicle_data->name_id);
+        return;
+    }
+    PlaceCamera(item->initCameraDistance);
+    const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
+    eng::Handle<GarageManager> self(this);
+    manager->InstantiateVehicle(item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback](VehicleMain* vehicle) {
+        if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+    });
+}
+
+void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {
+    if (!vehicle) return;
+    if (auto* old = spawnedVehicle.Get(); old && old != vehicle) eng::Destroy(old->gameObject);
+    spawnedVehicle = vehicle;
+    eng::Transform* stand = spawnPoint.Get();
+    if (stand) vehicle->transform()->SetParent(stand, true);
+    const eng::Vector3 standAt = stand ? stand->position() : eng::Vector3(0.0f);
+    if (!fakeGroundShadow) {
+        const GameManager* gm = GameManager::instance.Get();
+        if (gm && gm->fakeGroundShadowOcclusionPrefab) {
+            eng::GameObject* shadow = eng::Instantiate(gm->fakeGroundShadowOcclusionPrefab.Get(), standAt, eng::Quat::Identity());
+            eng::RayHit hit;
+            if (shadow && eng::Physics::CastRay(standAt, eng::Vector3(0, -1, 0), hit))
+                shadow->transform()->SetPosition(hit.point + eng::Vector3(0, 0.01f, 0));
+            if (shadow) shadow->transform()->SetLocalAnglesDeg(eng::Vector3(90, 180, 0));
+            fakeGroundShadow = shadow;
+        }
+    }
+    if (auto* shadow = fakeGroundShadow.Get()) {
+        if (auto* vc = vehicle->vehicleController.Get()) {
+            const eng::Vector3 dims = vc->Dimensions();
+            shadow->transform()->SetLocalScale(eng::Vector3(dims.x, dims.z, 1.0f));
+        }
+        shadow->SetActivation(true);
+    }
+    if (auto* body = vehicle->rb.Get()) {
+        body->freezePositionX = true;
+        body->freezePositionZ = true;
+    }
+    if (auto* pivot = cameraVehiclePivot.Get()) pivot->SetPosition(standAt + eng::Vector3(0, 1, 0));
+    if (vehicle->vehicleItem) PlaceCamera(vehicle->vehicleItem->initCameraDistance);
+    if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
+    vehicle->Cleanup();
+    if (vehicle->vehicleItem) eng::Log::Info("Garage: " + vehicle->vehicleItem->display_name + " on the stand");
+    // The game-selection menu's task list follows the vehicle once it exists.
+    if (callback) callback(vehicle);
+    isLoadingVehicle = false;
+}
+
+void GarageManager::GoToWorkshop() {
+    if (isLoadingVehicle || !spawnedVehicle) return;
+    // The workshop opens from here once it exists.
+}
+
+void GarageManager::GoToDealer() {
+    if (isLoadingVehicle) return;
+    // The dealer opens from here once it exists.
+}
+
+}  // namespace offroad

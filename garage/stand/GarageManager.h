@@ -1,0 +1,51 @@
+#pragma once
+// The garage stand in "Home": puts a saved vehicle on it, replacing the one shown before, and
+// offers the buy-vehicle panel to a player who owns none.
+#include <functional>
+#include <memory>
+
+#include "frame/save/VehicleData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Components.h"
+#include "vehicle/assembly/VehicleMain.h"
+
+namespace offroad {
+
+class GarageManager : public eng::Component {
+    ENG_COMPONENT(GarageManager)
+
+    static eng::Handle<GarageManager> instance;
+
+    eng::Handle<eng::Camera> garageCamera;
+    eng::Handle<eng::Transform> spawnPoint;
+    eng::Handle<eng::GameObject> environment;
+    eng::Handle<eng::GameObject> buyVehiclePanel;
+    eng::Handle<eng::Transform> cameraVehiclePivot;
+    // Where the camera looks from, as seen from the pivot; its distance comes from the vehicle.
+    eng::Vector3 cameraDirection{0.55f, 0.32f, 0.77f};
+    eng::Handle<VehicleMain> spawnedVehicle;
+    bool isLoadingVehicle = false;
+    eng::Handle<eng::GameObject> fakeGroundShadow;
+    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection)
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The first stand after start-up; Main's start-up waits for it, not for the vehicle.
+    eng::Routine Initialize();
+    void SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std::function<void(VehicleMain*)> callback = nullptr);
+    void Setup();
+    void GoToWorkshop();
+    void GoToDealer();
+
+    // The stand holds a vehicle and is not loading another.
+    bool ReadyToPlay() const { return spawnedVehicle && !isLoadingVehicle; }
+
+private:
+    void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
+    void PlaceCamera(float distance);
+};
+
+}  // namespace offroad

@@ -1,0 +1,144 @@
+// The map scenes as the game loads them: the player's vehicle standing at the start point, the
+// ground under it, the scenery, water and mud from the generated map files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "garage/GarageTypes.h"
+#include "frame/save/GameDataController.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/Document.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/InstanceDrawer.h"
+#include "platform/vehiclephysics/VehicleController.h"
+#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+#include "world/ground/TerrainManager.h"
+
+using namespace offroad;
+using eng::Vector3;
+
+namespace {
+
+class MapSceneTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        saveDir = std::filesystem::temp_directory_path() / ("offroad-mapscene-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(saveDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(saveDir); }
+    std::filesystem::path saveDir;
+};
+
+// The start points the map's generator chose, by name.
+nlohmann::json StartsOfLayout(const std::string& map) {
+    std::string text;
+    EXPECT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/Maps/" + map + "/layout.json", text));
+    nlohmann::json starts;
+    const nlohmann::json layout = nlohmann::json::parse(text, nullptr, false);
+    for (const auto& s : layout["starts"]) starts[s["name"].get<std::string>()] = s;
+    return starts;
+}
+
+TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
+    RegisterGameTypes();
+    const std::string name = GetParam();
+    eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
+    eng::HeadlessRuntime runtime{1.0 / 50.0};
+    // The player's game, as the garage leaves it: the starting vehicle selected, saved aside.
+    auto keeper = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
+    ASSERT_TRUE(keeper) << (keeper.errors.empty() ? "" : keeper.errors.front());
+    eng::Instantiate(keeper.roots.front().get());
+    eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
+    GameDataController::instance->saveFile = (saveDir / "gamedata.json").string();
+    eng::LogCapture log;
+    ASSERT_TRUE(eng::SceneManager::LoadScene(name));
+    runtime.RunFor(0.2);
+    // The scene and the files it names load without a complaint.
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, eng::LogLevel::Info) << line.text;
+    TerrainManager* terrain = TerrainManager::instance.Get();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(terrain->HasHeights());
+    EXPECT_EQ(terrain->terrainSize, 2048);
+    eng::GameObject* start = eng::GameObject::Find("StartPoints/FreeRoam");
+    ASSERT_NE(start, nullptr);
+    const Vector3 s = start->transform()->position();
+    // The centre stands on the block of the start point, and the ground under it is solid.
+    EXPECT_LE(std::fabs(terrain->Centre().x - s.x), 8.8f);
+    EXPECT_LE(std::fabs(terrain->Centre().z - s.z), 8.8f);
+    eng::RayHit hit;
+    // (Beside the point: the vehicle may already stand on it.)
+    const Vector3 beside = s + Vector3(5, 0, 0);
+    ASSERT_TRUE(eng::Physics::CastRay(beside + Vector3(0, 50, 0), Vector3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, terrain->SampleHeight(beside.x, beside.z), 0.2f);
+    EXPECT_NEAR(s.y, terrain->SampleHeight(s.x, s.z) + 1.0f, 0.2f);
+
+    // The scene's start points are where the generator levelled the ground for them.
+    const nlohmann::json starts = StartsOfLayout(name);
+    for (const auto& point : eng::GameObject::Find("StartPoints")->transform()->Children()) {
+        const auto& laid = starts[point->name];
+        ASSERT_TRUE(laid.is_object()) << point->name;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(point->transform()->position()[axis], laid["position"][axis].get<float>(), 0.02f) << point->name;
+    }
+
+    // The spawner puts the vehicle at the free-roam start point.
+    const Vector3 spawnAt = eng::GameObject::Find("Vehicles/SpawnPoint")->transform()->position();
+    EXPECT_LT(glm::length(spawnAt - s), 0.05f);
+
+    // The selected vehicle comes to stand at the free-roam start point, in neutral, on its wheels.
+    ASSERT_TRUE(runtime.RunUntil([] { return VehicleSpawner::instance && VehicleSpawner::instance->vehicle; }, 10.0));
+    runtime.RunFor(8.0);
+    VehicleMain* vehicle = VehicleSpawner::instance->vehicle.Get();
+    ASSERT_NE(vehicle, nullptr);
+    const Vector3 at = vehicle->transform()->position();
+    EXPECT_LT(std::hypot(at.x - s.x, at.z - s.z), 1.0f);
+    EXPECT_LT(glm::length(vehicle->rb->velocity()), 0.3f);
+    for (auto* wheel : vehicle->vehicleController->Wheels()) EXPECT_TRUE(wheel->isGrounded) << wheel->gameObject->name;
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, eng::LogLevel::Info) << line.text;
+
+    eng::GameObject* scenery = eng::GameObject::Find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_GT(scenery->FindComponent<eng::InstanceDrawer>()->InstanceCount(), 1000u);
+    ASSERT_NE(eng::GameObject::Find("Water/Water_0"), nullptr);
+    EXPECT_EQ(eng::GameObject::Find("Water/Water_0")->tag, "water");
+
+    // A wheel's ray over a mud patch finds the mud surface.
+    eng::GameObject* mud = eng::GameObject::Find("MudPatches/Mud_0");
+    ASSERT_NE(mud, nullptr);
+    const Vector3 m = mud->transform()->position();
+    ASSERT_TRUE(eng::Physics::CastRay(Vector3(m.x, 2000, m.z), Vector3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject()->tag, "MudSurface");
+    EXPECT_NEAR(hit.point.y, terrain->SampleHeight(m.x, m.z), 0.5f);
+}
+
+// The map scenes carry a copy of the in-game controls and cameras; it must not drift from the
+// template that the controls' own tests load.
+TEST_P(MapSceneTest, CarriesTheVehicleControlsAsTheirTemplateHasThem) {
+    std::string sceneText, templateText;
+    ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/Scenes/" + GetParam() + ".json", sceneText));
+    ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/Templates/VehicleControls.json", templateText));
+    const nlohmann::json scene = nlohmann::json::parse(sceneText, nullptr, false);
+    const nlohmann::json controls = nlohmann::json::parse(templateText, nullptr, false);
+    int copies = 0;
+    for (const auto& object : scene["objects"])
+        if (object.value("name", "") == "VehicleControls") {
+            ++copies;
+            EXPECT_EQ(object, controls) << "the scene's copy differs from Templates/VehicleControls.json";
+        }
+    EXPECT_EQ(copies, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest, ::testing::Values("Valley", "Quarry"));
+
+}  // namespace

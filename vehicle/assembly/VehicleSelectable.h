@@ -1,0 +1,17 @@
+#pragma once
+// A mark on a vehicle for scene bindings; nothing reads it.
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "vehicle/assembly/VehicleMain.h"
+
+namespace offroad {
+
+class VehicleSelectable : public eng::Component {
+    ENG_COMPONENT(VehicleSelectable)
+
+    eng::Handle<VehicleMain> vehicle;
+    eng::Handle<eng::GameObject> selectableReceiver;
+    ENG_FIELDS(VehicleSelectable, vehicle, selectableReceiver)
+};
+
+}  // namespace offroad

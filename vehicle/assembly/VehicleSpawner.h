@@ -1,0 +1,65 @@
+#pragma once
+// The map scene's spawner: makes the player's selected vehicle at the spawn point and binds the
+// camera, the in-game controls and the game frame to it; makes other players' vehicles; puts a
+// vehicle that touched water back on the spawn point. Its `vehicle` is how the rest of the map
+// scene finds the player's vehicle.
+#include <functional>
+#include <memory>
+
+#include "frame/startup/GameSetup.h"
+#include "frame/save/VehicleData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
+#include "vehicle/assembly/VehicleMain.h"
+
+namespace offroad {
+
+class VehicleSpawner : public eng::Component, public PlayerVehicleSpawner {
+    ENG_COMPONENT(VehicleSpawner)
+
+    // A handle: it reads as none once the map scene is gone.
+    static eng::Handle<VehicleSpawner> instance;
+    // From the spawner's first update until it is destroyed; remote vehicles wait for it.
+    static bool isReadyToSpawn;
+
+    eng::Handle<eng::Transform> spawnPoint;
+    eng::Handle<eng::Transform> multiplayerSpawnPoints;
+    eng::Handle<VehicleMain> vehicle;
+    eng::PersistentEvent<> OnVehicleSpawned;
+    ENG_FIELDS(VehicleSpawner, spawnPoint, multiplayerSpawnPoints, OnVehicleSpawned)
+
+    // What the scene's camera and in-game controls do with the player's vehicle when it is ready:
+    // the camera follows it at the catalogue entry's distances, the controls set themselves up for
+    // it. Installed by the folder that holds them; unset ones are passed over.
+    struct PlayerBindings {
+        std::function<void(VehicleMain*)> camera;
+        std::function<void(VehicleMain*)> controls;
+    };
+    static PlayerBindings bindings;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Starts the creation of the saved vehicle with this id and ends a frame later; the vehicle is
+    // ready when the callback runs. No record, no catalogue entry or a creation that gives no
+    // vehicle: no callback.
+    eng::Routine SpawnVehicle(int vehicle_id, std::function<void(VehicleMain*)> callback);
+    // As above for the game frame, which is also told when no vehicle came of it.
+    eng::Routine SpawnPlayerVehicle(int vehicle_id, Ready ready) override;
+    void SpawnNetworkVehicle(std::shared_ptr<VehicleData> vehicleData, eng::Vector3 spawnPos,
+                             std::function<void(VehicleMain*)> callback);
+    // Upright, facing world forward, at the spawn point; velocities are kept.
+    void RepositionVehicle(VehicleMain* vehicle);
+    void DisableVehicle();
+
+private:
+    eng::Routine Spawn(int vehicle_id, std::function<void(VehicleMain*)> callback, std::function<void()> gaveNone);
+    void OnPlayerVehicleReady(VehicleMain* vm, const std::function<void(VehicleMain*)>& callback);
+    eng::Vector3 SpawnPosition() const;
+};
+
+}  // namespace offroad

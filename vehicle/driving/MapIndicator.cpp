@@ -1,0 +1,18 @@
+#include "vehicle/driving/MapIndicator.h"
+
+#include "frame/PublishedSeam.h"
+
+namespace offroad {
+
+namespace {
+PublishedSeam<MapMarkers>& Maps() {
+    static PublishedSeam<MapMarkers> seam;
+    return seam;
+}
+}  // namespace
+
+MapMarkers* MapMarkers::Current() { return Maps().Current(); }
+void MapMarkers::Publish(eng::Component* owner, MapMarkers* map) { Maps().Publish(owner, map); }
+void MapMarkers::Withdraw(eng::Component* owner) { Maps().Withdraw(owner); }
+
+}  // namespace offroad

@@ -1,0 +1,20 @@
+#include "world/camera/LookAtTarget.h"
+
+#include "platform/core/GameObject.h"
+#include "vehicle/assembly/VehicleMain.h"
+
+namespace offroad {
+
+void LookAtTarget::Start() {
+    Invoke(
+        [this] {
+            if (VehicleMain* vm = eng::FindFirstOfType<VehicleMain>()) target = vm->transform();
+        },
+        1.0f);
+}
+
+void LookAtTarget::Update() {
+    if (eng::Transform* t = target.Get()) transform()->LookAt(t->position());
+}
+
+}  // namespace offroad

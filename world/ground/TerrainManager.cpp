@@ -1,0 +1,348 @@
+#include "world/ground/TerrainManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/ContentTextures.h"
+#include "platform/render/HeightImage.h"
+
+namespace offroad {
+
+eng::Handle<TerrainManager> TerrainManager::instance;
+std::function<eng::Transform*()> TerrainManager::followedVehicle;
+
+namespace {
+
+constexpr int kTilesPerSide = 5;
+constexpr int kTileSize = 64;
+constexpr int kColliderSize = 32;
+constexpr int kFarCells = 128;
+// The far ground sits a little under the tiles so that where the two meet, the tiles win.
+constexpr float kFarDrop = 1.0f;
+
+// Halves go to the even integer, as the engine's rounding does; kept inside int's range.
+int RoundToEven(float v) { return static_cast<int>(std::nearbyint(std::clamp(v, -1e9f, 1e9f))); }
+
+// The sample index of a world coordinate, clamped inside the map.
+int SampleIndex(float coordinate, float scale, int n) {
+    const float f = std::floor(coordinate * scale);
+    if (!(f > 0.0f)) return 0;  // not a number too
+    return f >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(f);
+}
+
+// The heights packed for the far-ground shader: high byte in red, low byte in green.
+std::shared_ptr<eng::Texture> PackedHeights(const std::vector<float>& heights, int side) {
+    const int step = side > 1025 ? 2 : 1;
+    const int out = (side - 1) / step + 1;
+    eng::Image image(out, out);
+    for (int z = 0; z < out; ++z)
+        for (int x = 0; x < out; ++x) {
+            const float v = heights[static_cast<size_t>(std::min(z * step, side - 1)) * side + std::min(x * step, side - 1)];
+            const int q = std::clamp(static_cast<int>(std::lround(v * 65535.0f)), 0, 65535);
+            image.SetPixel(x, z, {static_cast<uint8_t>(q >> 8), static_cast<uint8_t>(q & 255), 0, 255});
+        }
+    auto texture = eng::Texture::FromImage(std::move(image));
+    texture->filter = eng::FilterMode::Point;
+    texture->wrap = eng::WrapMode::Clamp;
+    texture->mipmaps = false;
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int v_density, eng::Vector2 offset,
+                                                                const std::string& name,
+                                                                std::vector<eng::Vector3>& vertices) {
+    const int side = v_density + 1;
+    vertices.assign(static_cast<size_t>(side) * side, eng::Vector3(0.0f));
+    std::vector<eng::Vector2> uvs(vertices.size());
+    const float step = size / static_cast<float>(v_density);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const size_t k = static_cast<size_t>(i) * side + j;
+            vertices[k] = eng::Vector3(offset.x + step * static_cast<float>(i), 0.0f, offset.y + step * static_cast<float>(j));
+            uvs[k] = eng::Vector2(static_cast<float>(i) / size, static_cast<float>(j) / size);
+        }
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(v_density) * v_density * 6);
+    for (int i = 0; i < v_density; ++i)
+        for (int j = 0; j < v_density; ++j) {
+            const uint32_t a = static_cast<uint32_t>(i * side + j), v = static_cast<uint32_t>(v_density);
+            indices.insert(indices.end(), {a, a + 1, a + v + 1, a + v + 1, a + 1, a + v + 2});
+        }
+    std::vector<eng::Vector3> normals(vertices.size(), eng::Vector3(0, 1, 0));
+    auto mesh = eng::Mesh::Create(vertices, std::move(indices), std::move(normals), std::move(uvs));
+    if (mesh) mesh->name = name;
+    return mesh;
+}
+
+void TerrainManager::Awake() {
+    instance = this;
+    // A road carved before this woke has read the height map already.
+    if (!HasHeights()) LoadHeights();
+}
+
+void TerrainManager::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void TerrainManager::LoadHeights() {
+    if (heightmap.empty()) return;
+    eng::HeightImage image;
+    std::string why;
+    if (!eng::HeightImage::ReadFile(eng::Paths::ContentFolder() + "/" + heightmap.path, image, &why)) {
+        eng::Log::Error("TerrainManager: height map " + heightmap.path + " cannot be read (" + why + "); the ground stays flat");
+        return;
+    }
+    if (image.width != image.height || image.width < 2) {
+        eng::Log::Error("TerrainManager: height map " + heightmap.path + " is not square; the ground stays flat");
+        return;
+    }
+    std::vector<float> values(image.samples.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(image.samples[i]) / 65535.0f;
+    SetHeights(std::move(values), image.width);
+}
+
+void TerrainManager::SetHeights(std::vector<float> values, int side) {
+    if (side < 1 || values.size() != static_cast<size_t>(side) * side) {
+        eng::Log::Error("TerrainManager: height values do not make a square; ignored");
+        return;
+    }
+    heights = std::move(values);
+    heightmapSide = side;
+}
+
+bool TerrainManager::EditHeights(const std::function<void(std::vector<float>&, int)>& edit) {
+    if (!HasHeights()) LoadHeights();
+    if (!HasHeights() || !edit) return false;
+    edit(heights, heightmapSide);
+    if (heights.size() != static_cast<size_t>(heightmapSide) * heightmapSide) {
+        eng::Log::Error("TerrainManager: an edit changed the number of heights; the ground stays flat");
+        heights.clear();
+        heightmapSide = 0;
+    }
+    if (farMaterial && HasHeights()) farMaterial->SetTexture("_Heightmap", PackedHeights(heights, heightmapSide));
+    if (recentres > 0) Recentre();
+    return true;
+}
+
+float TerrainManager::SampleHeight(float x, float z) const {
+    if (heightmapSide <= 0 || terrainSize <= 0) return 0.0f;
+    const int n = heightmapSide;
+    const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
+    const int ix = SampleIndex(x, scale, n), iz = SampleIndex(z, scale, n);
+    return heights[static_cast<size_t>(ix) + static_cast<size_t>(n) * static_cast<size_t>(iz)] * static_cast<float>(terrainHeight);
+}
+
+eng::Vector3 TerrainManager::Centre() const {
+    return eng::Vector3(static_cast<float>(ground_index_x * blockSize), 0.0f, static_cast<float>(ground_index_z * blockSize));
+}
+
+void TerrainManager::Start() {
+    eng::Transform* self = transform();
+    auto loadTexture = [](const eng::TextureRef& ref) { return eng::ContentTextures::Load(ref.path); };
+    auto splat = loadTexture(splatmap);
+    if (splat && splat->layers != 2) {
+        splat->layers = 2;
+        splat->wrap = eng::WrapMode::Clamp;
+        splat->MarkChanged();
+    }
+    auto groundTextures = loadTexture(groundTextureArray);
+    if (groundTextures && groundTextures->layers != groundTextureLayers) {
+        groundTextures->layers = std::max(1, groundTextureLayers);
+        groundTextures->MarkChanged();
+    }
+    auto base = loadTexture(basemap);
+    if (base) base->wrap = eng::WrapMode::Clamp;
+
+    // 1. The far ground: its own material, reading the heights and the base map.
+    if (eng::MeshDrawer* far = ground_Far.Get()) {
+        if (!far->mesh) {
+            std::vector<eng::Vector3> unused;
+            const float f = static_cast<float>(ground_Far_size);
+            far->mesh = CreateGroundTileMesh(f, kFarCells, eng::Vector2(-f / 2, -f / 2), "GroundFar", unused);
+            if (far->mesh) {
+                for (size_t k = 0; k < far->mesh->uv.size(); ++k)
+                    far->mesh->uv[k] = eng::Vector2(static_cast<float>(k / (kFarCells + 1)) / kFarCells,
+                                                    static_cast<float>(k % (kFarCells + 1)) / kFarCells);
+                // Its shape comes from the shader; the box must hold every height it may take.
+                far->mesh->vertices.front().y = static_cast<float>(terrainHeight);
+                far->mesh->MarkChanged();
+                far->mesh->vertices.front().y = 0.0f;
+            }
+        }
+        if (far->commonMaterials.empty()) far->SetCommonMaterial(std::make_shared<eng::Material>("TerrainFar"));
+        far->castShadows = false;
+        eng::Material* m = far->material();
+        farMaterial = far->materials().front();
+        m->SetFloat("_TerrainHeight", static_cast<float>(terrainHeight));
+        m->SetFloat("_TerrainDrop", kFarDrop);
+        m->SetFloat("_HoleSize", static_cast<float>(kTilesPerSide * kTileSize) * 0.5f);
+        if (!heights.empty()) m->SetTexture("_Heightmap", PackedHeights(heights, heightmapSide));
+        m->SetTexture("_Basemap", base);
+        const float scale = static_cast<float>(ground_Far_size) / static_cast<float>(std::max(terrainSize, 1));
+        m->SetTextureTiling("_Heightmap", eng::Vector2(scale));
+        m->SetTextureTiling("_Basemap", eng::Vector2(scale));
+    }
+
+    // 2. The collider under the vehicle: a heightfield whose grid starts 16 m before the centre.
+    eng::GameObject* colliderObject = eng::GameObject::Create("GroundCollider", self);
+    groundCollider.value = colliderObject;
+    eng::GameObject* grid = eng::GameObject::Create("GroundColliderGrid", colliderObject->transform());
+    grid->transform()->SetLocalPosition(eng::Vector3(-kColliderSize / 2.0f, 0.0f, -kColliderSize / 2.0f));
+    grid->tag = gameObject->tag;
+    grid->layer = gameObject->layer;
+    auto data = std::make_shared<eng::HeightfieldData>();
+    data->samplesX = data->samplesZ = kColliderSize + 1;
+    data->heights.assign(static_cast<size_t>(data->samplesX) * data->samplesZ, 0.0f);
+    auto* shape = grid->AttachComponent<eng::HeightfieldCollider>();
+    shape->terrainData = std::move(data);
+    groundColliderShape.value = shape;
+    groundColliderVertices.value.clear();
+    CreateGroundTileMesh(kColliderSize, kColliderSize, eng::Vector2(-kColliderSize / 2.0f), "GroundCollider",
+                         groundColliderVertices.value);
+
+    // 3. The point that follows the vehicle.
+    groundPos_control.value = eng::GameObject::Create("GroundPos_control");
+
+    // 4. The tiles.
+    eng::GameObject* container = eng::GameObject::Create("GroundTilesContainer", self);
+    groundTilesContainer.value = container;
+    groundTiles.value.clear();
+    for (int i = 0; i < kTilesPerSide; ++i)
+        for (int j = 0; j < kTilesPerSide; ++j) {
+            const std::string name = "GroundTile_x" + std::to_string(i) + "_y" + std::to_string(j);
+            eng::GameObject* tileObject = eng::GameObject::Create(name, container->transform());
+            const eng::Vector3 offset(static_cast<float>(i * kTileSize - 160), 0.0f, static_cast<float>(j * kTileSize - 160));
+            tileObject->transform()->SetLocalPosition(offset);
+            tileObject->layer = gameObject->layer;
+            GroundTile tile;
+            tile.localOffset = offset;
+            tile.meshFilter = CreateGroundTileMesh(kTileSize, kTileSize, eng::Vector2(0.0f), name, tile.vertices);
+            auto* drawer = tileObject->AttachComponent<eng::MeshDrawer>();
+            drawer->mesh = tile.meshFilter;
+            drawer->castShadows = false;
+            auto material = std::make_shared<eng::Material>(groundTileShader);
+            material->SetTexture("_Splatmap", splat);
+            material->SetTexture("_TexArray", groundTextures);
+            // A four-number value: (tiling, tiling, 0, 0).
+            material->SetColor("_TexArrayTiling", eng::Color(groundTexArrayTiling, groundTexArrayTiling, 0.0f, 0.0f));
+            material->SetFloat("_TerrainSize", static_cast<float>(terrainSize));
+            material->SetTexture("_Basemap", base);
+            drawer->SetCommonMaterial(std::move(material));
+            tile.meshRenderer = drawer;
+            groundTiles.value.push_back(std::move(tile));
+        }
+}
+
+void TerrainManager::FixedUpdate() {
+    eng::Transform* vehicle = followedVehicle ? followedVehicle() : nullptr;
+    if (!vehicle) vehicle = followed.Get();
+    if (!vehicle) return;
+    Follow(vehicle->position());
+}
+
+bool TerrainManager::Follow(const eng::Vector3& position) {
+    if (eng::GameObject* point = groundPos_control.value.Get()) point->transform()->SetPosition(position);
+    // A vehicle thrown out of the world (a position that is not a number) moves nothing.
+    if (blockSize <= 0 || !std::isfinite(position.x) || !std::isfinite(position.z)) return false;
+    const eng::Vector3 c = Centre();
+    const float h = static_cast<float>(blockSize) * 1.1f / 2.0f;
+    if (position.x >= c.x - h && position.x <= c.x + h && position.z >= c.z - h && position.z <= c.z + h) return false;
+    const int last = std::max(1, terrainSize / blockSize - 1);
+    const int x = std::clamp(RoundToEven(position.x / static_cast<float>(blockSize)), 1, last);
+    const int z = std::clamp(RoundToEven(position.z / static_cast<float>(blockSize)), 1, last);
+    // At the map's edge the clamped centre cannot reach the vehicle: the ground is already there.
+    if (x == ground_index_x && z == ground_index_z) return false;
+    ground_index_x = x;
+    ground_index_z = z;
+    Recentre();
+    return true;
+}
+
+void TerrainManager::Recentre() {
+    ++recentres;
+    const eng::Vector3 c = Centre();
+    for (eng::GameObject* o : {groundCollider.value.Get(), groundTilesContainer.value.Get()})
+        if (o) o->transform()->SetPosition(c);
+    for (eng::MeshDrawer* d : {ground_Far.Get(), mudGround.Get()})
+        if (d) d->transform()->SetPosition(c);
+    if (eng::MeshDrawer* far = ground_Far.Get()) {
+        const float t = static_cast<float>(std::max(terrainSize, 1)), half = static_cast<float>(ground_Far_size) / 2.0f;
+        const eng::Vector3 at = far->transform()->position();
+        const eng::Vector2 shift((at.x - half) / t, (at.z - half) / t);
+        if (farMaterial) {
+            farMaterial->SetTextureShift("_Heightmap", shift);
+            farMaterial->SetTextureShift("_Basemap", shift);
+        }
+    }
+
+    // The tiles cover 320 m from 160 m before the centre, a vertex per metre; their heights and
+    // normals come from one grid with a metre of border, read once.
+    constexpr int kSpan = kTilesPerSide * kTileSize;  // 320
+    constexpr int kGrid = kSpan + 3;                  // the vertices and a border on each side
+    const float ox = c.x - kSpan / 2 - 1, oz = c.z - kSpan / 2 - 1;
+    std::vector<float> grid(static_cast<size_t>(kGrid) * kGrid, 0.0f);
+    if (heightmapSide > 0 && terrainSize > 0) {
+        const int n = heightmapSide;
+        const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
+        std::vector<int> column(kGrid), row(kGrid);
+        for (int a = 0; a < kGrid; ++a) {
+            column[a] = SampleIndex(ox + static_cast<float>(a), scale, n);
+            row[a] = SampleIndex(oz + static_cast<float>(a), scale, n) * n;
+        }
+        const float height = static_cast<float>(terrainHeight);
+        for (int b = 0; b < kGrid; ++b) {
+            const float* src = &heights[static_cast<size_t>(row[b])];
+            float* dst = &grid[static_cast<size_t>(b) * kGrid];
+            for (int a = 0; a < kGrid; ++a) dst[a] = src[column[a]] * height;
+        }
+    }
+    auto at = [&](int a, int b) { return grid[static_cast<size_t>(b) * kGrid + a]; };
+    for (GroundTile& tile : groundTiles.value) {
+        if (!tile.meshFilter) continue;
+        const int baseA = static_cast<int>(tile.localOffset.x) + kSpan / 2 + 1;
+        const int baseB = static_cast<int>(tile.localOffset.z) + kSpan / 2 + 1;
+        eng::Mesh& mesh = *tile.meshFilter;
+        for (size_t k = 0; k < tile.vertices.size(); ++k) {
+            eng::Vector3& v = tile.vertices[k];
+            const int a = baseA + static_cast<int>(v.x), b = baseB + static_cast<int>(v.z);
+            v.y = at(a, b);
+            mesh.normals[k] = glm::normalize(eng::Vector3(at(a - 1, b) - at(a + 1, b), 2.0f, at(a, b - 1) - at(a, b + 1)));
+        }
+        mesh.vertices = tile.vertices;
+        mesh.MarkChanged();
+    }
+
+    // The collider's 33 × 33 heights, from 16 m before the centre.
+    if (eng::HeightfieldCollider* shape = groundColliderShape.value.Get()) {
+        auto data = std::make_shared<eng::HeightfieldData>();
+        data->samplesX = data->samplesZ = kColliderSize + 1;
+        data->heights.resize(static_cast<size_t>(data->samplesX) * data->samplesZ);
+        for (int iz = 0; iz <= kColliderSize; ++iz)
+            for (int ix = 0; ix <= kColliderSize; ++ix)
+                data->heights[static_cast<size_t>(iz) * data->samplesX + ix] =
+                    at(ix - kColliderSize / 2 + kSpan / 2 + 1, iz - kColliderSize / 2 + kSpan / 2 + 1);
+        for (eng::Vector3& v : groundColliderVertices.value)
+            v.y = at(static_cast<int>(v.x) + kSpan / 2 + 1, static_cast<int>(v.z) + kSpan / 2 + 1);
+        shape->terrainData = std::move(data);
+        shape->Rebuild();
+    }
+}
+
+void TerrainManager::ApplyTerrainSettings(const TerrainSettings& settings) {
+    for (GroundTile& tile : groundTiles.value)
+        if (eng::MeshDrawer* d = tile.meshRenderer.Get()) d->material()->SetFloat("_BaseMapDistance", settings.baseMapDistance);
+    for (const auto& handle : scenery)
+        if (eng::InstanceDrawer* s = handle.Get()) {
+            s->density = std::clamp(settings.detailDensity, 0.0f, 1.0f);
+            s->distanceScale = std::clamp(settings.detailDensity, 0.1f, 1.0f);
+            // A larger error allowed draws the coarse models nearer.
+            s->lodScale = settings.pixelError > 0.0f ? std::clamp(5.0f / settings.pixelError, 0.1f, 4.0f) : 1.0f;
+        }
+}
+
+}  // namespace offroad

@@ -1,0 +1,120 @@
+#pragma once
+// The ground of a map scene around the player's vehicle: 5 × 5 tiles of 64 m (a vertex per metre),
+// a 32 m heightfield collider under the vehicle and a far-ground mesh for the rest of the map, on
+// one centre that follows the vehicle a block (16 m) at a time. Each time the centre moves, the
+// tiles' and the collider's heights are read again from the height map.
+//
+// Heights are read from the nearest sample, clamped inside the map: the tiles reach 160 m past a
+// centre that may stand a block from the edge. A centre clamped at the map's edge, with the vehicle
+// outside its square, stays where it is rather than re-reading the same heights every step.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/settings/TerrainSettingsTarget.h"
+#include "platform/core/Component.h"
+#include "platform/core/DocumentValues.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Unshared.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Components.h"
+#include "platform/render/InstanceDrawer.h"
+
+namespace offroad {
+
+struct TerrainManagerRunning {
+    std::vector<float> heights;  // red values of the height map, 0..1, row after row
+    int heightmapSide = 0;
+    std::shared_ptr<eng::Material> farMaterial;
+    int recentres = 0;
+};
+
+class TerrainManager : public eng::Component,
+                       public TerrainSettingsTarget,
+                       private eng::RunningState<TerrainManagerRunning> {
+    ENG_COMPONENT(TerrainManager)
+
+public:
+    static eng::Handle<TerrainManager> instance;
+    // The vehicle the ground follows: the spawner's vehicle once there is one. None keeps the
+    // centre where it is.
+    static std::function<eng::Transform*()> followedVehicle;
+
+    struct GroundTile {
+        eng::Handle<eng::MeshDrawer> meshRenderer;
+        std::shared_ptr<eng::Mesh> meshFilter;
+        std::vector<eng::Vector3> vertices;
+        eng::Vector3 localOffset{0.0f};  // the tile's place in the container
+    };
+
+    // 16-bit grey PNG, side N; a sample's value over 65535 is the height as a fraction of terrainHeight.
+    eng::TextureRef heightmap;
+    eng::TextureRef splatmap;
+    eng::TextureRef basemap;
+    eng::TextureRef groundTextureArray;
+    int groundTextureLayers = 6;
+    std::string groundTileShader = "TerrainTile";
+    float groundTexArrayTiling = 256.0f;
+    int blockSize = 16;
+    int ground_Far_size = 1024;
+    int terrainSize = 1024;
+    int terrainHeight = 2048;
+    eng::Handle<eng::MeshDrawer> ground_Far;
+    eng::Handle<eng::MeshDrawer> mudGround;
+    // The scenery the quality manager's detail values act on.
+    std::vector<eng::Handle<eng::InstanceDrawer>> scenery;
+    // Where the ground stands while no vehicle has been spawned (the map's start point), so the
+    // map is not first seen with its tiles at the world's origin.
+    eng::Handle<eng::Transform> followed;
+    ENG_FIELDS(TerrainManager, heightmap, splatmap, basemap, groundTextureArray, groundTextureLayers, groundTileShader,
+               groundTexArrayTiling, blockSize, ground_Far_size, terrainSize, terrainHeight, ground_Far, mudGround,
+               scenery, followed)
+
+    eng::Unshared<eng::Handle<eng::GameObject>> groundTilesContainer;
+    eng::Unshared<eng::Handle<eng::GameObject>> groundPos_control;
+    eng::Unshared<eng::Handle<eng::GameObject>> groundCollider;
+    eng::Unshared<eng::Handle<eng::HeightfieldCollider>> groundColliderShape;
+    eng::Unshared<std::vector<eng::Vector3>> groundColliderVertices;
+    eng::Unshared<std::vector<GroundTile>> groundTiles;
+    int ground_index_x = 0;
+    int ground_index_z = 0;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Moves the control point there and recentres when it has left the centre's square; true
+    // when the ground was recentred.
+    bool Follow(const eng::Vector3& position);
+    // The stored height at a world point, from the nearest sample inside the map.
+    float SampleHeight(float x, float z) const;
+    bool HasHeights() const { return heightmapSide > 0; }
+    // Replaces the height map (tests, tools); side × side values 0..1.
+    void SetHeights(std::vector<float> values, int side);
+    // Edits the heights in place (side × side values 0..1, row after row), reading the height map
+    // first when that has not happened yet; false, with nothing called, when there are no heights.
+    // Afterwards the far ground's height texture is made again and, once the ground has been
+    // placed, the tiles and the collider read the new heights.
+    bool EditHeights(const std::function<void(std::vector<float>& heights, int side)>& edit);
+    const std::vector<float>& Heights() const { return heights; }
+    int HeightSide() const { return heightmapSide; }
+    int RecentreCount() const { return recentres; }
+    eng::Vector3 Centre() const;
+    const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }
+
+    void ApplyTerrainSettings(const TerrainSettings& settings) override;
+
+    // A flat grid of v_density² cells, size metres square from offset; vertex (i, j) at index
+    // i × (v_density + 1) + j. The vertex array is given back in vertices.
+    static std::shared_ptr<eng::Mesh> CreateGroundTileMesh(float size, int v_density, eng::Vector2 offset,
+                                                           const std::string& name, std::vector<eng::Vector3>& vertices);
+
+private:
+    void Recentre();
+    void LoadHeights();
+};
+
+}  // namespace offroad
