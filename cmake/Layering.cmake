@@ -22,3 +22,4 @@ offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/rende
 offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
 offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_render_sees_no_vehicle offroad_render "vehicle/VehicleTypes.h" TRUE)

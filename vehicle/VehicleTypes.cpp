@@ -33,6 +33,7 @@
 #include "vehicle/towing/VehicleWinch.h"
 #include "vehicle/assembly/SpawnVehicle.h"
 #include "vehicle/assembly/VehicleSelectable.h"
+#include "vehicle/assembly/VehicleShader.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "vehicle/assembly/VehicleTrigger.h"
 #include "vehicle/assembly/VehiclesManager.h"
@@ -74,6 +75,7 @@ void RegisterDrivingTypes() {
 
 void RegisterVehicleTypes() {
     using eng::ComponentFields::Register;
+    RegisterVehicleShader();
     Register<eng::ModelInstance>();
     Register<UpgradesList>();
     Register<VehiclesManager>();

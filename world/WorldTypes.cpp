@@ -18,10 +18,13 @@
 #include "world/ground/MapWater.h"
 #include "platform/core/SplineContainer.h"
 #include "world/ground/RoadMesh.h"
+#include "world/ground/RoadShader.h"
 #include "world/ground/Mud.h"
+#include "world/ground/MudShader.h"
 #include "world/ground/SceneryRotators.h"
 #include "world/ground/SurfacePatch.h"
 #include "world/ground/TerrainManager.h"
+#include "world/ground/TerrainShader.h"
 #include "world/controls/UIPressEvents.h"
 #include "world/controls/UIVehicleControls.h"
 #include "world/controls/UIWinchControls.h"
@@ -37,6 +40,9 @@ namespace offroad {
 
 void RegisterWorldTypes() {
     using eng::ComponentFields::Register;
+    RegisterTerrainShaders();
+    RegisterRoadShader();
+    RegisterMudShaders();
     Register<TerrainManager>();
     Register<CraneRotate>();
     Register<SkyRotate>();

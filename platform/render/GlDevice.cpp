@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlBlendPass.h"
@@ -13,11 +14,9 @@
 #include "platform/render/GlTextures.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/MaterialPrograms.h"
+#include "platform/render/ProgramInputs.h"
 #include "platform/render/ReplacementShaders.h"
-#include "platform/render/RoadShader.h"
-#include "platform/render/MudShader.h"
-#include "platform/render/TerrainShader.h"
-#include "platform/render/VehicleShader.h"
 
 namespace eng {
 
@@ -45,6 +44,14 @@ struct StandardUniforms {
         fogRange;
 };
 
+// A registered program as this device built it; program 0 when it did not build.
+struct BuiltProgram {
+    GLuint program = 0;
+    StandardUniforms uniforms{};
+    // The view whose values it last took.
+    uint64_t view = 0;
+};
+
 class GlDevice final : public RenderDevice {
 public:
     GlDevice(int w, int h, bool ownScreen) : screenW(std::max(w, 1)), screenH(std::max(h, 1)), ownsScreen(ownScreen) {}
@@ -61,16 +68,11 @@ public:
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
         glDeleteProgram(standard);
-        glDeleteProgram(vehicleProgram);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
-        glDeleteProgram(tileProgram);
-        glDeleteProgram(farProgram);
         glDeleteProgram(skyProgram);
         glDeleteProgram(viewDepthProgram);
-        glDeleteProgram(roadProgram);
-        glDeleteProgram(mudTracksProgram);
-        glDeleteProgram(mudFeedbackProgram);
+        FreeBuiltPrograms();
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &skyVao);
     }
@@ -82,39 +84,18 @@ public:
             return false;
         }
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
-        vehicleProgram = standard ? LinkGlProgram(gl::kStandardVs, gl::VehicleFragmentSource(), error) : 0;
-        depthProgram = vehicleProgram ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
-        tileProgram = canvasProgram ? LinkGlProgram(gl::kStandardVs, gl::TerrainTileFragmentSource(), error) : 0;
-        farProgram = tileProgram ? LinkGlProgram(gl::TerrainFarVertexSource(), gl::TerrainFarFragmentSource(), error) : 0;
-        skyProgram = farProgram ? LinkGlProgram(gl::kScreenVs, gl::SkyFragmentSource(), error) : 0;
-        roadProgram = skyProgram ? LinkGlProgram(gl::kStandardVs, gl::RoadFragmentSource(), error) : 0;
-        mudTracksProgram = roadProgram ? LinkGlProgram(gl::kStandardVs, gl::MudTracksFragmentSource(), error) : 0;
-        mudFeedbackProgram = mudTracksProgram ? LinkGlProgram(gl::kStandardVs, gl::MudFeedbackFragmentSource(), error) : 0;
-        if (!mudFeedbackProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
+        skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
+        if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
         vdu = UniformsOf(viewDepthProgram);
         viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
         su = UniformsOf(standard);
-        vu = UniformsOf(vehicleProgram);
-        tu = UniformsOf(tileProgram);
-        fu = UniformsOf(farProgram);
-        ru = UniformsOf(roadProgram);
-        mu = UniformsOf(mudTracksProgram);
-        mfu = UniformsOf(mudFeedbackProgram);
-        for (auto [program, pu] : {std::pair{tileProgram, &tu}, std::pair{farProgram, &fu}, std::pair{roadProgram, &ru},
-                                   std::pair{mudTracksProgram, &mu}, std::pair{mudFeedbackProgram, &mfu}}) {
-            glUseProgram(program);
-            glUniform1i(pu->mainTex, 0);
-            glUniform1i(pu->shadowMap, 1);
-        }
         depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &skyVao);
-        glUseProgram(vehicleProgram);
-        glUniform1i(vu.mainTex, 0);
-        glUniform1i(vu.shadowMap, 1);
         depthMvp = glGetUniformLocation(depthProgram, "uMvp");
         canvasProj = glGetUniformLocation(canvasProgram, "uProj");
         glUseProgram(canvasProgram);
@@ -218,12 +199,13 @@ public:
         glDisable(GL_BLEND);
 
         const Matrix4 viewProj = view.projection * view.view;
-        // The standard and the vehicle programs light alike: both take the view and the light.
-        for (auto [program, pu] : {std::pair{vehicleProgram, &vu}, std::pair{standard, &su}, std::pair{tileProgram, &tu},
-                                   std::pair{farProgram, &fu}, std::pair{viewDepthProgram, &vdu},
-                                   std::pair{roadProgram, &ru}, std::pair{mudTracksProgram, &mu},
-                                   std::pair{mudFeedbackProgram, &mfu}}) {
-            glUseProgram(program);
+        ++viewCount;
+        if (builtRevision != MaterialPrograms::Revision()) {
+            FreeBuiltPrograms();
+            builtRevision = MaterialPrograms::Revision();
+        }
+        // Every program over the standard vertex stage lights alike: each takes the view and the light.
+        auto viewValues = [&](const StandardUniforms* pu) {
             glUniformMatrix4fv(pu->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniformMatrix4fv(pu->lightViewProj, 1, GL_FALSE, glm::value_ptr(scene.light.viewProjection));
             glUniform3fv(pu->eye, 1, glm::value_ptr(view.position));
@@ -239,26 +221,21 @@ public:
             glUniform1i(pu->fog, scene.fog.enabled ? 1 : 0);
             glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
             glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
+        };
+        for (auto [program, pu] : {std::pair{standard, &su}, std::pair{viewDepthProgram, &vdu}}) {
+            glUseProgram(program);
+            viewValues(pu);
         }
         glUseProgram(viewDepthProgram);
         glUniform2f(viewDepthRange, view.nearClip, view.farClip);
         const bool replaced = !view.replacementShader.empty();
         GLuint current = standard;
+        const StandardUniforms* currentUniforms = &su;
         glUseProgram(current);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
 
         static const Material fallback;
-        auto uniformsOf = [this](GLuint program) -> const StandardUniforms& {
-            return program == standard             ? su
-                   : program == vehicleProgram     ? vu
-                   : program == tileProgram        ? tu
-                   : program == farProgram         ? fu
-                   : program == roadProgram        ? ru
-                   : program == mudTracksProgram   ? mu
-                   : program == mudFeedbackProgram ? mfu
-                                                   : vdu;
-        };
         for (const auto& item : scene.items) {
             if (!item.visible) continue;
             GpuMesh* gm = Upload(*item.mesh);
@@ -271,7 +248,7 @@ public:
                 glUniform1i(pu.shadows, shadows && item.receiveShadows ? 1 : 0);
                 glUniform1i(pu.instanced, instanced ? 1 : 0);
             };
-            perItem(uniformsOf(current));
+            perItem(*currentUniforms);
             glBindVertexArray(gm->vao);
             if (instanced) BindInstances(item.instances);
             const size_t n = item.mesh->subMeshCount();
@@ -282,26 +259,28 @@ public:
                 SubMesh sub = item.mesh->GetSubMesh(s);
                 if (sub.indexCount == 0) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
-                const gl::TerrainProgram terrain = replaced ? gl::TerrainProgram::None : gl::TerrainProgramOf(m->shader);
-                const gl::MudProgram mud = replaced ? gl::MudProgram::None : gl::MudProgramOf(m->shader);
-                const GLuint wanted = replaced                             ? viewDepthProgram
-                                      : terrain == gl::TerrainProgram::Tile  ? tileProgram
-                                      : terrain == gl::TerrainProgram::Far ? farProgram
-                                      : mud == gl::MudProgram::Tracks      ? mudTracksProgram
-                                      : mud == gl::MudProgram::Feedback    ? mudFeedbackProgram
-                                      : gl::IsVehicleShader(m->shader)       ? vehicleProgram
-                                      : gl::IsRoadShader(m->shader)          ? roadProgram
-                                                                           : standard;
+                const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
+                BuiltProgram* built = own ? Built(*own) : nullptr;
+                if (built && !built->program) {
+                    own = nullptr;
+                    built = nullptr;
+                }
+                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard;
                 if (wanted != current) {
                     current = wanted;
+                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : &su;
                     glUseProgram(current);
-                    perItem(uniformsOf(current));
+                    if (built && built->view != viewCount) {
+                        viewValues(currentUniforms);
+                        built->view = viewCount;
+                    }
+                    perItem(*currentUniforms);
                 }
-                ApplyMaterial(*m, uniformsOf(current));
-                if (current == vehicleProgram) gl::ApplyVehicleMaterial(vehicleProgram, *m, item.model, &BindTexture, this);
-                if (terrain != gl::TerrainProgram::None) gl::ApplyTerrainMaterial(current, terrain, *m, &BindTexture, this);
-                if (current == roadProgram) gl::ApplyRoadMaterial(roadProgram, *m, &BindTexture, this);
-                if (mud != gl::MudProgram::None) gl::ApplyMudMaterial(current, mud, *m, &BindTexture, this);
+                ApplyMaterial(*m, *currentUniforms);
+                if (own && own->applyValues) {
+                    Inputs inputs(*this, current);
+                    own->applyValues(*m, item.model, inputs);
+                }
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
                 if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);
@@ -554,6 +533,64 @@ private:
         glBindVertexArray(0);
     }
 
+    // A material program's own uniforms, set on the bound program by name.
+    class Inputs final : public ProgramInputs {
+    public:
+        Inputs(GlDevice& device, GLuint program) : device(device), program(program) {}
+        void SetInt(const char* name, int v) override { glUniform1i(At(name), v); }
+        void SetFloat(const char* name, float v) override { glUniform1f(At(name), v); }
+        void SetVector2(const char* name, Vector2 v) override { glUniform2f(At(name), v.x, v.y); }
+        void SetVector3(const char* name, Vector3 v) override { glUniform3f(At(name), v.x, v.y, v.z); }
+        void SetVector4(const char* name, Vector4 v) override { glUniform4f(At(name), v.x, v.y, v.z, v.w); }
+        void SetMatrix4(const char* name, const Matrix4& v) override {
+            glUniformMatrix4fv(At(name), 1, GL_FALSE, glm::value_ptr(v));
+        }
+        void SetTexture(const char* name, const Texture* texture, int unit) override {
+            glUniform1i(At(name), unit);
+            BindTexture(&device, texture, unit);
+        }
+
+    private:
+        GLint At(const char* name) const { return glGetUniformLocation(program, name); }
+        GlDevice& device;
+        GLuint program;
+    };
+
+    // The registered program of a shader name; none for the standard one and for names without a
+    // program, which draw with the standard program.
+    const MaterialProgram* ProgramOf(const std::string& shader) {
+        if (shader == "Standard") return nullptr;
+        const MaterialProgram* p = MaterialPrograms::Find(shader);
+        if (!p && unknownShaders.insert(shader).second)
+            Log::Warning("GlDevice: no program for the shader \"" + shader + "\"; its materials draw with the standard one");
+        return p;
+    }
+
+    // Builds a registered program the first time it is drawn with, leaving it bound.
+    BuiltProgram* Built(const MaterialProgram& p) {
+        auto [it, fresh] = builtPrograms.try_emplace(&p);
+        BuiltProgram& b = it->second;
+        if (!fresh) return &b;
+        std::string error;
+        const char* vertex = p.vertexSource.empty() ? gl::kStandardVs : p.vertexSource.c_str();
+        b.program = LinkGlProgram(vertex, p.fragmentSource.c_str(), error);
+        if (!b.program) {
+            Log::Error("GlDevice: the program of \"" + p.name + "\" does not build; its materials draw with the standard one: " +
+                       error);
+            return &b;
+        }
+        b.uniforms = UniformsOf(b.program);
+        glUseProgram(b.program);
+        glUniform1i(b.uniforms.mainTex, 0);
+        glUniform1i(b.uniforms.shadowMap, 1);
+        return &b;
+    }
+
+    void FreeBuiltPrograms() {
+        for (auto& [entry, b] : builtPrograms) glDeleteProgram(b.program);
+        builtPrograms.clear();
+    }
+
     static void BindTexture(void* self, const Texture* tex, int unit) {
         auto* device = static_cast<GlDevice*>(self);
         glActiveTexture(GL_TEXTURE0 + unit);
@@ -701,10 +738,14 @@ private:
     int screenW, screenH;
     bool ownsScreen;
     GpuTarget screen;
-    GLuint standard = 0, vehicleProgram = 0, depthProgram = 0, canvasProgram = 0;
-    GLuint tileProgram = 0, farProgram = 0, skyProgram = 0, viewDepthProgram = 0, roadProgram = 0;
-    GLuint mudTracksProgram = 0, mudFeedbackProgram = 0;
-    StandardUniforms su{}, vu{}, tu{}, fu{}, vdu{}, ru{}, mu{}, mfu{};
+    GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
+    StandardUniforms su{}, vdu{};
+    // The registered programs built so far, for the registry's revision they were built at.
+    std::unordered_map<const MaterialProgram*, BuiltProgram> builtPrograms;
+    uint64_t builtRevision = 0;
+    uint64_t viewCount = 0;
+    // Shader names without a program, each told once.
+    std::unordered_set<std::string> unknownShaders;
     GLint viewDepthRange = -1;
     GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
     GLuint instanceVbo = 0, skyVao = 0;

@@ -140,6 +140,29 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
+// ---- the sky ----
+
+const char* const kSkyFs = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = dir.y;
+    vec3 c = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.45)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 // ---- full-screen passes ----
 
 // One triangle over the whole viewport, made from the vertex index alone (no vertex buffer).

@@ -1,6 +1,6 @@
 #pragma once
 // The GL back end's shader sources (LinkGlProgram builds them). Each program has its pair here; a
-// material's own shader goes beside them in a file of its own.
+// material's own program is added to MaterialPrograms by the layer whose materials use it.
 namespace eng::gl {
 
 // Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
@@ -16,6 +16,8 @@ extern const char* const kDepthFs;
 // 2D draw lists.
 extern const char* const kCanvasVs;
 extern const char* const kCanvasFs;
+// Over the screen triangle: the sky gradient and the sun.
+extern const char* const kSkyFs;
 // Full-screen passes of the camera features: the vertex stage, ambient occlusion, and the pass
 // that puts the picture on the camera's target with occlusion, tone mapping and grading.
 extern const char* const kScreenVs;

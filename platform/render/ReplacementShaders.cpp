@@ -1,15 +1,12 @@
 #include "platform/render/ReplacementShaders.h"
 
+#include "platform/render/MaterialPrograms.h"
+
 namespace eng {
 
 std::string ShaderTagOf(std::string_view shader, std::string_view key) {
     if (key != "RenderType") return "";
-    // Everything drawn through the standard vertex stage is solid; the far ground places its
-    // vertices from a height texture that a replacement would not read, so it carries no type.
-    if (shader == "Standard" || shader.substr(0, 7) == "Vehicle" || shader == "TerrainTile" || shader == "Road" ||
-        shader.substr(0, 3) == "Mud")
-        return "Opaque";
-    return "";
+    return std::string(RenderTypeOf(shader));
 }
 
 bool ReplacementCovers(std::string_view replacement, std::string_view tagValue) {

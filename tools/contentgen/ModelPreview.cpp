@@ -12,6 +12,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/render/Window.h"
+#include "vehicle/assembly/VehicleShader.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::HeadlessRuntime rt;
+    offroad::RegisterVehicleShader();
     eng::Vector3 at(0.0f);
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];

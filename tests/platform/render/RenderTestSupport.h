@@ -7,6 +7,7 @@
 
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/MaterialPrograms.h"
 #include "platform/render/Window.h"
 
 namespace eng::test {
@@ -32,6 +33,18 @@ inline ColorBytes PixelAt(const Image& img, const Camera& camera, Vector3 world)
     const Vector3 p = camera.WorldToScreenPoint(world);
     return img.GetPixel(static_cast<int>(p.x), img.height() - 1 - static_cast<int>(p.y));
 }
+
+// A material program registered for as long as it lives, so one test's programs do not reach the next.
+class ProgramForTest {
+public:
+    explicit ProgramForTest(MaterialProgram program) : name(program.name) { MaterialPrograms::Add(std::move(program)); }
+    ~ProgramForTest() { MaterialPrograms::Remove(name); }
+    ProgramForTest(const ProgramForTest&) = delete;
+    ProgramForTest& operator=(const ProgramForTest&) = delete;
+
+private:
+    std::string name;
+};
 
 }  // namespace eng::test
 

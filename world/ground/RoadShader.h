@@ -1,5 +1,5 @@
 #pragma once
-// The road surface in the GL renderer: "Road", lit like the ground over the standard vertex stage.
+// The road surface's program: "Road", lit like the ground over the standard vertex stage.
 // It reads:
 //   "_TerrainNM"    the ground's normals (x, y, z from 0..1), one texel per height sample; the road
 //                   is lit with them so it shades as the ground under it does
@@ -7,19 +7,9 @@
 //   "_RoadWidth"    metres across the road: the texture coordinates times this are metres
 //   "_Color"        multiplies the surface
 // The surface itself (gravel, wheel ruts, worn edges) is drawn by the shader.
-#include <string_view>
+namespace offroad {
 
-namespace eng {
+// Adds the program to the renderer's registry; once more changes nothing.
+void RegisterRoadShader();
 
-class Material;
-class Texture;
-
-namespace gl {
-
-bool IsRoadShader(std::string_view shader);
-const char* RoadFragmentSource();
-void ApplyRoadMaterial(unsigned program, const Material& material,
-                       void (*bindTexture)(void* context, const Texture* texture, int unit), void* context);
-
-}  // namespace gl
-}  // namespace eng
+}  // namespace offroad

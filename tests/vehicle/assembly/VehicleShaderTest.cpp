@@ -7,6 +7,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
+#include "vehicle/assembly/VehicleShader.h"
 
 namespace eng {
 namespace {
@@ -37,6 +38,7 @@ Material* BuildPanel() {
 
 TEST(VehicleShader, PaintShowsAndDirtClimbsFromTheBottomWithItsLevel) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 120, 120);
+    offroad::RegisterVehicleShader();
     HeadlessRuntime rt;
     Material* m = BuildPanel();
     auto shot = [&] {

@@ -1,18 +1,18 @@
-#include "platform/render/RoadShader.h"
-
-#include <epoxy/gl.h>
+#include "world/ground/RoadShader.h"
 
 #include <string>
 
 #include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialPrograms.h"
+#include "platform/render/ProgramInputs.h"
 
-namespace eng::gl {
+namespace offroad {
 
-bool IsRoadShader(std::string_view shader) { return shader == "Road"; }
+namespace {
 
-const char* RoadFragmentSource() {
-    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + R"(
+std::string FragmentSource() {
+    return std::string("#version 330 core\n") + eng::gl::kLitFragmentCommon + R"(
 uniform sampler2D uTerrainNM;
 uniform int uHasNormals;
 uniform float uTerrainSize;
@@ -64,20 +64,27 @@ void main() {
     fragColor = vec4(ApplyFog(albedo * (uAmbient + uLightColor * ndl * shadow) + uEmission), 1.0);
 }
 )";
-    return source.c_str();
 }
 
-void ApplyRoadMaterial(unsigned program, const Material& m,
-                       void (*bindTexture)(void* context, const Texture* texture, int unit), void* context) {
-    auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+void ApplyValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {
     const float size = m.GetFloat("_TerrainSize", 1024.0f);
-    glUniform1f(u("uTerrainSize"), size > 0 ? size : 1024.0f);
+    in.SetFloat("uTerrainSize", size > 0 ? size : 1024.0f);
     const float width = m.GetFloat("_RoadWidth", 6.0f);
-    glUniform1f(u("uRoadWidth"), width > 0 ? width : 6.0f);
+    in.SetFloat("uRoadWidth", width > 0 ? width : 6.0f);
     const auto normals = m.GetTexture("_TerrainNM");
-    glUniform1i(u("uHasNormals"), normals && !normals->image.empty() ? 1 : 0);
-    glUniform1i(u("uTerrainNM"), 3);
-    bindTexture(context, normals.get(), 3);
+    in.SetInt("uHasNormals", normals && !normals->image.empty() ? 1 : 0);
+    in.SetTexture("uTerrainNM", normals.get(), 3);
 }
 
-}  // namespace eng::gl
+}  // namespace
+
+void RegisterRoadShader() {
+    eng::MaterialProgram program;
+    program.name = "Road";
+    program.fragmentSource = FragmentSource();
+    program.renderType = "Opaque";
+    program.applyValues = &ApplyValues;
+    eng::MaterialPrograms::Add(std::move(program));
+}
+
+}  // namespace offroad

@@ -1,5 +1,5 @@
 #pragma once
-// The mud patches' shaders in the GL renderer. Both find their place in the track texture from the
+// The mud patches' programs. Both find their place in the track texture from the
 // world position, so the texture's texels lie square on the ground whatever the mesh's own texture
 // coordinates:
 //   "_MudMaskRect"    a colour used as four numbers: the texture's world x and z at its first texel
@@ -10,23 +10,9 @@
 //   "_Color"          the mud's colour
 // "MudMaskFeedback" (unlit) puts "_MainTex" down as it is, texel for texel, so a camera looking
 // straight down at it gives back the texture it was drawn with.
-#include <string_view>
+namespace offroad {
 
-namespace eng {
+// Adds both programs to the renderer's registry; once more changes nothing.
+void RegisterMudShaders();
 
-class Material;
-class Texture;
-
-namespace gl {
-
-enum class MudProgram { None, Tracks, Feedback };
-MudProgram MudProgramOf(std::string_view shader);
-
-const char* MudTracksFragmentSource();
-const char* MudFeedbackFragmentSource();
-
-void ApplyMudMaterial(unsigned program, MudProgram kind, const Material& material,
-                      void (*bindTexture)(void* context, const Texture* texture, int unit), void* context);
-
-}  // namespace gl
-}  // namespace eng
+}  // namespace offroad

@@ -1,21 +1,18 @@
-#include "platform/render/TerrainShader.h"
-
-#include <epoxy/gl.h>
+#include "world/ground/TerrainShader.h"
 
 #include <string>
 
 #include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialPrograms.h"
+#include "platform/render/ProgramInputs.h"
 
-namespace eng::gl {
-
-TerrainProgram TerrainProgramOf(std::string_view shader) {
-    if (shader == "TerrainTile") return TerrainProgram::Tile;
-    if (shader == "TerrainFar") return TerrainProgram::Far;
-    return TerrainProgram::None;
-}
+namespace offroad {
 
 namespace {
+
+using eng::gl::kLitFragmentCommon;
+
 // Lighting shared by both ground stages: diffuse with shadows, a little sheen, fog.
 const char* const kGroundLight = R"(
 vec3 LightGround(vec3 albedo, vec3 n) {
@@ -24,10 +21,9 @@ vec3 LightGround(vec3 albedo, vec3 n) {
     return ApplyFog(albedo * (uAmbient + uLightColor * ndl * shadow) + uEmission);
 }
 )";
-}  // namespace
 
-const char* TerrainTileFragmentSource() {
-    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
+std::string TileFragmentSource() {
+    return std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
 uniform sampler2DArray uSplat;
 uniform sampler2DArray uLayers;
 uniform sampler2D uBasemap;
@@ -63,10 +59,9 @@ void main() {
     fragColor = vec4(LightGround(albedo * uColor.rgb, n), 1.0);
 }
 )";
-    return source.c_str();
 }
 
-const char* TerrainFarVertexSource() {
+const char* FarVertexSource() {
     return R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -119,8 +114,8 @@ void main() {
 )";
 }
 
-const char* TerrainFarFragmentSource() {
-    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
+std::string FarFragmentSource() {
+    return std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
 in vec2 vLocal;
 uniform sampler2D uBasemap;
 uniform float uHoleSize;
@@ -131,58 +126,52 @@ void main() {
     fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
 }
 )";
-    return source.c_str();
 }
 
-const char* SkyFragmentSource() {
-    return R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec4 fragColor;
-void main() {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    float up = dir.y;
-    vec3 c = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.45)) : mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
-    fragColor = vec4(c, 1.0);
-}
-)";
-}
-
-void ApplyTerrainMaterial(unsigned program, TerrainProgram kind, const Material& m,
-                          void (*bindTexture)(void* context, const Texture* texture, int unit), void* context) {
-    auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+void ApplyCommonValues(const eng::Material& m, eng::ProgramInputs& in) {
     const float size = m.GetFloat("_TerrainSize", 1024.0f);
-    glUniform1f(u("uTerrainSize"), size > 0 ? size : 1024.0f);
-    glUniform1i(u("uBasemap"), 3);
-    bindTexture(context, m.GetTexture("_Basemap").get(), 3);
-    if (kind == TerrainProgram::Tile) {
-        const Color tiling = m.GetColor("_TexArrayTiling", Color(256.0f, 256.0f, 0.0f, 0.0f));
-        glUniform2f(u("uTiling"), tiling.r, tiling.g);
-        glUniform1f(u("uBaseMapDistance"), m.GetFloat("_BaseMapDistance", 1000.0f));
-        const auto splat = m.GetTexture("_Splatmap"), layers = m.GetTexture("_TexArray");
-        glUniform1i(u("uHasSplat"), splat && layers && splat->layers > 1 && layers->layers > 1 ? 1 : 0);
-        glUniform1i(u("uSplat"), 4);
-        glUniform1i(u("uLayers"), 5);
-        bindTexture(context, splat.get(), 4);
-        bindTexture(context, layers.get(), 5);
-    } else {
-        const Vector2 scale = m.GetTextureScale("_Heightmap"), offset = m.GetTextureOffset("_Heightmap");
-        glUniform4f(u("uHeightST"), scale.x, scale.y, offset.x, offset.y);
-        glUniform1f(u("uTerrainHeight"), m.GetFloat("_TerrainHeight", 2048.0f));
-        glUniform1f(u("uTerrainDrop"), m.GetFloat("_TerrainDrop", 0.0f));
-        glUniform1f(u("uHoleSize"), m.GetFloat("_HoleSize", 0.0f));
-        glUniform1i(u("uHeightmap"), 6);
-        bindTexture(context, m.GetTexture("_Heightmap").get(), 6);
-    }
+    in.SetFloat("uTerrainSize", size > 0 ? size : 1024.0f);
+    in.SetTexture("uBasemap", m.GetTexture("_Basemap").get(), 3);
 }
 
-}  // namespace eng::gl
+void ApplyTileValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {
+    ApplyCommonValues(m, in);
+    const eng::Color tiling = m.GetColor("_TexArrayTiling", eng::Color(256.0f, 256.0f, 0.0f, 0.0f));
+    in.SetVector2("uTiling", eng::Vector2(tiling.r, tiling.g));
+    in.SetFloat("uBaseMapDistance", m.GetFloat("_BaseMapDistance", 1000.0f));
+    const auto splat = m.GetTexture("_Splatmap"), layers = m.GetTexture("_TexArray");
+    in.SetInt("uHasSplat", splat && layers && splat->layers > 1 && layers->layers > 1 ? 1 : 0);
+    in.SetTexture("uSplat", splat.get(), 4);
+    in.SetTexture("uLayers", layers.get(), 5);
+}
+
+void ApplyFarValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {
+    ApplyCommonValues(m, in);
+    const eng::Vector2 scale = m.GetTextureScale("_Heightmap"), offset = m.GetTextureOffset("_Heightmap");
+    in.SetVector4("uHeightST", eng::Vector4(scale.x, scale.y, offset.x, offset.y));
+    in.SetFloat("uTerrainHeight", m.GetFloat("_TerrainHeight", 2048.0f));
+    in.SetFloat("uTerrainDrop", m.GetFloat("_TerrainDrop", 0.0f));
+    in.SetFloat("uHoleSize", m.GetFloat("_HoleSize", 0.0f));
+    in.SetTexture("uHeightmap", m.GetTexture("_Heightmap").get(), 6);
+}
+
+}  // namespace
+
+void RegisterTerrainShaders() {
+    eng::MaterialProgram tile;
+    tile.name = "TerrainTile";
+    tile.fragmentSource = TileFragmentSource();
+    tile.renderType = "Opaque";
+    tile.applyValues = &ApplyTileValues;
+    eng::MaterialPrograms::Add(std::move(tile));
+    // It places its vertices from a height texture, which a replacement camera's program would
+    // not read: it carries no render type.
+    eng::MaterialProgram far;
+    far.name = "TerrainFar";
+    far.vertexSource = FarVertexSource();
+    far.fragmentSource = FarFragmentSource();
+    far.applyValues = &ApplyFarValues;
+    eng::MaterialPrograms::Add(std::move(far));
+}
+
+}  // namespace offroad

@@ -1,5 +1,5 @@
 #pragma once
-// The ground's shaders in the GL renderer, and the sky.
+// The ground's programs.
 //
 // "TerrainTile" (lit like the standard shader, over the standard vertex stage) reads:
 //   "_Splatmap"        two-layer texture array of weights: grass, dirt, rock, mud; sand, gravel
@@ -13,28 +13,9 @@
 //   "_TerrainHeight"   metres of the largest height; "_TerrainDrop" metres it sits under the tiles
 //   "_TerrainSize"     metres of the square map
 //   "_HoleSize"        half the side of the square around its centre it leaves to the tiles
-#include <string_view>
+namespace offroad {
 
-#include "platform/core/Math.h"
+// Adds both programs to the renderer's registry; once more changes nothing.
+void RegisterTerrainShaders();
 
-namespace eng {
-
-class Material;
-class Texture;
-
-namespace gl {
-
-enum class TerrainProgram { None, Tile, Far };
-TerrainProgram TerrainProgramOf(std::string_view shader);
-
-const char* TerrainTileFragmentSource();
-const char* TerrainFarVertexSource();
-const char* TerrainFarFragmentSource();
-// Over the screen triangle: the sky gradient and the sun.
-const char* SkyFragmentSource();
-
-void ApplyTerrainMaterial(unsigned program, TerrainProgram kind, const Material& material,
-                          void (*bindTexture)(void* context, const Texture* texture, int unit), void* context);
-
-}  // namespace gl
-}  // namespace eng
+}  // namespace offroad

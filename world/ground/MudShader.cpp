@@ -1,29 +1,25 @@
-#include "platform/render/MudShader.h"
-
-#include <epoxy/gl.h>
+#include "world/ground/MudShader.h"
 
 #include <string>
 
 #include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialPrograms.h"
+#include "platform/render/ProgramInputs.h"
 
-namespace eng::gl {
-
-MudProgram MudProgramOf(std::string_view shader) {
-    if (shader == "MudTracks") return MudProgram::Tracks;
-    if (shader == "MudMaskFeedback") return MudProgram::Feedback;
-    return MudProgram::None;
-}
+namespace offroad {
 
 namespace {
+
+using eng::gl::kLitFragmentCommon;
+
 const char* const kMaskPlace = R"(
 uniform vec3 uMudRect;
 vec2 MaskUv() { return (vWorld.xz - uMudRect.xy) / max(uMudRect.z, 0.001); }
 )";
-}  // namespace
 
-const char* MudTracksFragmentSource() {
-    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kMaskPlace + R"(
+std::string TracksFragmentSource() {
+    return std::string("#version 330 core\n") + kLitFragmentCommon + kMaskPlace + R"(
 uniform sampler2D uMudMask;
 out vec4 fragColor;
 void main() {
@@ -52,26 +48,42 @@ void main() {
     fragColor = vec4(ApplyFog(albedo * (uAmbient + uLightColor * ndl * shadow) + uLightColor * specular), 1.0);
 }
 )";
-    return source.c_str();
 }
 
-const char* MudFeedbackFragmentSource() {
-    static const std::string source = std::string("#version 330 core\n") + kLitFragmentCommon + kMaskPlace + R"(
+std::string FeedbackFragmentSource() {
+    return std::string("#version 330 core\n") + kLitFragmentCommon + kMaskPlace + R"(
 out vec4 fragColor;
 void main() { fragColor = texture(uMainTex, MaskUv()); }
 )";
-    return source.c_str();
 }
 
-void ApplyMudMaterial(unsigned program, MudProgram kind, const Material& m,
-                      void (*bindTexture)(void* context, const Texture* texture, int unit), void* context) {
-    auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
-    const Color rect = m.GetColor("_MudMaskRect", Color(0.0f, 0.0f, 1.0f, 0.0f));
-    glUniform3f(u("uMudRect"), rect.r, rect.g, rect.b);
-    if (kind == MudProgram::Tracks) {
-        glUniform1i(u("uMudMask"), 2);
-        bindTexture(context, m.GetTexture("_MudMaskRender").get(), 2);
-    }
+void ApplyRect(const eng::Material& m, eng::ProgramInputs& in) {
+    const eng::Color rect = m.GetColor("_MudMaskRect", eng::Color(0.0f, 0.0f, 1.0f, 0.0f));
+    in.SetVector3("uMudRect", eng::Vector3(rect.r, rect.g, rect.b));
 }
 
-}  // namespace eng::gl
+void ApplyTracksValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {
+    ApplyRect(m, in);
+    in.SetTexture("uMudMask", m.GetTexture("_MudMaskRender").get(), 2);
+}
+
+void ApplyFeedbackValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) { ApplyRect(m, in); }
+
+}  // namespace
+
+void RegisterMudShaders() {
+    eng::MaterialProgram tracks;
+    tracks.name = "MudTracks";
+    tracks.fragmentSource = TracksFragmentSource();
+    tracks.renderType = "Opaque";
+    tracks.applyValues = &ApplyTracksValues;
+    eng::MaterialPrograms::Add(std::move(tracks));
+    eng::MaterialProgram feedback;
+    feedback.name = "MudMaskFeedback";
+    feedback.fragmentSource = FeedbackFragmentSource();
+    feedback.renderType = "Opaque";
+    feedback.applyValues = &ApplyFeedbackValues;
+    eng::MaterialPrograms::Add(std::move(feedback));
+}
+
+}  // namespace offroad

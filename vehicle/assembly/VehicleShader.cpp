@@ -1,0 +1,91 @@
+#include "vehicle/assembly/VehicleShader.h"
+
+#include <string>
+
+#include "platform/render/GlShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialPrograms.h"
+#include "platform/render/ProgramInputs.h"
+
+namespace offroad {
+
+namespace {
+
+std::string FragmentSource() {
+    return std::string("#version 330 core\n") + eng::gl::kLitFragmentCommon + R"(
+uniform mat4 uModelInverse;
+uniform int uHasPaint;
+uniform vec4 uPaintColor;
+uniform float uPaintMetallic;
+uniform float uPaintSmoothness;
+uniform vec4 uDirtColor;
+uniform float uDirtLevel;
+uniform float uDirtSmoothness;
+uniform float uDirtStart;
+uniform float uDirtEnd;
+uniform float uDirtDistribution;
+uniform sampler2D uDirtNoise;
+uniform vec2 uDirtNoiseScale;
+out vec4 fragColor;
+
+void main() {
+    vec4 base = (uHasPaint == 1 ? uPaintColor : uColor) * texture(uMainTex, vUv);
+    float gloss = uHasPaint == 1 ? uPaintSmoothness : uGloss;
+    float metal = uHasPaint == 1 ? uPaintMetallic : 0.0;
+    // Height of this point in the mesh's own space, from where dirt starts to where it may reach.
+    float height = (uModelInverse * vec4(vWorld, 1.0)).y;
+    float h = clamp((height - uDirtStart) / max(uDirtEnd - uDirtStart, 0.0001), 0.0, 1.0);
+    float noise = texture(uDirtNoise, vUv * uDirtNoiseScale).r;
+    float edge = uDirtLevel * 1.15 - h + (noise - 0.5) * uDirtDistribution * 0.6;
+    float dirt = uDirtLevel > 0.0 ? clamp(edge * 6.0, 0.0, 1.0) * (0.75 + 0.25 * noise) : 0.0;
+    vec3 albedo = mix(base.rgb, uDirtColor.rgb * (0.8 + 0.4 * noise), dirt);
+    gloss = mix(gloss, uDirtSmoothness, dirt);
+    metal = mix(metal, 0.0, dirt);
+
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float shadow = ndl > 0.0 ? ShadowFactor(n) : 1.0;
+    vec3 diffuse = albedo * (1.0 - 0.5 * metal);
+    vec3 lit = diffuse * (uAmbient + uLightColor * ndl * shadow);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 hv = normalize(v - uLightDir);
+    vec3 tint = mix(vec3(1.0), albedo, metal);
+    float specular = pow(max(dot(n, hv), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl * shadow;
+    fragColor = vec4(ApplyFog(lit + uLightColor * tint * specular + uEmission), base.a);
+}
+)";
+}
+
+void ApplyValues(const eng::Material& m, const eng::Matrix4& model, eng::ProgramInputs& in) {
+    namespace Scalar = eng::Scalar;
+    in.SetMatrix4("uModelInverse", glm::inverse(model));
+    in.SetInt("uHasPaint", m.HasColor("_PaintColor") ? 1 : 0);
+    in.SetColor("uPaintColor", m.GetColor("_PaintColor"));
+    in.SetFloat("uPaintMetallic", Scalar::Clamp01(m.GetFloat("_PaintMetallic", 0.3f)));
+    in.SetFloat("uPaintSmoothness", Scalar::Clamp01(m.GetFloat("_PaintSmoothness", 0.6f)));
+    in.SetColor("uDirtColor", m.GetColor("_DirtColor", eng::Color(0.32f, 0.24f, 0.16f, 1.0f)));
+    in.SetFloat("uDirtLevel", Scalar::Clamp01(m.GetFloat("_DirtLevel", 0.0f)));
+    in.SetFloat("uDirtSmoothness", Scalar::Clamp01(m.GetFloat("_DirtSmoothness", 0.1f)));
+    in.SetFloat("uDirtStart", m.GetFloat("_DirtStartPoint", 0.0f));
+    in.SetFloat("uDirtEnd", m.GetFloat("_DirtEndPoint", 1.0f));
+    in.SetFloat("uDirtDistribution", Scalar::Clamp01(m.GetFloat("_DirtDistribution", 0.95f)));
+    eng::Vector2 scale = m.GetTextureScale("_DirtNoise");
+    if (scale == eng::Vector2(0.0f)) scale = eng::Vector2(1.0f);
+    in.SetVector2("uDirtNoiseScale", scale);
+    in.SetTexture("uDirtNoise", m.GetTexture("_DirtNoise").get(), 2);
+}
+
+}  // namespace
+
+void RegisterVehicleShader() {
+    eng::MaterialProgram program;
+    program.name = "Vehicle";
+    program.matchesPrefix = true;
+    program.fragmentSource = FragmentSource();
+    program.renderType = "Opaque";
+    program.applyValues = &ApplyValues;
+    eng::MaterialPrograms::Add(std::move(program));
+}
+
+}  // namespace offroad
