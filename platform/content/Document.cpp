@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <filesystem>
-#include <map>
 #include <optional>
 
+#include "platform/content/DocumentReader.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/JsonRecord.h"
@@ -15,23 +14,7 @@
 
 namespace eng {
 
-namespace {
-
-using json = JsonNode;
-
-const JsonNode& NullNode() {
-    static const JsonNode node;
-    return node;
-}
-
-// The member of an object, or none (also when value is no object).
-const JsonNode* Member(const JsonNode& value, std::string_view key) { return value.IsObject() ? value.Find(key) : nullptr; }
-
-// The text of a string value, or none.
-std::optional<std::string> TextOf(const JsonNode& value) {
-    if (const std::string_view* s = value.GetString()) return std::string(*s);
-    return std::nullopt;
-}
+namespace documentreading {
 
 // Deeper trees are refused: nothing built by hand nests this far, and the walk recurses.
 constexpr size_t maxObjectDepth = 128;
@@ -39,113 +22,6 @@ constexpr size_t maxObjectDepth = 128;
 // float sizes overflow and the screen goes blank without a word.
 constexpr double maxNumberMagnitude = 1e9;
 constexpr int layerCount = 32;
-
-// Templates read while one document loads: each is read once however often it is named, and a
-// template that names itself, directly or not, is an error instead of an endless load.
-struct TemplateCache {
-    std::map<std::string, std::shared_ptr<GameObject>> loaded;
-    std::vector<std::string> loading;
-    std::vector<std::string> nestedErrors;
-};
-
-struct BuiltComponent {
-    // Weak: a second transform type on one object replaces, and so frees, the first.
-    Handle<Component> component;
-    std::string type;
-    size_t index = 0;
-};
-
-// The text of a template that a document places, read once per load of the document however often
-// it is placed. Its problems name the template and the place inside it.
-struct PlacedText {
-    JsonDocument document;
-    JsonReadContext ctx;
-    // Why it cannot be placed ("cannot be read", ...); empty when it can.
-    std::string failure;
-};
-
-// One placed copy of a template: while its fields are read, references start with the template's
-// own root name and reach only into this copy, as they do when the template is read alone.
-struct Placement {
-    PlacedText* text = nullptr;
-    std::string rootName;
-    GameObject* root = nullptr;
-};
-
-struct BuiltObject {
-    GameObject* object = nullptr;
-    const json* source = nullptr;
-    size_t index = 0;
-    std::vector<BuiltComponent> components;
-    std::vector<BuiltObject> children;
-    // On the root of a placed template: the copy, and the entry that placed it (with its overrides).
-    const Placement* placement = nullptr;
-    const json* placingEntry = nullptr;
-};
-
-class DocumentReader {
-public:
-    DocumentReader(std::string_view name, std::string base, TemplateCache& templates)
-        : baseDirectory(std::move(base)), cache(templates) {
-        ctx.source = std::string(name);
-        ctx.logWarnings = false;
-        ctx.reportUnknownKeys = true;
-        ctx.user = this;
-    }
-
-    GameObject* FindPath(std::string_view path) const {
-        if (path.empty()) return nullptr;
-        const size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (placement) {
-            if (first != placement->rootName) return nullptr;
-            if (rest.empty()) return placement->root;
-            Transform* t = placement->root->transform()->Find(rest);
-            return t ? t->gameObject : nullptr;
-        }
-        for (const auto& root : roots) {
-            if (root->name != first) continue;
-            if (rest.empty()) return root.get();
-            if (Transform* t = root->transform()->Find(rest)) return t->gameObject;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<GameObject> LoadNestedTemplate(const std::string& path, JsonReadContext& at);
-    // The text of a template to place, read on first use; none, with the reason given at the
-    // placing entry, when it cannot be placed.
-    PlacedText* PlaceableText(const std::string& path, JsonReadContext& at);
-    // Every problem of the document and of the templates it placed, each once.
-    std::vector<std::string> Problems() const;
-
-    JsonReadContext ctx;
-    std::vector<std::shared_ptr<GameObject>> roots;
-    std::string baseDirectory;
-    TemplateCache& cache;
-    // The placed copy whose fields are being read; none for the document's own objects.
-    const Placement* placement = nullptr;
-    // Templates being placed, outermost first: one that comes again places itself.
-    std::vector<std::string> placing;
-    // By resolved path, in the order first placed.
-    std::vector<std::pair<std::string, std::unique_ptr<PlacedText>>> placedTexts;
-    std::deque<Placement> placements;
-};
-
-// Reads the fields of a placed copy as the template's own.
-class PlacementScope {
-public:
-    PlacementScope(DocumentReader& reader, const Placement* placement) : r(reader), previous(reader.placement) {
-        r.placement = placement;
-    }
-    ~PlacementScope() { r.placement = previous; }
-    PlacementScope(const PlacementScope&) = delete;
-    PlacementScope& operator=(const PlacementScope&) = delete;
-
-private:
-    DocumentReader& r;
-    const Placement* previous;
-};
 
 thread_local DocumentReader* activeReader = nullptr;
 
@@ -251,9 +127,6 @@ void CheckNumbers(const json& value, JsonReadContext& ctx) {
             return;
     }
 }
-
-std::optional<BuiltObject> BuildEntry(DocumentReader& r, JsonReadContext& ctx, const json& entry, Transform* parent,
-                                      size_t depth, std::shared_ptr<GameObject>* rootOut);
 
 BuiltObject BuildObject(DocumentReader& r, JsonReadContext& ctx, const json& source, Transform* parent, size_t depth,
                         std::shared_ptr<GameObject>* rootOut) {
@@ -377,38 +250,6 @@ BuiltObject BuildObject(DocumentReader& r, JsonReadContext& ctx, const json& sou
     return built;
 }
 
-// {"template": path, "name": ..., "overrides": [...]}: the template's tree, built from its own text.
-std::optional<BuiltObject> BuildPlacement(DocumentReader& r, JsonReadContext& ctx, const json& entry, Transform* parent,
-                                          size_t depth, std::shared_ptr<GameObject>* rootOut) {
-    ReportUnknownKeys(entry, {"template", "name", "overrides"}, "placement", ctx);
-    std::optional<std::string> name;
-    if (const json* v = Member(entry, "name")) {
-        JsonReadContext::Scope scope(ctx, "name");
-        name = TextOf(*v);
-        if (!name) ctx.Mismatch("text", *v, "kept the template's name");
-    }
-    const json& templateValue = *Member(entry, "template");
-    const std::optional<std::string> path = TextOf(templateValue);
-    PlacedText* text = nullptr;
-    {
-        JsonReadContext::Scope scope(ctx, "template");
-        if (!path) ctx.Mismatch("template path", templateValue, "left out");
-        else text = r.PlaceableText(*path, ctx);
-    }
-    if (!text) return std::nullopt;
-    Placement& placement = r.placements.emplace_back();
-    placement.text = text;
-    r.placing.push_back(Resolve(r.baseDirectory, *path));
-    BuiltObject built = BuildObject(r, text->ctx, text->document.Root(), parent, depth, rootOut);
-    r.placing.pop_back();
-    placement.root = built.object;
-    placement.rootName = built.object->name;
-    if (name) built.object->name = *name;
-    built.placement = &placement;
-    built.placingEntry = &entry;
-    return built;
-}
-
 std::optional<BuiltObject> BuildEntry(DocumentReader& r, JsonReadContext& ctx, const json& entry, Transform* parent,
                                       size_t depth, std::shared_ptr<GameObject>* rootOut) {
     if (Member(entry, "template")) return BuildPlacement(r, ctx, entry, parent, depth, rootOut);
@@ -437,112 +278,6 @@ void ReadComponentFields(JsonReadContext& ctx, Component* component, const std::
         if (!field->read(slot->self(component), value, ctx)) ctx.Mismatch(field->typeName, value, "kept its value");
     }
     for (const ComponentFieldSlot* slot : chain) slot->table->Ensure(slot->self(component));
-}
-
-void ReadObjectFields(DocumentReader& r, JsonReadContext& ctx, const BuiltObject& built);
-
-// The field, through the type's chain of tables, or none.
-const FieldInfo* FindField(const std::vector<const ComponentFieldSlot*>& chain, std::string_view key,
-                           const ComponentFieldSlot** slotOut) {
-    for (const ComponentFieldSlot* slot : chain) {
-        if (const FieldInfo* field = slot->table->Find(key)) {
-            *slotOut = slot;
-            return field;
-        }
-    }
-    return nullptr;
-}
-
-// An override: {"path": "Canvas/Panel", "component": "Image", "index": 0, "field": "color", "value": ...}.
-// Its value is read as the placing document's own, after the template's fields.
-void ApplyOverride(JsonReadContext& ctx, GameObject* placed, const std::string& templatePath, const json& entry) {
-    if (!entry.IsObject()) {
-        ctx.Mismatch("object", entry, "not overridden");
-        return;
-    }
-    ReportUnknownKeys(entry, {"path", "component", "index", "field", "value"}, "override", ctx);
-    GameObject* object = placed;
-    if (const json* v = Member(entry, "path")) {
-        JsonReadContext::Scope scope(ctx, "path");
-        const std::optional<std::string> path = TextOf(*v);
-        if (!path) {
-            ctx.Mismatch("text", *v, "not overridden");
-            return;
-        }
-        if (!path->empty()) {
-            Transform* t = placed->transform()->Find(*path);
-            if (!t) {
-                ctx.Problem("names no object '" + *path + "' in template '" + templatePath + "'; not overridden");
-                return;
-            }
-            object = t->gameObject;
-        }
-    }
-    const json* typeValue = Member(entry, "component");
-    const std::optional<std::string> type = typeValue ? TextOf(*typeValue) : std::nullopt;
-    if (!type) {
-        ctx.Problem("needs a \"component\" type text; not overridden");
-        return;
-    }
-    long long index = 0;
-    if (const json* v = Member(entry, "index")) {
-        JsonReadContext::Scope scope(ctx, "index");
-        if (!v->GetInteger(index) || index < 0) {
-            ctx.Mismatch("count from 0", *v, "not overridden");
-            return;
-        }
-    }
-    Component* component = nullptr;
-    long long seen = 0;
-    for (const auto& c : object->Components()) {
-        if (c->IsDestroyed() || c->TypeName() != *type) continue;
-        if (seen++ == index) {
-            component = c.get();
-            break;
-        }
-    }
-    if (!component) {
-        JsonReadContext::Scope scope(ctx, "component");
-        ctx.Problem("names no " + *type + (index > 0 ? " number " + std::to_string(index) : std::string()) + " on '" +
-                    ObjectPath(object) + "'; not overridden");
-        return;
-    }
-    const json* fieldValue = Member(entry, "field");
-    const std::optional<std::string> fieldName = fieldValue ? TextOf(*fieldValue) : std::nullopt;
-    if (!fieldName) {
-        ctx.Problem("needs a \"field\" name text; not overridden");
-        return;
-    }
-    const auto chain = ComponentFields::Chain(*type);
-    const ComponentFieldSlot* slot = nullptr;
-    const FieldInfo* field = FindField(chain, *fieldName, &slot);
-    if (!field) {
-        JsonReadContext::Scope scope(ctx, "field");
-        ctx.Problem("names no field of " + *type + "; not overridden");
-        return;
-    }
-    const json* value = Member(entry, "value");
-    if (!value) {
-        ctx.Problem("has no \"value\"; not overridden");
-        return;
-    }
-    JsonReadContext::Scope scope(ctx, "value");
-    if (!field->read(slot->self(component), *value, ctx)) ctx.Mismatch(field->typeName, *value, "kept its value");
-    for (const ComponentFieldSlot* s : chain) s->table->Ensure(s->self(component));
-}
-
-void ApplyOverrides(JsonReadContext& ctx, const BuiltObject& placed) {
-    const json* list = Member(*placed.placingEntry, "overrides");
-    if (!list) return;
-    JsonReadContext::Scope scope(ctx, "overrides");
-    if (!list->IsArray()) {
-        ctx.Mismatch("list", *list, "nothing overridden");
-        return;
-    }
-    for (size_t i = 0; i < list->Size(); ++i) {
-        JsonReadContext::Scope item(ctx, i);
-        ApplyOverride(ctx, placed.object, placed.placement->text->ctx.source, list->At(i));
-    }
 }
 
 void ReadOwnFields(DocumentReader& r, JsonReadContext& ctx, const BuiltObject& built) {
@@ -701,47 +436,6 @@ std::shared_ptr<GameObject> DocumentReader::LoadNestedTemplate(const std::string
     return nested.roots.front();
 }
 
-PlacedText* DocumentReader::PlaceableText(const std::string& path, JsonReadContext& at) {
-    const std::string key = Resolve(baseDirectory, path);
-    const bool open = std::find(placing.begin(), placing.end(), key) != placing.end() ||
-                      std::find(cache.loading.begin(), cache.loading.end(), key) != cache.loading.end();
-    if (open) {
-        at.Problem("places template '" + path + "', which contains itself; left out");
-        return nullptr;
-    }
-    PlacedText* text = nullptr;
-    for (auto& [readKey, read] : placedTexts)
-        if (readKey == key) text = read.get();
-    if (!text) {
-        text = placedTexts.emplace_back(key, std::make_unique<PlacedText>()).second.get();
-        std::string bytes;
-        std::string parseError;
-        size_t parseOffset = 0;
-        if (!Paths::ReadFile(key, bytes)) {
-            text->failure = "cannot be read";
-        } else if (!text->document.Parse(bytes, parseError, parseOffset)) {
-            text->failure = "is no JSON (" + parseError + ")";
-        } else {
-            JsonReadContext& tctx = text->ctx;
-            tctx.source = path;
-            tctx.logWarnings = false;
-            tctx.reportUnknownKeys = true;
-            tctx.user = this;
-            const JsonNode& root = text->document.Root();
-            CheckNumbers(root, tctx);
-            if (!root.IsObject()) {
-                tctx.Mismatch("object", root, "nothing made");
-                text->failure = "did not load";
-            } else if (!CheckObjectDepth(root, tctx)) {
-                text->failure = "did not load";
-            }
-        }
-    }
-    if (text->failure.empty()) return text;
-    at.Problem("places template '" + path + "', which " + text->failure + "; left out");
-    return nullptr;
-}
-
 std::vector<std::string> DocumentReader::Problems() const {
     std::vector<std::string> all = ctx.Problems();
     auto add = [&all](const PlacedText& text) {
@@ -806,7 +500,9 @@ bool HasComponentNamed(const GameObject* object, std::string_view type) {
     return false;
 }
 
-}  // namespace
+}  // namespace documentreading
+
+using namespace documentreading;
 
 // ---- values read through the document --------------------------------------------------------------
 
