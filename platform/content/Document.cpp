@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <optional>
 
+#include "platform/content/DocumentReader.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/JsonRecord.h"
@@ -14,23 +14,7 @@
 
 namespace eng {
 
-namespace {
-
-using json = JsonNode;
-
-const JsonNode& NullNode() {
-    static const JsonNode node;
-    return node;
-}
-
-// The member of an object, or none (also when value is no object).
-const JsonNode* Member(const JsonNode& value, std::string_view key) { return value.IsObject() ? value.Find(key) : nullptr; }
-
-// The text of a string value, or none.
-std::optional<std::string> TextOf(const JsonNode& value) {
-    if (const std::string_view* s = value.GetString()) return std::string(*s);
-    return std::nullopt;
-}
+namespace documentreading {
 
 // Deeper trees are refused: nothing built by hand nests this far, and the walk recurses.
 constexpr size_t maxObjectDepth = 128;
@@ -38,60 +22,6 @@ constexpr size_t maxObjectDepth = 128;
 // float sizes overflow and the screen goes blank without a word.
 constexpr double maxNumberMagnitude = 1e9;
 constexpr int layerCount = 32;
-
-// Templates read while one document loads: each is read once however often it is named, and a
-// template that names itself, directly or not, is an error instead of an endless load.
-struct TemplateCache {
-    std::map<std::string, std::shared_ptr<GameObject>> loaded;
-    std::vector<std::string> loading;
-    std::vector<std::string> nestedErrors;
-};
-
-struct BuiltComponent {
-    // Weak: a second transform type on one object replaces, and so frees, the first.
-    Handle<Component> component;
-    std::string type;
-    size_t index = 0;
-};
-
-struct BuiltObject {
-    GameObject* object = nullptr;
-    const json* source = nullptr;
-    size_t index = 0;
-    std::vector<BuiltComponent> components;
-    std::vector<BuiltObject> children;
-};
-
-class DocumentReader {
-public:
-    DocumentReader(std::string_view name, std::string base, TemplateCache& templates)
-        : baseDirectory(std::move(base)), cache(templates) {
-        ctx.source = std::string(name);
-        ctx.logWarnings = false;
-        ctx.reportUnknownKeys = true;
-        ctx.user = this;
-    }
-
-    GameObject* FindPath(std::string_view path) const {
-        if (path.empty()) return nullptr;
-        const size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        for (const auto& root : roots) {
-            if (root->name != first) continue;
-            if (rest.empty()) return root.get();
-            if (Transform* t = root->transform()->Find(rest)) return t->gameObject;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<GameObject> LoadNestedTemplate(const std::string& path);
-
-    JsonReadContext ctx;
-    std::vector<std::shared_ptr<GameObject>> roots;
-    std::string baseDirectory;
-    TemplateCache& cache;
-};
 
 thread_local DocumentReader* activeReader = nullptr;
 
@@ -198,9 +128,8 @@ void CheckNumbers(const json& value, JsonReadContext& ctx) {
     }
 }
 
-BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent, size_t depth,
+BuiltObject BuildObject(DocumentReader& r, JsonReadContext& ctx, const json& source, Transform* parent, size_t depth,
                         std::shared_ptr<GameObject>* rootOut) {
-    JsonReadContext& ctx = r.ctx;
     BuiltObject built;
     built.source = &source;
     std::string name = "GameObject";
@@ -308,9 +237,10 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
                     ctx.Mismatch("object", child, "left out");
                     continue;
                 }
-                BuiltObject b = BuildObject(r, child, t, depth + 1, nullptr);
-                b.index = i;
-                built.children.push_back(std::move(b));
+                std::optional<BuiltObject> b = BuildEntry(r, ctx, child, t, depth + 1, nullptr);
+                if (!b) continue;
+                b->index = i;
+                built.children.push_back(std::move(*b));
             }
         }
     }
@@ -320,8 +250,13 @@ BuiltObject BuildObject(DocumentReader& r, const json& source, Transform* parent
     return built;
 }
 
-void ReadComponentFields(DocumentReader& r, Component* component, const std::string& type, const json& fields) {
-    JsonReadContext& ctx = r.ctx;
+std::optional<BuiltObject> BuildEntry(DocumentReader& r, JsonReadContext& ctx, const json& entry, Transform* parent,
+                                      size_t depth, std::shared_ptr<GameObject>* rootOut) {
+    if (Member(entry, "template")) return BuildPlacement(r, ctx, entry, parent, depth, rootOut);
+    return BuildObject(r, ctx, entry, parent, depth, rootOut);
+}
+
+void ReadComponentFields(JsonReadContext& ctx, Component* component, const std::string& type, const json& fields) {
     const auto chain = ComponentFields::Chain(type);
     for (size_t i = 0; i < fields.Size(); ++i) {
         const JsonNode& value = fields.At(i);
@@ -345,8 +280,7 @@ void ReadComponentFields(DocumentReader& r, Component* component, const std::str
     for (const ComponentFieldSlot* slot : chain) slot->table->Ensure(slot->self(component));
 }
 
-void ReadObjectFields(DocumentReader& r, const BuiltObject& built) {
-    JsonReadContext& ctx = r.ctx;
+void ReadOwnFields(DocumentReader& r, JsonReadContext& ctx, const BuiltObject& built) {
     if (!built.components.empty()) {
         JsonReadContext::Scope scope(ctx, "components");
         const json& list = *Member(*built.source, "components");
@@ -364,16 +298,28 @@ void ReadObjectFields(DocumentReader& r, const BuiltObject& built) {
                 ctx.Mismatch("object", *fields, "no field set");
                 continue;
             }
-            ReadComponentFields(r, component, c.type, *fields);
+            ReadComponentFields(ctx, component, c.type, *fields);
         }
     }
     if (!built.children.empty()) {
         JsonReadContext::Scope scope(ctx, "children");
         for (const BuiltObject& child : built.children) {
             JsonReadContext::Scope item(ctx, child.index);
-            ReadObjectFields(r, child);
+            ReadObjectFields(r, ctx, child);
         }
     }
+}
+
+void ReadObjectFields(DocumentReader& r, JsonReadContext& ctx, const BuiltObject& built) {
+    if (!built.placement) {
+        ReadOwnFields(r, ctx, built);
+        return;
+    }
+    {
+        PlacementScope scope(r, built.placement);
+        ReadOwnFields(r, built.placement->text->ctx, built);
+    }
+    ApplyOverrides(ctx, built);
 }
 
 // With outerCache, the templates this one names join that load's; ownsErrors makes this the
@@ -418,9 +364,10 @@ DocumentResult ReadDocument(std::string_view name, std::string_view text, const 
                 }
                 if (!CheckObjectDepth(entry, ctx)) continue;
                 std::shared_ptr<GameObject> root;
-                BuiltObject b = BuildObject(r, entry, nullptr, 0, &root);
-                b.index = i;
-                built.push_back(std::move(b));
+                std::optional<BuiltObject> b = BuildEntry(r, ctx, entry, nullptr, 0, &root);
+                if (!b) continue;
+                b->index = i;
+                built.push_back(std::move(*b));
                 r.roots.push_back(std::move(root));
             }
         }
@@ -428,20 +375,20 @@ DocumentResult ReadDocument(std::string_view name, std::string_view text, const 
         JsonReadContext::Scope scope(ctx, "objects");
         for (const BuiltObject& b : built) {
             JsonReadContext::Scope item(ctx, b.index);
-            ReadObjectFields(r, b);
+            ReadObjectFields(r, ctx, b);
         }
     } else {
         if (!parsed.IsObject()) {
             ctx.Mismatch("object", parsed, "nothing made");
         } else if (CheckObjectDepth(parsed, ctx)) {
             std::shared_ptr<GameObject> root;
-            built.push_back(BuildObject(r, parsed, nullptr, 0, &root));
+            built.push_back(BuildObject(r, ctx, parsed, nullptr, 0, &root));
             r.roots.push_back(std::move(root));
-            ReadObjectFields(r, built.front());
+            ReadObjectFields(r, ctx, built.front());
         }
     }
 
-    result.errors = ctx.Problems();
+    result.errors = r.Problems();
     if (!outerCache || ownsErrors)
         result.errors.insert(result.errors.end(), cache.nestedErrors.begin(), cache.nestedErrors.end());
     result.ok = result.errors.empty();
@@ -463,18 +410,18 @@ DocumentResult ReadFileDocument(const std::string& path, const std::string& base
     return ReadDocument(path, text, baseDirectory, scene, &cache, true);
 }
 
-std::shared_ptr<GameObject> DocumentReader::LoadNestedTemplate(const std::string& path) {
+std::shared_ptr<GameObject> DocumentReader::LoadNestedTemplate(const std::string& path, JsonReadContext& at) {
     const std::string key = Resolve(baseDirectory, path);
     if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second;
     for (const std::string& open : cache.loading) {
         if (open == key) {
-            ctx.Problem("names template '" + path + "', which contains itself; left none");
+            at.Problem("names template '" + path + "', which contains itself; left none");
             return nullptr;
         }
     }
     std::string text;
     if (!Paths::ReadFile(key, text)) {
-        ctx.Problem("names template '" + path + "', which cannot be read; left none");
+        at.Problem("names template '" + path + "', which cannot be read; left none");
         return nullptr;
     }
     cache.loading.push_back(key);
@@ -482,11 +429,22 @@ std::shared_ptr<GameObject> DocumentReader::LoadNestedTemplate(const std::string
     cache.loading.pop_back();
     if (!nested) {
         cache.nestedErrors.insert(cache.nestedErrors.end(), nested.errors.begin(), nested.errors.end());
-        ctx.Problem("names template '" + path + "', which did not load; left none");
+        at.Problem("names template '" + path + "', which did not load; left none");
         return nullptr;
     }
     cache.loaded[key] = nested.roots.front();
     return nested.roots.front();
+}
+
+std::vector<std::string> DocumentReader::Problems() const {
+    std::vector<std::string> all = ctx.Problems();
+    auto add = [&all](const PlacedText& text) {
+        const size_t own = all.size();
+        for (const std::string& p : text.ctx.Problems())
+            if (std::find(all.begin() + static_cast<std::ptrdiff_t>(own), all.end(), p) == all.end()) all.push_back(p);
+    };
+    for (const auto& [key, text] : placedTexts) add(*text);
+    return all;
 }
 
 bool ReadArgument(MethodArg::Kind kind, const json* value, MethodArg& out) {
@@ -542,7 +500,9 @@ bool HasComponentNamed(const GameObject* object, std::string_view type) {
     return false;
 }
 
-}  // namespace
+}  // namespace documentreading
+
+using namespace documentreading;
 
 // ---- values read through the document --------------------------------------------------------------
 
@@ -627,7 +587,7 @@ bool detail::ReadTemplate(TemplateRef& ref, const json& value, JsonReadContext& 
         ctx.Problem("names a template, which only a document can load; left none");
         return true;
     }
-    ref.root = reader->LoadNestedTemplate(*path);
+    ref.root = reader->LoadNestedTemplate(*path, ctx);
     return true;
 }
 

@@ -10,8 +10,18 @@
 //   scene document:
 //     {"name": "Home", "objects": [ <object>, <object>, ... ]}
 //
+//   a placed template, wherever an object may stand (among a scene's objects or an object's children):
+//     {"template": "Templates/Crate.json", "name": "BigCrate",
+//      "overrides": [{"path": "Lid", "component": "Hinge", "field": "angle", "value": 45}]}
+//
 // A reference path starts with the name of a top-level object of the document (a template's root)
-// and goes down by child names. Rotations are Euler degrees. Template and asset paths are relative
+// and goes down by child names. A placed template is read from its own text as if it stood embedded
+// there under its "name" (its root's name when none is given); the references inside it start with
+// its root's own name and reach only into the placed copy. Each override sets one field of one of
+// the copy's components after the template's own fields: "path" goes down from the copy's root (the
+// root itself when absent or empty), "component" names the type and "index" which one of that type
+// on the object (0, the first, when absent), and "value" is read as the placing document's own, so
+// its references start with that document's top-level objects. Rotations are Euler degrees. Template and asset paths are relative
 // to the base folder of the load (the streaming-assets folder unless told otherwise).
 //
 // The whole tree is built detached, every component first and then every field, so that references

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/InstanceDrawer.h"
 #include "platform/vehiclephysics/VehicleController.h"
+#include "tests/platform/content/TreeText.h"
 #include "vehicle/assembly/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/ground/TerrainManager.h"
@@ -122,21 +124,45 @@ TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
     EXPECT_NEAR(hit.point.y, terrain->SampleHeight(m.x, m.z), 0.5f);
 }
 
-// The map scenes carry a copy of the in-game controls and cameras; it must not drift from the
-// template that the controls' own tests load.
-TEST_P(MapSceneTest, CarriesTheVehicleControlsAsTheirTemplateHasThem) {
-    std::string sceneText, templateText;
-    ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/Scenes/" + GetParam() + ".json", sceneText));
-    ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/Templates/VehicleControls.json", templateText));
-    const nlohmann::json scene = nlohmann::json::parse(sceneText, nullptr, false);
-    const nlohmann::json controls = nlohmann::json::parse(templateText, nullptr, false);
-    int copies = 0;
-    for (const auto& object : scene["objects"])
-        if (object.value("name", "") == "VehicleControls") {
-            ++copies;
-            EXPECT_EQ(object, controls) << "the scene's copy differs from Templates/VehicleControls.json";
-        }
-    EXPECT_EQ(copies, 1);
+// The map scenes place the in-game controls and cameras and the HUD from their templates, which
+// the controls' and the HUD's own tests load; read, a map scene holds the same tree as it did with
+// the templates' text embedded in their places.
+TEST_P(MapSceneTest, PlacesTheControlsAndTheHudAsTheirTemplatesHaveThem) {
+    RegisterGameTypes();
+    eng::HeadlessRuntime runtime{1.0 / 50.0};
+    const std::string path = "Scenes/" + GetParam() + ".json";
+    std::string sceneText;
+    ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/" + path, sceneText));
+    nlohmann::ordered_json embedded = nlohmann::ordered_json::parse(sceneText, nullptr, false);
+    ASSERT_TRUE(embedded.is_object());
+    std::vector<std::string> placed;
+    for (auto& object : embedded["objects"]) {
+        if (!object.contains("template")) continue;
+        const std::string templatePath = object["template"].get<std::string>();
+        placed.push_back(templatePath);
+        std::string templateText;
+        ASSERT_TRUE(eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/" + templatePath, templateText));
+        const nlohmann::ordered_json copy = nlohmann::ordered_json::parse(templateText, nullptr, false);
+        // Named as the template's root, so that whatever looks for it by name finds it.
+        EXPECT_EQ(object, (nlohmann::ordered_json{{"name", copy["name"]}, {"template", templatePath}}))
+            << "placed unchanged";
+        object = copy;
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"Templates/VehicleControls.json", "Templates/UI/GameUI.json"}));
+
+    const eng::DocumentResult fromPlacements = eng::Documents::LoadSceneFile(path);
+    const eng::DocumentResult fromCopies = eng::Documents::ReadScene("embedded " + path, embedded.dump(), {});
+    ASSERT_TRUE(fromPlacements) << fromPlacements.errors.front();
+    ASSERT_TRUE(fromCopies) << fromCopies.errors.front();
+    ASSERT_EQ(fromPlacements.roots.size(), fromCopies.roots.size());
+    for (size_t i = 0; i < fromPlacements.roots.size(); ++i)
+        EXPECT_EQ(contenttest::TreeText(*fromPlacements.roots[i]), contenttest::TreeText(*fromCopies.roots[i]));
+    for (const char* root : {"VehicleControls", "GameUI"}) {
+        const auto found = std::find_if(fromPlacements.roots.begin(), fromPlacements.roots.end(),
+                                        [root](const auto& r) { return r->name == root; });
+        ASSERT_NE(found, fromPlacements.roots.end()) << root;
+        EXPECT_GT((*found)->transform()->childCount(), 0u) << root;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest, ::testing::Values("Valley", "Quarry"));
