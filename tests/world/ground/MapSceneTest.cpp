@@ -10,7 +10,7 @@
 #include <string>
 
 #include "garage/GarageTypes.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/InstanceDrawer.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/ground/TerrainManager.h"
 
