@@ -22,3 +22,11 @@ offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/rende
 offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
 offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/GameData.h" TRUE)
+
+# Between the game's folders: no include of a higher floor, no circle (tools/check-layout.py), and
+# the checker's own cases.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME Layering.FolderIncludes
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check-layout.py ${PROJECT_SOURCE_DIR})
+add_test(NAME Layering.CheckLayoutCases
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/tools/check_layout_test.py)
