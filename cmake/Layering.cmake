@@ -22,6 +22,8 @@ offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/rende
 offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
 offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/GameData.h" TRUE)
+# The libraries that need the document reader only to link do not hand its headers on.
+offroad_layer_probe(layer_probe_vehiclephysics_sees_no_content offroad_vehiclephysics "platform/content/Document.h" TRUE)
 
 # Between the game's folders: no include of a higher floor, no circle (tools/check-layout.py), and
 # the checker's own cases.
