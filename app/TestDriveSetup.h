@@ -10,7 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
 #include "vehicle/driving/CustomVehicleInputProvider.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -19,7 +19,17 @@ endfunction()
 
 offroad_layer_probe(layer_probe_physics_sees_core offroad_physics "platform/core/Log.h" FALSE)
 offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/render/Mesh.h" TRUE)
-offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/save/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
-offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/save/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_render_sees_no_vehicle offroad_render "vehicle/VehicleTypes.h" TRUE)
+# The libraries that need the document reader only to link do not hand its headers on.
+offroad_layer_probe(layer_probe_vehiclephysics_sees_no_content offroad_vehiclephysics "platform/content/Document.h" TRUE)
+
+# Between the game's folders: no include of a higher floor, no circle (tools/check-layout.py), and
+# the checker's own cases.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME Layering.FolderIncludes
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check-layout.py ${PROJECT_SOURCE_DIR})
+add_test(NAME Layering.CheckLayoutCases
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/tools/check_layout_test.py)

@@ -44,17 +44,24 @@ add_library(offroad_source_identity OBJECT ${CMAKE_CURRENT_LIST_DIR}/SourceTreeI
 target_include_directories(offroad_source_identity PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(offroad_source_identity PRIVATE OFFROAD_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 
-# offroad_test(name SOURCES ... DEPS ...): one GoogleTest executable, its cases listed in CTest.
+# offroad_test(name SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable, its cases listed
+# in CTest with those labels ("e2e" for the cases that start the real executables: `ctest -LE e2e`
+# leaves them out).
 function(offroad_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OFFROAD_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} offroad_source_identity GTest::gmock GTest::gtest_main)
+  set(labels)
+  if(ARG_LABELS)
+    list(JOIN ARG_LABELS "\\;" joined)
+    set(labels LABELS "${joined}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OFFROAD_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "OFFROAD_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy" ${labels})
 endfunction()
 
 # offroad_bench(name SOURCES ... DEPS ...)

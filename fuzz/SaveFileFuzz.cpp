@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frame/save/GameData.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/SaveCipher.h"

@@ -14,6 +14,7 @@
 #include "vehicle/effects/Skidmarks.h"
 #include "vehicle/effects/WheelGroundParticles.h"
 #include "vehicle/effects/WheelSkidmarks.h"
+#include "vehicle/runninggear/DrivetrainVehicle.h"
 
 namespace offroad {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "garage/GarageTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"

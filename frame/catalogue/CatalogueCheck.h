@@ -8,6 +8,8 @@
 
 namespace offroad {
 
+class VehicleData;
+
 namespace catalogue {
 
 inline constexpr std::string_view kSeparator = "====== --------------------- ======";
@@ -37,6 +39,9 @@ std::shared_ptr<T> FindById(const std::vector<std::shared_ptr<T>>& items, const 
         if (item && item->name_id == id) return item;
     return nullptr;
 }
+
+// Called on each entry's own vehicle record by the list's check; nothing in the record is checked yet.
+inline void CheckVehicleData(const VehicleData&) {}
 
 }  // namespace catalogue
 

@@ -1,7 +1,6 @@
 #include "frame/catalogue/VehicleList.h"
 
 #include "frame/catalogue/CatalogueCheck.h"
-#include "frame/save/GameDataController.h"
 #include "platform/core/Random.h"
 
 namespace offroad {
@@ -31,7 +30,7 @@ void VehicleList::Update() {
         if (!v) continue;
         if (catalogue::IsDuplicated(vehicles, v->name_id))
             eng::Log::Error("VehicleItem name-id:" + v->name_id + " two or more with same name-id!");
-        GameDataController::CheckVehicleData(v->default_vehicle_data);
+        catalogue::CheckVehicleData(v->default_vehicle_data);
         eng::Log::Info(catalogue::kSeparator);
     }
     eng::Log::Info(catalogue::kSeparator);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frame/save/GameData.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/PublishedSeam.h"
 #include "frame/startup/SceneLoadingManager.h"

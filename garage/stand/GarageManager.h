@@ -9,7 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

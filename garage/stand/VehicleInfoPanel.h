@@ -6,7 +6,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Graphic.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

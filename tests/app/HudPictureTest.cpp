@@ -1,8 +1,9 @@
 // The map scene with its HUD as a player sees it, from the game executable at 1280 x 720: the
 // minimap with the player's marker at its centre, the speed readout and the driving controls.
-// The picture is left in the test's folder ("MapHud.png") to look at.
+// The picture is left as MapHud.png in the test's picture folder (tests/PictureFolder.h) to look at.
 #include <gtest/gtest.h>
 
+#include "tests/PictureFolder.h"
 #include "tests/app/GameProcess.h"
 
 #include <unistd.h>
@@ -36,7 +37,7 @@ TEST(HudPictureTest, TheMapSceneShowsTheMinimapTheSpeedAndTheControls) {
     std::ofstream(script) << "6.5 tap Canvas/Garage/Content/Play\n"
                              "7 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
                              "7.5 tap Canvas/MapList/Content/Panel/Maps/Valley\n";
-    const std::string shot = "MapHud.png";
+    const std::string shot = offroad::test::PicturePath("MapHud.png").string();
     GameRun run = RunGame("--data-dir " + (dir / "data").string() + " --run-for 15 --size 1280x720 --script " +
                           script + " --screenshot " + shot);
     std::filesystem::remove_all(dir);

@@ -18,7 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/VehicleTypes.h"
 #include "vehicle/assembly/VehiclesManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -13,8 +13,8 @@
 #include "vehicle/runninggear/TiresVehicle.h"
 #include "vehicle/runninggear/TracksVehicle.h"
 #include "vehicle/parts/UpgradesList.h"
-#include "vehicle/assembly/VehicleMain.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehicleMain.h"
+#include "vehicle/body/VehiclePart.h"
 #include "vehicle/parts/VehiclePartsCategory.h"
 
 namespace offroad {

@@ -9,7 +9,7 @@
 #include "platform/core/Settings.h"
 #include "vehicle/parts/UpgradesList.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/parts/VehiclePartsCategory.h"
 
 namespace offroad {

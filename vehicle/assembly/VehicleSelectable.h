@@ -2,7 +2,7 @@
 // A mark on a vehicle for scene bindings; nothing reads it.
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -1,11 +1,11 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "vehicle/driving/MapIndicator.h"
+#include "vehicle/body/MapIndicator.h"
 #include "vehicle/assembly/VehiclesManager.h"
 
 namespace offroad {

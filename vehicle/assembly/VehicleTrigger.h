@@ -1,7 +1,7 @@
 #pragma once
 // Lets trigger zones recognise a vehicle: put on a collider's object of the vehicle.
 #include "platform/core/Component.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

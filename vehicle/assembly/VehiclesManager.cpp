@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleRecordCheck.h"
 
 namespace offroad {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/DynamicMeshDrawer.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

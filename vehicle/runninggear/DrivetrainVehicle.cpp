@@ -13,7 +13,7 @@
 #include "vehicle/runninggear/RimsVehicle.h"
 #include "vehicle/runninggear/TiresVehicle.h"
 #include "vehicle/runninggear/TracksVehicle.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -3,7 +3,7 @@
 #include "frame/catalogue/PaintsList.h"
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

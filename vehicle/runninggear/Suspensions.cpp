@@ -10,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "vehicle/runninggear/ISuspensionsModule.h"
 #include "vehicle/runninggear/SuspensionsVehicle.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

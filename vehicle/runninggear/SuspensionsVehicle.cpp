@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/runninggear/Suspensions.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -2,7 +2,7 @@
 
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/runninggear/WheelSuspension.h"
 
 namespace offroad {

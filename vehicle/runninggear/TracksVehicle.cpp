@@ -12,7 +12,7 @@
 #include "platform/render/ContentTextures.h"
 #include "platform/render/DetailLevelGroup.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -7,7 +7,7 @@
 #include "platform/render/DetailLevelGroup.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/runninggear/DrivetrainVehicle.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

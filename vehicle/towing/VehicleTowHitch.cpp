@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

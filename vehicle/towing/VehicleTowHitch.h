@@ -4,7 +4,7 @@
 // and of any trailer on it.
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
 

@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/LineRenderer.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 #include "vehicle/towing/WinchLink.h"
 
 namespace offroad {

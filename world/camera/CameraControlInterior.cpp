@@ -3,17 +3,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "world/controls/UIVehicleControls.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 
 using eng::Vector3;
 
+VehicleMain* (*CameraControlInterior::drivenVehicle)() = nullptr;
+
 void CameraControlInterior::Awake() { initParent = transform()->parent(); }
 
 void CameraControlInterior::OnEnable() {
-    UIVehicleControls* controls = UIVehicleControls::instance.Get();
-    VehicleMain* vm = controls ? controls->vehicle.Get() : nullptr;
+    VehicleMain* vm = drivenVehicle ? drivenVehicle() : nullptr;
     if (!vm || !vm->interiorCameraPos.Get()) {
         eng::Log::Warning("CameraControlInterior: no vehicle bound to the controls");
         target = nullptr;

@@ -10,6 +10,8 @@
 
 namespace offroad {
 
+class VehicleMain;
+
 struct CameraInteriorRunning {
     eng::Vector3 acceleration{0.0f};
     eng::Vector3 prevAcceleration{0.0f};
@@ -35,6 +37,9 @@ class CameraControlInterior : public eng::Component, private eng::RunningState<C
 
     // The camera's parent when created; the in-game controls put it back there.
     eng::Handle<eng::Transform> initParent;
+    // The vehicle the in-game controls drive, or none while there are none. The controls live in a
+    // room above the camera: they set this when they wake, to a reader of their live instance.
+    static VehicleMain* (*drivenVehicle)();
 
     void Awake() override;
     void OnEnable() override;

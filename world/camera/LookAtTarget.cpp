@@ -1,7 +1,7 @@
 #include "world/camera/LookAtTarget.h"
 
 #include "platform/core/GameObject.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -1,7 +1,7 @@
 #include "world/camera/VehicleCameraBinding.h"
 
 #include "platform/core/GameObject.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "world/camera/CameraControl.h"
 
 namespace offroad {

@@ -8,7 +8,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 #include "vehicle/towing/WinchLink.h"
 
 namespace offroad {
@@ -34,6 +34,10 @@ constexpr float kPowerfulKW = 150.0f;
 
 void UIVehicleControls::Awake() {
     instance = this;
+    CameraControlInterior::drivenVehicle = []() -> VehicleMain* {
+        UIVehicleControls* controls = instance.Get();
+        return controls ? controls->vehicle.Get() : nullptr;
+    };
     if (!camera.Get())
         if (CameraControl* orbit = cameraControl.Get()) camera = orbit->FindComponent<eng::Camera>();
 }

@@ -17,7 +17,7 @@
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
 #include "vehicle/driving/CustomVehicleInputProvider.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "world/controls/AnalogGauge.h"
 #include "world/camera/CameraControl.h"
 #include "world/camera/CameraControlInterior.h"

@@ -20,7 +20,7 @@
 #include "platform/core/Unshared.h"
 #include "platform/render/Components.h"
 #include "platform/render/Texture.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/GameSetup.h"
 #include "frame/ui/UIViewsManager.h"
@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"
 #include "platform/ui/NumberFormat.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/hud/ChatSender.h"
 #include "world/hud/Crate.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
-#include "vehicle/driving/MapIndicator.h"
+#include "vehicle/body/MapIndicator.h"
 
 namespace offroad {
 

@@ -7,7 +7,7 @@
 
 #include "frame/FrameTypes.h"
 #include "garage/GarageTypes.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/RimsList.h"

@@ -12,7 +12,7 @@
 
 #include "frame/FrameTypes.h"
 #include "frame/save/GameData.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/GameSetup.h"
 #include "frame/startup/SceneLoadingManager.h"

@@ -7,7 +7,7 @@
 
 #include "frame/analytics/FBManager.h"
 #include "frame/FrameTypes.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/Main.h"
 #include "frame/startup/MainStartLoad.h"

@@ -6,7 +6,7 @@
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/runninggear/TiresVehicle.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 #include "vehicle/parts/VehiclePartsCategory.h"
 
 namespace offroad {

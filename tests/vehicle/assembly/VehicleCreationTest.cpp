@@ -7,7 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/parts/UpgradesList.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
 namespace {

@@ -1,10 +1,12 @@
 // The truck on the offscreen GL renderer with its winch cable out to a tree and the flatbed on its
-// hitch, checked by pixels; the picture is kept as towing_scene.png in the test's folder.
+// hitch, checked by pixels; the picture is kept as towing_scene.png in the test's picture folder
+// (tests/PictureFolder.h).
 #include <gtest/gtest.h>
 
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
+#include "tests/PictureFolder.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/vehicle/towing/TowingTestWorld.h"
 
@@ -64,7 +66,7 @@ TEST(TowingPicture, TheCableRunsFromTheWinchToTheTreeAndTheTrailerHangsOnTheHitc
 
     const eng::Image shot = eng::test::Shoot();
     std::string error;
-    EXPECT_TRUE(eng::Png::WriteFile("towing_scene.png", shot, &error)) << error;
+    EXPECT_TRUE(eng::Png::WriteFile(test::PicturePath("towing_scene.png").string(), shot, &error)) << error;
 
     // The cable, dark, across the grass between the winch and the tree.
     const auto& rope = winch->cableSections;

@@ -11,7 +11,7 @@
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/WheelController.h"
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/towing/VehicleWinch.h"
 
 namespace offroad::test {

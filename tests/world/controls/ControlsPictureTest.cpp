@@ -1,7 +1,8 @@
-// The controls drawn over a vehicle on open ground, as a player sees them; the picture is left in
-// the test's folder ("VehicleControls.png") to look at.
+// The controls drawn over a vehicle on open ground, as a player sees them; the picture is left as
+// VehicleControls.png in the test's picture folder (tests/PictureFolder.h) to look at.
 #include <gtest/gtest.h>
 
+#include "tests/PictureFolder.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/world/WorldTestFixture.h"
 #include "platform/render/Image.h"
@@ -34,7 +35,7 @@ TEST(ControlsPictureTest, ThePedalsAndReadoutsDrawOverTheDrivingView) {
 
     const eng::Image shot = eng::test::Shoot();
     std::string why;
-    EXPECT_TRUE(eng::Png::WriteFile("VehicleControls.png", shot, &why)) << why;
+    EXPECT_TRUE(eng::Png::WriteFile(PicturePath("VehicleControls.png").string(), shot, &why)) << why;
 
     auto pixelOf = [&](const char* path) {
         const eng::ui::Rect r = w.At(path)->FindComponent<eng::ui::RectTransform>()->WorldRect();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/WorldTestFixture.h"
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 #include "frame/save/PartData.h"
 #include "vehicle/towing/VehicleWinch.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "garage/GarageTypes.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +23,7 @@
 #include "platform/render/InstanceDrawer.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "tests/platform/content/TreeText.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/ground/TerrainManager.h"
 

@@ -10,7 +10,7 @@
 
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "frame/save/GameData.h"
-#include "frame/save/GameDataController.h"
+#include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/ui/UIViewsManager.h"
 #include "platform/content/Document.h"

@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Components.h"
 #include "platform/ui/RichText.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/hud/ChatSender.h"
 #include "world/hud/Crate.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/world/hud/HudWorld.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad::test {
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // The root component of every vehicle: its record and catalogue entry, the installed upgrades and
 // body parts, the dirt on its meshes, and its own per-step behaviour over the vehicle physics.
-// The record repair, the installs and the driver modes are in VehicleRecordRepair.cpp and
-// VehicleUpgradeInstalls.cpp.
+// The installs and the driver modes are in VehicleUpgradeInstalls.cpp. The members that name the
+// modules above this room (the drivetrain, the assembly manager, the spawner) are defined with the
+// assembly: the record repair in VehicleRecordRepair.cpp, the rest in VehicleMainModules.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Components.h"
 #include "platform/vehiclephysics/VehicleController.h"
-#include "vehicle/runninggear/DrivetrainVehicle.h"
-#include "vehicle/driving/MapIndicator.h"
+#include "vehicle/body/MapIndicator.h"
 #include "vehicle/parts/VehicleUpgrades.h"
 
 namespace offroad {
 
+class DrivetrainVehicle;
 class VehicleAssemblyManager;
 class VehiclePart;
 class QualityLevelListener;
@@ -87,8 +88,10 @@ class VehicleMain : public eng::Component {
     eng::Unshared<std::shared_ptr<MapIndicator>> playerIndicator;
     std::shared_ptr<eng::LoadableObject> loadableObject;
 
-    ENG_FIELDS(VehicleMain, drivetrainVehicle, dirtRenderers, interiorCameraPos, modelRoot, bodyRenderer,
-               bodyRendererLods, stability, stabilitySpeed)
+    // drivetrainVehicle, dirtRenderers, interiorCameraPos, modelRoot, bodyRenderer, bodyRendererLods,
+    // stability, stabilitySpeed. The table names the drivetrain's type, so it is built where that
+    // type is complete (assembly/VehicleMainModules.cpp).
+    static const eng::RecordFields<VehicleMain>& Fields();
 
     // Names the template's model gives the body's levels of detail, when no renderer is set.
     static constexpr const char* bodyLod0Name = "Body_LOD0";
@@ -109,7 +112,7 @@ class VehicleMain : public eng::Component {
     void Cleanup() {}
     void CheckErrors();
 
-    // Record repair, engine limits and the parts template (VehicleRecordRepair.cpp).
+    // Record repair, engine limits and the parts template (assembly/VehicleRecordRepair.cpp).
     void InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_item, const std::shared_ptr<VehicleData>& vehicle_data);
 
     // Installs and driver modes (VehicleUpgradeInstalls.cpp).
@@ -146,6 +149,8 @@ class VehicleMain : public eng::Component {
 private:
     // The per-step behaviour over the vehicle physics; none without a controller.
     void StepWithController();
+    // The drivetrain on the vehicle's own object, unless one is set (assembly/VehicleMainModules.cpp).
+    void FindDrivetrain();
     void InitializeParts(VehicleItem& item, VehicleData& data);
     void ApplyDirtValues();
     bool started = false;

@@ -75,8 +75,6 @@ class GameDataController : public eng::Component {
     static void PutTasksRewardsDatas(int cashAmount, int goldAmount, int blueprints, const std::string& vehicleId);
     static std::vector<std::shared_ptr<TaskData>> GetTaskDatas();
 
-    static void CheckVehicleData(const VehicleData&) {}
-
     // Shown power and weight, and the sell price. A record whose vehicle is not in the catalogue
     // gives 0 with an error line.
     static float GetPowerFromData(const VehicleData& vehicleData);

@@ -1,5 +1,4 @@
-#include "vehicle/assembly/VehicleMain.h"
-#include "vehicle/assembly/VehicleAssemblyManager.h"
+#include "vehicle/body/VehicleMain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,17 +6,13 @@
 #include "frame/startup/GameManager.h"
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ModelInstance.h"
-#include "vehicle/parts/VehiclePart.h"
-#include "vehicle/assembly/VehicleSpawner.h"
+#include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
-
-VehicleMain::VehicleMain(const VehicleMain& other) = default;
 
 namespace {
 constexpr float kMudTick = 0.05f;
@@ -34,7 +29,7 @@ void VehicleMain::Awake() {
     // The model's tree (body, "PartInstallPoints") must exist before it is looked at.
     eng::ModelInstance::BuildAll(gameObject);
     vehicleController = FindComponent<eng::VehicleController>();
-    if (!drivetrainVehicle) drivetrainVehicle = FindComponent<DrivetrainVehicle>();
+    FindDrivetrain();
     rb = FindComponent<eng::Rigidbody>();
     if (auto* vc = vehicleController.Get()) {
         initMassCentre = vc->MassCentre();
@@ -184,20 +179,6 @@ void VehicleMain::Update() {
     eng::Vector3 p = up;
     if (speed > 1e-6f) p = eng::Quat::AngleAxis(speed * 57.29578f * stability / stabilitySpeed, w / speed) * up;
     body->ApplyTorque(glm::cross(p, eng::Vector3(0, 1, 0)) * stabilitySpeed * stabilitySpeed);
-}
-
-void VehicleMain::OnTriggerBegin(eng::Collider* other) {
-    VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-    if (other && other->gameObject && other->gameObject->HasTag("water") && spawner && spawner->vehicle.Get() == this) {
-        eng::Log::Info("VehicleMain: in the water, back to the spawn point");
-        spawner->RepositionVehicle(this);
-    }
-    OnVehicleTirgger.Invoke(other);
-}
-
-void VehicleMain::OnCollisionBegin(eng::Collider* other) {
-    if (!other || !other->gameObject || !other->gameObject->HasTag("water")) return;
-    if (VehicleSpawner* spawner = VehicleSpawner::instance.Get()) spawner->RepositionVehicle(this);
 }
 
 void VehicleMain::OnDestroy() {

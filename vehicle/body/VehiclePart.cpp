@@ -1,11 +1,11 @@
-#include "vehicle/parts/VehiclePart.h"
+#include "vehicle/body/VehiclePart.h"
 
 #include <algorithm>
 
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ModelInstance.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 #include "vehicle/parts/VehiclePartItem.h"
 
 namespace offroad {

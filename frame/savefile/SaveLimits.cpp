@@ -1,4 +1,4 @@
-#include "frame/save/SaveLimits.h"
+#include "frame/savefile/SaveLimits.h"
 
 #include <vector>
 

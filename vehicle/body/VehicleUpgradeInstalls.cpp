@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 

@@ -1,4 +1,4 @@
-#include "vehicle/driving/MapIndicator.h"
+#include "vehicle/body/MapIndicator.h"
 
 #include "frame/PublishedSeam.h"
 
