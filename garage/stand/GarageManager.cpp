@@ -2,7 +2,7 @@
 
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "frame/ui/UIViewsManager.h"
 #include "frame/catalogue/VehicleList.h"
 #include "garage/menu/UIMenu.h"
@@ -16,30 +16,13 @@ namespace offroad {
 
 eng::Handle<GarageManager> GarageManager::instance;
 
-namespace {
-bool StandReady() {
-    const GarageManager* g = GarageManager::instance.Get();
-    return g && g->ReadyToPlay();
-}
-void ShowTopBar() {
-    if (auto* menu = UIMenu::instance.Get()) menu->ShowTopBar();
-}
-eng::Routine InitializeStand() {
-    if (auto* g = GarageManager::instance.Get()) co_await g->Initialize();
-}
-}  // namespace
-
 void GarageManager::Awake() {
     instance = this;
-    GarageStand::SetReadyQuery(&StandReady);
-    GarageStand::SetStartUpSteps(&ShowTopBar, &InitializeStand);
 }
 
 void GarageManager::OnDestroy() {
     if (instance.Get() != this) return;
     instance = nullptr;
-    GarageStand::SetReadyQuery(nullptr);
-    GarageStand::SetStartUpSteps(nullptr, nullptr);
 }
 
 eng::Routine GarageManager::Initialize() {

@@ -132,8 +132,7 @@ void Mud::FitToGround() {
 eng::Routine Mud::RenderRoutine() {
     co_await eng::EndOfFrame{};
     for (;;) {
-        if (!playerVehicle.Get())
-            if (const VehicleSpawner* spawner = VehicleSpawner::instance.Get()) playerVehicle = spawner->vehicle;
+        if (!playerVehicle.Get()) playerVehicle = VehicleSpawner::PlayerVehicle();
         co_await eng::EndOfFrame{};
         if (playerVehicle.Get() && playerDistance < playerDistanceTrigger) {
             if (eng::Camera* c = cam.Get()) {

@@ -8,11 +8,11 @@
 #include "platform/core/Paths.h"
 #include "platform/render/ContentTextures.h"
 #include "platform/render/HeightImage.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
 
 eng::Handle<TerrainManager> TerrainManager::instance;
-std::function<eng::Transform*()> TerrainManager::followedVehicle;
 
 namespace {
 
@@ -81,11 +81,13 @@ std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int 
 
 void TerrainManager::Awake() {
     instance = this;
+    TerrainSettingsTarget::Publish(this, this);
     // A road carved before this woke has read the height map already.
     if (!HasHeights()) LoadHeights();
 }
 
 void TerrainManager::OnDestroy() {
+    TerrainSettingsTarget::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 
@@ -239,8 +241,9 @@ void TerrainManager::Start() {
 }
 
 void TerrainManager::FixedUpdate() {
-    eng::Transform* vehicle = followedVehicle ? followedVehicle() : nullptr;
-    if (!vehicle) vehicle = followed.Get();
+    // The player's vehicle once the spawner has one; none keeps the centre where it is.
+    const VehicleMain* player = VehicleSpawner::PlayerVehicle();
+    eng::Transform* vehicle = player ? player->transform() : followed.Get();
     if (!vehicle) return;
     Follow(vehicle->position());
 }

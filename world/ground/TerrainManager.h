@@ -38,9 +38,6 @@ class TerrainManager : public eng::Component,
 
 public:
     static eng::Handle<TerrainManager> instance;
-    // The vehicle the ground follows: the spawner's vehicle once there is one. None keeps the
-    // centre where it is.
-    static std::function<eng::Transform*()> followedVehicle;
 
     struct GroundTile {
         eng::Handle<eng::MeshDrawer> meshRenderer;

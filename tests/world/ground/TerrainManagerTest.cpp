@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/InstanceDrawer.h"
+#include "vehicle/assembly/VehicleMain.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 #include "world/ground/TerrainManager.h"
 
 using namespace offroad;
@@ -37,7 +39,6 @@ protected:
         terrain->SetHeights(heights, kSide);
         runtime.Step();  // starts it: tiles and collider made
     }
-    void TearDown() override { TerrainManager::followedVehicle = nullptr; }
 
     // The stored height under a world point as the map defines it, read independently: the sample
     // of floor(p / size × N), clamped to the map.
@@ -142,9 +143,11 @@ TEST_F(TerrainManagerTest, SamplingStaysInsideTheMapAtItsEdges) {
 }
 
 TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
+    // The ground follows the player's vehicle, the one the spawner holds.
     eng::GameObject* vehicle = eng::GameObject::Create("Vehicle");
     vehicle->transform()->SetPosition(Vector3(300, 0, 300));
-    TerrainManager::followedVehicle = [vehicle] { return vehicle->transform(); };
+    auto* spawner = eng::GameObject::Create("Spawner")->AttachComponent<VehicleSpawner>();
+    spawner->vehicle = vehicle->AttachComponent<VehicleMain>();
     runtime.Step(0.1);
     EXPECT_EQ(terrain->Centre(), Vector3(304, 0, 304));
     EXPECT_EQ(terrain->groundPos_control.value->transform()->position(), Vector3(300, 0, 300));
