@@ -48,7 +48,7 @@ std::shared_ptr<eng::Mesh> GroundSheet(const eng::Transform& at, float half, flo
     const Vector3 origin = at.position();
     for (Vector3& v : mesh->vertices) {
         const float x = origin.x + v.x, z = origin.z + v.z;
-        const float ground = heights ? terrain->SampleHeight(x, z) : fallbackY;
+        const float ground = heights ? terrain->GroundHeight(x, z) : fallbackY;
         v.y = ground + kSheetLift - origin.y;
     }
     mesh->RecalculateNormals();

@@ -139,6 +139,17 @@ float TerrainManager::SampleHeight(float x, float z) const {
     return heights[static_cast<size_t>(ix) + static_cast<size_t>(n) * static_cast<size_t>(iz)] * static_cast<float>(terrainHeight);
 }
 
+float TerrainManager::GroundHeight(float x, float z) const {
+    if (!std::isfinite(x) || !std::isfinite(z)) return SampleHeight(x, z);
+    const float x0 = std::floor(x), z0 = std::floor(z);
+    const float fx = x - x0, fz = z - z0;
+    const float h00 = SampleHeight(x0, z0), h10 = SampleHeight(x0 + 1.0f, z0);
+    const float h01 = SampleHeight(x0, z0 + 1.0f), h11 = SampleHeight(x0 + 1.0f, z0 + 1.0f);
+    // The tiles split each square along its diagonal from (x0, z0 + 1) to (x0 + 1, z0).
+    if (fx + fz <= 1.0f) return h00 + fx * (h10 - h00) + fz * (h01 - h00);
+    return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
+}
+
 eng::Vector3 TerrainManager::Centre() const {
     return eng::Vector3(static_cast<float>(ground_index_x * blockSize), 0.0f, static_cast<float>(ground_index_z * blockSize));
 }

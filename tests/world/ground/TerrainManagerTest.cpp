@@ -163,6 +163,34 @@ TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
     EXPECT_NEAR(hit.point.y, Expected(600, 640), 1e-2f);
 }
 
+// What lies on the ground (the mud's sheets) follows the surface the tiles draw: at every point of
+// every triangle of a tile, the drawn height is the triangle's own.
+TEST_F(TerrainManagerTest, TheGroundHeightIsTheSurfaceTheTilesDraw) {
+    // Heights that bend in every square, so that the two ways of splitting one differ.
+    std::vector<float> rough(static_cast<size_t>(kSide) * kSide);
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x) rough[static_cast<size_t>(z) * kSide + x] = ((x * 7 + z * 13) % 10) / 4000.0f;
+    terrain->SetHeights(rough, kSide);
+    terrain->Follow(Vector3(500, 0, 500));
+    const auto& tile = terrain->groundTiles.value.front();
+    const Vector3 origin = tile.meshRenderer->transform()->position();
+    const std::vector<Vector3>& v = tile.meshFilter->vertices;
+    const std::vector<uint32_t>& index = tile.meshFilter->indices;
+    ASSERT_GT(index.size(), 6u);
+    int wrong = 0;
+    // Inside each triangle, near each corner and at its middle: the weights of the three corners.
+    const float weights[][3] = {{1.0f / 3, 1.0f / 3, 1.0f / 3}, {0.8f, 0.1f, 0.1f}, {0.1f, 0.8f, 0.1f}, {0.1f, 0.1f, 0.8f}};
+    for (size_t t = 0; t + 2 < index.size(); t += 3)
+        for (const auto& w : weights) {
+            const Vector3 p = origin + w[0] * v[index[t]] + w[1] * v[index[t + 1]] + w[2] * v[index[t + 2]];
+            if (std::fabs(terrain->GroundHeight(p.x, p.z) - p.y) > 1e-2f) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // At whole metres it is the stored sample.
+    EXPECT_FLOAT_EQ(terrain->GroundHeight(480.0f, 510.0f), terrain->SampleHeight(480.0f, 510.0f));
+    EXPECT_NE(terrain->GroundHeight(480.0f, 510.0f), terrain->GroundHeight(481.0f, 510.0f));
+}
+
 TEST_F(TerrainManagerTest, APositionThatIsNotANumberMovesNothing) {
     terrain->Follow(Vector3(500, 0, 500));
     EXPECT_FALSE(terrain->Follow(Vector3(std::nanf(""), 0, 500)));
