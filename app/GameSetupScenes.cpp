@@ -5,8 +5,6 @@
 #include "app/TestDriveSetup.h"
 #include "platform/content/Document.h"
 #include "platform/core/ComponentFields.h"
-#include "vehicle/assembly/VehicleSpawner.h"
-#include "world/ground/TerrainManager.h"
 
 namespace offroad {
 
@@ -32,12 +30,6 @@ void RegisterScenes() {
     eng::ComponentFields::Register<TestDriveGround>();
     eng::ComponentFields::Register<TestDriveSetup>();
     for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
-    // A map's ground follows the player's vehicle once the spawner has one.
-    TerrainManager::followedVehicle = []() -> eng::Transform* {
-        const VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-        const VehicleMain* vehicle = spawner ? spawner->vehicle.Get() : nullptr;
-        return vehicle ? vehicle->transform() : nullptr;
-    };
 }
 
 std::string FirstSceneName() { return "Start"; }

@@ -29,8 +29,7 @@ std::string TraceWriter::Line(double gameTime) {
     line["time"] = Rounded(gameTime, 0.001);
     const eng::Scene* scene = eng::SceneManager::GetActiveScene();
     line["scene"] = scene ? scene->name() : std::string();
-    const VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-    const VehicleMain* vehicle = spawner ? spawner->vehicle.Get() : nullptr;
+    const VehicleMain* vehicle = VehicleSpawner::PlayerVehicle();
     if (!vehicle) {
         line["vehicle"] = nullptr;
         return line.dump();

@@ -33,3 +33,18 @@ add_test(NAME Layering.FolderIncludes
          COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check-layout.py ${PROJECT_SOURCE_DIR})
 add_test(NAME Layering.CheckLayoutCases
          COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/tools/check_layout_test.py)
+
+# The game's floors: frame < vehicle < world < garage. Each probe names a real header of the floor
+# above, so a refusal means the include root hides it, not that the file is missing.
+offroad_layer_probe(layer_probe_frame_sees_frame offroad_frame "frame/save/GameData.h" FALSE)
+offroad_layer_probe(layer_probe_frame_sees_no_vehicle offroad_frame "vehicle/assembly/VehicleSpawner.h" TRUE)
+offroad_layer_probe(layer_probe_frame_sees_no_world offroad_frame "world/modes/GameSetup.h" TRUE)
+offroad_layer_probe(layer_probe_frame_sees_no_garage offroad_frame "garage/menu/Main.h" TRUE)
+offroad_layer_probe(layer_probe_vehicle_sees_frame offroad_vehicle "frame/save/GameData.h" FALSE)
+offroad_layer_probe(layer_probe_vehicle_sees_no_world offroad_vehicle "world/modes/GameSetup.h" TRUE)
+offroad_layer_probe(layer_probe_vehicle_sees_no_world_ground offroad_vehicle "world/ground/TerrainManager.h" TRUE)
+offroad_layer_probe(layer_probe_vehicle_sees_no_garage offroad_vehicle "garage/menu/Main.h" TRUE)
+offroad_layer_probe(layer_probe_world_sees_vehicle offroad_world "vehicle/assembly/VehicleSpawner.h" FALSE)
+offroad_layer_probe(layer_probe_world_sees_no_garage offroad_world "garage/menu/Main.h" TRUE)
+offroad_layer_probe(layer_probe_world_sees_no_garage_stand offroad_world "garage/stand/GarageManager.h" TRUE)
+offroad_layer_probe(layer_probe_garage_sees_world offroad_garage "world/modes/GameSetup.h" FALSE)

@@ -5,8 +5,6 @@
 #include "frame/ui/FrameUiTypes.h"
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/GameSetup.h"
-#include "frame/startup/Main.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/PaintsList.h"
@@ -31,9 +29,6 @@ void RegisterFrameTypes() {
     Register<GameData>();
     Register<GameDataController>().Method("SaveData", &GameDataController::SaveData);
     Register<GameManager>();
-    Register<GameSetup>()
-        .Method("ReturnGarage", &GameSetup::ReturnGarage)
-        .Method("SaveGameData", &GameSetup::SaveGameData);
     Register<FBManager>();
     Register<VehicleList>();
     Register<RimsList>();
@@ -47,15 +42,6 @@ void RegisterFrameTypes() {
         .Method("AcceptPrivacy", &MainStartLoad::AcceptPrivacy)
         .Method("OpenPrivacyURL", &MainStartLoad::OpenPrivacyURL)
         .Method("OpenTermsURL", &MainStartLoad::OpenTermsURL);
-    Register<Main>()
-        .Method("ButtonPlay", &Main::ButtonPlay)
-        .Method("SetNickname", &Main::SetNickname)
-        .Method("OnCloseSettings", &Main::OnCloseSettings)
-        .Method("OpenPrivacyURL", &Main::OpenPrivacyURL)
-        .Method("OpenTermsURL", &Main::OpenTermsURL)
-        .Method("OpenRateURL", &Main::OpenRateURL)
-        .Method("OnReturnMenu", &Main::OnReturnMenu)
-        .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
 }
 
 }  // namespace offroad

@@ -2,6 +2,7 @@
 
 #include "frame/FrameTypes.h"
 #include "garage/menu/GameLoadManager.h"
+#include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
@@ -13,8 +14,21 @@
 
 namespace offroad {
 
+void RegisterHomeControllerType() {
+    eng::ComponentFields::Register<Main>()
+        .Method("ButtonPlay", &Main::ButtonPlay)
+        .Method("SetNickname", &Main::SetNickname)
+        .Method("OnCloseSettings", &Main::OnCloseSettings)
+        .Method("OpenPrivacyURL", &Main::OpenPrivacyURL)
+        .Method("OpenTermsURL", &Main::OpenTermsURL)
+        .Method("OpenRateURL", &Main::OpenRateURL)
+        .Method("OnReturnMenu", &Main::OnReturnMenu)
+        .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
+}
+
 void RegisterGarageTypes() {
     using eng::ComponentFields::Register;
+    RegisterHomeControllerType();
     Register<GarageManager>()
         .Method("GoToWorkshop", &GarageManager::GoToWorkshop)
         .Method("GoToDealer", &GarageManager::GoToDealer);

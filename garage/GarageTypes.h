@@ -4,6 +4,8 @@ namespace offroad {
 
 // The garage's component types for documents; once, before documents that name them are read.
 void RegisterGarageTypes();
+// Only "Home"'s start-up controller, for tools that run Home's start-up without the garage stand.
+void RegisterHomeControllerType();
 // Every component type the game's documents name: the frame's, the physics', the vehicle's and
 // the garage's.
 void RegisterGameTypes();

@@ -21,10 +21,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 # Includes that a move already under way takes away; they are reported as waiting, not as faults.
 # An entry that no longer matches any include is reported too, so that it is removed.
-PENDING = {
-    # PublishedSeam moves to platform/core and GameSetup to world/modes.
-    ("frame/startup/GameSetup.cpp", "frame/PublishedSeam.h"),
-}
+PENDING = set()
 
 
 def floor_of(folder):

@@ -28,13 +28,12 @@
 #include "world/controls/UIPressEvents.h"
 #include "world/controls/UIVehicleControls.h"
 #include "world/controls/UIWinchControls.h"
-#include "world/camera/VehicleCameraBinding.h"
-#include "vehicle/assembly/VehicleSpawner.h"
 #include "world/hud/Crate.h"
 #include "world/hud/FloatingNotificationsManager.h"
 #include "world/hud/GameHUD.h"
 #include "world/hud/UIGame.h"
 #include "world/hud/UIMap.h"
+#include "world/modes/GameSetup.h"
 
 namespace offroad {
 
@@ -43,6 +42,9 @@ void RegisterWorldTypes() {
     RegisterTerrainShaders();
     RegisterRoadShader();
     RegisterMudShaders();
+    Register<GameSetup>()
+        .Method("ReturnGarage", &GameSetup::ReturnGarage)
+        .Method("SaveGameData", &GameSetup::SaveGameData);
     Register<TerrainManager>();
     Register<CraneRotate>();
     Register<SkyRotate>();
@@ -104,15 +106,6 @@ void RegisterWorldTypes() {
     Register<GameHUD>();
     Register<FloatingNotificationsManager>();
     Register<Crate>();
-
-    // The map scene's controls take up the player's vehicle when the spawner has it ready.
-    VehicleSpawner::bindings.camera = [](VehicleMain* vehicle) {
-        UIVehicleControls* controls = UIVehicleControls::instance.Get();
-        if (controls && controls->cameraControl && vehicle) FollowVehicle(*controls->cameraControl, *vehicle);
-    };
-    VehicleSpawner::bindings.controls = [](VehicleMain* vehicle) {
-        if (UIVehicleControls* controls = UIVehicleControls::instance.Get()) controls->Setup(vehicle);
-    };
 }
 
 }  // namespace offroad

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "frame/FrameTypes.h"
-#include "frame/startup/Main.h"
+#include "garage/GarageTypes.h"
+#include "garage/menu/Main.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,7 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     offroad::RegisterFrameTypes();
+    offroad::RegisterHomeControllerType();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
     {

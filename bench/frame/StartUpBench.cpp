@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "frame/FrameTypes.h"
-#include "frame/startup/Main.h"
+#include "garage/GarageTypes.h"
+#include "garage/menu/Main.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,7 @@ namespace {
 void BM_StartUpToGarage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-startup-bench";
     offroad::RegisterFrameTypes();
+    offroad::RegisterHomeControllerType();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     double simulated = 0.0;
     for (auto _ : state) {

@@ -1,11 +1,13 @@
 #include "frame/catalogue/UpgradeValues.h"
 
+#include "platform/core/PublishedSeam.h"
+
 namespace offroad {
 
 namespace {
-UpgradeValues::Source& Current() {
-    static UpgradeValues::Source source;
-    return source;
+eng::PublishedSeam<UpgradeValues::Source>& Sources() {
+    static eng::PublishedSeam<UpgradeValues::Source> seam;
+    return seam;
 }
 
 template <class Entry>
@@ -16,22 +18,23 @@ Entry MatchOrFirst(const std::vector<Entry>& entries, const std::string& id) {
 }
 }  // namespace
 
-void UpgradeValues::Install(Source source) { Current() = std::move(source); }
-void UpgradeValues::Uninstall() { Current() = Source{}; }
+UpgradeValues::Source* UpgradeValues::Current() { return Sources().Current(); }
+void UpgradeValues::Publish(eng::Component* owner, Source* source) { Sources().Publish(owner, source); }
+void UpgradeValues::Withdraw(eng::Component* owner) { Sources().Withdraw(owner); }
 
 float UpgradeValues::EngineStagePowerAdd(const std::string& engineLineId, const std::string& stageId) {
-    if (!Current().engineStages) return 0.0f;
-    return MatchOrFirst(Current().engineStages(engineLineId), stageId).power_add;
+    const Source* source = Current();
+    return source ? MatchOrFirst(source->EngineStages(engineLineId), stageId).power_add : 0.0f;
 }
 
 float UpgradeValues::CpuPowerAdd(const std::string& cpuId) {
-    if (!Current().cpus) return 0.0f;
-    return MatchOrFirst(Current().cpus(), cpuId).power_add;
+    const Source* source = Current();
+    return source ? MatchOrFirst(source->Cpus(), cpuId).power_add : 0.0f;
 }
 
 UpgradeValues::WeightEntry UpgradeValues::Weight(const std::string& weightId) {
-    if (!Current().weights) return WeightEntry{};
-    return MatchOrFirst(Current().weights(), weightId);
+    const Source* source = Current();
+    return source ? MatchOrFirst(source->Weights(), weightId) : WeightEntry{};
 }
 
 }  // namespace offroad

@@ -28,7 +28,9 @@ void TerrainQualityManager::SetDetailDensity(float density) {
 }
 
 void TerrainQualityManager::Apply() {
-    if (auto* target = dynamic_cast<TerrainSettingsTarget*>(terrain.Get())) target->ApplyTerrainSettings(terrainSettings);
+    // The values go to the scene's published terrain, not to whatever the field names: the field
+    // only says that this map has one.
+    if (TerrainSettingsTarget* target = TerrainSettingsTarget::Current()) target->ApplyTerrainSettings(terrainSettings);
 }
 
 }  // namespace offroad

@@ -1,5 +1,8 @@
 #pragma once
-// A map terrain that takes the quality manager's drawing values as they change.
+// A map terrain that takes the quality manager's drawing values as they change. The terrain lives
+// on the world floor and publishes itself here while it exists.
+#include "platform/core/Component.h"
+
 namespace offroad {
 
 struct TerrainSettings {
@@ -12,6 +15,11 @@ class TerrainSettingsTarget {
 public:
     virtual ~TerrainSettingsTarget() = default;
     virtual void ApplyTerrainSettings(const TerrainSettings& settings) = 0;
+
+    // The live terrain of the scene, or none.
+    static TerrainSettingsTarget* Current();
+    static void Publish(eng::Component* owner, TerrainSettingsTarget* target);
+    static void Withdraw(eng::Component* owner);
 };
 
 }  // namespace offroad

@@ -2,7 +2,7 @@
 
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "frame/ui/UIViewsManager.h"

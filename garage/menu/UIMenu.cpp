@@ -1,7 +1,7 @@
 #include "garage/menu/UIMenu.h"
 
 #include "frame/save/GameData.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/UiPainter.h"

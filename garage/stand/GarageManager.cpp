@@ -2,10 +2,8 @@
 
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/Main.h"
 #include "frame/ui/UIViewsManager.h"
 #include "frame/catalogue/VehicleList.h"
-#include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,42 +14,25 @@ namespace offroad {
 
 eng::Handle<GarageManager> GarageManager::instance;
 
-namespace {
-bool StandReady() {
-    const GarageManager* g = GarageManager::instance.Get();
-    return g && g->ReadyToPlay();
-}
-void ShowTopBar() {
-    if (auto* menu = UIMenu::instance.Get()) menu->ShowTopBar();
-}
-eng::Routine InitializeStand() {
-    if (auto* g = GarageManager::instance.Get()) co_await g->Initialize();
-}
-}  // namespace
-
 void GarageManager::Awake() {
     instance = this;
-    GarageStand::SetReadyQuery(&StandReady);
-    GarageStand::SetStartUpSteps(&ShowTopBar, &InitializeStand);
 }
 
 void GarageManager::OnDestroy() {
     if (instance.Get() != this) return;
     instance = nullptr;
-    GarageStand::SetReadyQuery(nullptr);
-    GarageStand::SetStartUpSteps(nullptr, nullptr);
 }
 
-eng::Routine GarageManager::Initialize() {
+eng::Routine GarageManager::Initialize(std::function<void()> whenReturnedToMenu) {
     co_await eng::WaitSeconds{0.1f};
     Setup();
     const GameData* data = GameData::instance.Get();
     if (data && !data->vehicleDatas.empty()) {
         std::shared_ptr<VehicleData> record = GameDataController::GetVehicleDataByID(data->garageData.vehicle_selected_id);
-        SpawnVehicle(record, [](VehicleMain*) {
+        SpawnVehicle(record, [whenReturnedToMenu](VehicleMain*) {
             if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
-            if (auto* gm = GameManager::instance.Get(); gm && gm->isReturnMenu)
-                if (auto* main = Main::instance.Get()) main->OnReturnMenu();
+            if (auto* gm = GameManager::instance.Get(); gm && gm->isReturnMenu && whenReturnedToMenu)
+                whenReturnedToMenu();
         });
         co_return;
     }

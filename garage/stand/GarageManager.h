@@ -34,7 +34,9 @@ class GarageManager : public eng::Component {
     void OnDestroy() override;
 
     // The first stand after start-up; Main's start-up waits for it, not for the vehicle.
-    eng::Routine Initialize();
+    // whenReturnedToMenu runs once the vehicle stands, on a return from a map: the menu above the
+    // stand hands it in, so the stand never reaches up to the menu.
+    eng::Routine Initialize(std::function<void()> whenReturnedToMenu = nullptr);
     void SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std::function<void(VehicleMain*)> callback = nullptr);
     void Setup();
     void GoToWorkshop();

@@ -12,7 +12,6 @@ namespace offroad {
 
 eng::Handle<VehicleSpawner> VehicleSpawner::instance;
 bool VehicleSpawner::isReadyToSpawn = false;
-VehicleSpawner::PlayerBindings VehicleSpawner::bindings;
 
 namespace {
 const eng::Vector3 kCreationAngles(0.0f, 180.0f, 0.0f);
@@ -40,6 +39,11 @@ void VehicleSpawner::OnDestroy() {
     isReadyToSpawn = false;
     Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
+}
+
+VehicleMain* VehicleSpawner::PlayerVehicle() {
+    const VehicleSpawner* spawner = instance.Get();
+    return spawner ? spawner->vehicle.Get() : nullptr;
 }
 
 eng::Vector3 VehicleSpawner::SpawnPosition() const {
@@ -86,11 +90,9 @@ eng::Routine VehicleSpawner::Spawn(int vehicle_id, std::function<void(VehicleMai
 
 void VehicleSpawner::OnPlayerVehicleReady(VehicleMain* vm, const std::function<void(VehicleMain*)>& callback) {
     vehicle = vm;
-    if (bindings.camera) bindings.camera(vm);
-    if (bindings.controls) bindings.controls(vm);
+    if (PlayerVehicleControls* controls = PlayerVehicleControls::Current()) controls->TakePlayerVehicle(vm);
     if (auto* controller = vm->vehicleController.Get()) controller->input.RequestEngineStart();
     vm->Cleanup();
-    if (auto* setup = GameSetup::instance.Get()) setup->playerVehicle = eng::Handle<eng::Component>(vm);
     if (const eng::Transform* at = spawnPoint.Get())
         if (auto* body = vm->rb.Get()) body->SetRotation(at->rotation());
     AddMapMarker(vm, "player", kPlayerMarkerColor, 32.0f);

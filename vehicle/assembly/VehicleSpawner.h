@@ -1,18 +1,19 @@
 #pragma once
-// The map scene's spawner: makes the player's selected vehicle at the spawn point and binds the
-// camera, the in-game controls and the game frame to it; makes other players' vehicles; puts a
-// vehicle that touched water back on the spawn point. Its `vehicle` is how the rest of the map
-// scene finds the player's vehicle.
+// The map scene's spawner: makes the player's selected vehicle at the spawn point and hands it to
+// the scene's camera and controls (through PlayerVehicleControls) and to the game frame; makes other
+// players' vehicles; puts a vehicle that touched water back on the spawn point. Its `vehicle` is how
+// the rest of the game finds the player's vehicle.
 #include <functional>
 #include <memory>
 
-#include "frame/startup/GameSetup.h"
 #include "frame/save/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
+#include "vehicle/assembly/PlayerVehicleControls.h"
+#include "vehicle/assembly/PlayerVehicleSpawner.h"
 #include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
@@ -31,14 +32,8 @@ class VehicleSpawner : public eng::Component, public PlayerVehicleSpawner {
     eng::PersistentEvent<> OnVehicleSpawned;
     ENG_FIELDS(VehicleSpawner, spawnPoint, multiplayerSpawnPoints, OnVehicleSpawned)
 
-    // What the scene's camera and in-game controls do with the player's vehicle when it is ready:
-    // the camera follows it at the catalogue entry's distances, the controls set themselves up for
-    // it. Installed by the folder that holds them; unset ones are passed over.
-    struct PlayerBindings {
-        std::function<void(VehicleMain*)> camera;
-        std::function<void(VehicleMain*)> controls;
-    };
-    static PlayerBindings bindings;
+    // The player's vehicle: the live spawner's `vehicle`, or none. The one place the game asks.
+    static VehicleMain* PlayerVehicle();
 
     void Awake() override;
     void Start() override;

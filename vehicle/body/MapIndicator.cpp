@@ -1,12 +1,12 @@
 #include "vehicle/body/MapIndicator.h"
 
-#include "frame/PublishedSeam.h"
+#include "platform/core/PublishedSeam.h"
 
 namespace offroad {
 
 namespace {
-PublishedSeam<MapMarkers>& Maps() {
-    static PublishedSeam<MapMarkers> seam;
+eng::PublishedSeam<MapMarkers>& Maps() {
+    static eng::PublishedSeam<MapMarkers> seam;
     return seam;
 }
 }  // namespace

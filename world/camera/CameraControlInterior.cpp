@@ -9,12 +9,10 @@ namespace offroad {
 
 using eng::Vector3;
 
-VehicleMain* (*CameraControlInterior::drivenVehicle)() = nullptr;
-
 void CameraControlInterior::Awake() { initParent = transform()->parent(); }
 
 void CameraControlInterior::OnEnable() {
-    VehicleMain* vm = drivenVehicle ? drivenVehicle() : nullptr;
+    VehicleMain* vm = drivenVehicle.Get();
     if (!vm || !vm->interiorCameraPos.Get()) {
         eng::Log::Warning("CameraControlInterior: no vehicle bound to the controls");
         target = nullptr;

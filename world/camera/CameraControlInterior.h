@@ -37,9 +37,8 @@ class CameraControlInterior : public eng::Component, private eng::RunningState<C
 
     // The camera's parent when created; the in-game controls put it back there.
     eng::Handle<eng::Transform> initParent;
-    // The vehicle the in-game controls drive, or none while there are none. The controls live in a
-    // room above the camera: they set this when they wake, to a reader of their live instance.
-    static VehicleMain* (*drivenVehicle)();
+    // The vehicle the in-game controls drive: they hand it over each time they switch to this view.
+    eng::Handle<VehicleMain> drivenVehicle;
 
     void Awake() override;
     void OnEnable() override;

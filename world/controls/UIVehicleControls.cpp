@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "vehicle/body/VehiclePart.h"
 #include "vehicle/towing/WinchLink.h"
+#include "world/camera/VehicleCameraBinding.h"
 
 namespace offroad {
 
@@ -34,10 +35,7 @@ constexpr float kPowerfulKW = 150.0f;
 
 void UIVehicleControls::Awake() {
     instance = this;
-    CameraControlInterior::drivenVehicle = []() -> VehicleMain* {
-        UIVehicleControls* controls = instance.Get();
-        return controls ? controls->vehicle.Get() : nullptr;
-    };
+    PlayerVehicleControls::Publish(this, this);
     if (!camera.Get())
         if (CameraControl* orbit = cameraControl.Get()) camera = orbit->FindComponent<eng::Camera>();
 }
@@ -62,7 +60,13 @@ void UIVehicleControls::OnDestroy() {
         panel->OnSpeedChanged.Unsubscribe(settingsListeners[1].value);
         panel->OnThrottleChanged.Unsubscribe(settingsListeners[2].value);
     }
+    PlayerVehicleControls::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
+}
+
+void UIVehicleControls::TakePlayerVehicle(VehicleMain* vm) {
+    if (CameraControl* orbit = cameraControl.Get(); orbit && vm) FollowVehicle(*orbit, *vm);
+    Setup(vm);
 }
 
 int UIVehicleControls::RpmFaceIndex(float max_rpm) {
@@ -251,6 +255,7 @@ void UIVehicleControls::ChangeCameraView(CameraView view) {
     if (CameraControlInterior* interior = cameraControlInterior.Get()) {
         if (follow && interior->initParent.Get() != interior->transform()->parent())
             interior->transform()->SetParent(interior->initParent.Get(), false);
+        interior->drivenVehicle = vehicle;
         interior->SetEnabled(!follow);
         if (auto* cam = interior->FindComponent<eng::Camera>()) cam->SetEnabled(!follow);
     }

@@ -16,6 +16,7 @@
 #include "platform/render/Components.h"
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
+#include "vehicle/assembly/PlayerVehicleControls.h"
 #include "vehicle/driving/CustomVehicleInputProvider.h"
 #include "vehicle/body/VehicleMain.h"
 #include "world/controls/AnalogGauge.h"
@@ -34,7 +35,7 @@ public:
     ENG_FIELDS(RPMGaugeParams, background, startAngle, endAngle)
 };
 
-class UIVehicleControls : public eng::Component {
+class UIVehicleControls : public eng::Component, public PlayerVehicleControls {
     ENG_COMPONENT(UIVehicleControls)
 
     enum class CameraView { Follow = 0, Interior = 1 };
@@ -106,6 +107,9 @@ class UIVehicleControls : public eng::Component {
     void FixedUpdate() override;
 
     void Setup(VehicleMain* vm);
+    // The spawner's ready vehicle: the orbit camera follows it at its catalogue distances, then the
+    // controls set themselves up for it.
+    void TakePlayerVehicle(VehicleMain* vm) override;
     void SetSteering(int type);
     void SetSpeed(int type);
     void SetThrottle(int type);

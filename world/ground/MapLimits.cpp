@@ -19,9 +19,7 @@ eng::Routine MapLimits::FindVehicle() {
     searching = true;
     for (;;) {
         co_await eng::WaitSeconds{kSearchInterval};
-        const VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-        const VehicleMain* vehicle = spawner ? spawner->vehicle.Get() : nullptr;
-        if (vehicle) {
+        if (const VehicleMain* vehicle = VehicleSpawner::PlayerVehicle()) {
             targetVehicle = vehicle->transform();
             break;
         }

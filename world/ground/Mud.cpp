@@ -48,7 +48,7 @@ std::shared_ptr<eng::Mesh> GroundSheet(const eng::Transform& at, float half, flo
     const Vector3 origin = at.position();
     for (Vector3& v : mesh->vertices) {
         const float x = origin.x + v.x, z = origin.z + v.z;
-        const float ground = heights ? terrain->SampleHeight(x, z) : fallbackY;
+        const float ground = heights ? terrain->GroundHeight(x, z) : fallbackY;
         v.y = ground + kSheetLift - origin.y;
     }
     mesh->RecalculateNormals();
@@ -132,8 +132,7 @@ void Mud::FitToGround() {
 eng::Routine Mud::RenderRoutine() {
     co_await eng::EndOfFrame{};
     for (;;) {
-        if (!playerVehicle.Get())
-            if (const VehicleSpawner* spawner = VehicleSpawner::instance.Get()) playerVehicle = spawner->vehicle;
+        if (!playerVehicle.Get()) playerVehicle = VehicleSpawner::PlayerVehicle();
         co_await eng::EndOfFrame{};
         if (playerVehicle.Get() && playerDistance < playerDistanceTrigger) {
             if (eng::Camera* c = cam.Get()) {

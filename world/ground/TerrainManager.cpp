@@ -8,11 +8,11 @@
 #include "platform/core/Paths.h"
 #include "platform/render/ContentTextures.h"
 #include "platform/render/HeightImage.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
 
 eng::Handle<TerrainManager> TerrainManager::instance;
-std::function<eng::Transform*()> TerrainManager::followedVehicle;
 
 namespace {
 
@@ -81,11 +81,13 @@ std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int 
 
 void TerrainManager::Awake() {
     instance = this;
+    TerrainSettingsTarget::Publish(this, this);
     // A road carved before this woke has read the height map already.
     if (!HasHeights()) LoadHeights();
 }
 
 void TerrainManager::OnDestroy() {
+    TerrainSettingsTarget::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 
@@ -135,6 +137,17 @@ float TerrainManager::SampleHeight(float x, float z) const {
     const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
     const int ix = SampleIndex(x, scale, n), iz = SampleIndex(z, scale, n);
     return heights[static_cast<size_t>(ix) + static_cast<size_t>(n) * static_cast<size_t>(iz)] * static_cast<float>(terrainHeight);
+}
+
+float TerrainManager::GroundHeight(float x, float z) const {
+    if (!std::isfinite(x) || !std::isfinite(z)) return SampleHeight(x, z);
+    const float x0 = std::floor(x), z0 = std::floor(z);
+    const float fx = x - x0, fz = z - z0;
+    const float h00 = SampleHeight(x0, z0), h10 = SampleHeight(x0 + 1.0f, z0);
+    const float h01 = SampleHeight(x0, z0 + 1.0f), h11 = SampleHeight(x0 + 1.0f, z0 + 1.0f);
+    // The tiles split each square along its diagonal from (x0, z0 + 1) to (x0 + 1, z0).
+    if (fx + fz <= 1.0f) return h00 + fx * (h10 - h00) + fz * (h01 - h00);
+    return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
 }
 
 eng::Vector3 TerrainManager::Centre() const {
@@ -239,8 +252,9 @@ void TerrainManager::Start() {
 }
 
 void TerrainManager::FixedUpdate() {
-    eng::Transform* vehicle = followedVehicle ? followedVehicle() : nullptr;
-    if (!vehicle) vehicle = followed.Get();
+    // The player's vehicle once the spawner has one; none keeps the centre where it is.
+    const VehicleMain* player = VehicleSpawner::PlayerVehicle();
+    eng::Transform* vehicle = player ? player->transform() : followed.Get();
     if (!vehicle) return;
     Follow(vehicle->position());
 }

@@ -38,9 +38,6 @@ class TerrainManager : public eng::Component,
 
 public:
     static eng::Handle<TerrainManager> instance;
-    // The vehicle the ground follows: the spawner's vehicle once there is one. None keeps the
-    // centre where it is.
-    static std::function<eng::Transform*()> followedVehicle;
 
     struct GroundTile {
         eng::Handle<eng::MeshDrawer> meshRenderer;
@@ -91,6 +88,9 @@ public:
     bool Follow(const eng::Vector3& position);
     // The stored height at a world point, from the nearest sample inside the map.
     float SampleHeight(float x, float z) const;
+    // The height of the ground as the tiles draw it: the samples at whole metres, across each
+    // square's two triangles. What lies on the ground near the vehicle must clear this surface.
+    float GroundHeight(float x, float z) const;
     bool HasHeights() const { return heightmapSide > 0; }
     // Replaces the height map (tests, tools); side × side values 0..1.
     void SetHeights(std::vector<float> values, int side);

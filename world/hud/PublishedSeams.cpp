@@ -1,17 +1,17 @@
 // The seams the map scene's HUD reaches the crates and the online session through.
-#include "frame/PublishedSeam.h"
+#include "platform/core/PublishedSeam.h"
 #include "world/hud/ChatSender.h"
 #include "world/hud/Crate.h"
 
 namespace offroad {
 
 namespace {
-PublishedSeam<CrateOpener>& Openers() {
-    static PublishedSeam<CrateOpener> seam;
+eng::PublishedSeam<CrateOpener>& Openers() {
+    static eng::PublishedSeam<CrateOpener> seam;
     return seam;
 }
-PublishedSeam<ChatSender>& Senders() {
-    static PublishedSeam<ChatSender> seam;
+eng::PublishedSeam<ChatSender>& Senders() {
+    static eng::PublishedSeam<ChatSender> seam;
     return seam;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/GameSetup.h"
+#include "world/modes/GameSetup.h"
 #include "frame/ui/UIViewsManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -85,12 +85,7 @@ void UIGame::PauseMenu(bool pause) {
     if (views) views->ShowMenuView("pause-menu");
 }
 
-VehicleMain* UIGame::PlayerVehicle() {
-    if (const GameSetup* setup = GameSetup::instance.Get())
-        if (auto* vm = dynamic_cast<VehicleMain*>(setup->playerVehicle.Get())) return vm;
-    const VehicleSpawner* spawner = VehicleSpawner::instance.Get();
-    return spawner ? spawner->vehicle.Get() : nullptr;
-}
+VehicleMain* UIGame::PlayerVehicle() { return VehicleSpawner::PlayerVehicle(); }
 
 void UIGame::OnClickWashConfirm() {
     // Without a vehicle there is nothing to wash: the cash stays where it is.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/analytics/FBManager.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "frame/analytics/StartGameplayEvent.h"
 #include "frame/analytics/VehicleBuyEvent.h"
 #include "frame/analytics/WorkshopBuyEvent.h"

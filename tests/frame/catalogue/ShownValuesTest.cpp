@@ -13,6 +13,22 @@
 using namespace offroad;
 
 namespace {
+// An upgrade catalogue as a table, published while it exists.
+class TableUpgradeCatalogue : public eng::Component, public UpgradeValues::Source {
+    ENG_COMPONENT(TableUpgradeCatalogue)
+    std::string engineLine;
+    std::vector<UpgradeValues::PowerEntry> stages;
+    std::vector<UpgradeValues::PowerEntry> cpus;
+    std::vector<UpgradeValues::WeightEntry> weights;
+    void Awake() override { UpgradeValues::Publish(this, this); }
+    void OnDestroy() override { UpgradeValues::Withdraw(this); }
+    std::vector<UpgradeValues::PowerEntry> EngineStages(const std::string& line) const override {
+        return line == engineLine ? stages : std::vector<UpgradeValues::PowerEntry>{};
+    }
+    std::vector<UpgradeValues::PowerEntry> Cpus() const override { return cpus; }
+    std::vector<UpgradeValues::WeightEntry> Weights() const override { return weights; }
+};
+
 class ShownValuesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,7 +49,6 @@ protected:
         data.upgradeData.weight_selected = "custom";
         data.upgradeData.custom_weight = 250.0f;
     }
-    void TearDown() override { UpgradeValues::Uninstall(); }
     eng::HeadlessRuntime runtime;
     VehicleData data;
 };
@@ -48,14 +63,11 @@ TEST_F(ShownValuesTest, WithoutTheUpgradeCatalogueUpgradesAddNothing) {
 // A small catalogue: the truck's engine line "v8" has two stages; an id the catalogue lacks takes
 // its first entry. Power 200, weight 3000, ballast 250.
 TEST_F(ShownValuesTest, PowerAndWeightFollowTheUpgradesWithTheFirstEntryAsFallback) {
-    UpgradeValues::Install({
-        [](const std::string& line) {
-            return line == "v8" ? std::vector<UpgradeValues::PowerEntry>{{"stage1", 0.1f}, {"stage2", 0.25f}}
-                                : std::vector<UpgradeValues::PowerEntry>{};
-        },
-        [] { return std::vector<UpgradeValues::PowerEntry>{{"stock", 0.0f}, {"chip", 0.1f}}; },
-        [] { return std::vector<UpgradeValues::WeightEntry>{{"custom", -0.02f}, {"standard", 0.0f}, {"light", -0.05f}}; },
-    });
+    auto* catalogue = eng::GameObject::Create("Upgrades")->AttachComponent<TableUpgradeCatalogue>();
+    catalogue->engineLine = "v8";
+    catalogue->stages = {{"stage1", 0.1f}, {"stage2", 0.25f}};
+    catalogue->cpus = {{"stock", 0.0f}, {"chip", 0.1f}};
+    catalogue->weights = {{"custom", -0.02f}, {"standard", 0.0f}, {"light", -0.05f}};
     struct Case {
         const char* engineLine;
         const char* stage;
@@ -88,6 +100,17 @@ TEST_F(ShownValuesTest, PowerAndWeightFollowTheUpgradesWithTheFirstEntryAsFallba
         data.upgradeData.weight_selected = c.weight;
         EXPECT_FLOAT_EQ(GameDataController::GetWeightFromData(data), c.shown) << c.weight;
     }
+}
+
+TEST_F(ShownValuesTest, UpgradesAddNothingAgainOnceTheCatalogueIsGone) {
+    auto* catalogue = eng::GameObject::Create("Upgrades")->AttachComponent<TableUpgradeCatalogue>();
+    catalogue->engineLine = "v8";
+    catalogue->stages = {{"stage2", 0.25f}};
+    catalogue->cpus = {{"chip", 0.1f}};
+    EXPECT_FLOAT_EQ(GameDataController::GetPowerFromData(data), 270.0f);
+    eng::Destroy(catalogue->gameObject);
+    runtime.Step();
+    EXPECT_FLOAT_EQ(GameDataController::GetPowerFromData(data), 200.0f);
 }
 
 TEST_F(ShownValuesTest, UnknownVehicleGivesZeroWithAnError) {

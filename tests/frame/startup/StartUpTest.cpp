@@ -9,7 +9,7 @@
 #include "frame/FrameTypes.h"
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/cloud/CloudServices.h"

@@ -1,5 +1,5 @@
-// The map scene's spawner: the selected vehicle at the spawn point, facing its way, bound to the
-// game frame; spawns that give no vehicle; the return after water; the spawner's lifetime.
+// The map scene's spawner: the selected vehicle at the spawn point, facing its way; spawns that give
+// no vehicle; the return after water; the spawner's lifetime.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,12 +9,12 @@
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "frame/save/GameData.h"
 #include "frame/savefile/GameDataController.h"
-#include "frame/startup/GameSetup.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"
 #include "frame/startup/GameManager.h"
 #include "vehicle/body/MapIndicator.h"
+#include "vehicle/assembly/PlayerVehicleSpawner.h"
 #include "vehicle/assembly/SpawnVehicle.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "vehicle/assembly/VehicleTrigger.h"
@@ -168,32 +168,6 @@ TEST(VehicleSpawnerTest, ReadyToSpawnFromTheFirstUpdateUntilDestroyedAndTheInsta
     EXPECT_FALSE(VehicleSpawner::isReadyToSpawn);
     EXPECT_FALSE(VehicleSpawner::instance);
     EXPECT_EQ(PlayerVehicleSpawner::Current(), nullptr);
-}
-
-TEST(VehicleSpawnerTest, TheGameFrameTakesTheReadyVehicleAndWidensTheView) {
-    SpawnerWorld world;
-    auto* camera = eng::GameObject::Create("MainCamera");
-    camera->tag = "MainCamera";
-    camera->AttachComponent<eng::Camera>()->farClipPlane = 1000.0f;
-    auto* setup = eng::GameObject::Create("GameSetup")->AttachComponent<GameSetup>();
-    setup->groundDetectionPreset = "StandardGroundDetection";
-    ASSERT_TRUE(world.rt.RunUntil([&] { return setup->VehicleReady(); }, 10.0));
-    VehicleMain* vehicle = world.spawner->vehicle.Get();
-    ASSERT_NE(vehicle, nullptr);
-    EXPECT_EQ(setup->playerVehicle.Get(), vehicle);
-    EXPECT_EQ(vehicle->vehicleData->id, GameData::instance->garageData.vehicle_selected_id);
-    EXPECT_EQ(eng::Camera::main()->farClipPlane, 2000.0f);
-    EXPECT_EQ(vehicle->vehicleController->groundDetectionPreset->name, "StandardGroundDetection");
-}
-
-TEST(VehicleSpawnerTest, AnUnknownGroundDetectionPresetKeepsTheVehiclesOwnWithAWarning) {
-    SpawnerWorld world;
-    eng::LogCapture log;
-    auto* setup = eng::GameObject::Create("GameSetup")->AttachComponent<GameSetup>();
-    setup->groundDetectionPreset = "Marsh";
-    ASSERT_TRUE(world.rt.RunUntil([&] { return setup->VehicleReady(); }, 10.0));
-    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Warning, "no ground-detection preset named 'Marsh'"));
-    EXPECT_NE(world.spawner->vehicle->vehicleController->groundDetectionPreset, nullptr);
 }
 
 TEST(VehicleMarkersTest, ATriggerFindsItsVehicleAndTheSceneScriptHoldsItInPlace) {

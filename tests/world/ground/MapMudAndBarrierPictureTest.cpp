@@ -40,7 +40,9 @@ TEST_P(MapPicture, ShowsTheBarrierNearTheEdgeAndTracksInTheMud) {
     const Vector3 edge = standAt(46.0f, 1024.0f);
     runtime.RunFor(0.8);
     const Vector3 wall(6.0f, terrain->SampleHeight(6.0f, 1024.0f) + 1.5f, 1024.0f);
-    camera->transform()->SetPosition(edge + Vector3(0.0f, 3.0f, 0.0f));
+    // Over the rise between the stand-in and the edge: the ground around the vehicle is the
+    // detailed ground the game draws there.
+    camera->transform()->SetPosition(edge + Vector3(0.0f, 5.0f, 0.0f));
     camera->transform()->LookAt(wall);
     const eng::Image barrier = eng::test::Shoot();
     Keep(barrier, name + "-barrier");

@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/InstanceDrawer.h"
+#include "vehicle/body/VehicleMain.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 #include "world/ground/TerrainManager.h"
 
 using namespace offroad;
@@ -37,7 +39,6 @@ protected:
         terrain->SetHeights(heights, kSide);
         runtime.Step();  // starts it: tiles and collider made
     }
-    void TearDown() override { TerrainManager::followedVehicle = nullptr; }
 
     // The stored height under a world point as the map defines it, read independently: the sample
     // of floor(p / size × N), clamped to the map.
@@ -142,9 +143,11 @@ TEST_F(TerrainManagerTest, SamplingStaysInsideTheMapAtItsEdges) {
 }
 
 TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
+    // The ground follows the player's vehicle, the one the spawner holds.
     eng::GameObject* vehicle = eng::GameObject::Create("Vehicle");
     vehicle->transform()->SetPosition(Vector3(300, 0, 300));
-    TerrainManager::followedVehicle = [vehicle] { return vehicle->transform(); };
+    auto* spawner = eng::GameObject::Create("Spawner")->AttachComponent<VehicleSpawner>();
+    spawner->vehicle = vehicle->AttachComponent<VehicleMain>();
     runtime.Step(0.1);
     EXPECT_EQ(terrain->Centre(), Vector3(304, 0, 304));
     EXPECT_EQ(terrain->groundPos_control.value->transform()->position(), Vector3(300, 0, 300));
@@ -158,6 +161,34 @@ TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
     EXPECT_FALSE(eng::Physics::CastRay(Vector3(300, 3000, 300), Vector3(0, -1, 0), hit));
     ASSERT_TRUE(eng::Physics::CastRay(Vector3(600, 3000, 640), Vector3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, Expected(600, 640), 1e-2f);
+}
+
+// What lies on the ground (the mud's sheets) follows the surface the tiles draw: at every point of
+// every triangle of a tile, the drawn height is the triangle's own.
+TEST_F(TerrainManagerTest, TheGroundHeightIsTheSurfaceTheTilesDraw) {
+    // Heights that bend in every square, so that the two ways of splitting one differ.
+    std::vector<float> rough(static_cast<size_t>(kSide) * kSide);
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x) rough[static_cast<size_t>(z) * kSide + x] = ((x * 7 + z * 13) % 10) / 4000.0f;
+    terrain->SetHeights(rough, kSide);
+    terrain->Follow(Vector3(500, 0, 500));
+    const auto& tile = terrain->groundTiles.value.front();
+    const Vector3 origin = tile.meshRenderer->transform()->position();
+    const std::vector<Vector3>& v = tile.meshFilter->vertices;
+    const std::vector<uint32_t>& index = tile.meshFilter->indices;
+    ASSERT_GT(index.size(), 6u);
+    int wrong = 0;
+    // Inside each triangle, near each corner and at its middle: the weights of the three corners.
+    const float weights[][3] = {{1.0f / 3, 1.0f / 3, 1.0f / 3}, {0.8f, 0.1f, 0.1f}, {0.1f, 0.8f, 0.1f}, {0.1f, 0.1f, 0.8f}};
+    for (size_t t = 0; t + 2 < index.size(); t += 3)
+        for (const auto& w : weights) {
+            const Vector3 p = origin + w[0] * v[index[t]] + w[1] * v[index[t + 1]] + w[2] * v[index[t + 2]];
+            if (std::fabs(terrain->GroundHeight(p.x, p.z) - p.y) > 1e-2f) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // At whole metres it is the stored sample.
+    EXPECT_FLOAT_EQ(terrain->GroundHeight(480.0f, 510.0f), terrain->SampleHeight(480.0f, 510.0f));
+    EXPECT_NE(terrain->GroundHeight(480.0f, 510.0f), terrain->GroundHeight(481.0f, 510.0f));
 }
 
 TEST_F(TerrainManagerTest, APositionThatIsNotANumberMovesNothing) {

@@ -50,12 +50,4 @@ private:
     bool garageShown = false;
 };
 
-// Whether the garage stand holds a vehicle and is not loading one, and the garage's steps of the
-// start-up (its top bar, then the stand's first set-up, awaited); the stand installs them.
-namespace GarageStand {
-bool ReadyToPlay();
-void SetReadyQuery(bool (*query)());
-void SetStartUpSteps(void (*showTopBar)(), eng::Routine (*initialize)());
-}  // namespace GarageStand
-
 }  // namespace offroad

@@ -8,7 +8,7 @@
 
 #include "frame/FrameTypes.h"
 #include "garage/GarageTypes.h"
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/analytics/RateGamePrompt.h"
 #include "frame/ui/UIPopupView.h"

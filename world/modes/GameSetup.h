@@ -1,7 +1,6 @@
 #pragma once
 // The frame of a game on a map scene: puts the player's selected vehicle at the start point, ends
 // the loading panel once it is ready, saves now and then, and leads back to "Home".
-#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -9,26 +8,10 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Graphic.h"
+#include "vehicle/assembly/PlayerVehicleSpawner.h"
+#include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
-
-// The map scene's vehicle spawner as the frame sees it. The spawner lives with the vehicles, a
-// folder above this one, and publishes itself here when it is created.
-class PlayerVehicleSpawner {
-public:
-    // Given the vehicle's root object once it is ready, or none when the spawn gave no vehicle.
-    using Ready = std::function<void(eng::GameObject* vehicle)>;
-    // A routine that starts the creation of the saved vehicle with this id.
-    virtual eng::Routine SpawnPlayerVehicle(int vehicle_id, Ready ready) = 0;
-
-    // The live spawner of the scene, or none.
-    static PlayerVehicleSpawner* Current();
-    static void Publish(eng::Component* owner, PlayerVehicleSpawner* spawner);
-    static void Withdraw(eng::Component* owner);
-
-protected:
-    ~PlayerVehicleSpawner() = default;
-};
 
 class GameSetup : public eng::Component {
     ENG_COMPONENT(GameSetup)
@@ -39,8 +22,9 @@ class GameSetup : public eng::Component {
     // The name of the vehicle physics' ground-detection preset the player's vehicle gets; empty
     // keeps the vehicle's own. "StandardGroundDetection" is the one the physics offers.
     std::string groundDetectionPreset;
-    // The player's VehicleMain, set by the spawner (this folder cannot name the type).
-    eng::Handle<eng::Component> playerVehicle;
+    // The player's vehicle as the frame took it when it was ready: the spawner's `vehicle`, which is
+    // where the rest of the game looks for it.
+    eng::Handle<VehicleMain> playerVehicle;
     eng::Handle<eng::ui::Text> labelJoinCode;
     ENG_FIELDS(GameSetup, autoSaveTime, groundDetectionPreset, labelJoinCode)
 

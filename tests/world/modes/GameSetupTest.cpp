@@ -14,7 +14,7 @@
 #include "frame/save/GameData.h"
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/startup/GameSetup.h"
+#include "world/modes/GameSetup.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"

@@ -1,11 +1,10 @@
-#include "frame/startup/GameSetup.h"
+#include "world/modes/GameSetup.h"
 
 #include <cstdio>
 
 #include "frame/save/GameData.h"
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
-#include "frame/PublishedSeam.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "frame/analytics/StartGameplayEvent.h"
 #include "platform/core/GameObject.h"
@@ -13,17 +12,13 @@
 #include "platform/core/Time.h"
 #include "platform/render/Components.h"
 #include "platform/vehiclephysics/VehicleController.h"
+#include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
 
 eng::Handle<GameSetup> GameSetup::instance;
 
 namespace {
-PublishedSeam<PlayerVehicleSpawner>& Spawners() {
-    static PublishedSeam<PlayerVehicleSpawner> seam;
-    return seam;
-}
-
 constexpr float kSetupDelaySeconds = 0.1f;
 constexpr float kFarClip = 2000.0f;
 
@@ -33,12 +28,6 @@ std::shared_ptr<const eng::GroundDetectionPreset> PresetNamed(const std::string&
     return nullptr;
 }
 }  // namespace
-
-PlayerVehicleSpawner* PlayerVehicleSpawner::Current() { return Spawners().Current(); }
-void PlayerVehicleSpawner::Publish(eng::Component* owner, PlayerVehicleSpawner* spawner) {
-    Spawners().Publish(owner, spawner);
-}
-void PlayerVehicleSpawner::Withdraw(eng::Component* owner) { Spawners().Withdraw(owner); }
 
 void GameSetup::Awake() { instance = this; }
 
@@ -99,6 +88,7 @@ void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
         else
             eng::Log::Warning("GameSetup: no ground-detection preset named '" + groundDetectionPreset + "'");
     }
+    playerVehicle = VehicleSpawner::PlayerVehicle();
     if (auto* camera = eng::Camera::main()) camera->farClipPlane = kFarClip;
     vehicleReady = true;
     eng::Log::Info("GameSetup: vehicle ready");

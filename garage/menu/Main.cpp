@@ -1,4 +1,4 @@
-#include "frame/startup/Main.h"
+#include "garage/menu/Main.h"
 
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/savefile/GameDataController.h"
@@ -7,6 +7,8 @@
 #include "frame/analytics/RateGamePrompt.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "frame/ui/UIViewsManager.h"
+#include "garage/menu/UIMenu.h"
+#include "garage/stand/GarageManager.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/SocialSdk.h"
@@ -18,19 +20,6 @@
 namespace offroad {
 
 eng::Handle<Main> Main::instance;
-
-namespace {
-bool (*readyQuery)() = nullptr;
-void (*showTopBar)() = nullptr;
-eng::Routine (*initializeStand)() = nullptr;
-}  // namespace
-
-bool GarageStand::ReadyToPlay() { return readyQuery && readyQuery(); }
-void GarageStand::SetReadyQuery(bool (*query)()) { readyQuery = query; }
-void GarageStand::SetStartUpSteps(void (*topBar)(), eng::Routine (*initialize)()) {
-    showTopBar = topBar;
-    initializeStand = initialize;
-}
 
 void Main::Awake() { instance = this; }
 
@@ -44,7 +33,8 @@ void Main::Start() {
 }
 
 eng::Routine Main::StartUp() {
-    if (showTopBar) showTopBar();
+    // The top bar is the stand's: a Home without a stand shows none.
+    if (auto* menu = UIMenu::instance.Get(); menu && GarageManager::instance) menu->ShowTopBar();
     if (!GameManager::instance) {
         if (!gameManagerPrefab) {
             eng::Log::Error("Home has no game manager template");
@@ -63,7 +53,11 @@ eng::Routine Main::StartUp() {
     eng::Analytics::SetConsent(true);
     onGameStart.Invoke();
 
-    if (initializeStand) co_await initializeStand();
+    if (auto* stand = GarageManager::instance.Get()) {
+        co_await stand->Initialize([] {
+            if (auto* main = Main::instance.Get()) main->OnReturnMenu();
+        });
+    }
     co_await eng::EndOfFrame{};
 
     if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
@@ -80,7 +74,8 @@ eng::Routine Main::StartUp() {
 }
 
 void Main::ButtonPlay() {
-    if (!GarageStand::ReadyToPlay()) return;
+    const GarageManager* stand = GarageManager::instance.Get();
+    if (!stand || !stand->ReadyToPlay()) return;
     if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("game-mode");
 }
 
