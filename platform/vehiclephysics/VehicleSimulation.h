@@ -151,6 +151,9 @@ private:
     void ScanGroundAndSuspension(Step& step);
     void PrepareSolverRows(Step& step);
     void Solve(Step& step);
+    // The ground scan's and the solver's own stages (VehicleGroundScan.cpp, VehicleSolver.cpp).
+    struct GroundScan;
+    struct Solver;
     void WriteBack(Step& step);
     void PoseVisuals(const Step& step);
 
