@@ -1,6 +1,9 @@
 // The step's ground scan: every wheel's probes find the ground now and where it will be at the
 // step's end; springs, dampers, anti-roll bars and the tyres' stiffness become solver rows.
 #include "platform/vehiclephysics/VehicleSimulation.h"
+
+#include "platform/core/DebugCheck.h"
+#include "platform/vehiclephysics/VehicleSettingsCheck.h"
 #include "platform/vehiclephysics/VehicleStepState.h"
 
 #include <algorithm>
@@ -19,8 +22,7 @@ struct PeakSlips {
 };
 
 PeakSlips PeakSlipsOf(const FrictionPreset& preset, const WheelSettings& s) {
-    const float forward = std::max(0.05f, FiniteOr(s.forwardFriction.slipCoefficient, 1.0f));
-    const float sideways = std::max(0.05f, FiniteOr(s.sidewaysFriction.slipCoefficient, 1.0f));
+    const float forward = s.forwardFriction.slipCoefficient, sideways = s.sidewaysFriction.slipCoefficient;
     return {std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) * forward),
             std::tan(glm::radians(Scalar::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)))};
 }
@@ -68,12 +70,11 @@ struct VehicleSimulation::GroundScan {
     // its probe passes look into).
     void SweepBox(const WheelSimulation& wc, Vector3& lo, Vector3& hi) const {
         const WheelSettings& s = wc.settings;
-        const float radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
-        const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        const float radius = s.radius, maxLen = s.springMaxLength;
         const Vector3 mount = step.origin + step.rotation * s.mountPoint;
         const Vector3 travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
         const Vector3 bottom = mount - up * (maxLen + radius);
-        const float reach = radius + 0.5f * std::max(0.0f, FiniteOr(s.width, 0.0f)) + 0.05f;
+        const float reach = radius + 0.5f * s.width + 0.05f;
         lo = glm::min(glm::min(mount, bottom), glm::min(mount, bottom) + travel) - Vector3(reach);
         hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
     }
@@ -102,7 +103,8 @@ struct VehicleSimulation::GroundScan {
         const WheelSimulation& wc = *sim.wheelList[i];
         Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
-        row.radius = std::isfinite(s.radius) && s.radius > 0.05f ? s.radius : 0.05f;
+        ENG_DEBUG_CHECK(SettingsHold(s), "a wheel's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
+        row.radius = s.radius;
         const int belt = sim.tracks.BeltOf(i);
         row.inertia = belt >= 0 ? row.radius * row.radius * sim.tracks.BeltMassKg(belt) : wc.Inertia();
         row.invInertia = 1.0f / row.inertia;
@@ -124,7 +126,7 @@ struct VehicleSimulation::GroundScan {
     // probe ahead or behind the centre meets the tread higher up, by its drop, so the ground there
     // holds the wheel only once it is that much higher.
     void ReadyProbeGrid(const WheelSettings& s, float radius, const Vector3& wheelForward) {
-        const int nf = Scalar::Clamp(s.scanResolutionForward, 1, 9), ns = Scalar::Clamp(s.scanResolutionSide, 1, 9);
+        const int nf = s.scanResolutionForward, ns = s.scanResolutionSide;
         const Vector3 wheelSide = glm::cross(up, wheelForward);
         sc.probeGrid.clear();
         for (int a = 0; a < nf; ++a) {
@@ -158,7 +160,7 @@ struct VehicleSimulation::GroundScan {
         const Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
         WheelScan scan;
-        scan.maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        scan.maxLen = s.springMaxLength;
         const Vector3 mount = step.origin + step.rotation * s.mountPoint;
         PhysicsRayHit& best = sc.hits[i];
         const float rayLength = scan.maxLen + row.radius;
@@ -225,7 +227,7 @@ struct VehicleSimulation::GroundScan {
         row.grounded = true;
         row.p = best.point;
         row.stopSpeed = std::max(0.0f, -scan.spring);  // the overlap, until it becomes a speed below
-        sc.springForce[i] = FiniteOr(wc.settings.springMaxForce, 0.0f) * wc.settings.springCurve.Evaluate(wc.springCompression);
+        sc.springForce[i] = wc.settings.springMaxForce * wc.settings.springCurve.Evaluate(wc.springCompression);
         return true;
     }
 
@@ -255,7 +257,7 @@ struct VehicleSimulation::GroundScan {
     // Anti-roll bars: each pair's springs pushed towards the same compression.
     void ApplyAntiRollBars() {
         for (const WheelGroup& g : sim.groups) {
-            const float k = FiniteOr(g.antiRollStiffness, 0.0f);
+            const float k = g.antiRollStiffness;
             const int l = sim.IndexOf(g.left), r = sim.IndexOf(g.right);
             if (k <= 0.0f || l < 0 || r < 0) continue;
             const WheelSimulation& wl = *g.left;
@@ -304,32 +306,32 @@ struct VehicleSimulation::GroundScan {
         const WheelSimulation& wc = *sim.wheelList[i];
         Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
-        const float maxLen = std::isfinite(s.springMaxLength) ? std::max(0.0f, s.springMaxLength) : 0.0f;
+        const float maxLen = s.springMaxLength;
         const float compression = wc.springCompression;
         constexpr float h = 0.02f;
         const float slope = (s.springCurve.Evaluate(std::min(1.0f, compression + h)) -
                              s.springCurve.Evaluate(std::max(0.0f, compression - h))) /
                             (std::min(1.0f, compression + h) - std::max(0.0f, compression - h));
-        const float springK = maxLen > 1e-4f ? std::max(0.0f, FiniteOr(s.springMaxForce, 0.0f) * slope / maxLen) : 0.0f;
+        const float springK = maxLen > 1e-4f ? std::max(0.0f, s.springMaxForce * slope / maxLen) : 0.0f;
         const float compressSpeed = motion.compressSpeed;
         const float speedAbs = std::max(0.05f, std::fabs(compressSpeed));
         const float damperC =
             compressSpeed >= 0.0f
-                ? FiniteOr(s.damperBumpForce, 0.0f) * s.damperBumpCurve.Evaluate(speedAbs) / speedAbs
-                : FiniteOr(s.damperReboundForce, 0.0f) * s.damperReboundCurve.Evaluate(speedAbs) / speedAbs;
+                ? s.damperBumpForce * s.damperBumpCurve.Evaluate(speedAbs) / speedAbs
+                : s.damperReboundForce * s.damperReboundCurve.Evaluate(speedAbs) / speedAbs;
         const float give = dt * (springK * dt + std::max(0.0f, damperC));
         // The spring at the end of the step: where the ground will hold it if nothing pushes,
         // less what the step's own speed change will take off (below, through the softness).
-        const float springNow = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(compression);
+        const float springNow = s.springMaxForce * s.springCurve.Evaluate(compression);
         const float compressionAhead = maxLen > 0.0f ? (maxLen - sc.predictedSpring[i]) / maxLen : 1.0f;
-        const float springAhead = FiniteOr(s.springMaxForce, 0.0f) * s.springCurve.Evaluate(compressionAhead);
+        const float springAhead = s.springMaxForce * s.springCurve.Evaluate(compressionAhead);
         const float antiRoll = sc.springForce[i] - springNow;
         row.springImpulse = std::max(0.0f, springAhead + antiRoll - springK * dt * compressSpeed) * dt;
         row.softness = give > 1e-9f ? 1.0f / give : 0.0f;
         if (row.stopSpeed > 0.0f) {
             // The rim in the ground: the stop pushes a share of the overlap out each step.
-            row.stopSpeed = Finite01(s.depenetrationSpring) * row.stopSpeed / dt;
-            row.stopSpeed -= (1.0f - Finite01(s.depenetrationDamping)) * std::max(0.0f, compressSpeed);
+            row.stopSpeed = s.depenetrationSpring * row.stopSpeed / dt;
+            row.stopSpeed -= (1.0f - s.depenetrationDamping) * std::max(0.0f, compressSpeed);
         } else {
             row.stopSpeed = -INFINITY;
         }
@@ -346,8 +348,8 @@ struct VehicleSimulation::GroundScan {
         const float load = std::max(0.0f, sc.springForce[i]);  // the spring's, N: the tyre's stiffness and grip follow it
         const float grip = preset.PeakGripAt(std::max(load, 1.0f));
         const float share = memory.combinedSlip <= 1.0f ? 1.0f : preset.ShareAt(memory.combinedSlip);
-        row.muLong = std::max(0.0f, FiniteOr(s.forwardFriction.forceCoefficient, 1.0f)) * grip * share;
-        row.muLat = std::max(0.0f, FiniteOr(s.sidewaysFriction.forceCoefficient, 1.0f)) * grip * share;
+        row.muLong = s.forwardFriction.forceCoefficient * grip * share;
+        row.muLat = s.sidewaysFriction.forceCoefficient * grip * share;
         const PeakSlips peak = PeakSlipsOf(preset, s);
         const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
         row.peakSlipRatio = slipRatio;
@@ -402,7 +404,7 @@ void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
     GroundScan scan(*this, step);
     scan.ResetContacts();
     SteerWheels(step);
-    const float compliance = std::max(0.0f, FiniteOr(settings.steerComplianceDegPerKN, 0.0f));
+    const float compliance = settings.steerComplianceDegPerKN;
     const bool shared = scan.GatherSharedGround();
     for (size_t i = 0; i < step.n; ++i) scan.ScanWheel(i, shared, compliance);
     scan.ApplyAntiRollBars();

@@ -1,5 +1,7 @@
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
+#include "platform/core/DebugCheck.h"
+#include "platform/vehiclephysics/VehicleSettingsCheck.h"
 #include "platform/vehiclephysics/VehicleStepState.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -34,7 +36,8 @@ WheelSimulation& VehicleSimulation::AddWheel(const WheelSettings& s) {
     wheels.push_back(std::make_unique<WheelSimulation>());
     WheelSimulation& wheel = *wheels.back();
     wheel.settings = s;
-    wheel.springLength = std::max(0.0f, FiniteOr(s.springMaxLength, 0.3f));
+    CheckWheel(wheel, wheelList.size());
+    wheel.springLength = wheel.settings.springMaxLength;
     wheelList.push_back(&wheel);
     memory.push_back({});
     BuildDriveWeights();
@@ -43,10 +46,39 @@ WheelSimulation& VehicleSimulation::AddWheel(const WheelSettings& s) {
 
 void VehicleSimulation::AttachWheel(WheelSimulation& wheel) {
     if (IndexOf(&wheel) >= 0) return;
-    wheel.springLength = std::max(0.0f, FiniteOr(wheel.settings.springMaxLength, 0.3f));
+    CheckWheel(wheel, wheelList.size());
+    wheel.springLength = wheel.settings.springMaxLength;
     wheelList.push_back(&wheel);
     memory.push_back({});
     BuildDriveWeights();
+}
+
+void VehicleSimulation::CheckWheel(WheelSimulation& wheel, size_t index) {
+    SettingsCheck check(name, &reportedSettings);
+    check.Within("wheel", static_cast<int>(index));
+    eng::CheckSettings(wheel.settings, check);
+}
+
+void VehicleSimulation::CheckSettings() {
+    SettingsCheck check(name, &reportedSettings);
+    eng::CheckSettings(settings, check);
+    eng::CheckSettings(engine.settings, check);
+    eng::CheckSettings(transmission.settings, check);
+    eng::CheckSettings(transferCase.settings, check);
+    eng::CheckSettings(tracks.settings, check);
+    for (size_t i = 0; i < wheelList.size(); ++i) {
+        check.Within("wheel", static_cast<int>(i));
+        eng::CheckSettings(wheelList[i]->settings, check);
+    }
+    for (WheelGroup& g : groups) {
+        check.Within("wheel group", g.name);
+        eng::CheckSettings(g, check);
+    }
+    for (Differential& d : differentials) {
+        check.Within("differential", d.settings.name);
+        eng::CheckSettings(d.settings, check);
+    }
+    settingsChecked = true;
 }
 
 int VehicleSimulation::IndexOf(const WheelSimulation* wheel) const {
@@ -99,6 +131,9 @@ WheelGroup* VehicleSimulation::FindWheelGroup(const std::string& name) {
 
 Differential& VehicleSimulation::AddDifferential(const DifferentialSettings& s) {
     differentials.emplace_back(s);
+    SettingsCheck check(name, &reportedSettings);
+    check.Within("differential", differentials.back().settings.name);
+    eng::CheckSettings(differentials.back().settings, check);
     BuildDriveWeights();
     return differentials.back();
 }
@@ -129,7 +164,7 @@ void VehicleSimulation::BuildDriveWeights() {
 }
 
 float VehicleSimulation::TotalRatio() const {
-    return transmission.GearRatio() * FiniteOr(transmission.settings.finalRatio, 1.0f) * transferCase.Ratio();
+    return transmission.GearRatio() * transmission.settings.finalRatio * transferCase.Ratio();
 }
 
 Vector3 VehicleSimulation::Dimensions() const {
@@ -186,6 +221,7 @@ void VehicleSimulation::PollInput() {
 
 void VehicleSimulation::FixedStep(float dt) {
     if (!world.Contains(&body) || !(dt > 0.0f)) return;
+    if (!settingsChecked) CheckSettings();
     BuildDriveWeights();
     Step step;
     step.dt = dt;
@@ -247,9 +283,11 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     const size_t n = step.n;
     const float dt = step.dt;
     VehicleInputStates& in = input;
+    ENG_DEBUG_CHECK(SettingsHold(settings) && SettingsHold(engine.settings) && SettingsHold(transmission.settings),
+                    "the vehicle's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
     const float steerTarget = Scalar::Clamp(FiniteOr(in.steeringInput, 0.0f), -1.0f, 1.0f);
     if (settings.directSteering) steerInput = steerTarget;
-    else steerInput = Scalar::MoveTowards(steerInput, steerTarget, std::max(0.0f, settings.steerSpeedDegPerS) / 35.0f * dt);
+    else steerInput = Scalar::MoveTowards(steerInput, steerTarget, settings.steerSpeedDegPerS / 35.0f * dt);
 
     const float throttle = Finite01(in.throttleInput), brake = Finite01(in.brakeInput);
     float shaftSpeed = 0.0f;  // rad/s of the gearbox output side, wheel-weighted
@@ -282,7 +320,7 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
         hillHoldTimer = 0.0f;
     } else if (hillHoldArmed) {
         hillHoldArmed = false;
-        hillHoldTimer = std::max(0.0f, FiniteOr(settings.hillHoldS, 0.0f));
+        hillHoldTimer = settings.hillHoldS;
     }
     if (hillHoldTimer > 0.0f) {
         hillHoldTimer -= dt;
@@ -310,10 +348,10 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
         else if (easingAfterUpshift) step.driveThrottle *= clutch.Engagement();
         if (!transmission.IsShifting() && clutch.Engagement() >= 1.0f) easingAfterUpshift = false;
     }
-    const float efficiency = Scalar::Clamp(FiniteOr(transmission.settings.efficiency, 1.0f), 0.1f, 1.0f);
+    const float efficiency = transmission.settings.efficiency;
     step.engineTorque = engine.TorqueFor(step.driveThrottle);
     if (step.engineTorque > 0.0f) step.engineTorque *= efficiency;
-    step.engineInertia = std::max(0.01f, FiniteOr(engine.settings.inertiaKgM2, 0.25f));
+    step.engineInertia = engine.settings.inertiaKgM2;
     step.engineOmega = engine.AngularVelocity() + step.engineTorque * dt / step.engineInertia;
 }
 
@@ -327,7 +365,7 @@ void VehicleSimulation::PrepareBody(Step& step) {
     bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
     // The solver works on the velocity the step will end with.
     if (body.GravityOn()) bs.v += world.Gravity() * step.dt;
-    const Vector3 drag = -std::max(0.0f, FiniteOr(settings.aeroDragNsPerM2, 0.0f)) * speed * step.bodyVelocity;
+    const Vector3 drag = -settings.aeroDragNsPerM2 * speed * step.bodyVelocity;
     bs.v += drag * bs.invMass * step.dt;
     bs.linearImpulse += drag * step.dt;
 }
@@ -339,7 +377,8 @@ void VehicleSimulation::LinkTrackBelts(Step& step) {
     sc.mountX.resize(step.n);
     for (size_t i = 0; i < step.n; ++i) {
         const WheelSimulation& w = *wheelList[i];
-        sc.rimRadius[i] = std::isfinite(w.settings.radius) && w.settings.radius > 0.05f ? w.settings.radius : 0.05f;
+        ENG_DEBUG_CHECK(SettingsHold(w.settings), "a wheel's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
+        sc.rimRadius[i] = w.settings.radius;
         sc.ownInertia[i] = w.Inertia();
         sc.mountX[i] = w.settings.mountPoint.x;
     }
@@ -356,17 +395,18 @@ void VehicleSimulation::SteerWheels(Step& step) {
         allZ += w.settings.mountPoint.z;
         bool steered = false;
         for (const WheelGroup& g : groups)
-            if ((g.left == &w || g.right == &w) && FiniteOr(g.steerCoefficient, 0.0f) != 0.0f) steered = true;
+            if ((g.left == &w || g.right == &w) && g.steerCoefficient != 0.0f) steered = true;
         if (!steered) pivotZ += w.settings.mountPoint.z, pivotCount += 1.0f;
     }
     pivotZ = pivotCount > 0.0f ? pivotZ / pivotCount : (step.n > 0 ? allZ / static_cast<float>(step.n) : 0.0f);
-    const float ackermann = Finite01(settings.ackermann);
+    const float ackermann = settings.ackermann;
     for (const WheelGroup& g : groups) {
-        const float coefficient = FiniteOr(g.steerCoefficient, 0.0f);
+        ENG_DEBUG_CHECK(SettingsHold(g), "a wheel group's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
+        const float coefficient = g.steerCoefficient;
         const int l = IndexOf(g.left), r = IndexOf(g.right);
         float left = 0.0f, right = 0.0f;
-        if (l >= 0) left = steerInput * FiniteOr(g.left->settings.maxSteerAngleDeg, 0.0f) * coefficient;
-        if (r >= 0) right = steerInput * FiniteOr(g.right->settings.maxSteerAngleDeg, 0.0f) * coefficient;
+        if (l >= 0) left = steerInput * g.left->settings.maxSteerAngleDeg * coefficient;
+        if (r >= 0) right = steerInput * g.right->settings.maxSteerAngleDeg * coefficient;
         if (l >= 0 && r >= 0 && ackermann > 0.0f) {
             // Positive angles turn right: the right wheel is then the inner one.
             const bool rightInner = (right + left) * (g.right->settings.mountPoint.z - pivotZ) > 0.0f;

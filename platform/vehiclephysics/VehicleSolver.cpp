@@ -2,6 +2,9 @@
 // and limited-slip differentials, a tracked machine's belts and steering coupling, the brakes and
 // every tyre's grip, against the body's velocity after gravity.
 #include "platform/vehiclephysics/VehicleSimulation.h"
+
+#include "platform/core/DebugCheck.h"
+#include "platform/vehiclephysics/VehicleSettingsCheck.h"
 #include "platform/vehiclephysics/VehicleStepState.h"
 
 #include <algorithm>
@@ -19,13 +22,13 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
     for (size_t i = 0; i < n; ++i) sc.invInertia[i] = sc.rows[i].invInertia;
     for (size_t i = 0; i < n; ++i) {
         const WheelSettings& s = wheelList[i]->settings;
-        const float brakeNm = step.driveBrake * std::max(0.0f, FiniteOr(s.maxBrakeTorqueNm, 0.0f)) +
-                              step.handbrake * std::max(0.0f, FiniteOr(s.maxHandbrakeTorqueNm, 0.0f)) + sc.tcsBrake[i];
+        const float brakeNm = step.driveBrake * s.maxBrakeTorqueNm + step.handbrake * s.maxHandbrakeTorqueNm + sc.tcsBrake[i];
         wheelList[i]->brakeTorque = brakeNm;
         sc.rows[i].brakeLimit = brakeNm * dt;
     }
     step.lockCount = 0;
     for (Differential& d : differentials) {
+        ENG_DEBUG_CHECK(SettingsHold(d.settings), "a differential's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
         if (d.settings.type == DifferentialType::Open) continue;
         if (sc.locks.size() <= step.lockCount) sc.locks.emplace_back();
         LockRow& lr = sc.locks[step.lockCount];
@@ -53,8 +56,7 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
         } else {
             // The whole drive torque stands in for the share that passes this differential.
             const float through = std::fabs(lastClutchTorqueNm * step.ratio);
-            lr.limit = (std::max(0.0f, FiniteOr(d.settings.preloadNm, 0.0f)) +
-                        Finite01(d.settings.stiffness) * through) * dt;
+            lr.limit = (d.settings.preloadNm + d.settings.stiffness * through) * dt;
         }
         ++step.lockCount;
     }
@@ -121,9 +123,10 @@ struct VehicleSimulation::Solver {
     // its yaw and the belts run to match it.
     void SteeringRows() {
         heldYaw = tracks.HeldYawRate(sim.input.steeringInput);
-        const float turnRate = glm::radians(FiniteOr(tracks.settings.turnRateDegPerS, 0.0f));
+        ENG_DEBUG_CHECK(SettingsHold(tracks.settings), "the tracks' settings reached the step unchecked (VehicleSimulation::CheckSettings)");
+        const float turnRate = glm::radians(tracks.settings.turnRateDegPerS);
         beltDifference = (heldYaw ? *heldYaw : sim.steerInput * turnRate) * tracks.GaugeM();
-        steerLimit = std::max(0.0f, FiniteOr(tracks.settings.steerForceN, 0.0f)) * dt;
+        steerLimit = tracks.settings.steerForceN * dt;
         yawTurn = bs.invInertia * up;
         yawK = glm::dot(up, yawTurn);
     }
@@ -341,7 +344,7 @@ struct VehicleSimulation::Solver {
     }
 
     void Iterate() {
-        const int iterations = Scalar::Clamp(sim.settings.solverIterations, 1, 64);
+        const int iterations = sim.settings.solverIterations;
         // Impulse changes below this (N s, or N m s; a thousandth of the largest spring's) mean the
         // rows agree: the rest would be noise.
         float settled = 1e-3f;
