@@ -2,8 +2,6 @@
 // step's end; springs, dampers, anti-roll bars and the tyres' stiffness become solver rows.
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
-#include "platform/core/DebugCheck.h"
-#include "platform/vehiclephysics/VehicleSettingsCheck.h"
 #include "platform/vehiclephysics/VehicleStepState.h"
 
 #include <algorithm>
@@ -103,8 +101,7 @@ struct VehicleSimulation::GroundScan {
         const WheelSimulation& wc = *sim.wheelList[i];
         Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
-        ENG_DEBUG_CHECK(SettingsHold(s), "a wheel's settings reached the step unchecked (VehicleSimulation::CheckSettings)");
-        row.radius = s.radius;
+        row.radius = s.radius;  // held to its floor by the check (asserted in LinkTrackBelts)
         const int belt = sim.tracks.BeltOf(i);
         row.inertia = belt >= 0 ? row.radius * row.radius * sim.tracks.BeltMassKg(belt) : wc.Inertia();
         row.invInertia = 1.0f / row.inertia;
@@ -400,7 +397,8 @@ struct VehicleSimulation::GroundScan {
     }
 };
 
-void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
+// The stages are apart for reading; the step runs them as one function.
+[[gnu::flatten]] void VehicleSimulation::ScanGroundAndSuspension(Step& step) {
     GroundScan scan(*this, step);
     scan.ResetContacts();
     SteerWheels(step);

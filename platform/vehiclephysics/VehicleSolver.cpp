@@ -378,7 +378,9 @@ struct VehicleSimulation::Solver {
     }
 };
 
-void VehicleSimulation::Solve(Step& step) {
+// The stages are apart for reading; the step runs them as one function, so that the passes keep
+// the body's running velocities and the impulses in registers rather than behind the stages' object.
+[[gnu::flatten]] void VehicleSimulation::Solve(Step& step) {
     PrepareSolverRows(step);
     Solver solver(*this, step);
     solver.StartSpins();
