@@ -1,12 +1,13 @@
 #include "platform/vehiclephysics/Differential.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/core/DebugCheck.h"
 
 namespace eng {
 
 float Differential::Split() const {
-    return std::isfinite(settings.torqueSplit) ? std::clamp(settings.torqueSplit, 0.0f, 1.0f) : 0.5f;
+    ENG_DEBUG_CHECK(settings.torqueSplit >= 0.0f && settings.torqueSplit <= 1.0f,
+                    "a differential's torqueSplit was not checked (VehicleSimulation::CheckSettings)");
+    return settings.torqueSplit;
 }
 
 }  // namespace eng

@@ -34,6 +34,7 @@ bool VehicleController::EnsureSimulation() {
     pushHandle.value = w.AddStepCallback(StepPhase::BeforeSimulation, [this](float) { PushToSimulation(); });
     sim.value = std::make_unique<VehicleSimulation>(w, *rb->Body(), settings);
     sim.value->userPointer = this;
+    sim.value->name = gameObject->name;
     pullHandle.value = w.AddStepCallback(StepPhase::AfterSimulation, [this](float) { PullFromSimulation(); });
     poseListener.value = Physics::AddPostStepListener([this] { PoseWheels(); });
     bodyListener.value = rb->onBodyDestroying.Subscribe([this] { Teardown(); });
@@ -177,6 +178,7 @@ void VehicleController::PushToSimulation() {
     if (s.trailer.Enabled() != isTrailer) s.trailer.SetEnabled(isTrailer);
     s.trailer.attachmentPoint = trailerPointLocal;
     if (dimensions) s.SetDimensions(*dimensions);
+    s.CheckSettings();
 }
 
 void VehicleController::PullFromSimulation() {

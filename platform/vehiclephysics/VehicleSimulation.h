@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -94,6 +95,13 @@ public:
 
     // Game-side owner (the vehicle component), for code that meets the simulation first.
     void* userPointer = nullptr;
+    // Names the vehicle in warnings about its settings.
+    std::string name = "vehicle";
+
+    // Holds every setting to what the step relies on (VehicleSettingsCheck.h): a bad value is
+    // reported once and replaced. Wheels and differentials are checked as they are added and
+    // everything on the first step; an owner that hands settings over later calls this after.
+    void CheckSettings();
 
     PhysicsWorld& World() const { return world; }
     PhysicsBody& Body() const { return body; }
@@ -151,9 +159,13 @@ private:
     void ScanGroundAndSuspension(Step& step);
     void PrepareSolverRows(Step& step);
     void Solve(Step& step);
+    // The ground scan's and the solver's own stages (VehicleGroundScan.cpp, VehicleSolver.cpp).
+    struct GroundScan;
+    struct Solver;
     void WriteBack(Step& step);
     void PoseVisuals(const Step& step);
 
+    void CheckWheel(WheelSimulation& wheel, size_t index);
     void BuildDriveWeights();
     void AddLinkWeights(const DrivetrainLink& link, float weight, std::vector<float>& out, int depth) const;
 
@@ -186,6 +198,8 @@ private:
     float hillHoldTimer = 0.0f;
     struct Scratch;
     std::unique_ptr<Scratch> scratch;
+    bool settingsChecked = false;
+    std::unordered_set<std::string> reportedSettings;  // each bad setting and value, once
 };
 
 }  // namespace eng

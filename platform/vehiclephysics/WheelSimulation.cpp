@@ -1,13 +1,16 @@
 #include "platform/vehiclephysics/WheelSimulation.h"
 
-#include <algorithm>
+#include "platform/core/DebugCheck.h"
+#include "platform/vehiclephysics/VehicleSettingsCheck.h"
+
 #include <cmath>
 
 namespace eng {
 
 float WheelSimulation::Inertia() const {
-    const float r = std::isfinite(settings.radius) ? std::max(0.05f, settings.radius) : 0.4f;
-    const float m = std::isfinite(settings.massKg) ? std::max(1.0f, settings.massKg) : 25.0f;
+    const float r = settings.radius, m = settings.massKg;
+    ENG_DEBUG_CHECK(std::isfinite(r) && r >= settingrules::kMinWheelRadiusM && std::isfinite(m) && m >= settingrules::kMinWheelMassKg,
+                    "a wheel's radius or mass was not checked (VehicleSimulation::CheckSettings)");
     return 0.6f * m * r * r;
 }
 
