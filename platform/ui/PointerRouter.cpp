@@ -65,7 +65,7 @@ void PointerRouter::Install() {
     // The input state must be current before the routing reads it: its hook goes first.
     Input::Install();
     Runtime::AddInputHook([] { RouteFrame(); });
-    Runtime::AddRenderHook([] { Canvas::RefreshAll(); });
+    Runtime::AddRenderHook(Runtime::RenderStep::Layout, [] { Canvas::RefreshAll(); });
     Runtime::AddResetHook([] { Reset(); });
 }
 

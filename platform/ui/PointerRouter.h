@@ -20,8 +20,9 @@ class PointerReceiver;
 
 class PointerRouter {
 public:
-    // Hooks the routing into the frame (input phase; canvases refreshed before routing and before
-    // drawing) and registers the toolkit's types; once per process. Canvases call it when created.
+    // Hooks the routing into the frame (input phase) and the canvases' refresh into the render
+    // phase's layout step, so they are refreshed before routing and before drawing; registers the
+    // toolkit's types; once per process. Canvases call it when created.
     static void Install();
 
     // The top-most hit graphic at a screen point, or none.
