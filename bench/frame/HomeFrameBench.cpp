@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/startup/Main.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -34,7 +34,7 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::Reload();
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
     {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/startup/Main.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -17,7 +17,7 @@
 namespace {
 void BM_StartUpToGarage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-startup-bench";
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     double simulated = 0.0;
     for (auto _ : state) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/startup/GameManager.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +28,7 @@ namespace {
 void BM_HudFrameWithMinimapAnd50Markers(benchmark::State& state) {
     const int markers = static_cast<int>(state.range(0));
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     eng::RegisterPhysicsTypes();
     eng::RegisterVehiclePhysicsTypes();
     offroad::RegisterVehicleTypes();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frame/save/GameDataController.h"
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -37,7 +37,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         return;
     }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterGameTypes();
+    offroad::test::RegisterTypesThroughGarage();
     eng::Graphics::Install();
     {
         eng::HeadlessRuntime runtime;

@@ -21,8 +21,8 @@ class PointerReceiver;
 class PointerRouter {
 public:
     // Hooks the routing into the frame (input phase) and the canvases' refresh into the render
-    // phase's layout step, so they are refreshed before routing and before drawing; registers the
-    // toolkit's types; once per process. Canvases call it when created.
+    // phase's layout step, so they are refreshed before routing and before drawing; once per
+    // process. The program installs it at start; a canvas made without that (tests) installs it.
     static void Install();
 
     // The top-most hit graphic at a screen point, or none.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "frame/startup/Main.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/analytics/RateGamePrompt.h"
@@ -38,7 +38,7 @@ protected:
         eng::Settings::Reload();
         eng::Settings::SetInt(RateGamePrompt::afterVisitsSetting, 1);
         eng::Input::SetScreenSize({1280, 720});
-        RegisterGameTypes();
+        test::RegisterTypesThroughGarage();
         eng::Documents::RegisterScene("Home", "Scenes/Home.json");
         eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
         eng::Application::SetUrlOpener([this](const std::string& url) {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "frame/save/GameDataController.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
@@ -51,7 +51,7 @@ nlohmann::json StartsOfLayout(const std::string& map) {
 }
 
 TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     const std::string name = GetParam();
     eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
     eng::HeadlessRuntime runtime{1.0 / 50.0};
