@@ -7,6 +7,7 @@
 #include "tests/support/FrameTestTypes.h"
 #include "frame/startup/Main.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -35,6 +36,7 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     offroad::test::RegisterTypesThroughFrame();
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
     {

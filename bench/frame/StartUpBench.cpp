@@ -8,6 +8,7 @@
 #include "tests/support/FrameTestTypes.h"
 #include "frame/startup/Main.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -18,6 +19,7 @@ namespace {
 void BM_StartUpToGarage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-startup-bench";
     offroad::test::RegisterTypesThroughFrame();
+    eng::ui::PointerRouter::Install();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     double simulated = 0.0;
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "tests/support/FrameTestTypes.h"
 #include "frame/startup/GameManager.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,7 @@ void BM_HudFrameWithMinimapAnd50Markers(benchmark::State& state) {
     offroad::RegisterWorldTypes();
     eng::Input::SetScreenSize({1280.0f, 720.0f});
     eng::HeadlessRuntime rt;
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
 

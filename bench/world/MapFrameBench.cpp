@@ -10,6 +10,7 @@
 #include "frame/save/GameDataController.h"
 #include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/GameObject.h"
@@ -38,6 +39,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
     }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     offroad::test::RegisterTypesThroughGarage();
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     {
         eng::HeadlessRuntime runtime;

@@ -22,7 +22,8 @@ class PointerRouter {
 public:
     // Hooks the routing into the frame (input phase) and the canvases' refresh into the render
     // phase's layout step, so they are refreshed before routing and before drawing; once per
-    // process. The program installs it at start; a canvas made without that (tests) installs it.
+    // process, before the first canvas: the game's composition root does, and so do tests that
+    // route pointers or read laid-out canvases after a frame.
     static void Install();
 
     // The top-most hit graphic at a screen point, or none.
