@@ -1,37 +1,28 @@
 #include "app/GameSetupScenes.h"
 
-#include "garage/GarageTypes.h"
-#include "app/TestDriveGround.h"
-#include "app/TestDriveSetup.h"
 #include "platform/content/Document.h"
-#include "platform/core/ComponentFields.h"
 
 namespace offroad {
 
 namespace {
-struct SceneDocument {
-    const char* name;
-    const char* path;
-};
-// The map scenes join this list with the driving world.
-constexpr SceneDocument kScenes[] = {
-    {"Start", "Scenes/Start.json"},
-    {"SceneLoader", "Scenes/SceneLoader.json"},
-    {"Home", "Scenes/Home.json"},
-    {"Valley", "Scenes/Valley.json"},
-    {"Quarry", "Scenes/Quarry.json"},
-    // For developers: flat ground with bumps and mud, a vehicle driven with the keys.
-    {"TestDrive", "Scenes/TestDrive.json"},
-};
+std::string& First() {
+    static std::string first;
+    return first;
+}
 }  // namespace
 
-void RegisterScenes() {
-    RegisterGameTypes();
-    eng::ComponentFields::Register<TestDriveGround>();
-    eng::ComponentFields::Register<TestDriveSetup>();
-    for (const auto& scene : kScenes) eng::Documents::RegisterScene(scene.name, scene.path);
+void RegisterScenes(const SceneList& list) {
+    for (const auto& scene : list.scenes) eng::Documents::RegisterScene(scene.name, scene.document);
+    First() = list.first;
 }
 
-std::string FirstSceneName() { return "Start"; }
+bool RegisterScenes(std::string& error) {
+    SceneList list;
+    if (!SceneList::Load(SceneList::DefaultPath(), list, error)) return false;
+    RegisterScenes(list);
+    return true;
+}
+
+std::string FirstSceneName() { return First(); }
 
 }  // namespace offroad

@@ -6,13 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "app/CompositionRoot.h"
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "frame/startup/SceneLoadingManager.h"
-#include "frame/settings/SettingsToolsTypes.h"
 #include "platform/core/Application.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -26,7 +25,6 @@
 #include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
 #include "platform/ui/PointerRouter.h"
-#include "platform/ui/UiPainter.h"
 
 namespace {
 
@@ -164,10 +162,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (options.headless) eng::Audio::UseNullOutput();
-    eng::Input::Install();
-    eng::Graphics::Install();
-    eng::ui::UiPainter::Install();
     eng::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -193,11 +187,6 @@ int main(int argc, char** argv) {
     eng::Runtime::SetClock(options.headless ? static_cast<eng::Clock*>(&virtualClock) : &wallClock);
     eng::Runtime::Reset();
 
-    offroad::RegisterSettingsToolsTypes();
-    offroad::RegisterScenes();
-    // Without its first scene the game has nothing to run: that ends it, not a black screen.
-    const std::string firstSceneName = options.scene.empty() ? offroad::FirstSceneName() : options.scene;
-    auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
     auto cannotRun = [&](const std::string& why) {
         std::fprintf(stderr, "offroad: cannot run: %s\n", why.c_str());
         eng::Runtime::Reset();
@@ -205,6 +194,11 @@ int main(int argc, char** argv) {
         eng::Settings::Save();
         return 1;
     };
+    // Without its scene list or its first scene the game has nothing to run: that ends it, not a
+    // black screen.
+    if (!offroad::ComposeGame(options.headless, error)) return cannotRun(error);
+    const std::string firstSceneName = options.scene.empty() ? offroad::FirstSceneName() : options.scene;
+    auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
 
     const double frame = 1.0 / 60.0;
     bool shotTaken = false;

@@ -14,16 +14,12 @@
 #include "frame/catalogue/SuspensionList.h"
 #include "frame/catalogue/TiresList.h"
 #include "frame/catalogue/VehicleList.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/ComponentFields.h"
-#include "platform/render/RenderTypes.h"
 
 namespace offroad {
 
 void RegisterFrameTypes() {
     using eng::ComponentFields::Register;
-    eng::RegisterRenderTypes();
-    eng::RegisterAudioTypes();
     RegisterFrameUiTypes();
     RegisterSettingsToolsTypes();
     Register<GameData>();

@@ -1,16 +1,11 @@
 #include "garage/GarageTypes.h"
 
-#include "frame/FrameTypes.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/ComponentFields.h"
-#include "platform/physics/Physics.h"
-#include "platform/vehiclephysics/VehicleTypes.h"
-#include "vehicle/VehicleTypes.h"
-#include "world/WorldTypes.h"
 
 namespace offroad {
 
@@ -43,15 +38,6 @@ void RegisterGarageTypes() {
         .Method("ToggleInfoPanel", &VehicleInfoPanel::ToggleInfoPanel)
         .Method("ShowInfoPanel", &VehicleInfoPanel::ShowInfoPanel)
         .Method("HideInfoPanel", &VehicleInfoPanel::HideInfoPanel);
-}
-
-void RegisterGameTypes() {
-    RegisterFrameTypes();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterVehiclePhysicsTypes();
-    RegisterVehicleTypes();
-    RegisterWorldTypes();
-    RegisterGarageTypes();
 }
 
 }  // namespace offroad

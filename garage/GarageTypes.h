@@ -6,8 +6,5 @@ namespace offroad {
 void RegisterGarageTypes();
 // Only "Home"'s start-up controller, for tools that run Home's start-up without the garage stand.
 void RegisterHomeControllerType();
-// Every component type the game's documents name: the frame's, the physics', the vehicle's and
-// the garage's.
-void RegisterGameTypes();
 
 }  // namespace offroad

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CompositionRoot.h"
 #include "app/GameSetupScenes.h"
 #include "frame/save/GameData.h"
 #include "frame/savefile/GameDataController.h"
@@ -64,7 +65,12 @@ void BM_MapSceneEightVehiclesDriving(benchmark::State& state) {
     eng::Paths::SetDataFolder(dir.string());
     eng::Settings::Reload();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterScenes();
+    offroad::RegisterAllTypes();
+    std::string sceneListError;
+    if (!offroad::RegisterScenes(sceneListError)) {
+        state.SkipWithError(sceneListError.c_str());
+        return;
+    }
     {
         eng::HeadlessRuntime runtime;
         // What "Home" leaves behind for a map: the game manager with the player state and catalogues.

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "frame/FrameTypes.h"
 #include "garage/GarageTypes.h"
 #include "garage/menu/Main.h"
+#include "tests/support/FrameTestTypes.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -35,8 +36,9 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::Reload();
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     offroad::RegisterHomeControllerType();
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
     {

@@ -5,10 +5,11 @@
 
 #include <filesystem>
 
-#include "frame/FrameTypes.h"
 #include "garage/GarageTypes.h"
 #include "garage/menu/Main.h"
+#include "tests/support/FrameTestTypes.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -18,8 +19,9 @@
 namespace {
 void BM_StartUpToGarage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-startup-bench";
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     offroad::RegisterHomeControllerType();
+    eng::ui::PointerRouter::Install();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     double simulated = 0.0;
     for (auto _ : state) {

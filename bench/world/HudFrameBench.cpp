@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/startup/GameManager.h"
 #include "platform/content/Document.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
@@ -28,13 +29,14 @@ namespace {
 void BM_HudFrameWithMinimapAnd50Markers(benchmark::State& state) {
     const int markers = static_cast<int>(state.range(0));
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterFrameTypes();
+    offroad::test::RegisterTypesThroughFrame();
     eng::RegisterPhysicsTypes();
     eng::RegisterVehiclePhysicsTypes();
     offroad::RegisterVehicleTypes();
     offroad::RegisterWorldTypes();
     eng::Input::SetScreenSize({1280.0f, 720.0f});
     eng::HeadlessRuntime rt;
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     eng::ui::UiPainter::Install();
 

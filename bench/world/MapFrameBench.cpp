@@ -8,8 +8,9 @@
 #include <string>
 
 #include "frame/savefile/GameDataController.h"
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/GameObject.h"
@@ -37,7 +38,8 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         return;
     }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterGameTypes();
+    offroad::test::RegisterTypesThroughGarage();
+    eng::ui::PointerRouter::Install();
     eng::Graphics::Install();
     {
         eng::HeadlessRuntime runtime;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -22,7 +22,7 @@ namespace {
 
 bool LoadQuarry(benchmark::State& state) {
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::RegisterGameTypes();
+    offroad::test::RegisterTypesThroughGarage();
     eng::Documents::RegisterScene("Quarry", "Scenes/Quarry.json");
     if (!eng::SceneManager::LoadScene("Quarry")) {
         state.SkipWithError("the map scene does not load");

@@ -19,7 +19,6 @@
 #include "frame/ui/UIViewsManager.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/ui/UiTypes.h"
 
 namespace offroad {
 
@@ -28,7 +27,6 @@ void RegisterFrameUiTypes() {
     if (done) return;
     done = true;
     using eng::ComponentFields::Register;
-    eng::ui::RegisterUiTypes();
     Register<UIViewsManager>()
         .Method("ShowMenuView", static_cast<void (UIViewsManager::*)(const std::string&)>(&UIViewsManager::ShowMenuView))
         .Method("ShowPrevius", &UIViewsManager::ShowPrevius)

@@ -1,13 +1,10 @@
 #include "frame/ui/UIPopupsManager.h"
 
-#include "frame/ui/FrameUiTypes.h"
-
 namespace offroad {
 
 eng::Handle<UIPopupsManager> UIPopupsManager::instance;
 
 void UIPopupsManager::Awake() {
-    RegisterFrameUiTypes();
     instance = this;
 }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "frame/ui/FrameUiTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 
@@ -20,7 +19,6 @@ eng::Tween TweenAlpha(eng::ui::ElementGroup* group, float alpha, float seconds) 
 }  // namespace
 
 void UIViewsManager::Awake() {
-    RegisterFrameUiTypes();
     instance = this;
 }
 

@@ -15,7 +15,7 @@ namespace eng {
 
 namespace {
 
-enum class HookKind { Input, FixedStep, Tween, Render, Reset };
+enum class HookKind { Input, FixedStep, Tween, RenderLayout, RenderScene, RenderInterface, Reset };
 
 struct HookEntry {
     int id;
@@ -243,7 +243,13 @@ double Runtime::UnscaledTime() { return S().realTime; }
 int Runtime::AddInputHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Input, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddFixedStepHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::FixedStep, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddTweenHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Tween, std::move(hook)}); return S().nextHookId++; }
-int Runtime::AddRenderHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Render, std::move(hook)}); return S().nextHookId++; }
+int Runtime::AddRenderHook(RenderStep step, Hook hook) {
+    const HookKind kind = step == RenderStep::Layout  ? HookKind::RenderLayout
+                          : step == RenderStep::Scene ? HookKind::RenderScene
+                                                      : HookKind::RenderInterface;
+    S().hooks.push_back({S().nextHookId, kind, std::move(hook)});
+    return S().nextHookId++;
+}
 int Runtime::AddResetHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Reset, std::move(hook)}); return S().nextHookId++; }
 void Runtime::RemoveHook(int id) {
     for (auto& h : S().hooks)
@@ -421,8 +427,10 @@ void Runtime::Tick() {
     // 8. late update
     RuntimeInternal::RunPhase(2, &Component::LateUpdate);
 
-    // 9. render
-    RunHooks(HookKind::Render);
+    // 9. render: layout, then the scene, then the interface over it
+    RunHooks(HookKind::RenderLayout);
+    RunHooks(HookKind::RenderScene);
+    RunHooks(HookKind::RenderInterface);
 
     // 10. end of frame
     ResumeRoutines(true);

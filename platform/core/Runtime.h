@@ -11,7 +11,12 @@
 //   6. scene loads advance; routines, invokes and task delays resume
 //   7. tweens
 //   8. LateUpdate
-//   9. render hooks
+//   9. render, in named steps, each step's hooks in the order they were added:
+//        a. layout: interface rectangles and layout groups resolved from what this frame changed
+//        b. scene: the cameras draw the 3D world
+//        c. interface: the 2D overlays (the interface) paint over it
+//      so that a change made in Update or LateUpdate is drawn at its new place in the same frame,
+//      whichever system hooked in first
 //  10. end-of-frame routines
 //  11. deferred destroys, then a pending scene activation
 //  12. stored settings changed in the frame are written to their file
@@ -44,7 +49,8 @@ public:
     static int AddInputHook(Hook hook);
     static int AddFixedStepHook(Hook hook);  // after FixedUpdate, once per fixed step
     static int AddTweenHook(Hook hook);
-    static int AddRenderHook(Hook hook);
+    enum class RenderStep { Layout, Scene, Interface };
+    static int AddRenderHook(RenderStep step, Hook hook);
     static int AddResetHook(Hook hook);  // called by Reset, before objects are destroyed
     static void RemoveHook(int id);
 

@@ -172,10 +172,19 @@ bool Graphics::CopyTexture(const RenderTexture& from, const RenderTexture& to) {
 Event<Canvas2D&>& Graphics::overlays() { return OverlayEvent(); }
 
 void Graphics::RenderFrame() {
+    RenderCameras();
+    RenderOverlays();
+}
+
+void Graphics::RenderCameras() {
     RenderDevice& d = device();
     d.stats = RenderStats{};
     d.CollectGarbage();
     for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
+}
+
+void Graphics::RenderOverlays() {
+    RenderDevice& d = device();
     if (OverlayEvent().ListenerCount() > 0) {
         static Canvas2D* canvas = new Canvas2D();  // kept for the process: its font atlas is costly
         canvas->Begin({static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())});
@@ -191,7 +200,8 @@ void Graphics::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Runtime::AddRenderHook([] { RenderFrame(); });
+    Runtime::AddRenderHook(Runtime::RenderStep::Scene, [] { RenderCameras(); });
+    Runtime::AddRenderHook(Runtime::RenderStep::Interface, [] { RenderOverlays(); });
     Runtime::AddResetHook([] { SceneLighting::ResetToDefaults(); });
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Draws every enabled camera in depth order, then the overlays, to the screen.
     static void RenderFrame();
+    // The two halves of RenderFrame, which the runtime runs as its scene and interface render steps.
+    static void RenderCameras();
+    static void RenderOverlays();
     static void RenderCamera(Camera& camera);
     // Copies the colour of one render texture into another of the same size on the device.
     static bool CopyTexture(const RenderTexture& from, const RenderTexture& to);
@@ -32,7 +35,8 @@ public:
     // The screen as the last frame left it, top row first.
     static bool ReadScreen(Image& out);
 
-    // Registers RenderFrame with the runtime's render phase and the settings reset (once per process).
+    // Registers the cameras and the overlays with the runtime's scene and interface render steps,
+    // and the settings reset (once per process).
     static void Install();
 };
 

@@ -9,7 +9,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/EnabledList.h"
 #include "platform/ui/ElementGroup.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiCast.h"
@@ -25,7 +24,6 @@ void Canvas::OnEnable() { Canvases().Add(this); }
 void Canvas::OnDisable() { Canvases().Remove(this); }
 
 void Canvas::Awake() {
-    PointerRouter::Install();
     Refresh();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiTypes.h"
 
 namespace eng::ui {
 
@@ -61,11 +60,10 @@ void PointerRouter::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    RegisterUiTypes();
     // The input state must be current before the routing reads it: its hook goes first.
     Input::Install();
     Runtime::AddInputHook([] { RouteFrame(); });
-    Runtime::AddRenderHook([] { Canvas::RefreshAll(); });
+    Runtime::AddRenderHook(Runtime::RenderStep::Layout, [] { Canvas::RefreshAll(); });
     Runtime::AddResetHook([] { Reset(); });
 }
 

@@ -20,8 +20,10 @@ class PointerReceiver;
 
 class PointerRouter {
 public:
-    // Hooks the routing into the frame (input phase; canvases refreshed before routing and before
-    // drawing) and registers the toolkit's types; once per process. Canvases call it when created.
+    // Hooks the routing into the frame (input phase) and the canvases' refresh into the render
+    // phase's layout step, so they are refreshed before routing and before drawing; once per
+    // process, before the first canvas: the game's composition root does, and so do tests that
+    // route pointers or read laid-out canvases after a frame.
     static void Install();
 
     // The top-most hit graphic at a screen point, or none.

@@ -2,8 +2,7 @@
 // Registration of the toolkit's component types, their field tables and their bindable methods.
 namespace eng::ui {
 
-// Idempotent; PointerRouter::Install calls it. Documents with toolkit components need it first: a
-// canvas read from a document installs the event system only once it is placed.
+// Idempotent; once at start-up, before documents with toolkit components are read.
 void RegisterUiTypes();
 
 }  // namespace eng::ui

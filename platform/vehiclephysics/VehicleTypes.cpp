@@ -1,7 +1,6 @@
 #include "platform/vehiclephysics/VehicleTypes.h"
 
 #include "platform/core/ComponentFields.h"
-#include "platform/physics/Physics.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/VehicleInputProviderBase.h"
 
@@ -10,7 +9,6 @@ void RegisterVehiclePhysicsTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterPhysicsTypes();
     ComponentFields::Register<VehicleController>();
     ComponentFields::Register<WheelController>();
     ComponentFields::Register<VehicleInputProviderBase>();

@@ -1,5 +1,5 @@
 #pragma once
 namespace eng {
-// Makes the vehicle component types (and the physics ones) known to documents by name, once.
+// Makes the vehicle component types known to documents by name, once; after the physics ones.
 void RegisterVehiclePhysicsTypes();
 }  // namespace eng

@@ -69,6 +69,40 @@ TEST_F(BadFilesRoadTest, AMissingOrBrokenFirstSceneEndsTheGameWithAMessage) {
     }
 }
 
+TEST_F(BadFilesRoadTest, AMissingOrBadSceneListEndsTheGameWithAMessage) {
+    const std::string content = Content();
+    const auto list = std::filesystem::path(content) / "ContentPack/Scenes.json";
+    const struct {
+        const char* what;
+        bool remove;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"missing", true, "", "Scenes.json: cannot be read"},
+        {"malformed", false, R"({"first": "Start", "scenes": [)", "Scenes.json: malformed JSON"},
+        {"no scenes", false, R"({"first": "Start", "scenes": []})", "Scenes.json: needs a list of \"scenes\""},
+        {"no first", false, R"({"scenes": [{"name": "Start", "document": "Scenes/Start.json"}]})",
+         "Scenes.json: needs a \"first\" scene name"},
+        {"an entry without its document", false, R"({"first": "Start", "scenes": [{"name": "Start"}]})",
+         "Scenes.json: scene 1 needs a \"name\" and a \"document\""},
+        {"a name twice", false,
+         R"({"first": "Start", "scenes": [{"name": "Start", "document": "Scenes/Start.json"},
+                                           {"name": "Start", "document": "Scenes/Home.json"}]})",
+         "Scenes.json: scene 2: 'Start' is listed twice"},
+        {"the first not listed", false, R"({"first": "Begin", "scenes": [{"name": "Start", "document": "Scenes/Start.json"}]})",
+         "Scenes.json: the first scene 'Begin' is not in the list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.remove) std::filesystem::remove(list);
+        else Write(list, c.text);
+        GameRun r = RunGame("--data-dir " + Data() + " --content-dir " + content + " --run-for 3");
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("offroad: cannot run: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(BadFilesRoadTest, ABrokenHomeEndsTheGameInsteadOfLoadingForEver) {
     const std::string content = Content();
     Write(std::filesystem::path(content) / "Scenes/Home.json", R"({"name": "Home", "objects": [)");

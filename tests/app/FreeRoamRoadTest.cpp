@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameSetupScenes.h"
+#include "tests/app/GameTestScenes.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -126,7 +126,7 @@ size_t Count(const std::string& text, const std::string& what) {
 TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameModes) {
     std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
     eng::Paths::SetDataFolder(DataDir());
-    offroad::RegisterScenes();
+    offroad::test::RegisterGameTypesAndScenes();
     eng::HeadlessRuntime rt;
     ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
     auto* garage = [] { return offroad::GarageManager::instance.Get(); }();

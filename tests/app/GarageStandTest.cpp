@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/GameSetupScenes.h"
+#include "tests/app/GameTestScenes.h"
 #include "frame/save/GameData.h"
 #include "frame/ui/UIViewsManager.h"
 #include "garage/stand/GarageManager.h"
@@ -50,7 +50,7 @@ struct HomeRun {
     eng::HeadlessRuntime rt;
     explicit HomeRun(const std::string& dataDir) {
         eng::Paths::SetDataFolder(dataDir);
-        offroad::RegisterScenes();
+        offroad::test::RegisterGameTypesAndScenes();
         EXPECT_TRUE(eng::SceneManager::LoadScene("Home"));
     }
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/app/GameProcess.h"
-#include "app/GameSetupScenes.h"
+#include "tests/app/GameTestScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"
@@ -47,7 +47,7 @@ eng::ui::Rect LaidOutRect(const std::string& scene, const std::string& path, eng
     eng::Paths::SetDataFolder(std::filesystem::temp_directory_path().string() + "/offroad-shot-layout-" +
                                       std::to_string(::getpid()));
     eng::Input::SetScreenSize(screen);
-    offroad::RegisterScenes();
+    offroad::test::RegisterGameTypesAndScenes();
     if (!eng::SceneManager::LoadScene(scene)) return {};
     rt.Frames(2);
     eng::GameObject* go = eng::GameObject::Find(path);
@@ -65,6 +65,7 @@ TEST_F(ScreenshotTest, HeadlessRunShowsThePrivacyScreensAcceptButton) {
     ASSERT_EQ(shot.width(), 1280);
     ASSERT_EQ(shot.height(), 720);
 
+    offroad::test::RegisterGameTypesAndScenes();  // the first scene's name comes with the list
     const eng::ui::Rect accept = LaidOutRect(offroad::FirstSceneName(), "Canvas/Privacy/Accept", {1280, 720});
     ASSERT_GT(accept.width, 20.0f);
     ASSERT_GT(accept.height, 20.0f);

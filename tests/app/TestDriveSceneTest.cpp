@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/app/GameProcess.h"
-#include "app/GameSetupScenes.h"
+#include "tests/app/GameTestScenes.h"
 #include "app/TestDriveSetup.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/EngineSound.h"
@@ -29,7 +29,7 @@ TEST(TestDriveSceneTest, TheKeysDriveTheVehicleThroughTheMud) {
     eng::Paths::SetDataFolder(data);
     eng::Input::Install();
     eng::Input::Clear();
-    RegisterScenes();
+    test::RegisterGameTypesAndScenes();
     ASSERT_TRUE(eng::SceneManager::LoadScene("TestDrive"));
     rt.Step();
     auto* setup = eng::FindFirstOfType<TestDriveSetup>();

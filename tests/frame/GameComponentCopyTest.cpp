@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "tests/platform/core/CopyKeepsFields.h"
 
@@ -12,7 +12,7 @@ protected:
 };
 
 TEST_P(GameComponentCopyTest, InstantiateKeepsEveryField) {
-    offroad::RegisterGameTypes();
+    offroad::test::RegisterTypesThroughGarage();
     const auto check = testing_support::CheckCopyKeepsFields(GetParam());
     EXPECT_FALSE(check.changed.empty()) << "no field of " << GetParam() << " could be set";
     EXPECT_TRUE(check.lost.empty()) << GetParam() << " lost " << ::testing::PrintToString(check.lost);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "frame/catalogue/ContentPackRootAsset.h"
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
@@ -25,7 +25,7 @@
 namespace offroad::test {
 
 inline void RegisterAllTypes() {
-    RegisterFrameTypes();
+    test::RegisterTypesThroughFrame();
     eng::RegisterPhysicsTypes();
     eng::RegisterVehiclePhysicsTypes();
     RegisterVehicleTypes();

@@ -8,6 +8,7 @@
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "platform/content/Document.h"
 #include "platform/input/Input.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiTypes.h"
 #include "world/controls/UIVehicleControls.h"
 #include "world/WorldTypes.h"
@@ -17,6 +18,7 @@ namespace offroad::test {
 struct ControlsWorld : VehicleWorld {
     ControlsWorld() {
         eng::Input::SetScreenSize({1280.0f, 720.0f});
+        eng::ui::PointerRouter::Install();  // the controls take their taps, as in the game
         RegisterWorldTypes();
         auto doc = eng::Documents::LoadTemplateFile("Templates/VehicleControls.json");
         EXPECT_TRUE(doc) << (doc.errors.empty() ? "" : doc.errors.front());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
@@ -135,6 +136,7 @@ void Change(World& world, int frame) {
 
 void BM_MapSceneFrame(benchmark::State& state) {
     HeadlessRuntime rt;
+    ui::PointerRouter::Install();
     Graphics::Install();
     ui::UiPainter::Install();
     BuildObjects(static_cast<int>(state.range(0)), 500, 50);
@@ -153,6 +155,7 @@ BENCHMARK(BM_MapSceneFrame)->Arg(20000)->Unit(benchmark::kMicrosecond);
 // The interface alone, nothing changing: what it costs per frame only to exist.
 void BM_IdleInterfaceFrame(benchmark::State& state) {
     HeadlessRuntime rt;
+    ui::PointerRouter::Install();
     Graphics::Install();
     ui::UiPainter::Install();
     BuildInterface(static_cast<int>(state.range(0)));

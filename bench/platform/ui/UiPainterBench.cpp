@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
@@ -74,6 +75,7 @@ void BM_UiFrame1280x720(benchmark::State& state, bool readBack) {
         return;
     }
     HeadlessRuntime rt;
+    PointerRouter::Install();
     UiPainter::Install();
     BuildMenu();
     rt.Step();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
-#include "garage/GarageTypes.h"
 #include "frame/savefile/GameDataController.h"
+#include "tests/support/GameTestTypes.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/RimsList.h"
@@ -43,7 +43,7 @@ void AddTwin(std::vector<std::shared_ptr<Item>>& items) {
 
 // The check above would catch a repeated id in any of the catalogues.
 TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
@@ -67,7 +67,7 @@ TEST(ContentDataTest, ARepeatedIdInAnyCatalogueIsReported) {
 }
 
 TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());
@@ -116,7 +116,7 @@ TEST(ContentDataTest, GameManagerTemplateHoldsAConsistentCatalogue) {
 }
 
 TEST(ContentDataTest, TheLivePlayerStateIsNotTheTemplates) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     eng::HeadlessRuntime runtime;
     auto result = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
     ASSERT_TRUE(result) << (result.errors.empty() ? "" : result.errors.front());

@@ -8,6 +8,7 @@
 #include "frame/ui/CustomSlider.h"
 #include "frame/ui/ElementListManager.h"
 #include "frame/ui/FrameUiTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "frame/ui/ItemElement.h"
 #include "frame/ui/TabBase.h"
 #include "frame/ui/TabsManager.h"
@@ -102,6 +103,7 @@ const char* homeScreen = R"({"name": "Home", "objects": [
 ]})";
 
 eng::DocumentResult PlaceScreen(const std::string& text) {
+    eng::ui::RegisterUiTypes();
     RegisterFrameUiTypes();
     eng::DocumentResult r = eng::Documents::ReadScene("Scenes/Home.json", text, "");
     if (r) eng::Documents::PlaceRoots(r, *eng::SceneManager::GetActiveScene());
@@ -444,6 +446,7 @@ TEST(FrameDocumentTest, ListRowsCopiedFromADocumentTemplateKeepTheirFields) {
 
 TEST(FrameDocumentTest, WrongFieldTypeNamesThePathAndPlacesNothing) {
     eng::HeadlessRuntime rt;
+    eng::ui::RegisterUiTypes();
     RegisterFrameUiTypes();
     struct Case {
         const char* type;
@@ -486,6 +489,7 @@ TEST(FrameDocumentTest, WrongFieldTypeNamesThePathAndPlacesNothing) {
 
 TEST(FrameDocumentTest, EveryFrameTypeIsMadeWithItsFields) {
     eng::HeadlessRuntime rt;
+    eng::ui::RegisterUiTypes();
     RegisterFrameUiTypes();
     struct Expect {
         const char* type;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ui/FrameUiTypes.h"
 #include "frame/ui/UIMenuView.h"
 #include "frame/ui/UIPopupView.h"
 #include "frame/ui/UIPopupsManager.h"
@@ -13,6 +14,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ElementGroup.h"
+#include "platform/ui/UiTypes.h"
 
 namespace offroad {
 namespace {
@@ -283,6 +285,8 @@ TEST(UIViewsManagerTest, FadeRoutinesEndOnceTheFadeIsComplete) {
 
 TEST(UIViewsManagerTest, ButtonBoundInDataSwitchesView) {
     eng::HeadlessRuntime rt;
+    eng::ui::RegisterUiTypes();
+    RegisterFrameUiTypes();  // the bound call is found by the type's registered methods
     std::vector<UIMenuView*> v;
     Views s = MakeViews(rt, v, {"game-mode"});
     auto* button = eng::GameObject::Create("Play")->AttachComponent<eng::ui::Button>();

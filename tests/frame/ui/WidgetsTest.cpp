@@ -8,6 +8,7 @@
 #include "frame/ui/CustomSlider.h"
 #include "frame/ui/ElementListManager.h"
 #include "frame/ui/FrameUiTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "frame/ui/ItemElement.h"
 #include "frame/ui/ToggleBackgroundColor.h"
 #include "frame/ui/ToggleCustom.h"
@@ -498,6 +499,7 @@ TEST(CartItemElementTest, ShowsNameAndCashPriceFromTheRow) {
 // screen, past the end of the frame (where a destroy would take effect).
 TEST(CartItemElementTest, TheRemoveButtonLeavesTheLineAndItsRow) {
     eng::HeadlessRuntime rt;
+    eng::ui::RegisterUiTypes();
     RegisterFrameUiTypes();
     ListScene s = MakeList();
     ItemElement* row = s.list->AddElement(s.templ, std::make_shared<FakeItem>("t", "Mud Tires", 12500), true, true);
@@ -526,6 +528,7 @@ TEST(CartItemElementTest, TheRemoveButtonLeavesTheLineAndItsRow) {
 }
 
 TEST(FrameUiTypesTest, ComponentsAndBoundMethodsAreRegistered) {
+    eng::ui::RegisterUiTypes();
     RegisterFrameUiTypes();
     for (const char* t : {"UIViewsManager", "UIMenuView", "UIPopupsManager", "UIPopupView", "UIPanel", "TabBase",
                           "TabsManager", "CustomSlider", "UISwitchControl", "ToggleCustom", "ToggleBackgroundColor",

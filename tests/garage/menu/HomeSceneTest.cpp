@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
-#include "garage/GarageTypes.h"
 #include "garage/menu/Main.h"
+#include "tests/support/GameTestTypes.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/analytics/RateGamePrompt.h"
 #include "frame/ui/UIPopupView.h"
@@ -38,7 +38,7 @@ protected:
         eng::Settings::Reload();
         eng::Settings::SetInt(RateGamePrompt::afterVisitsSetting, 1);
         eng::Input::SetScreenSize({1280, 720});
-        RegisterGameTypes();
+        test::RegisterTypesThroughGarage();
         eng::Documents::RegisterScene("Home", "Scenes/Home.json");
         eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
         eng::Application::SetUrlOpener([this](const std::string& url) {

@@ -195,3 +195,17 @@ TEST_F(LifecycleTest, ReplacingTheTransformKeepsPoseAndChildren) {
     EXPECT_EQ(child->transform()->parent(), t);
     EXPECT_EQ(parent->FindComponents<Transform>().size(), 1u);
 }
+
+TEST_F(LifecycleTest, RenderStepsRunLayoutThenSceneThenInterfaceWhateverTheOrderTheyWereAdded) {
+    std::vector<std::string> ran;
+    const int ids[] = {
+        Runtime::AddRenderHook(Runtime::RenderStep::Interface, [&] { ran.push_back("interface"); }),
+        Runtime::AddRenderHook(Runtime::RenderStep::Scene, [&] { ran.push_back("scene"); }),
+        Runtime::AddRenderHook(Runtime::RenderStep::Layout, [&] { ran.push_back("layout"); }),
+        Runtime::AddRenderHook(Runtime::RenderStep::Layout, [&] { ran.push_back("layout 2"); }),
+    };
+    runtime.Step();
+    for (int id : ids) Runtime::RemoveHook(id);
+    const std::vector<std::string> expected{"layout", "layout 2", "scene", "interface"};
+    EXPECT_EQ(ran, expected);
+}

@@ -1,15 +1,18 @@
 #pragma once
-// Small builders shared by the toolkit's tests: a 1920x1080 canvas at scale 1, and elements placed
-// by their bottom-left corner in canvas pixels.
+// Small builders shared by the toolkit's tests: a 1920x1080 canvas at scale 1 (with the pointer
+// routing and layout installed, as the game does at start), and elements placed by their
+// bottom-left corner in canvas pixels.
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace eng::ui::testing {
 
 inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {1920, 1080}) {
+    PointerRouter::Install();
     GameObject* go = GameObject::Create(name);
     AddRectTransform(go);
     auto* canvas = go->AttachComponent<Canvas>();

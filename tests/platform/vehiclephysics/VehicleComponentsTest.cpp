@@ -268,11 +268,13 @@ TEST(VehicleComponents, RemovingAWheelControllerKeepsItsObjectAndTheRestDrives) 
 #include "platform/core/JsonDocument.h"
 #include "platform/core/ComponentFields.h"
 #include "platform/vehiclephysics/VehicleTypes.h"
+#include "platform/physics/Physics.h"
 
 namespace eng {
 namespace {
 
 TEST(VehicleComponents, SettingsLoadFromDataByName) {
+    RegisterPhysicsTypes();
     RegisterVehiclePhysicsTypes();
     EXPECT_FALSE(ComponentFields::Chain("WheelController").empty());
     EXPECT_FALSE(ComponentFields::Chain("BoxCollider").empty());

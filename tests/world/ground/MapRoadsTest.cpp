@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -52,7 +52,7 @@ TEST(MapRoadsFile, HoldsEveryRoadTheMapLaidAtItsGroundsHeight) {
 class MapRoadsScene : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MapRoadsScene, RoadsAreCarvedAtLoadAndTheGroundReadsThem) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     const std::string name = GetParam();
     eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
     eng::HeadlessRuntime runtime{1.0 / 50.0};

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "garage/GarageTypes.h"
 #include "frame/savefile/GameDataController.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +53,7 @@ nlohmann::json StartsOfLayout(const std::string& map) {
 }
 
 TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     const std::string name = GetParam();
     eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
     eng::HeadlessRuntime runtime{1.0 / 50.0};
@@ -128,7 +128,7 @@ TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
 // the controls' and the HUD's own tests load; read, a map scene holds the same tree as it did with
 // the templates' text embedded in their places.
 TEST_P(MapSceneTest, PlacesTheControlsAndTheHudAsTheirTemplatesHaveThem) {
-    RegisterGameTypes();
+    test::RegisterTypesThroughGarage();
     eng::HeadlessRuntime runtime{1.0 / 50.0};
     const std::string path = "Scenes/" + GetParam() + ".json";
     std::string sceneText;

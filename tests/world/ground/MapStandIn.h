@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "garage/GarageTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -17,7 +17,7 @@ namespace offroad::test {
 
 struct MapWithStandIn {
     explicit MapWithStandIn(const std::string& name) {
-        RegisterGameTypes();
+        test::RegisterTypesThroughGarage();
         eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
         loaded = eng::SceneManager::LoadScene(name);
         runtime.RunFor(0.2);

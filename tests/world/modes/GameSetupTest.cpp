@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameTypes.h"
+#include "tests/support/FrameTestTypes.h"
 #include "frame/save/GameData.h"
 #include "frame/savefile/GameDataController.h"
 #include "frame/startup/GameManager.h"
@@ -49,7 +49,7 @@ class ScriptedSpawner : public eng::Component, public PlayerVehicleSpawner {
 class GameSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFrameTypes();
+        test::RegisterTypesThroughFrame();
         dir = std::filesystem::temp_directory_path() /
               ("offroad-gamesetup-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
