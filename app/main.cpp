@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "offroad: cannot create data folder %s\n", eng::Paths::DataFolder().c_str());
         return 1;
     }
-    eng::Random::InitState(options.hasSeed ? options.seed
+    eng::Random::Seed(options.hasSeed ? options.seed
                                            : static_cast<unsigned long long>(
                                                  std::chrono::steady_clock::now().time_since_epoch().count()));
 

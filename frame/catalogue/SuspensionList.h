@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/catalogue/SuspensionItem.h"
-#include "platform/core/AnimationCurve.h"
+#include "platform/core/HermiteCurve.h"
 #include "platform/core/Component.h"
 
 namespace offroad {
@@ -17,9 +17,9 @@ class SuspensionList : public eng::Component {
     std::vector<std::shared_ptr<SuspensionItem>> suspensions;
     bool checkDataErrors = false;
     // What every suspension gives its wheels.
-    eng::AnimationCurve springCurve;
-    eng::AnimationCurve damperBumpCurve;
-    eng::AnimationCurve damperReboundCurve;
+    eng::HermiteCurve springCurve;
+    eng::HermiteCurve damperBumpCurve;
+    eng::HermiteCurve damperReboundCurve;
 
     void Awake() override { instance = this; }
     void Update() override;

@@ -56,7 +56,7 @@ void Combine(const eng::Image& black, eng::Image& white) {
 }
 
 bool capture(const eng::Vector4& rect, eng::Image& out) {
-    eng::Camera* camera = eng::Camera::main();
+    eng::Camera* camera = eng::Camera::Primary();
     if (!camera) {
         eng::Log::Error("zzTransparencyCapture: there is no main camera");
         return false;

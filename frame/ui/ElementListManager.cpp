@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 
 namespace offroad {
 
@@ -78,7 +78,7 @@ void ElementListManager::ClearList() {
 }
 
 void ElementListManager::ScrollToFirst() {
-    if (auto* c = contentPanel.Get()) eng::ui::LayoutRebuilder::RebuildLayoutNow(c);
+    if (auto* c = contentPanel.Get()) eng::ui::LayoutPass::Run(c);
     if (auto* s = scrollRect.Get()) s->SetHorizontalScrollFraction(0.0f);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 
 namespace offroad {
 
@@ -21,7 +21,7 @@ class ElementListManager : public eng::Component {
     ENG_COMPONENT(ElementListManager)
 
     std::string list_id = "list-id";
-    eng::Handle<eng::ui::ScrollRect> scrollRect;
+    eng::Handle<eng::ui::ScrollView> scrollRect;
     eng::Handle<eng::ui::RectTransform> contentPanel;
     ElementClickEvent onElementClick;
     ElementClickEventTwo onElementClickTwo;

@@ -14,7 +14,7 @@ eng::ui::Bounds UIUtility::TransformBoundsTo(eng::ui::RectTransform* source, eng
     return b;
 }
 
-float UIUtility::NormalizeScrollDistance(eng::ui::ScrollRect* scrollRect, int axis, float distance) {
+float UIUtility::NormalizeScrollDistance(eng::ui::ScrollView* scrollRect, int axis, float distance) {
     if (!scrollRect || axis < 0 || axis > 2) return 0.0f;
     eng::ui::RectTransform* view = scrollRect->ViewRect();
     if (!view) return 0.0f;
@@ -26,7 +26,7 @@ float UIUtility::NormalizeScrollDistance(eng::ui::ScrollRect* scrollRect, int ax
     return distance / hidden;
 }
 
-void UIUtility::ScrollToCeneter(eng::ui::ScrollRect* scrollRect, eng::ui::RectTransform* target) {
+void UIUtility::ScrollToCeneter(eng::ui::ScrollView* scrollRect, eng::ui::RectTransform* target) {
     if (!scrollRect) return;
     eng::ui::RectTransform* view = scrollRect->ViewRect();
     if (!view) return;

@@ -3,7 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 
 namespace offroad {
 
@@ -17,10 +17,10 @@ public:
     static eng::ui::Bounds TransformBoundsTo(eng::ui::RectTransform* source, eng::Transform* target);
     // distance / (content size - viewport size) on the axis (0 x, 1 y, 2 z). Content as large as
     // the viewport cannot scroll: 0, so the position stays put.
-    static float NormalizeScrollDistance(eng::ui::ScrollRect* scrollRect, int axis, float distance);
+    static float NormalizeScrollDistance(eng::ui::ScrollView* scrollRect, int axis, float distance);
     // Scrolls vertically, at once, so that the target's centre is at the viewport's centre (as far
     // as the content allows).
-    static void ScrollToCeneter(eng::ui::ScrollRect* scrollRect, eng::ui::RectTransform* target);
+    static void ScrollToCeneter(eng::ui::ScrollView* scrollRect, eng::ui::RectTransform* target);
 };
 
 }  // namespace offroad

@@ -63,7 +63,7 @@ eng::Routine Main::StartUp() {
     if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
     eng::Log::Info("Home: garage view shown");
     garageShown = true;
-    if (auto* camera = eng::Camera::main()) camera->farClipPlane = 1000.0f;
+    if (auto* camera = eng::Camera::Primary()) camera->farDistance = 1000.0f;
 
     co_await eng::WaitSeconds{1.0f};
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();

@@ -7,7 +7,7 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::InitState(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) { Engine().seed(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -7,7 +7,7 @@ namespace eng {
 
 class Random {
 public:
-    static void InitState(uint64_t seed);
+    static void Seed(uint64_t seed);
     // [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // [minInclusive, maxInclusive].

@@ -28,11 +28,11 @@ namespace {
 using detail::TweenCore;
 
 // The curve read at fraction t of its keys' time span.
-float EvaluateCurve(const AnimationCurve& curve, float t) {
+float EvaluateCurve(const HermiteCurve& curve, float t) {
     if (curve.keys.empty()) return Scalar::Clamp01(t);
     float first = curve.keys.front().time;
     float last = first;
-    for (const Keyframe& k : curve.keys) {
+    for (const CurveKey& k : curve.keys) {
         first = std::min(first, k.time);
         last = std::max(last, k.time);
     }
@@ -128,8 +128,8 @@ Tween& Tween::WithEase(Ease ease) {
     return *this;
 }
 
-Tween& Tween::WithCurve(AnimationCurve curve) {
-    if (auto c = core.lock()) c->curve = std::make_shared<const AnimationCurve>(std::move(curve));
+Tween& Tween::WithCurve(HermiteCurve curve) {
+    if (auto c = core.lock()) c->curve = std::make_shared<const HermiteCurve>(std::move(curve));
     return *this;
 }
 

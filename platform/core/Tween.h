@@ -33,7 +33,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/AnimationCurve.h"
+#include "platform/core/HermiteCurve.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -68,7 +68,7 @@ struct TweenCore {
     bool hasStart = false;  // start value known (given, or read once the delay was over)
     std::function<void()> whenDone;
     // Eases by a designer's curve instead of `ease` when set (see Tween::WithCurve).
-    std::shared_ptr<const AnimationCurve> curve;
+    std::shared_ptr<const HermiteCurve> curve;
 
     double elapsed = 0.0;
     std::int64_t madeInFrame = 0;
@@ -148,7 +148,7 @@ public:
     // fraction 1 at its last key's, and the value read is the eased fraction (0 the start value,
     // 1 the end value; beyond them it overshoots). The final tick writes the curve's last value,
     // so a curve that rises and falls back ends where the tween began.
-    Tween& WithCurve(AnimationCurve curve);
+    Tween& WithCurve(HermiteCurve curve);
     Tween& WithDelay(float seconds);
     // count 0 or 1 plays once; -1 (any negative count) loops forever and never completes.
     Tween& WithLoops(int count, LoopType type = LoopType::Restart);

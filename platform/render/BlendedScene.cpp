@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Components.h"
 #include "platform/render/DynamicMeshDrawer.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace eng {
@@ -46,7 +46,7 @@ void BlendedScene::Gather(const Camera& camera, std::vector<BlendedBatch>& out) 
         BlendedBatch batch;
         if (ps->BuildBatch(eye, turn, batch)) finish(batch, box);
     }
-    for (LineRenderer* line : EnabledListOf<LineRenderer>().Items()) {
+    for (PolylineDrawer* line : EnabledListOf<PolylineDrawer>().Items()) {
         if (line->positionCount() < 2) continue;
         const Bounds box = line->bounds();
         if (!wanted(line, box)) continue;

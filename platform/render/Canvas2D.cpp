@@ -193,7 +193,7 @@ int Canvas2D::commandCount() const {
     return n;
 }
 
-void Canvas2D::Submit(const RenderTexture* target) {
+void Canvas2D::Submit(const RenderTarget* target) {
     if (const ImDrawData* data = drawData()) Graphics::device().DrawCanvas(*data, target);
 }
 

@@ -19,7 +19,7 @@ struct ImGuiContext;
 
 namespace eng {
 
-class RenderTexture;
+class RenderTarget;
 
 class Canvas2D {
 public:
@@ -46,7 +46,7 @@ public:
     // Valid between End and the next Begin.
     const ImDrawData* drawData() const;
     int commandCount() const;
-    void Submit(const RenderTexture* target = nullptr);
+    void Submit(const RenderTarget* target = nullptr);
 
     // The font atlas picture (white glyphs on transparent), shared by every canvas.
     static std::shared_ptr<Texture> fontTexture();

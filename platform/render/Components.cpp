@@ -86,8 +86,8 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-    float nearClip = std::max(nearClipPlane, 1e-4f);
-    float farClip = std::max(farClipPlane, nearClip * 1.001f);
+    float nearClip = std::max(nearDistance, 1e-4f);
+    float farClip = std::max(farDistance, nearClip * 1.001f);
     if (orthographic) {
         const float h = std::max(orthographicSize, 1e-4f), w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
@@ -120,7 +120,7 @@ Camera::~Camera() { Cameras().Remove(this); }
 void Camera::OnEnable() { Cameras().Add(this); }
 void Camera::OnDisable() { Cameras().Remove(this); }
 
-Camera* Camera::main() {
+Camera* Camera::Primary() {
     Camera* found = nullptr;
     std::vector<size_t> foundAt;
     for (Camera* c : Cameras().Items()) {

@@ -100,14 +100,14 @@ class Camera : public Component {
     // (and to its sides times the aspect).
     bool orthographic = false;
     float orthographicSize = 5.0f;
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float nearDistance = 0.3f;
+    float farDistance = 1000.0f;
     // Skybox clears to the background colour until there is a sky to draw.
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ViewportRect rect;
     // Draws into this texture instead of the screen.
-    std::shared_ptr<RenderTexture> renderTarget;
+    std::shared_ptr<RenderTarget> renderTarget;
     // Cameras draw in increasing depth order.
     float depth = 0.0f;
     // Layers drawn: bit n for GameObject::layer n.
@@ -150,7 +150,7 @@ class Camera : public Component {
     Ray RayThroughScreenPoint(const Vector2& pixel) const;
 
     // The enabled camera tagged "MainCamera", else none.
-    static Camera* main();
+    static Camera* Primary();
     // Enabled cameras in drawing order (equal depths in scene order).
     static std::vector<Camera*> allCameras();
 

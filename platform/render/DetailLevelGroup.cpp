@@ -126,7 +126,7 @@ void DetailLevelGroup::SelectAllFor(const Camera& camera) {
 }
 
 Camera* DetailLevelGroup::SelectingCamera() {
-    if (Camera* main = Camera::main()) return main;
+    if (Camera* main = Camera::Primary()) return main;
     const auto cameras = Camera::allCameras();
     return cameras.empty() ? nullptr : cameras.front();
 }

@@ -302,7 +302,7 @@ public:
         if (effects) screenEffects.Resolve(view, static_cast<GLuint>(targetFbo));
     }
 
-    void DrawCanvas(const ImDrawData& data, const RenderTexture* target) override {
+    void DrawCanvas(const ImDrawData& data, const RenderTarget* target) override {
         int targetH = 0;
         BindTarget(target, targetH);
         const int targetW = target ? target->width() : screenW;
@@ -353,7 +353,7 @@ public:
         glDisable(GL_BLEND);
     }
 
-    bool ReadBackPixels(const RenderTexture* target, Image& out) override {
+    bool ReadBackPixels(const RenderTarget* target, Image& out) override {
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
@@ -366,7 +366,7 @@ public:
         return true;
     }
 
-    bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) override {
+    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) override {
         int fromH = 0, toH = 0;
         BindTarget(&from, fromH);
         GLint readFbo = 0;
@@ -382,7 +382,7 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
-    bool CopyTexture(const RenderTexture& from, const RenderTexture& to) override {
+    bool CopyTexture(const RenderTarget& from, const RenderTarget& to) override {
         if (from.width() != to.width() || from.height() != to.height()) return false;
         if (from.id() == to.id()) return true;
         GLint drawFbo = 0, readFbo = 0;
@@ -457,7 +457,7 @@ private:
             Log::Error("GlDevice: render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
     }
 
-    void BindTarget(const RenderTexture* target, int& height) {
+    void BindTarget(const RenderTarget* target, int& height) {
         if (!target) {
             glBindFramebuffer(GL_FRAMEBUFFER, ownsScreen ? screen.fbo : 0);
             height = screenH;
@@ -470,7 +470,7 @@ private:
 
     // The device's framebuffer of a render texture, made (or remade at a new size) when needed,
     // leaving the framebuffer and texture bindings as they were.
-    const GpuTarget& EnsureTarget(const RenderTexture& target) {
+    const GpuTarget& EnsureTarget(const RenderTarget& target) {
         GpuTarget& t = targets[target.id()];
         if (t.fbo && (t.width != target.width() || t.height != target.height())) FreeTarget(t);
         if (!t.fbo) {

@@ -95,8 +95,8 @@ ViewData Graphics::MakeView(const Camera& camera) {
     v.background = camera.backgroundColor;
     v.replacementShader = camera.replacementShader;
     v.replacementTag = camera.replacementTag;
-    v.nearClip = camera.nearClipPlane;
-    v.farClip = camera.farClipPlane;
+    v.nearClip = camera.nearDistance;
+    v.farClip = camera.farDistance;
     for (const RenderFeature& f : camera.features) {
         if (!f.isActive) continue;
         if (f.type == RenderFeatureType::AmbientOcclusion && !v.occlusion.enabled) {
@@ -155,7 +155,7 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         l.shadowResolution = std::clamp(SceneLighting::shadowResolution, 64, 8192);
         if (l.shadows) {
             const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
-            const float distance = std::min(std::max(SceneLighting::shadowDistance, 0.1f), camera.farClipPlane);
+            const float distance = std::min(std::max(SceneLighting::shadowDistance, 0.1f), camera.farDistance);
             l.viewProjection = FitShadow(scene, l.direction, eye, distance);
         }
     }
@@ -167,7 +167,7 @@ void Graphics::RenderCamera(Camera& camera) {
     RenderCameraInternal(camera);
 }
 
-bool Graphics::CopyTexture(const RenderTexture& from, const RenderTexture& to) { return device().CopyTexture(from, to); }
+bool Graphics::CopyTexture(const RenderTarget& from, const RenderTarget& to) { return device().CopyTexture(from, to); }
 
 Event<Canvas2D&>& Graphics::overlays() { return OverlayEvent(); }
 

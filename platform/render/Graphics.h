@@ -24,7 +24,7 @@ public:
     static void RenderOverlays();
     static void RenderCamera(Camera& camera);
     // Copies the colour of one render texture into another of the same size on the device.
-    static bool CopyTexture(const RenderTexture& from, const RenderTexture& to);
+    static bool CopyTexture(const RenderTarget& from, const RenderTarget& to);
     // What a camera would draw, without drawing it.
     static SceneData GatherScene(const Camera& camera);
     static ViewData MakeView(const Camera& camera);

@@ -162,7 +162,7 @@ void InstanceDrawer::Gather(const Camera& camera, const Vector4 (&planes)[6], co
                             SceneData& scene) const {
     const int layerBit = gameObject ? gameObject->layer : 0;
     if (layerBit >= 0 && layerBit < 32 && !(camera.cullingMask & (1u << layerBit))) return;
-    const float reach = std::min(drawDistance * std::max(distanceScale, 0.0f), camera.farClipPlane);
+    const float reach = std::min(drawDistance * std::max(distanceScale, 0.0f), camera.farDistance);
     const float keep = std::clamp(density, 0.0f, 1.0f);
     for (const InstanceLayer& layer : layers.value) {
         const size_t levelCount = layer.levels.size();

@@ -42,18 +42,18 @@ public:
         }
     }
 
-    void DrawCanvas(const ImDrawData& data, const RenderTexture*) override {
+    void DrawCanvas(const ImDrawData& data, const RenderTarget*) override {
         for (int i = 0; i < data.CmdListsCount; ++i) stats.canvasCommands += data.CmdLists[i]->CmdBuffer.Size;
     }
 
-    bool ReadBackPixels(const RenderTexture* target, Image& out) override {
+    bool ReadBackPixels(const RenderTarget* target, Image& out) override {
         Picture& pic = Target(target);
         Flush(pic);
         out = pic.image;
         return true;
     }
 
-    bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) override {
+    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) override {
         Picture& source = Target(&from);
         Flush(source);
         const Image src = source.image;
@@ -71,7 +71,7 @@ public:
         return true;
     }
 
-    bool CopyTexture(const RenderTexture& from, const RenderTexture& to) override {
+    bool CopyTexture(const RenderTarget& from, const RenderTarget& to) override {
         if (from.width() != to.width() || from.height() != to.height()) return false;
         Picture& source = Target(&from);
         Flush(source);
@@ -137,7 +137,7 @@ private:
         pic.pending.clear();
     }
 
-    Picture& Target(const RenderTexture* target) {
+    Picture& Target(const RenderTarget* target) {
         if (!target) return screen;
         auto it = targets.find(target->id());
         if (it == targets.end() || it->second.image.width() != target->width() ||

@@ -61,7 +61,7 @@ struct ViewData {
     Matrix4 view{1.0f};
     Matrix4 projection{1.0f};
     Vector3 position{0.0f};
-    const RenderTexture* target = nullptr;  // none: the screen
+    const RenderTarget* target = nullptr;  // none: the screen
     // Pixels of the target, bottom-left origin.
     int x = 0, y = 0, width = 0, height = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -118,15 +118,15 @@ public:
 
     virtual void DrawView(const ViewData& view, const SceneData& scene) = 0;
     // 2D draw lists in pixels of the target, top-left origin; none as target is the screen.
-    virtual void DrawCanvas(const ImDrawData& data, const RenderTexture* target) = 0;
+    virtual void DrawCanvas(const ImDrawData& data, const RenderTarget* target) = 0;
     // Top row first; none as target reads the screen.
-    virtual bool ReadBackPixels(const RenderTexture* target, Image& out) = 0;
+    virtual bool ReadBackPixels(const RenderTarget* target, Image& out) = 0;
     // Draws the whole of from into the rectangle (pixels, bottom-left origin) of to, filtered
     // bilinearly; none as to is the screen.
-    virtual bool StretchCopy(const RenderTexture& from, const RenderTexture* to, int x, int y, int width, int height) = 0;
+    virtual bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) = 0;
     // Puts what the last draws left in one render texture into another of the same size (colour
     // only); false when the sizes differ or the device could not.
-    virtual bool CopyTexture(const RenderTexture& from, const RenderTexture& to) = 0;
+    virtual bool CopyTexture(const RenderTarget& from, const RenderTarget& to) = 0;
     // Frees what the device made for meshes and textures that have gone.
     virtual void CollectGarbage() = 0;
 

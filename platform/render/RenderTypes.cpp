@@ -3,7 +3,7 @@
 #include "platform/core/ComponentFields.h"
 #include "platform/render/Components.h"
 #include "platform/render/DynamicMeshDrawer.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/DetailLevelGroup.h"
 #include "platform/render/InstanceDrawer.h"
@@ -23,8 +23,8 @@ void RegisterRenderTypes() {
                                          .Add("fieldOfView", &Camera::fieldOfView)
                                          .Add("orthographic", &Camera::orthographic)
                                          .Add("orthographicSize", &Camera::orthographicSize)
-                                         .Add("nearClipPlane", &Camera::nearClipPlane)
-                                         .Add("farClipPlane", &Camera::farClipPlane)
+                                         .Add("nearDistance", &Camera::nearDistance)
+                                         .Add("farDistance", &Camera::farDistance)
                                          .Add("clearFlags", &Camera::clearFlags)
                                          .Add("backgroundColor", &Camera::backgroundColor)
                                          .Add("depth", &Camera::depth)
@@ -50,7 +50,7 @@ void RegisterRenderTypes() {
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Clear", &ParticleSystem::Clear)
         .Method("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
-    ComponentFields::Register<LineRenderer>();
+    ComponentFields::Register<PolylineDrawer>();
     ComponentFields::Register<DynamicMeshDrawer>();
     ComponentFields::Register<InstanceDrawer>();
 }

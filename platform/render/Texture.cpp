@@ -11,7 +11,7 @@ Texture::Texture() : uniqueId(detail::NextResourceId()) {}
 Texture::Texture(Image picture) : image(std::move(picture)), uniqueId(detail::NextResourceId()) {}
 Texture::~Texture() { detail::ReleaseResource(uniqueId); }
 
-std::shared_ptr<Texture> Texture::OfRenderTexture(std::shared_ptr<const RenderTexture> source) {
+std::shared_ptr<Texture> Texture::OfRenderTarget(std::shared_ptr<const RenderTarget> source) {
     auto t = std::make_shared<Texture>();
     t->drawnInto = std::move(source);
     t->mipmaps = false;
@@ -19,13 +19,13 @@ std::shared_ptr<Texture> Texture::OfRenderTexture(std::shared_ptr<const RenderTe
     return t;
 }
 
-RenderTexture::RenderTexture(int width, int height, int depthBits)
+RenderTarget::RenderTarget(int width, int height, int depthBits)
     : w(std::max(width, 1)),
       h(std::max(height, 1)),
       depth(depthBits <= 0 ? 0 : depthBits <= 20 ? 16 : 24),
       uniqueId(detail::NextResourceId()) {}
-RenderTexture::~RenderTexture() { detail::ReleaseResource(uniqueId); }
+RenderTarget::~RenderTarget() { detail::ReleaseResource(uniqueId); }
 
-bool RenderTexture::ReadBackPixels(Image& out) const { return Graphics::device().ReadBackPixels(this, out); }
+bool RenderTarget::ReadBackPixels(Image& out) const { return Graphics::device().ReadBackPixels(this, out); }
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-class RenderTexture;
+class RenderTarget;
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<Texture> FromImage(Image picture) { return std::make_shared<Texture>(std::move(picture)); }
     // A texture that samples what was last drawn into a render texture (kept alive by it), so a
     // material can show a camera's picture. Its own picture stays empty.
-    static std::shared_ptr<Texture> OfRenderTexture(std::shared_ptr<const RenderTexture> source);
+    static std::shared_ptr<Texture> OfRenderTarget(std::shared_ptr<const RenderTarget> source);
 
     int width() const { return image.width(); }
     int height() const { return image.height(); }
@@ -35,8 +35,8 @@ public:
     // Above 1, a texture array: the picture holds its layers one under another, each
     // width × height / layers, and shaders pick a layer by number.
     int layers = 1;
-    // Set for a texture made by OfRenderTexture.
-    std::shared_ptr<const RenderTexture> drawnInto;
+    // Set for a texture made by OfRenderTarget.
+    std::shared_ptr<const RenderTarget> drawnInto;
 
     // Call after editing the picture or the sampling so a device uploads it again.
     void MarkChanged() { ++changeCount; }
@@ -48,14 +48,14 @@ private:
     uint64_t changeCount = 1;
 };
 
-class RenderTexture {
+class RenderTarget {
 public:
     // Sizes below 1 are taken as 1. depthBits: 0 for no depth buffer, 16, or 24 (any other value
     // above 0 is taken as the nearest of those two).
-    RenderTexture(int width, int height, int depthBits = 24);
-    ~RenderTexture();
-    RenderTexture(const RenderTexture&) = delete;
-    RenderTexture& operator=(const RenderTexture&) = delete;
+    RenderTarget(int width, int height, int depthBits = 24);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
 
     int width() const { return w; }
     int height() const { return h; }

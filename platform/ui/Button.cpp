@@ -2,7 +2,7 @@
 
 namespace eng::ui {
 
-void Button::OnPointerTap(const PointerEventData&) { Press(); }
+void Button::OnPointerTap(const PointerEvent&) { Press(); }
 
 void Button::Press() {
     if (!IsInteractable()) return;

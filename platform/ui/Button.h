@@ -10,7 +10,7 @@ class Button : public Selectable {
     PersistentEvent<> onClick;
     ENG_FIELDS(Button, onClick)
 
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
     // The click as a player's tap would give it: nothing unless interactable.
     void Press();
 };

@@ -10,7 +10,7 @@
 #include "platform/render/EnabledList.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/UiCast.h"
 
 namespace eng::ui {
@@ -79,7 +79,7 @@ void FitToScreen(Canvas& canvas) {
 
 void Canvas::Refresh() {
     FitToScreen(*this);
-    if (auto* rt = As<RectTransform>(transform())) LayoutRebuilder::RebuildLayoutNow(rt);
+    if (auto* rt = As<RectTransform>(transform())) LayoutPass::Run(rt);
     SyncTree(transform());
 }
 
@@ -109,7 +109,7 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 void Canvas::RefreshAll() {
     const auto canvases = ActiveCanvases();
     for (Canvas* c : canvases) FitToScreen(*c);
-    LayoutRebuilder::RebuildChanged();
+    LayoutPass::RunChanged();
     for (Canvas* c : canvases) SyncTree(c->transform());
 }
 
@@ -172,7 +172,7 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
         } else if (auto* group = As<ElementGroup>(raw)) {
             groupAlpha *= group->alpha;
             ignoreParents = ignoreParents || group->ignoreParentGroups;
-        } else if (rt && As<RectMask2D>(raw)) {
+        } else if (rt && As<RectClip>(raw)) {
             const Rect r = BoundsOf(world, ownRect);
             state.clip = state.clipped ? state.clip.Intersect(r) : r;
             state.clipped = true;

@@ -46,8 +46,8 @@ class Canvas : public Component {
 };
 
 // Clips the drawing and the hits of everything below it to its rectangle (a scroll view's viewport).
-class RectMask2D : public Component {
-    ENG_COMPONENT(RectMask2D)
+class RectClip : public Component {
+    ENG_COMPONENT(RectClip)
 };
 
 struct DrawItem {

@@ -63,7 +63,7 @@ void Dropdown::Choose(int index) {
     SetValue(index);
 }
 
-void Dropdown::OnPointerTap(const PointerEventData&) {
+void Dropdown::OnPointerTap(const PointerEvent&) {
     if (!IsInteractable()) return;
     if (open.expanded) Hide();
     else Show();

@@ -43,7 +43,7 @@ class Dropdown : public Selectable {
     void Hide();
     // A choice in the open list.
     void Choose(int index);
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
 
 private:
     int Clamp(int v) const;

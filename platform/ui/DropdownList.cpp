@@ -12,12 +12,12 @@
 
 namespace eng::ui {
 
-void DropdownItem::OnPointerTap(const PointerEventData&) {
+void DropdownItem::OnPointerTap(const PointerEvent&) {
     if (!IsInteractable()) return;
     if (Dropdown* d = owner.Get()) d->Choose(index);
 }
 
-void DropdownBlocker::OnPointerTap(const PointerEventData&) {
+void DropdownBlocker::OnPointerTap(const PointerEvent&) {
     if (Dropdown* d = owner.Get()) d->Hide();
 }
 

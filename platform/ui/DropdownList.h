@@ -29,7 +29,7 @@ class DropdownItem : public Selectable {
     Handle<Dropdown> owner;
     int index = 0;
 
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
 };
 
 // The sheet behind an open list.
@@ -38,7 +38,7 @@ class DropdownBlocker : public Component, public PointerReceiver {
 
     Handle<Dropdown> owner;
 
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
 };
 
 namespace DropdownList {

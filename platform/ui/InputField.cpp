@@ -66,6 +66,6 @@ void InputField::Backspace() {
     SetText(text.substr(0, i));
 }
 
-void InputField::OnPointerTap(const PointerEventData&) { FocusField(); }
+void InputField::OnPointerTap(const PointerEvent&) { FocusField(); }
 
 }  // namespace eng::ui

@@ -30,7 +30,7 @@ class InputField : public Selectable {
     // Typing while focused.
     void AppendText(const std::string& typed);
     void Backspace();
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
 
     // The longest prefix of utf8 within limit UTF-16 units, never splitting a character.
     static std::string Truncate(const std::string& utf8, int limit);

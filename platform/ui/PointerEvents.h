@@ -17,13 +17,13 @@ class PointerEvents : public Component, public PointerReceiver {
     PersistentEvent<> onUp;
     ENG_FIELDS(PointerEvents, onDown, onUp)
 
-    Event<const PointerEventData&> pressed;
-    Event<const PointerEventData&> dragged;
-    Event<const PointerEventData&> released;
+    Event<const PointerEvent&> pressed;
+    Event<const PointerEvent&> dragged;
+    Event<const PointerEvent&> released;
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
 };
 
 }  // namespace eng::ui

@@ -39,8 +39,8 @@ PointerReceiver* ReceiverOn(GameObject* start, Component** owner) {
 
 PointerReceiver* AsReceiver(Component* c) { return c ? dynamic_cast<PointerReceiver*>(c) : nullptr; }
 
-PointerEventData MakeEvent(Vector2 screen) {
-    PointerEventData e;
+PointerEvent MakeEvent(Vector2 screen) {
+    PointerEvent e;
     e.position = screen;
     e.pressPosition = Press().pressPosition;
     e.delta = screen - Press().lastPosition;
@@ -118,7 +118,7 @@ void PointerRouter::PointerUp(Vector2 screen) {
     PressState& p = Press();
     if (!p.down) return;
     Component* pressed = p.receiver.Get();
-    const PointerEventData e = MakeEvent(screen);
+    const PointerEvent e = MakeEvent(screen);
     p.down = false;
     p.receiver.Reset();
     PointerReceiver* r = AsReceiver(pressed);
@@ -144,7 +144,7 @@ bool TapElementAtPath(const std::string& path) {
     if (!r) return false;
     Vector2 at(0.0f);
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) at = rt->WorldRect().center();
-    PointerEventData e;
+    PointerEvent e;
     e.position = e.pressPosition = at;
     PointerRouter::lastTapTakenByUI = true;
     Handle<Component> keep(owner);

@@ -51,12 +51,12 @@ void Scrollbar::SetFromPointer(Vector2 screen) {
     SetValue(PointerFraction(screen, vertical, reversed));
 }
 
-void Scrollbar::OnPointerDown(const PointerEventData& e) {
+void Scrollbar::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Scrollbar::OnDrag(const PointerEventData& e) {
+void Scrollbar::OnDrag(const PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 

@@ -22,8 +22,8 @@ class Scrollbar : public Selectable {
     void Start() override;
     void SetValue(float v);
     void SetValueQuietly(float v);
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
 
 private:
     float Snap(float v) const;

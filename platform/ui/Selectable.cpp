@@ -17,8 +17,8 @@ bool Selectable::IsInteractable() const {
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
-void Selectable::OnPointerDown(const PointerEventData&) { pressed = IsInteractable(); }
-void Selectable::OnPointerUp(const PointerEventData&) { pressed = false; }
+void Selectable::OnPointerDown(const PointerEvent&) { pressed = IsInteractable(); }
+void Selectable::OnPointerUp(const PointerEvent&) { pressed = false; }
 
 float Selectable::PointerFraction(Vector2 screen, bool vertical, bool reversed) const {
     auto* rt = rectTransform();

@@ -11,7 +11,7 @@
 
 namespace eng::ui {
 
-struct PointerEventData {
+struct PointerEvent {
     Vector2 position{0.0f};       // screen pixels, bottom-left origin
     Vector2 pressPosition{0.0f};
     Vector2 delta{0.0f};          // since the previous event of this press
@@ -20,10 +20,10 @@ struct PointerEventData {
 class PointerReceiver {
 public:
     virtual ~PointerReceiver() = default;
-    virtual void OnPointerDown(const PointerEventData&) {}
-    virtual void OnPointerUp(const PointerEventData&) {}
-    virtual void OnPointerTap(const PointerEventData&) {}
-    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerTap(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
 };
 
 class Selectable : public Component, public PointerReceiver {
@@ -42,8 +42,8 @@ class Selectable : public Component, public PointerReceiver {
     // Where a screen point lies along this element's rectangle, 0 to 1, for sliders and scrollbars.
     float PointerFraction(Vector2 screen, bool vertical, bool reversed) const;
 
-    void OnPointerDown(const PointerEventData&) override;
-    void OnPointerUp(const PointerEventData&) override;
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
 
 protected:
     bool pressed = false;

@@ -56,12 +56,12 @@ void Slider::SetFromPointer(Vector2 screen) {
     SetValueFraction(PointerFraction(screen, vertical, reversed));
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) {
+void Slider::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnDrag(const PointerEventData& e) {
+void Slider::OnDrag(const PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 

@@ -30,8 +30,8 @@ class Slider : public Selectable {
     float valueFraction() const;
     void SetValueFraction(float t);
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
 
 private:
     void Set(float v, bool notify);

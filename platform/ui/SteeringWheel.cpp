@@ -27,12 +27,12 @@ float SteeringWheel::PointerBearing(Vector2 screen) const {
     return std::atan2(d.y, d.x) * 57.29578f;
 }
 
-void SteeringWheel::OnPointerDown(const PointerEventData& e) {
+void SteeringWheel::OnPointerDown(const PointerEvent& e) {
     held = true;
     lastBearing = PointerBearing(e.position);
 }
 
-void SteeringWheel::OnDrag(const PointerEventData& e) {
+void SteeringWheel::OnDrag(const PointerEvent& e) {
     if (!held) return;
     const float bearing = PointerBearing(e.position);
     float turn = lastBearing - bearing;  // counter-clockwise bearing falls as the wheel turns right
@@ -42,7 +42,7 @@ void SteeringWheel::OnDrag(const PointerEventData& e) {
     SetAngle(wheelAngle + turn);
 }
 
-void SteeringWheel::OnPointerUp(const PointerEventData&) { held = false; }
+void SteeringWheel::OnPointerUp(const PointerEvent&) { held = false; }
 
 void SteeringWheel::Update() {
     if (held || wheelAngle == 0.0f) return;

@@ -22,9 +22,9 @@ class SteeringWheel : public Component, public PointerReceiver {
     float ClampedValue() const;
     bool IsHeld() const { return held; }
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
     void Update() override;
 
 private:

@@ -18,7 +18,7 @@ void Toggle::SetOnQuietly(bool value) {
     UpdateGraphic();
 }
 
-void Toggle::OnPointerTap(const PointerEventData&) {
+void Toggle::OnPointerTap(const PointerEvent&) {
     if (IsInteractable()) SetIsOn(!isOn);
 }
 

@@ -17,7 +17,7 @@ class Toggle : public Selectable {
     // Notifies only on a change.
     void SetIsOn(bool value);
     void SetOnQuietly(bool value);
-    void OnPointerTap(const PointerEventData&) override;
+    void OnPointerTap(const PointerEvent&) override;
 
 private:
     void UpdateGraphic();

@@ -9,10 +9,10 @@
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SteeringWheel.h"
@@ -27,7 +27,7 @@ void RegisterUiTypes() {
     done = true;
     ComponentFields::Register<RectTransform, Transform>();
     ComponentFields::Register<Canvas>();
-    ComponentFields::Register<RectMask2D>();
+    ComponentFields::Register<RectClip>();
     ComponentFields::Register<ElementGroup>();
     ComponentFields::Register<Graphic>();
     ComponentFields::Register<Image, Graphic>();
@@ -58,15 +58,15 @@ void RegisterUiTypes() {
     ComponentFields::Register<DragGesture>();
     ComponentFields::Register<PinchGesture>();
     ComponentFields::Register<TapGesture>();
-    ComponentFields::Register<ScrollRect>()
-        .Method("SetHorizontalScrollFraction", &ScrollRect::SetHorizontalScrollFraction)
-        .Method("SetVerticalScrollFraction", &ScrollRect::SetVerticalScrollFraction);
+    ComponentFields::Register<ScrollView>()
+        .Method("SetHorizontalScrollFraction", &ScrollView::SetHorizontalScrollFraction)
+        .Method("SetVerticalScrollFraction", &ScrollView::SetVerticalScrollFraction);
     ComponentFields::Register<PointerEvents>();
     ComponentFields::Register<SteeringWheel>();
-    ComponentFields::Register<LayoutGroup>().Method("Rebuild", &LayoutGroup::Rebuild);
-    ComponentFields::Register<HorizontalLayoutGroup, LayoutGroup>();
-    ComponentFields::Register<VerticalLayoutGroup, LayoutGroup>();
-    ComponentFields::Register<GridLayoutGroup, LayoutGroup>();
+    ComponentFields::Register<Layout>().Method("Rebuild", &Layout::Rebuild);
+    ComponentFields::Register<RowLayout, Layout>();
+    ComponentFields::Register<ColumnLayout, Layout>();
+    ComponentFields::Register<GridLayout, Layout>();
     ComponentFields::Register<TweenAnimation>()
         .Method("Restart", &TweenAnimation::Restart)
         .Method("Play", &TweenAnimation::Play)

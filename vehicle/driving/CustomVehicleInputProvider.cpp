@@ -23,7 +23,7 @@ void CustomVehicleInputProvider::Start() {
     auto* trigger = knob->gameObject->FindComponent<eng::ui::PointerEvents>();
     if (!trigger) trigger = knob->gameObject->AttachComponent<eng::ui::PointerEvents>();
     eng::Handle<CustomVehicleInputProvider> self(this);
-    dragListener.value = trigger->dragged.Subscribe([self](const eng::ui::PointerEventData& e) {
+    dragListener.value = trigger->dragged.Subscribe([self](const eng::ui::PointerEvent& e) {
         if (auto* p = self.Get()) p->OnGasSliderDrag(e);
     });
 }
@@ -42,12 +42,12 @@ float CustomVehicleInputProvider::Steering() {
     return steering;
 }
 
-void CustomVehicleInputProvider::OnGasSliderUp(const eng::ui::PointerEventData&) {
+void CustomVehicleInputProvider::OnGasSliderUp(const eng::ui::PointerEvent&) {
     gasSliderPos = eng::Vector2(0.0f);
     if (auto* knob = uiGasSliderPedal.Get()) knob->anchorOffset = eng::Vector2(0.0f);
 }
 
-void CustomVehicleInputProvider::OnGasSliderDrag(const eng::ui::PointerEventData& pointer) {
+void CustomVehicleInputProvider::OnGasSliderDrag(const eng::ui::PointerEvent& pointer) {
     auto* knob = uiGasSliderPedal.Get();
     if (!knob) return;
     const auto* c = canvas.Get();

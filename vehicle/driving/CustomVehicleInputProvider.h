@@ -69,9 +69,9 @@ class CustomVehicleInputProvider : public eng::VehicleInputProviderBase {
     void SetShiftUp() { Request(shift_up, 0); }
     void SetShiftDown() { Request(shift_down, 1); }
     void SetTrailerAttach() { Request(trailer_attach, 2); }
-    void OnGasSliderDown(const eng::ui::PointerEventData&) {}
-    void OnGasSliderUp(const eng::ui::PointerEventData&);
-    void OnGasSliderDrag(const eng::ui::PointerEventData& pointer);
+    void OnGasSliderDown(const eng::ui::PointerEvent&) {}
+    void OnGasSliderUp(const eng::ui::PointerEvent&);
+    void OnGasSliderDrag(const eng::ui::PointerEvent& pointer);
 
     void Awake() override;
     void Start() override;

@@ -32,9 +32,9 @@ eng::Transform* FindBelow(eng::Transform* at, const std::string& name) {
 }
 
 // The catalogue's curves are editor curves; the package takes straight pieces between samples.
-eng::Curve ToPackageCurve(const eng::AnimationCurve& curve) {
+eng::Curve ToPackageCurve(const eng::HermiteCurve& curve) {
     if (curve.keys.size() < 2) return {};
-    std::vector<eng::Keyframe> keys = curve.keys;
+    std::vector<eng::CurveKey> keys = curve.keys;
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
     std::vector<std::pair<float, float>> points;
     constexpr int pieces = 8;

@@ -47,7 +47,7 @@ eng::Rigidbody* VehicleWinch::VehicleBody() const {
 
 void VehicleWinch::Awake() {
     VehiclePart::Awake();
-    lineRenderer = FindComponent<eng::LineRenderer>();
+    lineRenderer = FindComponent<eng::PolylineDrawer>();
 }
 
 void VehicleWinch::Start() {
@@ -89,7 +89,7 @@ void VehicleWinch::Initialize(VehicleMain* vehicleMain) {
 void VehicleWinch::Update() {
     eng::SpringJoint* joint = springJoint.Get();
     if (!joint || !isAnchored) return;
-    eng::LineRenderer* line = lineRenderer.Get();
+    eng::PolylineDrawer* line = lineRenderer.Get();
     if (line) {
         line->startWidth = cableWidth;
         line->endWidth = cableWidth;

@@ -15,7 +15,7 @@
 #include "platform/core/Unshared.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "vehicle/body/VehiclePart.h"
 #include "vehicle/towing/WinchLink.h"
 
@@ -62,7 +62,7 @@ class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRu
     eng::Handle<eng::Transform> hookBone;
     eng::PersistentEvent<VehicleMain*> OnAnchoredToVehicle;
     eng::PersistentEvent<> OnAnchoredOff;
-    eng::Handle<eng::LineRenderer> lineRenderer;
+    eng::Handle<eng::PolylineDrawer> lineRenderer;
     float sectionLength = 0.25f;
     int sectionsAmount = 16;
     ENG_FIELDS_WITH_BASE(VehicleWinch, VehiclePart, cableLength, minCableLength, maxCableLength, winchSpeed, cableWidth,

@@ -32,7 +32,7 @@ void CameraDepth::BeforeDraw(eng::Camera* cam) {
     const int w = std::max(1, static_cast<int>(std::lround(pixels.z * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(pixels.w * scale)));
     if (!scaled.value || scaled.value->width() != w || scaled.value->height() != h)
-        scaled.value = std::make_shared<eng::RenderTexture>(w, h, true);
+        scaled.value = std::make_shared<eng::RenderTarget>(w, h, true);
     destination.value = cam->renderTarget;
     viewport.value = cam->rect;
     destinationPixels.value = pixels;

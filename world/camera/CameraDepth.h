@@ -29,7 +29,7 @@ class CameraDepth : public eng::Component {
     void OnDestroy() override;
 
     // The reduced picture of the last draw, or none before the first.
-    const eng::RenderTexture* ScaledPicture() const { return scaled.value.get(); }
+    const eng::RenderTarget* ScaledPicture() const { return scaled.value.get(); }
 
 private:
     void BeforeDraw(eng::Camera* camera);
@@ -38,10 +38,10 @@ private:
     eng::Unshared<eng::Handle<eng::Camera>> camera;
     eng::Unshared<eng::ListenerId> beforeListener, afterListener;
     // The camera's own target and viewport, put back after each draw.
-    eng::Unshared<std::shared_ptr<eng::RenderTexture>> destination;
+    eng::Unshared<std::shared_ptr<eng::RenderTarget>> destination;
     eng::Unshared<eng::ViewportRect> viewport;
     eng::Unshared<eng::Vector4> destinationPixels;
-    eng::Unshared<std::shared_ptr<eng::RenderTexture>> scaled;
+    eng::Unshared<std::shared_ptr<eng::RenderTarget>> scaled;
 };
 
 }  // namespace offroad

@@ -7,7 +7,7 @@ namespace offroad {
 
 void LookAtY::Start() {
     if (!lookAtCamera) return;
-    if (eng::Camera* cam = eng::Camera::main()) target = cam->transform();
+    if (eng::Camera* cam = eng::Camera::Primary()) target = cam->transform();
 }
 
 void LookAtY::Update() {

@@ -2,13 +2,13 @@
 
 namespace offroad {
 
-void UIPressEvents::OnPointerDown(const eng::ui::PointerEventData& e) {
+void UIPressEvents::OnPointerDown(const eng::ui::PointerEvent& e) {
     if (!IsInteractable()) return;
     Selectable::OnPointerDown(e);
     onPressed.Invoke();
 }
 
-void UIPressEvents::OnPointerUp(const eng::ui::PointerEventData& e) {
+void UIPressEvents::OnPointerUp(const eng::ui::PointerEvent& e) {
     const bool wasPressed = pressed;
     Selectable::OnPointerUp(e);
     if (wasPressed) onReleased.Invoke();

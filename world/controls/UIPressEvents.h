@@ -12,8 +12,8 @@ class UIPressEvents : public eng::ui::Selectable {
     eng::PersistentEvent<> onReleased;
     ENG_FIELDS(UIPressEvents, onPressed, onReleased)
 
-    void OnPointerDown(const eng::ui::PointerEventData& e) override;
-    void OnPointerUp(const eng::ui::PointerEventData& e) override;
+    void OnPointerDown(const eng::ui::PointerEvent& e) override;
+    void OnPointerUp(const eng::ui::PointerEvent& e) override;
     // A release that never came (the element hidden while held) still lets go.
     void OnDisable() override;
 };

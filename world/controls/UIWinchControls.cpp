@@ -80,7 +80,7 @@ void UIWinchControls::OnControlButton(const std::string& button_id) {
 
 void UIWinchControls::OnTap(eng::Vector2 finger) {
     WinchLink* winch = vehicleWinch();
-    eng::Camera* camera = eng::Camera::main();
+    eng::Camera* camera = eng::Camera::Primary();
     if (!winch || !camera) return;
     const eng::Ray ray = camera->RayThroughScreenPoint(finger);
     eng::RayHit h;

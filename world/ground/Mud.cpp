@@ -74,8 +74,8 @@ void Mud::Start() {
     if (side != static_cast<int>(tracksMaskSize))
         eng::Log::Warning("Mud " + gameObject->name + ": tracksMaskSize " + std::to_string(static_cast<int>(tracksMaskSize)) +
                           " is not a texture size; using 256");
-    renderTextureMud = std::make_shared<eng::RenderTexture>(side, side, 0);
-    renderTextureCamera = std::make_shared<eng::RenderTexture>(side, side, 16);
+    renderTextureMud = std::make_shared<eng::RenderTarget>(side, side, 0);
+    renderTextureCamera = std::make_shared<eng::RenderTarget>(side, side, 16);
     if (eng::Camera* c = cam.Get()) {
         // It draws when asked, never with the frame's cameras.
         c->SetEnabled(false);
@@ -84,7 +84,7 @@ void Mud::Start() {
     } else {
         eng::Log::Warning("Mud " + gameObject->name + ": no camera on the patch; its tracks are not recorded");
     }
-    const auto mudTexture = eng::Texture::OfRenderTexture(renderTextureMud);
+    const auto mudTexture = eng::Texture::OfRenderTarget(renderTextureMud);
     for (eng::MeshDrawer* drawer : gameObject->FindComponentsBelow<eng::MeshDrawer>(true))
         for (auto& material : drawer->materials())
             if (material) material->SetTexture("_MudMaskRender", mudTexture);
@@ -104,8 +104,8 @@ void Mud::FitToGround() {
     // shaders read the texture.
     eye->SetRotation(eng::Quat::Euler(90.0f, 0.0f, 0.0f));
     c->orthographic = true;
-    c->nearClipPlane = 0.01f;
-    c->farClipPlane = top - bottom + 0.5f;
+    c->nearDistance = 0.01f;
+    c->farDistance = top - bottom + 0.5f;
     // Where the texture lies on the ground, for the shaders: its first texel corner and its side.
     const eng::Color rect(centre.x - half, centre.z - half, half * 2.0f, 0.0f);
     for (eng::MeshDrawer* drawer : gameObject->FindComponentsBelow<eng::MeshDrawer>(true)) {

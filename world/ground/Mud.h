@@ -25,8 +25,8 @@
 namespace offroad {
 
 struct MudRunning {
-    std::shared_ptr<eng::RenderTexture> renderTextureMud;
-    std::shared_ptr<eng::RenderTexture> renderTextureCamera;
+    std::shared_ptr<eng::RenderTarget> renderTextureMud;
+    std::shared_ptr<eng::RenderTarget> renderTextureCamera;
     eng::Handle<eng::Camera> cam;
     eng::Handle<VehicleMain> playerVehicle;
     // Far until a vehicle is known, so nothing is copied for a patch nobody is near.

@@ -186,7 +186,7 @@ bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, fl
     }
     eng::Camera* camera = CameraBacking.Get();
     const float cameraY = camera ? camera->transform()->position().y : terrainHeight;
-    if (camera) camera->farClipPlane = kBakeFar;
+    if (camera) camera->farDistance = kBakeFar;
     const eng::Matrix4 view = BakeProjection(grid, cameraY, kBakeFar);
     const float halfWidth = static_cast<float>(road_width + road_edge) * 0.5f;
     eng::DataInputs depthInputs{{{"_Distance", terrainHeight}, {"uCameraY", cameraY}, {"uFar", kBakeFar}}, {}};

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/catalogue/VehicleItem.h"
-#include "platform/core/AnimationCurve.h"
+#include "platform/core/HermiteCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
@@ -42,7 +42,7 @@ class FloatingNotificationsManager : public eng::Component {
     PickBlueprintNotification pickBlueprintNotification;
     eng::Handle<eng::ui::RectTransform> rectTransform;
     eng::Handle<eng::ui::ElementGroup> canvasGroup;
-    eng::AnimationCurve canvasFadeCurve;
+    eng::HermiteCurve canvasFadeCurve;
     static eng::Handle<FloatingNotificationsManager> instance;
     ENG_FIELDS(FloatingNotificationsManager, pickCashNotification, pickBlueprintNotification, rectTransform,
                canvasGroup, canvasFadeCurve)

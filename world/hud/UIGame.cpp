@@ -100,7 +100,7 @@ void UIGame::OnClickWashConfirm() {
 }
 
 void UIGame::OnTap(eng::Vector2 finger) {
-    eng::Camera* camera = eng::Camera::main();
+    eng::Camera* camera = eng::Camera::Primary();
     if (!camera) return;
     const eng::Ray ray = camera->RayThroughScreenPoint(finger);
     eng::RayHit h;

@@ -89,7 +89,7 @@ void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
             eng::Log::Warning("GameSetup: no ground-detection preset named '" + groundDetectionPreset + "'");
     }
     playerVehicle = VehicleSpawner::PlayerVehicle();
-    if (auto* camera = eng::Camera::main()) camera->farClipPlane = kFarClip;
+    if (auto* camera = eng::Camera::Primary()) camera->farDistance = kFarClip;
     vehicleReady = true;
     eng::Log::Info("GameSetup: vehicle ready");
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->FadeOut();

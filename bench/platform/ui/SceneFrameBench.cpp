@@ -18,7 +18,7 @@
 #include "platform/render/DetailLevelGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
@@ -99,11 +99,11 @@ World BuildInterface(int elements) {
     canvas->designSize = {1280, 720};
     canvas->screenSizeOverride = {1280, 720};
     auto* list = Element("List", root->transform(), {1280, 720});
-    list->gameObject->AttachComponent<ui::VerticalLayoutGroup>()->spacing = 2;
+    list->gameObject->AttachComponent<ui::ColumnLayout>()->spacing = 2;
     int made = 2;
     for (int row = 0; made < elements; ++row) {
         auto* r = Element("Row" + std::to_string(row), list, {1280, 20});
-        r->gameObject->AttachComponent<ui::HorizontalLayoutGroup>()->spacing = 4;
+        r->gameObject->AttachComponent<ui::RowLayout>()->spacing = 4;
         ++made;
         for (int i = 0; i < 10 && made < elements; ++i, ++made) {
             auto* e = Element("Cell", r, {120, 18});

@@ -49,7 +49,7 @@ void BuildMenu() {
         t->alignment = TextAlignment::Left;
     }
     Transform* view = Place("Scroll", root->transform(), 40, 40, 1200, 580);
-    view->gameObject->AttachComponent<RectMask2D>();
+    view->gameObject->AttachComponent<RectClip>();
     for (int i = 0; i < 60; ++i) {
         const float x = (i % 6) * 200.0f, y = 580 - (i / 6 + 1) * 150.0f;
         Transform* card = Place("Card" + std::to_string(i), view, x + 5, y + 5, 190, 140);

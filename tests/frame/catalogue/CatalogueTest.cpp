@@ -71,7 +71,7 @@ TEST_F(CatalogueTest, VehicleListPublishesBlueprintsAndNamesDefaults) {
     ASSERT_EQ(list->GetBlueprintVehicles().size(), 2u);
     EXPECT_EQ(list->GetBlueprintVehicles()[0], b);
     EXPECT_EQ(VehicleList::GetVehicleCustomBuildByNameID(nullptr, "x"), nullptr);
-    eng::Random::InitState(7);
+    eng::Random::Seed(7);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(list->GetRandomRescueVehicle(VehicleItem::ListID::stock), a);
         auto bp = list->GetRandomBlueprintVehicle();

@@ -155,11 +155,11 @@ TEST_F(CaptureToolsTest, IconCaptureWritesTheFirstChildsIconAfterKeyC) {
     EXPECT_EQ(icon.GetPixel(32, 32).a, 255);
 }
 
-TEST_F(CaptureToolsTest, BakingCameraWritesItsRenderTextureUnderTheDataFolder) {
+TEST_F(CaptureToolsTest, BakingCameraWritesItsRenderTargetUnderTheDataFolder) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 32, 32);
     eng::HeadlessRuntime rt;
     eng::Camera* camera = BoxScene(eng::Color(0, 1, 0));
-    camera->renderTarget = std::make_shared<eng::RenderTexture>(80, 40);
+    camera->renderTarget = std::make_shared<eng::RenderTarget>(80, 40);
     camera->gameObject->AttachComponent<BakingCamera>();
     rt.Step();
     camera->Render();
@@ -176,7 +176,7 @@ TEST_F(CaptureToolsTest, BakingCameraWritesItsRenderTextureUnderTheDataFolder) {
     EXPECT_LE(Distance(saved.GetPixel(0, 0), {0, 255, 0, 255}), 3);
 }
 
-TEST_F(CaptureToolsTest, BakingCameraWithoutARenderTextureWritesNothing) {
+TEST_F(CaptureToolsTest, BakingCameraWithoutARenderTargetWritesNothing) {
     eng::HeadlessRuntime rt;
     auto* baker = eng::GameObject::Create("Cam");
     baker->AttachComponent<eng::Camera>();

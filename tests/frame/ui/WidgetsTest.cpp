@@ -24,7 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/TweenAnimation.h"
 
@@ -286,7 +286,7 @@ TEST(TweenControlTest, LogsAndRestartsTheAnimationOnEveryEnable) {
 // ---- scroll operations ----
 
 struct ScrollScene {
-    eng::ui::ScrollRect* scroll = nullptr;
+    eng::ui::ScrollView* scroll = nullptr;
     eng::ui::RectTransform* view = nullptr;
     eng::ui::RectTransform* content = nullptr;
 };
@@ -309,7 +309,7 @@ ScrollScene MakeScroll(float contentHeight, bool withViewport) {
     canvas->designSize = canvas->screenSizeOverride = {1920, 1080};
     canvas->Refresh();
     auto* root = Rect("Scroll", canvasGo->transform(), 100, 100, 300, 400);
-    s.scroll = root->gameObject->AttachComponent<eng::ui::ScrollRect>();
+    s.scroll = root->gameObject->AttachComponent<eng::ui::ScrollView>();
     s.view = withViewport ? Rect("Viewport", root, 0, 0, 300, 400) : root;
     if (withViewport) s.scroll->viewport = s.view;
     s.content = Rect("Content", s.view, 0, 400 - contentHeight, 300, contentHeight);  // top aligned

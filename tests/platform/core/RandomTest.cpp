@@ -7,7 +7,7 @@
 using eng::Random;
 
 TEST(RandomTest, IntRangesExcludeTheUpperBoundAndFloatRangesIncludeBoth) {
-    Random::InitState(11);
+    Random::Seed(11);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
         const int v = Random::Range(2, 5);
@@ -30,10 +30,10 @@ TEST(RandomTest, IntRangesExcludeTheUpperBoundAndFloatRangesIncludeBoth) {
 }
 
 TEST(RandomTest, SameSeedSameSequence) {
-    Random::InitState(99);
+    Random::Seed(99);
     const int a = Random::Range(0, 1000000);
     const float b = Random::Value();
-    Random::InitState(99);
+    Random::Seed(99);
     EXPECT_EQ(Random::Range(0, 1000000), a);
     EXPECT_EQ(Random::Value(), b);
 }

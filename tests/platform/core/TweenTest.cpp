@@ -419,7 +419,7 @@ TEST_F(TweenTest, ManyTweensMadeFromCallbacksWhileTheListGrows) {
 
 TEST_F(TweenTest, ACurveEasesTheValueAndItsLastKeyIsTheFinalValue) {
     // Up to the end value in the first tenth, held, and back to the start by the end.
-    AnimationCurve rise({{0.0f, 0.0f, 0.0f, 0.0f}, {0.1f, 1.0f, 0.0f, 0.0f}, {0.75f, 1.0f, 0.0f, 0.0f},
+    HermiteCurve rise({{0.0f, 0.0f, 0.0f, 0.0f}, {0.1f, 1.0f, 0.0f, 0.0f}, {0.75f, 1.0f, 0.0f, 0.0f},
                          {1.0f, 0.0f, 0.0f, 0.0f}});
     float alpha = 0.0f;
     bool done = false;
@@ -432,7 +432,7 @@ TEST_F(TweenTest, ACurveEasesTheValueAndItsLastKeyIsTheFinalValue) {
 
     // Keys need not start at 0: the duration spans them, and a key above 1 overshoots the end.
     float v = 10.0f;
-    Tweens::To(&v, 20.0f, 1.0f).WithCurve(AnimationCurve({{2.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 1.5f, 0.0f, 0.0f}}));
+    Tweens::To(&v, 20.0f, 1.0f).WithCurve(HermiteCurve({{2.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 1.5f, 0.0f, 0.0f}}));
     Frame(0.0f);
     FramesUntil(0.02f, [&] { return !Tweens::IsTweenRunning(&v); });
     EXPECT_FLOAT_EQ(v, 25.0f);

@@ -7,7 +7,7 @@
 #include "platform/render/Components.h"
 #include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace eng {
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(BlendedGeometryTest, CableRibbonIsItsWidthAcrossAndFacesTheEye) {
-    auto* line = GameObject::Create("Cable")->AttachComponent<LineRenderer>();
+    auto* line = GameObject::Create("Cable")->AttachComponent<PolylineDrawer>();
     EXPECT_FLOAT_EQ(line->startWidth, 0.1f);
     line->SetPositions({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}});
     BlendedBatch batch;
@@ -42,7 +42,7 @@ TEST_F(BlendedGeometryTest, CableRibbonIsItsWidthAcrossAndFacesTheEye) {
 }
 
 TEST_F(BlendedGeometryTest, LineWidthAndColourRunFromStartToEnd) {
-    auto* line = GameObject::Create("Trail")->AttachComponent<LineRenderer>();
+    auto* line = GameObject::Create("Trail")->AttachComponent<PolylineDrawer>();
     line->startWidth = 0.2f;
     line->endWidth = 0.0f;
     line->startColor = Color(1, 0, 0, 1);
@@ -60,7 +60,7 @@ TEST_F(BlendedGeometryTest, LineWidthAndColourRunFromStartToEnd) {
 TEST_F(BlendedGeometryTest, LinePointsInLocalSpaceMoveWithTheObjectAndBadIndicesAreIgnored) {
     GameObject* go = GameObject::Create("Rope");
     go->transform()->SetPosition({10, 0, 0});
-    auto* line = go->AttachComponent<LineRenderer>();
+    auto* line = go->AttachComponent<PolylineDrawer>();
     line->useWorldSpace = false;
     line->SetPositionCount(2);
     line->SetPosition(1, {0, 1, 0});
@@ -147,12 +147,12 @@ TEST_F(BlendedGeometryTest, GatherSortsFarthestFirstAndHonoursLayersAndEnabling)
     auto* farMesh = GameObject::Create("Far")->AttachComponent<DynamicMeshDrawer>();
     farMesh->mesh = Quad({0, 0, 30}, {0, 255, 0, 255});
     farMesh->mesh->RecalculateBounds();
-    auto* line = GameObject::Create("Line")->AttachComponent<LineRenderer>();
+    auto* line = GameObject::Create("Line")->AttachComponent<PolylineDrawer>();
     line->SetPositions({{0, 0, 10}, {1, 0, 10}});
-    auto* hidden = GameObject::Create("Hidden")->AttachComponent<LineRenderer>();
+    auto* hidden = GameObject::Create("Hidden")->AttachComponent<PolylineDrawer>();
     hidden->gameObject->layer = 5;
     hidden->SetPositions({{0, 0, 20}, {1, 0, 20}});
-    auto* off = GameObject::Create("Off")->AttachComponent<LineRenderer>();
+    auto* off = GameObject::Create("Off")->AttachComponent<PolylineDrawer>();
     off->SetPositions({{0, 0, 15}, {1, 0, 15}});
     off->SetEnabled(false);
 
@@ -168,7 +168,7 @@ TEST_F(BlendedGeometryTest, GatherSortsFarthestFirstAndHonoursLayersAndEnabling)
 TEST(BlendedScene, BoxesAgainstTheView) {
     HeadlessRuntime rt;
     auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
-    cam->farClipPlane = 100.0f;
+    cam->farDistance = 100.0f;
     const Matrix4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
     struct Case {
         Bounds box;

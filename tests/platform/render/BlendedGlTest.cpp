@@ -7,7 +7,7 @@
 #include "platform/render/ContentTextures.h"
 #include "platform/render/DynamicMeshDrawer.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
@@ -118,7 +118,7 @@ TEST(BlendedGl, CableAndDynamicMeshAreDrawnAndATexturedEmitterShowsItsPicture) {
     }
     marks->mesh->SetBounds(Vector3(0.0f), Vector3(5000.0f));
 
-    auto* cable = GameObject::Create("Cable")->AttachComponent<LineRenderer>();
+    auto* cable = GameObject::Create("Cable")->AttachComponent<PolylineDrawer>();
     cable->startColor = cable->endColor = Color(0.1f, 0.1f, 0.1f);
     for (int i = 0; i < 16; ++i) {
         const float t = i / 15.0f;

@@ -17,4 +17,4 @@ TEST_P(ComponentCopyTest, InstantiateKeepsEveryField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderComponents, ComponentCopyTest, ::testing::Values("MeshDrawer", "DetailLevelGroup", "Camera", "Light",
-                                                                     "ParticleSystem", "LineRenderer", "DynamicMeshDrawer"));
+                                                                     "ParticleSystem", "PolylineDrawer", "DynamicMeshDrawer"));

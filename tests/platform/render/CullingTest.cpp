@@ -17,7 +17,7 @@ namespace {
 Camera* LookingAlongZ() {
     GameObject* go = GameObject::Create("Camera");
     auto* camera = go->AttachComponent<Camera>();
-    camera->farClipPlane = 1000.0f;
+    camera->farDistance = 1000.0f;
     return camera;
 }
 

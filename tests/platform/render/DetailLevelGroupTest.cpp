@@ -267,7 +267,7 @@ TEST_F(DetailLevelGroupTest, ChoiceIsMadeWhereTheCameraDraws) {
     auto* icon = iconGo->AttachComponent<Camera>();
     icon->fieldOfView = kFov;
     icon->SetEnabled(false);
-    icon->renderTarget = std::make_shared<RenderTexture>(32, 32);
+    icon->renderTarget = std::make_shared<RenderTarget>(32, 32);
     DetailLevelGroup::SelectAllFor(*icon);
     Graphics::device().stats = {};
     icon->Render();

@@ -147,11 +147,11 @@ TEST(GlRender, SoftShadowsAlsoDarkenAndStrengthZeroCastsNone) {
     EXPECT_LT(at(soft) + 60, at(none));
 }
 
-TEST(GlRender, RenderTextureReadBackSurvivesPngRoundTrip) {
+TEST(GlRender, RenderTargetReadBackSurvivesPngRoundTrip) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 64, 64);
     HeadlessRuntime rt;
     SceneRig rig = BuildBoxScene(Color(0.0f, 0.4f, 0.0f));
-    auto target = std::make_shared<RenderTexture>(96, 72);
+    auto target = std::make_shared<RenderTarget>(96, 72);
     rig.camera->renderTarget = target;
     rig.camera->Render();
     Image picture;
@@ -272,10 +272,10 @@ TEST(GlCanvas, RectsImagesTextAndClippingLandOnTheirPixels) {
     EXPECT_LT(lit, 35 * 60 / 2);
 }
 
-TEST(GlCanvas, DrawsIntoARenderTexture) {
+TEST(GlCanvas, DrawsIntoARenderTarget) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 32, 32);
     HeadlessRuntime rt;
-    auto target = std::make_shared<RenderTexture>(40, 20);
+    auto target = std::make_shared<RenderTarget>(40, 20);
     Canvas2D canvas;
     canvas.Begin({40, 20});
     canvas.FillRect({0, 0}, {20, 20}, Color(1, 1, 0));

@@ -122,8 +122,8 @@ struct PanelRow {
         camera = cam->AttachComponent<Camera>();
         camera->clearFlags = CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.0f, 0.0f, 1.0f);
-        camera->nearClipPlane = 0.3f;
-        camera->farClipPlane = 10.0f;
+        camera->nearDistance = 0.3f;
+        camera->farDistance = 10.0f;
         GameObject* sun = GameObject::Create("Sun");
         sun->transform()->SetRotation(Quat::Euler(30, 10, 0));
         sun->AttachComponent<Light>()->shadows = LightShadows::None;

@@ -8,7 +8,7 @@
 #include "platform/render/Components.h"
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/render/QualityLevels.h"
 
 #include <imgui.h>
@@ -129,7 +129,7 @@ TEST_F(NullDeviceTest, GatheringFollowsEnablingActivationAndDestruction) {
 // Blended geometry is found the same way: enabling, disabling and destroying show at once.
 TEST_F(NullDeviceTest, BlendedGeometryFollowsEnablingAndDestruction) {
     auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
-    auto* line = GameObject::Create("Line")->AttachComponent<LineRenderer>();
+    auto* line = GameObject::Create("Line")->AttachComponent<PolylineDrawer>();
     line->SetPositions({{-1, 0, 5}, {1, 0, 5}});
     auto count = [&] {
         std::vector<BlendedBatch> out;
@@ -160,7 +160,7 @@ TEST_F(NullDeviceTest, CullingMaskSkipsLayers) {
 TEST_F(NullDeviceTest, PreAndPostHooksWrapOneCameraRenderedOnRequest) {
     auto* cam = GameObject::Create("Cam")->AttachComponent<Camera>();
     cam->SetEnabled(false);
-    auto target = std::make_shared<RenderTexture>(16, 8);
+    auto target = std::make_shared<RenderTarget>(16, 8);
     cam->renderTarget = target;
     cam->backgroundColor = Color(0, 0, 1);
     std::vector<std::string> calls;
@@ -206,8 +206,8 @@ TEST_F(NullDeviceTest, CameraProjectsTheViewCentreAndRaysGoBack) {
     EXPECT_NEAR(cam->aspect(), 160.0f / 200.0f, 1e-5f);
     EXPECT_NEAR(cam->WorldToScreenPoint({1, 2, 13}).x, 240, 1e-3f);
     // Out-of-range settings do not break the projection.
-    cam->nearClipPlane = 0;
-    cam->farClipPlane = -5;
+    cam->nearDistance = 0;
+    cam->farDistance = -5;
     cam->fieldOfView = 0;
     Matrix4 p = cam->projectionMatrix();
     for (int i = 0; i < 4; ++i)
@@ -219,12 +219,12 @@ TEST_F(NullDeviceTest, MainCameraIsTheTaggedOneAndCamerasSortByDepth) {
     auto* b = GameObject::Create("B")->AttachComponent<Camera>();
     a->depth = 5;
     b->depth = -1;
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Primary(), nullptr);
     a->gameObject->tag = "MainCamera";
-    EXPECT_EQ(Camera::main(), a);
+    EXPECT_EQ(Camera::Primary(), a);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{b, a}));
     a->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Primary(), nullptr);
 }
 
 TEST_F(NullDeviceTest, MaterialInstancesAreOwnedByOneRenderer) {

@@ -6,9 +6,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
@@ -109,7 +109,7 @@ TEST(DrawListTest, OrderColourSpritesTextAndScrollClip) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* view = MakeRect("Scroll", canvas->transform(), 100, 100, 200, 200);
-    auto* scroll = view->gameObject->AttachComponent<ScrollRect>();
+    auto* scroll = view->gameObject->AttachComponent<ScrollView>();
     auto* content = MakeRect("Content", view, 0, -300, 200, 500);
     scroll->content = content;
     auto* row = MakeRect("Row", content, 0, 0, 200, 50);
@@ -131,12 +131,12 @@ TEST(DrawListTest, OrderColourSpritesTextAndScrollClip) {
     EXPECT_TRUE(CollectDrawList().empty());
 }
 
-TEST(LayoutGroupTest, VerticalStacksFromTopAndFitsContent) {
+TEST(LayoutTest, VerticalStacksFromTopAndFitsContent) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* list = MakeRect("List", canvas->transform(), 0, 0, 300, 10);
     list->pivot = {0, 1};
-    auto* layout = list->gameObject->AttachComponent<VerticalLayoutGroup>();
+    auto* layout = list->gameObject->AttachComponent<ColumnLayout>();
     layout->padding.top = 5;
     layout->spacing = 10;
     layout->fitContent = true;
@@ -144,7 +144,7 @@ TEST(LayoutGroupTest, VerticalStacksFromTopAndFitsContent) {
     auto* hidden = MakeRect("Hidden", list, 0, 0, 100, 999);
     hidden->gameObject->SetActivation(false);
     auto* b = MakeRect("B", list, 0, 0, 80, 60);
-    LayoutRebuilder::RebuildLayoutNow(list);
+    LayoutPass::Run(list);
     EXPECT_FLOAT_EQ(list->rect().height, 5 + 40 + 10 + 60);
     const Rect la = list->WorldRect();
     EXPECT_FLOAT_EQ(a->WorldRect().yMax(), la.yMax() - 5);
@@ -152,11 +152,11 @@ TEST(LayoutGroupTest, VerticalStacksFromTopAndFitsContent) {
     EXPECT_FLOAT_EQ(b->WorldRect().x, la.x);
 }
 
-TEST(LayoutGroupTest, GridWrapsAtConstraintCount) {
+TEST(LayoutTest, GridWrapsAtConstraintCount) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* grid = MakeRect("Grid", canvas->transform(), 0, 500, 1000, 500);
-    auto* g = grid->gameObject->AttachComponent<GridLayoutGroup>();
+    auto* g = grid->gameObject->AttachComponent<GridLayout>();
     g->cellSize = {100, 50};
     g->spacing = {10, 5};
     g->constraintCount = 2;
@@ -168,11 +168,11 @@ TEST(LayoutGroupTest, GridWrapsAtConstraintCount) {
     EXPECT_EQ(cells[2]->WorldRect(), (Rect{0, 895, 100, 50}));
 }
 
-TEST(ScrollRectTest, NormalizedPositionMovesContentWithinViewport) {
+TEST(ScrollViewTest, NormalizedPositionMovesContentWithinViewport) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     auto* view = MakeRect("Scroll", canvas->transform(), 0, 0, 200, 100);
-    auto* scroll = view->gameObject->AttachComponent<ScrollRect>();
+    auto* scroll = view->gameObject->AttachComponent<ScrollView>();
     auto* content = MakeRect("Content", view, 0, -300, 200, 400);  // top edge showing
     scroll->content = content;
     EXPECT_FLOAT_EQ(scroll->verticalScrollFraction(), 1.0f);

@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
@@ -24,12 +24,12 @@ using testing::MakeCanvas;
 using testing::MakeRect;
 
 // A column that counts its layouts.
-class CountingColumn : public VerticalLayoutGroup {
+class CountingColumn : public ColumnLayout {
     ENG_COMPONENT(CountingColumn)
     int layouts = 0;
     void Rebuild() override {
         ++layouts;
-        VerticalLayoutGroup::Rebuild();
+        ColumnLayout::Rebuild();
     }
 };
 
@@ -70,7 +70,7 @@ TEST(LayoutRefresh, OnlyChangedOrMarkedGroupsLayOutAgain) {
         {"the spacing", [&] { a.group->spacing = 12; }},
         {"the padding", [&] { a.group->padding.top = 7; }},
         {"its own size", [&] { static_cast<RectTransform*>(a.group->transform())->sizeOverAnchors.x = 500; }},
-        {"marked", [&] { LayoutRebuilder::MarkLayoutForRebuild(static_cast<RectTransform*>(a.group->transform())); }},
+        {"marked", [&] { LayoutPass::MarkDirty(static_cast<RectTransform*>(a.group->transform())); }},
     };
     for (const auto& c : cases) {
         const int before = a.group->layouts;
@@ -90,9 +90,9 @@ TEST(LayoutRefresh, AFittedInnerGroupResizesItsOuterGroupInTheSameRefresh) {
     HeadlessRuntime rt;
     Canvas* canvas = MakeCanvas();
     RectTransform* outer = MakeRect("Outer", canvas->transform(), 0, 0, 800, 800);
-    outer->gameObject->AttachComponent<VerticalLayoutGroup>();
+    outer->gameObject->AttachComponent<ColumnLayout>();
     RectTransform* inner = MakeRect("Inner", outer, 0, 0, 10, 10);
-    auto* innerGroup = inner->gameObject->AttachComponent<VerticalLayoutGroup>();
+    auto* innerGroup = inner->gameObject->AttachComponent<ColumnLayout>();
     innerGroup->fitContent = true;
     RectTransform* item = MakeRect("Item", inner, 0, 0, 100, 50);
     RectTransform* below = MakeRect("Below", outer, 0, 0, 100, 20);
@@ -109,7 +109,7 @@ TEST(LayoutRefresh, AFittedInnerGroupResizesItsOuterGroupInTheSameRefresh) {
 // Graphic::DrawColor, over a tree of turned, scaled, nested elements with groups and masks.
 TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
     HeadlessRuntime rt;
-    Random::InitState(7);
+    Random::Seed(7);
     Canvas* canvas = MakeCanvas("Canvas", {1280, 720});
     std::vector<Transform*> parents{canvas->transform()};
     for (int i = 0; i < 120; ++i) {
@@ -126,7 +126,7 @@ TEST(LayoutRefresh, DrawListAgreesWithEachElementsOwnFunctions) {
             g->alpha = Random::Range(0.2f, 1.0f);
             g->ignoreParentGroups = i % 18 == 0;
         }
-        if (i % 13 == 0) rt->gameObject->AttachComponent<RectMask2D>();
+        if (i % 13 == 0) rt->gameObject->AttachComponent<RectClip>();
         if (i % 2) rt->gameObject->AttachComponent<Image>()->color = Color(1, 1, 1, Random::Range(0.1f, 1.0f));
         else rt->gameObject->AttachComponent<Text>()->text = "<b>n</b> " + std::to_string(i);
         parents.push_back(rt);

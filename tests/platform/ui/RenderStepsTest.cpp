@@ -13,7 +13,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/PointerRouter.h"
 #include "tests/platform/ui/UiTestScene.h"
 
@@ -75,7 +75,7 @@ TEST(RenderSteps, AChangeMadeInTheFrameIsPaintedAtItsNewPlaceInThatFrame) {
 
         Canvas* canvas = MakeCanvas();
         RectTransform* column = MakeRect("Column", canvas->transform(), 100, 100, 400, 600);
-        column->gameObject->AttachComponent<VerticalLayoutGroup>()->spacing = 10;
+        column->gameObject->AttachComponent<ColumnLayout>()->spacing = 10;
         RectTransform* first = MakeRect("First", column, 0, 0, 200, 40);
         first->gameObject->AttachComponent<Image>();
         RectTransform* second = MakeRect("Second", column, 0, 0, 200, 40);

@@ -19,9 +19,9 @@
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -243,7 +243,7 @@ TEST(UiDocumentTest, WidgetsComputeTheirStartStateFromDocumentFields) {
         "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                      {"name": "Hint", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
        {"name": "Scroll", "components": [{"type": "RectTransform"},
-          {"type": "ScrollRect", "fields": {"content": {"ref": "Canvas/Scroll/View/Content"},
+          {"type": "ScrollView", "fields": {"content": {"ref": "Canvas/Scroll/View/Content"},
              "viewport": {"ref": "Canvas/Scroll/View"}, "horizontal": false,
              "verticalScrollbar": {"ref": "Canvas/Scroll/Bar", "component": "Scrollbar"}}}],
         "children": [
@@ -271,10 +271,10 @@ TEST(UiDocumentTest, WidgetsComputeTheirStartStateFromDocumentFields) {
     EXPECT_EQ(At<Text>("Canvas/Name/Text")->text, "Truc");
     EXPECT_FALSE(At<Text>("Canvas/Name/Hint")->IsEnabled());
 
-    auto* scroll = At<ScrollRect>("Canvas/Scroll");
+    auto* scroll = At<ScrollView>("Canvas/Scroll");
     EXPECT_FALSE(scroll->horizontal);
     EXPECT_TRUE(scroll->vertical);
-    EXPECT_NE(GameObject::Find("Canvas/Scroll/View")->FindComponent<RectMask2D>(), nullptr)
+    EXPECT_NE(GameObject::Find("Canvas/Scroll/View")->FindComponent<RectClip>(), nullptr)
         << "Awake masked the viewport the document named";
     auto* bar = At<Scrollbar>("Canvas/Scroll/Bar");
     EXPECT_EQ(scroll->verticalScrollbar.Get(), bar);
@@ -287,7 +287,7 @@ TEST(UiDocumentTest, WidgetsComputeTheirStartStateFromDocumentFields) {
     EXPECT_TRUE(dropdown->IsExpanded());
 }
 
-TEST(UiDocumentTest, LayoutGroupsPlaceChildrenFromDocumentSettings) {
+TEST(UiDocumentTest, LayoutsPlaceChildrenFromDocumentSettings) {
     HeadlessRuntime rt;
     Screen s = Place(R"({"objects": [
      {"name": "Canvas", "components": [{"type": "RectTransform"},
@@ -296,7 +296,7 @@ TEST(UiDocumentTest, LayoutGroupsPlaceChildrenFromDocumentSettings) {
        {"name": "Column", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
              "pivot": {"x": 0, "y": 0}, "anchorOffset": {"x": 100, "y": 100}, "sizeOverAnchors": {"x": 300, "y": 500}}},
-          {"type": "VerticalLayoutGroup", "fields": {"spacing": 10,
+          {"type": "ColumnLayout", "fields": {"spacing": 10,
              "padding": {"left": 5, "right": 0, "top": 20, "bottom": 0}}}],
         "children": [
           {"name": "A", "components": [{"type": "RectTransform", "fields": {"sizeOverAnchors": {"x": 200, "y": 50}}}]},
@@ -304,7 +304,7 @@ TEST(UiDocumentTest, LayoutGroupsPlaceChildrenFromDocumentSettings) {
        {"name": "Grid", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
              "pivot": {"x": 0, "y": 0}, "anchorOffset": {"x": 1000, "y": 0}, "sizeOverAnchors": {"x": 10, "y": 10}}},
-          {"type": "GridLayoutGroup", "fields": {"cellSize": {"x": 40, "y": 20}, "spacing": {"x": 4, "y": 6},
+          {"type": "GridLayout", "fields": {"cellSize": {"x": 40, "y": 20}, "spacing": {"x": 4, "y": 6},
              "constraintCount": 2, "fitContent": true}}],
         "children": [
           {"name": "G0", "components": [{"type": "RectTransform"}]},
@@ -377,7 +377,7 @@ TEST(UiDocumentTest, WrongFieldTypeNamesThePathAndPlacesNothing) {
          "Bad.json: 'objects[0].children[0].components[1].fields.onClick' should be list of bound calls, found object; kept its value"},
         {R"({"tintTarget": "Canvas/Row"})", "Button",
          "Bad.json: 'objects[0].children[0].components[1].fields.tintTarget' should be reference, found text; kept its value"},
-        {R"({"padding": {"left": "wide"}})", "HorizontalLayoutGroup",
+        {R"({"padding": {"left": "wide"}})", "RowLayout",
          "Bad.json: 'objects[0].children[0].components[1].fields.padding.left' should be float, found text; kept its value"},
         {R"({"options": [{"text": 3}]})", "Dropdown",
          "Bad.json: 'objects[0].children[0].components[1].fields.options[0].text' should be text, found number 3; kept its value"},
@@ -431,10 +431,10 @@ TEST(UiDocumentTest, EveryToolkitTypeIsMadeWithItsBaseFields) {
     const Expect expected[] = {
         {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchorOffset", "sizeOverAnchors"}},
         {"Canvas", {"designSize", "widthHeightBlend", "sortingOrder", "screenSizeOverride"}},
-        {"RectMask2D", {}},
+        {"RectClip", {}},
         {"Graphic", {"color", "takesPointer"}},
         {"Selectable", {"interactable", "tintTarget"}},
-        {"LayoutGroup", {"padding", "fitContent"}},
+        {"Layout", {"padding", "fitContent"}},
         {"ElementGroup", {"alpha", "interactable", "blocksPointer", "ignoreParentGroups"}},
         {"Image", {"sprite", "type", "fillAmount", "preserveAspect", "color", "takesPointer"}},
         {"Text", {"text", "fontSize", "alignment", "richText", "spriteAsset", "color", "takesPointer"}},
@@ -447,10 +447,10 @@ TEST(UiDocumentTest, EveryToolkitTypeIsMadeWithItsBaseFields) {
         {"Dropdown", {"options", "value", "captionText", "onValueChanged", "interactable", "tintTarget"}},
         {"InputField", {"text", "characterLimit", "textComponent", "placeholder", "onValueChanged", "onEndEdit",
                         "interactable", "tintTarget"}},
-        {"ScrollRect", {"content", "viewport", "horizontal", "vertical", "horizontalScrollbar", "verticalScrollbar"}},
-        {"HorizontalLayoutGroup", {"spacing", "padding", "fitContent"}},
-        {"VerticalLayoutGroup", {"spacing", "padding", "fitContent"}},
-        {"GridLayoutGroup", {"cellSize", "spacing", "constraintCount", "padding", "fitContent"}},
+        {"ScrollView", {"content", "viewport", "horizontal", "vertical", "horizontalScrollbar", "verticalScrollbar"}},
+        {"RowLayout", {"spacing", "padding", "fitContent"}},
+        {"ColumnLayout", {"spacing", "padding", "fitContent"}},
+        {"GridLayout", {"cellSize", "spacing", "constraintCount", "padding", "fitContent"}},
         {"TweenAnimation", {"target", "property", "from", "to", "duration", "ease", "delay", "loops", "loopType", "autoPlay",
                             "whenDone"}},
     };

@@ -163,7 +163,7 @@ TEST(UiPainter, ScrollViewportClipsItsContent) {
     UiPainter::background = Color::Black();
     Canvas* canvas = ScreenCanvas(200, 100);
     GameObject* viewport = MakeRect("Viewport", canvas->transform(), 50, 20, 100, 60)->gameObject;
-    viewport->AttachComponent<RectMask2D>();
+    viewport->AttachComponent<RectClip>();
     // Content much larger than the viewport.
     MakeRect("Content", viewport->transform(), -50, -20, 200, 100)->gameObject->AttachComponent<Image>()->color =
         Color::White();

@@ -190,8 +190,8 @@ TEST(TweenAnimationTest, DestroyedTargetStopsSilently) {
 TEST(UiTypesTest, WidgetsAndTheirBindableMethodsAreRegistered) {
     RegisterUiTypes();
     const char* types[] = {"RectTransform", "Canvas", "ElementGroup", "Image", "Text", "Button", "Toggle",
-                           "Slider", "Dropdown", "InputField", "Scrollbar", "ScrollRect",
-                           "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "TweenAnimation"};
+                           "Slider", "Dropdown", "InputField", "Scrollbar", "ScrollView",
+                           "RowLayout", "ColumnLayout", "GridLayout", "TweenAnimation"};
     for (const char* t : types) EXPECT_NE(TypeRegistry::Find(t), nullptr) << t;
     EXPECT_NE(TypeRegistry::Find("Slider")->FindMethod("SetValue"), nullptr);
     EXPECT_NE(TypeRegistry::Find("TweenAnimation")->FindMethod("Restart"), nullptr);

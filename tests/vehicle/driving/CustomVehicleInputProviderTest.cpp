@@ -34,7 +34,7 @@ struct ProviderFixture {
 
     // A drag of the knob by dy screen pixels, as the pointer routing delivers it.
     void Drag(float dy) {
-        eng::ui::PointerEventData e;
+        eng::ui::PointerEvent e;
         e.delta = eng::Vector2(0.0f, dy);
         knobRect->gameObject->FindComponent<eng::ui::PointerEvents>()->OnDrag(e);
     }

@@ -7,7 +7,7 @@
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/WheelController.h"
 #include "tests/vehicle/VehicleTestWorld.h"
@@ -56,7 +56,7 @@ struct WinchRig {
         eng::GameObject* end = eng::GameObject::Create("EndPoint", w->transform());
         end->transform()->SetLocalPosition(eng::Vector3(0, 0, 0.3f));
         eng::GameObject* hook = eng::GameObject::Create("Hook", w->transform());
-        line = w->AttachComponent<eng::LineRenderer>();
+        line = w->AttachComponent<eng::PolylineDrawer>();
         winch = w->AttachComponent<VehicleWinch>();
         winch->startPoint = start->transform();
         winch->endPoint = end->transform();
@@ -87,7 +87,7 @@ struct WinchRig {
     eng::Rigidbody* body = nullptr;
     eng::VehicleController* controller = nullptr;
     VehicleMain* vehicle = nullptr;
-    eng::LineRenderer* line = nullptr;
+    eng::PolylineDrawer* line = nullptr;
     VehicleWinch* winch = nullptr;
     int releases = 0;
     std::vector<VehicleMain*> anchoredTo;

@@ -28,8 +28,8 @@ struct DepthScene {
         camera = cam->AttachComponent<eng::Camera>();
         camera->clearFlags = eng::CameraClearFlags::SolidColor;
         camera->backgroundColor = eng::Color::Black();
-        camera->nearClipPlane = 0.3f;
-        camera->farClipPlane = 100.3f;
+        camera->nearDistance = 0.3f;
+        camera->farDistance = 100.3f;
         Wall("Near", eng::Vector3(20, 0, 20), eng::Vector3(40, 60, 0.1f), "Standard");
         Wall("Far", eng::Vector3(-30, 0, 60), eng::Vector3(60, 200, 0.1f), "Standard");
         Wall("Untyped", eng::Vector3(-5, -2, 10), eng::Vector3(1, 1, 0.1f), "TerrainFar");

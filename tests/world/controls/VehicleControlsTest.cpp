@@ -327,7 +327,7 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_FALSE(w.Shown("Canvas/Controls/ResetCamera"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/Instruments"));
     EXPECT_EQ(interior->transform()->parent(), vm->interiorCameraPos.Get());
-    EXPECT_EQ(eng::Camera::main(), nullptr) << "the orbit camera is off";
+    EXPECT_EQ(eng::Camera::Primary(), nullptr) << "the orbit camera is off";
 
     w.rt.Frames(5);
     // At a standstill the cab does not sway.

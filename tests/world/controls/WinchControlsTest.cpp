@@ -108,7 +108,7 @@ TEST(WinchControlsTest, ATapAnchorsOnlyWithinTheCablesReach) {
     WinchWorld w;
     ASSERT_TRUE(w.ui);
     eng::Camera* camera = w.controls->cameraControl->FindComponent<eng::Camera>();
-    ASSERT_EQ(eng::Camera::main(), camera);
+    ASSERT_EQ(eng::Camera::Primary(), camera);
     // Straight down onto the flat ground from 20 m.
     w.controls->cameraControl->SetEnabled(false);
     camera->transform()->SetPositionAndRotation(eng::Vector3(40, 20, 40), eng::Quat::Euler(90, 0, 0));

@@ -30,7 +30,7 @@ TEST_P(MapPicture, ShowsTheBarrierNearTheEdgeAndTracksInTheMud) {
     test::MapWithStandIn map(name);
     ASSERT_TRUE(map.Ready());
     TerrainManager* terrain = map.terrain;
-    eng::Camera* camera = eng::Camera::main();
+    eng::Camera* camera = eng::Camera::Primary();
     ASSERT_TRUE(camera);
     map.Hand();
     auto& runtime = map.runtime;

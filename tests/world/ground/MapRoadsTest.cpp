@@ -72,7 +72,7 @@ TEST_P(MapRoadsScene, RoadsAreCarvedAtLoadAndTheGroundReadsThem) {
     ASSERT_NE(baking, nullptr);
     EXPECT_FALSE(baking->IsEnabled());
     EXPECT_FLOAT_EQ(baking->transform()->position().y, static_cast<float>(terrain->terrainHeight));
-    EXPECT_NE(eng::Camera::main(), baking);
+    EXPECT_NE(eng::Camera::Primary(), baking);
     const auto& heights = terrain->Heights();
     auto bilinear = [&](float x, float z) {
         const int ix = std::clamp(static_cast<int>(std::floor(x)), 0, 2047), iz = std::clamp(static_cast<int>(std::floor(z)), 0, 2047);

@@ -11,15 +11,15 @@
 namespace eng {
 namespace {
 
-Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTexture> target, Color background) {
+Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTarget> target, Color background) {
     GameObject* eye = GameObject::Create(name);
     eye->transform()->SetPosition(Vector3(0.0f, 10.0f, 0.0f));
     eye->transform()->SetRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
     auto* camera = eye->AttachComponent<Camera>();
     camera->orthographic = true;
     camera->orthographicSize = half;
-    camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 20.0f;
+    camera->nearDistance = 0.1f;
+    camera->farDistance = 20.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = background;
     camera->shadows = false;
@@ -35,7 +35,7 @@ TEST(MudShader, TheFeedbackQuadGivesItsTextureBackTexelForTexel) {
     offroad::RegisterMudShaders();
     HeadlessRuntime rt;
     constexpr int kSide = 32;
-    auto first = std::make_shared<RenderTexture>(kSide, kSide, 16), second = std::make_shared<RenderTexture>(kSide, kSide, 16);
+    auto first = std::make_shared<RenderTarget>(kSide, kSide, 16), second = std::make_shared<RenderTarget>(kSide, kSide, 16);
     // Something lopsided in the first texture: a lit box off in one corner.
     GameObject* box = GameObject::Create("Box");
     box->transform()->SetPosition(Vector3(-2.0f, 0.0f, 2.5f));
@@ -61,7 +61,7 @@ TEST(MudShader, TheFeedbackQuadGivesItsTextureBackTexelForTexel) {
     Camera* feedback = TopDownCamera("FeedbackEye", 4.0f, second, Color(0.0f, 0.0f, 0.0f, 0.0f));
     feedback->cullingMask = 1u << 2;
     for (int round = 0; round < 3; ++round) {
-        material->SetTexture("_MainTex", Texture::OfRenderTexture(first));
+        material->SetTexture("_MainTex", Texture::OfRenderTarget(first));
         feedback->Render();
         ASSERT_TRUE(Graphics::CopyTexture(*second, *first));
     }

@@ -38,15 +38,15 @@ public:
         if (view.target) views.push_back({eng::Time::frameCount, view.target->id(), scene.items.size()});
         inner->DrawView(view, scene);
     }
-    void DrawCanvas(const ImDrawData& data, const eng::RenderTexture* target) override { inner->DrawCanvas(data, target); }
-    bool ReadBackPixels(const eng::RenderTexture* target, eng::Image& out) override {
+    void DrawCanvas(const ImDrawData& data, const eng::RenderTarget* target) override { inner->DrawCanvas(data, target); }
+    bool ReadBackPixels(const eng::RenderTarget* target, eng::Image& out) override {
         return inner->ReadBackPixels(target, out);
     }
-    bool CopyTexture(const eng::RenderTexture& from, const eng::RenderTexture& to) override {
+    bool CopyTexture(const eng::RenderTarget& from, const eng::RenderTarget& to) override {
         copies.push_back({eng::Time::frameCount, from.id(), to.id()});
         return inner->CopyTexture(from, to);
     }
-    bool StretchCopy(const eng::RenderTexture& from, const eng::RenderTexture* to, int x, int y, int w, int h) override {
+    bool StretchCopy(const eng::RenderTarget& from, const eng::RenderTarget* to, int x, int y, int w, int h) override {
         return inner->StretchCopy(from, to, x, y, w, h);
     }
     void CollectGarbage() override { inner->CollectGarbage(); }

@@ -182,7 +182,7 @@ TEST(UIGameTest, ATapOpensACrateWithinTwentyMetresOnly) {
         HudWorld w;
         eng::GameObject* cam = eng::GameObject::Create("Camera");
         cam->tag = "MainCamera";
-        const float nearPlane = cam->AttachComponent<eng::Camera>()->nearClipPlane;
+        const float nearPlane = cam->AttachComponent<eng::Camera>()->nearDistance;
         eng::GameObject* box = eng::GameObject::Create("Box");
         box->transform()->SetPosition(eng::Vector3(0.0f, 0.0f, nearPlane + c.faceAt + 0.5f));
         box->AttachComponent<eng::BoxCollider>()->size = eng::Vector3(1.0f);

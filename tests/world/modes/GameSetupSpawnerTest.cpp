@@ -43,7 +43,7 @@ TEST(GameSetupSpawnerTest, TheGameFrameTakesTheReadyVehicleAndWidensTheView) {
     SpawnerWorld world;
     auto* camera = eng::GameObject::Create("MainCamera");
     camera->tag = "MainCamera";
-    camera->AttachComponent<eng::Camera>()->farClipPlane = 1000.0f;
+    camera->AttachComponent<eng::Camera>()->farDistance = 1000.0f;
     auto* setup = eng::GameObject::Create("GameSetup")->AttachComponent<GameSetup>();
     setup->groundDetectionPreset = "StandardGroundDetection";
     ASSERT_TRUE(world.rt.RunUntil([&] { return setup->VehicleReady(); }, 10.0));
@@ -52,7 +52,7 @@ TEST(GameSetupSpawnerTest, TheGameFrameTakesTheReadyVehicleAndWidensTheView) {
     EXPECT_EQ(setup->playerVehicle.Get(), vehicle);
     EXPECT_EQ(VehicleSpawner::PlayerVehicle(), vehicle);
     EXPECT_EQ(vehicle->vehicleData->id, GameData::instance->garageData.vehicle_selected_id);
-    EXPECT_EQ(eng::Camera::main()->farClipPlane, 2000.0f);
+    EXPECT_EQ(eng::Camera::Primary()->farDistance, 2000.0f);
     EXPECT_EQ(vehicle->vehicleController->groundDetectionPreset->name, "StandardGroundDetection");
 }
 

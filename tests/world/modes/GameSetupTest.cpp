@@ -199,14 +199,14 @@ TEST_F(GameSetupTest, ReturnGarageSavesMarksTheReturnAndLoadsHome) {
 TEST_F(GameSetupTest, AReadyVehicleFadesTheLoadingPanelOutAndTheGameStaysOnTheMap) {
     auto* camera = eng::GameObject::Create("MainCamera");
     camera->tag = "MainCamera";
-    camera->AttachComponent<eng::Camera>()->farClipPlane = 1000.0f;
+    camera->AttachComponent<eng::Camera>()->farDistance = 1000.0f;
     start = runtime->Now();
     ASSERT_TRUE(runtime->RunUntil([&] { return static_cast<bool>(spawner->ready); }, 2.0));
     // The set-up waits for the end of the frame and 0.1 s before it asks for the vehicle.
     EXPECT_GE(runtime->Now() - start, 0.1);
     spawner->ready(eng::GameObject::Create("Vehicle"));
     EXPECT_TRUE(setup->VehicleReady());
-    EXPECT_EQ(eng::Camera::main()->farClipPlane, 2000.0f);
+    EXPECT_EQ(eng::Camera::Primary()->farDistance, 2000.0f);
     ASSERT_TRUE(runtime->RunUntil([&] { return loader->loadingPanel->alpha == 0.0f; }, 2.0));
     runtime->RunFor(5.0);
     EXPECT_TRUE(loads.empty());

@@ -1,4 +1,4 @@
-#include "platform/render/LineRenderer.h"
+#include "platform/render/PolylineDrawer.h"
 
 #include <algorithm>
 
@@ -7,21 +7,21 @@
 
 namespace eng {
 
-void LineRenderer::Start() {
+void PolylineDrawer::Start() {
     if (!textureAsset && texture) textureAsset = ContentTextures::Load(texture.path);
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0.0f)); }
+void PolylineDrawer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3(0.0f)); }
 
-void LineRenderer::SetPosition(int index, const Vector3& position) {
+void PolylineDrawer::SetPosition(int index, const Vector3& position) {
     if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = position;
 }
 
-Vector3 LineRenderer::GetPosition(int index) const {
+Vector3 PolylineDrawer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vector3(0.0f);
 }
 
-std::vector<Vector3> LineRenderer::WorldPositions() const {
+std::vector<Vector3> PolylineDrawer::WorldPositions() const {
     if (useWorldSpace || !transform()) return positions;
     const Matrix4 m = transform()->localToWorldMatrix();
     std::vector<Vector3> out;
@@ -30,7 +30,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
     return out;
 }
 
-Bounds LineRenderer::bounds() const {
+Bounds PolylineDrawer::bounds() const {
     const std::vector<Vector3> points = WorldPositions();
     if (points.empty()) {
         const Vector3 at = transform() ? transform()->position() : Vector3(0.0f);
@@ -42,7 +42,7 @@ Bounds LineRenderer::bounds() const {
     return {b.min - pad, b.max + pad};
 }
 
-bool LineRenderer::BuildBatch(const Vector3& eye, BlendedBatch& out) const {
+bool PolylineDrawer::BuildBatch(const Vector3& eye, BlendedBatch& out) const {
     const std::vector<Vector3> points = WorldPositions();
     const size_t n = points.size();
     if (n < 2) return false;
@@ -69,8 +69,8 @@ bool LineRenderer::BuildBatch(const Vector3& eye, BlendedBatch& out) const {
     return true;
 }
 
-void LineRenderer::OnEnable() { EnabledListOf<LineRenderer>().Add(this); }
-void LineRenderer::OnDisable() { EnabledListOf<LineRenderer>().Remove(this); }
-LineRenderer::~LineRenderer() { EnabledListOf<LineRenderer>().Remove(this); }
+void PolylineDrawer::OnEnable() { EnabledListOf<PolylineDrawer>().Add(this); }
+void PolylineDrawer::OnDisable() { EnabledListOf<PolylineDrawer>().Remove(this); }
+PolylineDrawer::~PolylineDrawer() { EnabledListOf<PolylineDrawer>().Remove(this); }
 
 }  // namespace eng

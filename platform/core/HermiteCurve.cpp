@@ -1,35 +1,35 @@
-#include "platform/core/AnimationCurve.h"
+#include "platform/core/HermiteCurve.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
-AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+HermiteCurve HermiteCurve::Linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
-    return AnimationCurve({{t0, v0, 0.0f, slope}, {t1, v1, slope, 0.0f}});
+    return HermiteCurve({{t0, v0, 0.0f, slope}, {t1, v1, slope, 0.0f}});
 }
 
-AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
-    return AnimationCurve({{t0, value, 0.0f, 0.0f}, {t1, value, 0.0f, 0.0f}});
+HermiteCurve HermiteCurve::Constant(float t0, float t1, float value) {
+    return HermiteCurve({{t0, value, 0.0f, 0.0f}, {t1, value, 0.0f, 0.0f}});
 }
 
-float AnimationCurve::Evaluate(float time) const {
+float HermiteCurve::Evaluate(float time) const {
     if (keys.empty()) return 0.0f;
     if (keys.size() == 1 || std::isnan(time)) return keys.front().value;
-    const bool sorted = std::is_sorted(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    std::vector<Keyframe> ordered;
-    const std::vector<Keyframe>* k = &keys;
+    const bool sorted = std::is_sorted(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::vector<CurveKey> ordered;
+    const std::vector<CurveKey>* k = &keys;
     if (!sorted) {
         ordered = keys;
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        std::stable_sort(ordered.begin(), ordered.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
         k = &ordered;
     }
     if (time <= k->front().time) return k->front().value;
     if (time >= k->back().time) return k->back().value;
-    auto hi = std::upper_bound(k->begin(), k->end(), time, [](float t, const Keyframe& key) { return t < key.time; });
-    const Keyframe& b = *hi;
-    const Keyframe& a = *(hi - 1);
+    auto hi = std::upper_bound(k->begin(), k->end(), time, [](float t, const CurveKey& key) { return t < key.time; });
+    const CurveKey& b = *hi;
+    const CurveKey& a = *(hi - 1);
     const float dt = b.time - a.time;
     if (dt <= 0.0f) return b.value;
     const float s = (time - a.time) / dt;

@@ -1,7 +1,7 @@
 #pragma once
 // Content larger than its viewport, moved by dragging or by the normalised position: 0 shows the
 // left or bottom edge of the content, 1 the right or top edge. The viewport (the scroll view's own
-// rectangle when unset) clips the content; a RectMask2D is added to it on Awake when it has none.
+// rectangle when unset) clips the content; a RectClip is added to it on Awake when it has none.
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -11,8 +11,8 @@
 
 namespace eng::ui {
 
-class ScrollRect : public Component, public PointerReceiver {
-    ENG_COMPONENT(ScrollRect)
+class ScrollView : public Component, public PointerReceiver {
+    ENG_COMPONENT(ScrollView)
 
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
@@ -22,7 +22,7 @@ class ScrollRect : public Component, public PointerReceiver {
     Handle<Scrollbar> verticalScrollbar;
     // Code listeners only: nothing in a document binds to it.
     Event<Vector2> onValueChanged;
-    ENG_FIELDS(ScrollRect, content, viewport, horizontal, vertical, horizontalScrollbar, verticalScrollbar)
+    ENG_FIELDS(ScrollView, content, viewport, horizontal, vertical, horizontalScrollbar, verticalScrollbar)
 
     void Awake() override;
     void Start() override;
@@ -43,7 +43,7 @@ class ScrollRect : public Component, public PointerReceiver {
     // What the painter clips the content with.
     Rect ClipRect() const;
 
-    void OnDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEvent& e) override;
 
 private:
     void SyncScrollbars();

@@ -21,15 +21,15 @@ struct Padding {
     ENG_FIELDS(Padding, left, right, top, bottom)
 };
 
-class LayoutGroup : public Component {
-    ENG_COMPONENT(LayoutGroup)
+class Layout : public Component {
+    ENG_COMPONENT(Layout)
 
     Padding padding;
     // Grow or shrink the group's own rectangle to hold its children (along the layout's axes).
     bool fitContent = false;
-    ENG_FIELDS(LayoutGroup, padding, fitContent)
+    ENG_FIELDS(Layout, padding, fitContent)
 
-    ~LayoutGroup() override;
+    ~Layout() override;
     void OnEnable() override;
     void OnDisable() override;
     virtual void Rebuild() {}
@@ -49,33 +49,33 @@ private:
     bool dirty = true;
 };
 
-class HorizontalLayoutGroup : public LayoutGroup {
-    ENG_COMPONENT(HorizontalLayoutGroup)
+class RowLayout : public Layout {
+    ENG_COMPONENT(RowLayout)
     float spacing = 0.0f;
-    ENG_FIELDS(HorizontalLayoutGroup, spacing)
+    ENG_FIELDS(RowLayout, spacing)
     void Rebuild() override;
 
 protected:
     void AppendSettings(std::vector<float>& out) const override { out.push_back(spacing); }
 };
 
-class VerticalLayoutGroup : public LayoutGroup {
-    ENG_COMPONENT(VerticalLayoutGroup)
+class ColumnLayout : public Layout {
+    ENG_COMPONENT(ColumnLayout)
     float spacing = 0.0f;
-    ENG_FIELDS(VerticalLayoutGroup, spacing)
+    ENG_FIELDS(ColumnLayout, spacing)
     void Rebuild() override;
 
 protected:
     void AppendSettings(std::vector<float>& out) const override { out.push_back(spacing); }
 };
 
-class GridLayoutGroup : public LayoutGroup {
-    ENG_COMPONENT(GridLayoutGroup)
+class GridLayout : public Layout {
+    ENG_COMPONENT(GridLayout)
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing{0.0f, 0.0f};
     // Columns; 0 fits as many as the width allows (at least one).
     int constraintCount = 0;
-    ENG_FIELDS(GridLayoutGroup, cellSize, spacing, constraintCount)
+    ENG_FIELDS(GridLayout, cellSize, spacing, constraintCount)
     void Rebuild() override;
 
 protected:
@@ -84,14 +84,14 @@ protected:
     }
 };
 
-class LayoutRebuilder {
+class LayoutPass {
 public:
     // Every enabled layout group under root, deepest first, so fitted children size their parents.
-    static void RebuildLayoutNow(RectTransform* root);
+    static void Run(RectTransform* root);
     // Every enabled group that is marked or has changed, deepest first.
-    static void RebuildChanged();
+    static void RunChanged();
     // The group on root's object (if any) lays out at the next refresh.
-    static void MarkLayoutForRebuild(RectTransform* root);
+    static void MarkDirty(RectTransform* root);
 };
 
 }  // namespace eng::ui

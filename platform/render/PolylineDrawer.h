@@ -15,11 +15,11 @@
 
 namespace eng {
 
-class LineRenderer : public Component {
-    ENG_COMPONENT(LineRenderer)
+class PolylineDrawer : public Component {
+    ENG_COMPONENT(PolylineDrawer)
 
-    LineRenderer() = default;
-    LineRenderer(const LineRenderer& other) = default;
+    PolylineDrawer() = default;
+    PolylineDrawer(const PolylineDrawer& other) = default;
 
     float startWidth = 0.1f;
     float endWidth = 0.1f;
@@ -29,7 +29,7 @@ class LineRenderer : public Component {
     bool useWorldSpace = true;
     std::vector<Vector3> positions;
     TextureRef texture;
-    ENG_FIELDS(LineRenderer, startWidth, endWidth, startColor, endColor, useWorldSpace, positions, texture)
+    ENG_FIELDS(PolylineDrawer, startWidth, endWidth, startColor, endColor, useWorldSpace, positions, texture)
 
     // Set from `texture` when first updated unless code gave one.
     std::shared_ptr<Texture> textureAsset;
@@ -53,7 +53,7 @@ class LineRenderer : public Component {
     // Drawn from the list of enabled ones (EnabledListOf), which these keep.
     void OnEnable() override;
     void OnDisable() override;
-    ~LineRenderer() override;
+    ~PolylineDrawer() override;
 };
 
 }  // namespace eng

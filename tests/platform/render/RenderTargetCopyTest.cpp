@@ -12,15 +12,15 @@
 namespace eng {
 namespace {
 
-Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTexture> target, Color background) {
+Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTarget> target, Color background) {
     GameObject* eye = GameObject::Create(name);
     eye->transform()->SetPosition(Vector3(0.0f, 10.0f, 0.0f));
     eye->transform()->SetRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
     auto* camera = eye->AttachComponent<Camera>();
     camera->orthographic = true;
     camera->orthographicSize = half;
-    camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 20.0f;
+    camera->nearDistance = 0.1f;
+    camera->farDistance = 20.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = background;
     camera->shadows = false;
@@ -39,11 +39,11 @@ MaterialProgram UnlitTextureProgram() {
     return p;
 }
 
-TEST(RenderTextureCopy, TheNullDeviceCopiesTheLastPictureBetweenTexturesOfOneSize) {
+TEST(RenderTargetCopy, TheNullDeviceCopiesTheLastPictureBetweenTexturesOfOneSize) {
     HeadlessRuntime rt;
     Graphics::SetDevice(nullptr);
-    auto a = std::make_shared<RenderTexture>(8, 8), b = std::make_shared<RenderTexture>(8, 8, 16);
-    auto wrong = std::make_shared<RenderTexture>(4, 8);
+    auto a = std::make_shared<RenderTarget>(8, 8), b = std::make_shared<RenderTarget>(8, 8, 16);
+    auto wrong = std::make_shared<RenderTarget>(4, 8);
     TopDownCamera("Eye", 1.0f, a, Color(0.0f, 0.0f, 1.0f, 1.0f))->Render();
     ASSERT_TRUE(Graphics::CopyTexture(*a, *b));
     Image picture;
@@ -51,14 +51,14 @@ TEST(RenderTextureCopy, TheNullDeviceCopiesTheLastPictureBetweenTexturesOfOneSiz
     EXPECT_EQ(picture.GetPixel(3, 5), (ColorBytes{0, 0, 255, 255}));
     EXPECT_FALSE(Graphics::CopyTexture(*a, *wrong));
     EXPECT_EQ(b->depthBits(), 16);
-    EXPECT_EQ(RenderTexture(2, 2, 0).hasDepth(), false);
-    EXPECT_EQ(RenderTexture(2, 2, 1).depthBits(), 16);
-    EXPECT_EQ(RenderTexture(2, 2, 32).depthBits(), 24);
+    EXPECT_EQ(RenderTarget(2, 2, 0).hasDepth(), false);
+    EXPECT_EQ(RenderTarget(2, 2, 1).depthBits(), 16);
+    EXPECT_EQ(RenderTarget(2, 2, 32).depthBits(), 24);
 }
 
-TEST(RenderTextureCopy, AParallelCameraSeesItsSquareWhateverTheDistance) {
+TEST(RenderTargetCopy, AParallelCameraSeesItsSquareWhateverTheDistance) {
     HeadlessRuntime rt;
-    Camera* camera = TopDownCamera("Eye", 5.0f, std::make_shared<RenderTexture>(100, 100), Color::Black());
+    Camera* camera = TopDownCamera("Eye", 5.0f, std::make_shared<RenderTarget>(100, 100), Color::Black());
     for (float y : {0.0f, -8.0f}) {
         const Vector3 corner = camera->WorldToScreenPoint(Vector3(-5.0f, y, -5.0f));
         EXPECT_NEAR(corner.x, 0.0f, 1e-3f);
@@ -72,10 +72,10 @@ TEST(RenderTextureCopy, AParallelCameraSeesItsSquareWhateverTheDistance) {
     EXPECT_NEAR(ray.direction.y, -1.0f, 1e-4f);
 }
 
-TEST(RenderTextureCopyGl, AMaterialShowsWhatACameraDrewIntoARenderTextureAndACopyOfIt) {
+TEST(RenderTargetCopyGl, AMaterialShowsWhatACameraDrewIntoARenderTargetAndACopyOfIt) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 32, 32);
     HeadlessRuntime rt;
-    auto drawn = std::make_shared<RenderTexture>(16, 16), copy = std::make_shared<RenderTexture>(16, 16, 16);
+    auto drawn = std::make_shared<RenderTarget>(16, 16), copy = std::make_shared<RenderTarget>(16, 16, 16);
     TopDownCamera("Painter", 1.0f, drawn, Color(1.0f, 0.0f, 0.0f, 1.0f))->Render();
     ASSERT_TRUE(Graphics::CopyTexture(*drawn, *copy));
     Image picture;
@@ -88,7 +88,7 @@ TEST(RenderTextureCopyGl, AMaterialShowsWhatACameraDrewIntoARenderTextureAndACop
     auto* drawer = quad->AttachComponent<MeshDrawer>();
     drawer->mesh = Mesh::Plane(4.0f, 4.0f, 1);
     auto material = std::make_shared<Material>("TestUnlitTexture");
-    material->SetTexture("_MainTex", Texture::OfRenderTexture(copy));
+    material->SetTexture("_MainTex", Texture::OfRenderTarget(copy));
     drawer->SetCommonMaterial(material);
     Camera* screen = TopDownCamera("Screen", 1.0f, nullptr, Color(0.0f, 0.0f, 0.0f, 1.0f));
     screen->SetEnabled(true);

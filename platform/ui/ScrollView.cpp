@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -6,14 +6,14 @@
 
 namespace eng::ui {
 
-void ScrollRect::Awake() {
-    if (RectTransform* view = ViewRect(); view && !view->gameObject->FindComponent<RectMask2D>())
-        view->gameObject->AttachComponent<RectMask2D>();
+void ScrollView::Awake() {
+    if (RectTransform* view = ViewRect(); view && !view->gameObject->FindComponent<RectClip>())
+        view->gameObject->AttachComponent<RectClip>();
 }
 
-void ScrollRect::Start() {
+void ScrollView::Start() {
     // The scrollbars may outlive the scroll view.
-    Handle<ScrollRect> self(this);
+    Handle<ScrollView> self(this);
     if (auto* h = horizontalScrollbar.Get())
         h->onValueChanged.Subscribe([self](float v) { if (auto* s = self.Get()) s->SetScrollFraction(v, 0); });
     if (auto* v = verticalScrollbar.Get())
@@ -21,19 +21,19 @@ void ScrollRect::Start() {
     SyncScrollbars();
 }
 
-RectTransform* ScrollRect::ViewRect() const {
+RectTransform* ScrollView::ViewRect() const {
     if (auto* v = viewport.Get()) return v;
     return dynamic_cast<RectTransform*>(transform());
 }
 
-Bounds ScrollRect::ViewBounds() const {
+Bounds ScrollView::ViewBounds() const {
     RectTransform* view = ViewRect();
     if (!view) return {};
     const Rect r = view->rect();
     return {Vector3(r.min(), 0.0f), Vector3(r.max(), 0.0f)};
 }
 
-Bounds ScrollRect::ContentBounds() const {
+Bounds ScrollView::ContentBounds() const {
     RectTransform* view = ViewRect();
     RectTransform* c = content.Get();
     if (!view || !c) return {};
@@ -46,7 +46,7 @@ Bounds ScrollRect::ContentBounds() const {
     return b;
 }
 
-float ScrollRect::ScrollFraction(int axis) const {
+float ScrollView::ScrollFraction(int axis) const {
     const Bounds cb = ContentBounds();
     const Bounds vb = ViewBounds();
     const float hidden = cb.size()[axis] - vb.size()[axis];
@@ -54,7 +54,7 @@ float ScrollRect::ScrollFraction(int axis) const {
     return (vb.min[axis] - cb.min[axis]) / hidden;
 }
 
-void ScrollRect::SetScrollFraction(float value, int axis) {
+void ScrollView::SetScrollFraction(float value, int axis) {
     RectTransform* c = content.Get();
     RectTransform* view = ViewRect();
     if (!c || !view) return;
@@ -80,22 +80,22 @@ void ScrollRect::SetScrollFraction(float value, int axis) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {ScrollFraction(0), ScrollFraction(1)}; }
-void ScrollRect::SetScrollFraction(Vector2 p) {
+Vector2 ScrollView::normalizedPosition() const { return {ScrollFraction(0), ScrollFraction(1)}; }
+void ScrollView::SetScrollFraction(Vector2 p) {
     SetScrollFraction(p.x, 0);
     SetScrollFraction(p.y, 1);
 }
-float ScrollRect::horizontalScrollFraction() const { return ScrollFraction(0); }
-float ScrollRect::verticalScrollFraction() const { return ScrollFraction(1); }
-void ScrollRect::SetHorizontalScrollFraction(float v) { SetScrollFraction(v, 0); }
-void ScrollRect::SetVerticalScrollFraction(float v) { SetScrollFraction(v, 1); }
+float ScrollView::horizontalScrollFraction() const { return ScrollFraction(0); }
+float ScrollView::verticalScrollFraction() const { return ScrollFraction(1); }
+void ScrollView::SetHorizontalScrollFraction(float v) { SetScrollFraction(v, 0); }
+void ScrollView::SetVerticalScrollFraction(float v) { SetScrollFraction(v, 1); }
 
-Rect ScrollRect::ClipRect() const {
+Rect ScrollView::ClipRect() const {
     RectTransform* view = ViewRect();
     return view ? view->WorldRect() : Rect{};
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e) {
+void ScrollView::OnDrag(const PointerEvent& e) {
     RectTransform* c = content.Get();
     RectTransform* view = ViewRect();
     if (!c || !view || !IsEnabledAndActive()) return;
@@ -115,7 +115,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     }
 }
 
-void ScrollRect::SyncScrollbars() {
+void ScrollView::SyncScrollbars() {
     if (auto* h = horizontalScrollbar.Get()) h->SetValueQuietly(ScrollFraction(0));
     if (auto* v = verticalScrollbar.Get()) v->SetValueQuietly(ScrollFraction(1));
 }

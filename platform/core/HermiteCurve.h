@@ -7,29 +7,29 @@
 
 namespace eng {
 
-struct Keyframe {
+struct CurveKey {
     float time = 0.0f;
     float value = 0.0f;
     float inTangent = 0.0f;
     float outTangent = 0.0f;
-    ENG_FIELDS(Keyframe, time, value, inTangent, outTangent)
+    ENG_FIELDS(CurveKey, time, value, inTangent, outTangent)
 };
 
-class AnimationCurve {
+class HermiteCurve {
 public:
-    std::vector<Keyframe> keys;
+    std::vector<CurveKey> keys;
 
-    AnimationCurve() = default;
-    explicit AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {}
+    HermiteCurve() = default;
+    explicit HermiteCurve(std::vector<CurveKey> k) : keys(std::move(k)) {}
     // A straight line between two points, with tangents along it.
-    static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
-    static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+    static HermiteCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static HermiteCurve Constant(float timeStart, float timeEnd, float value);
 
     // Keys are taken in time order whatever order they were given in; no keys gives 0.
     float Evaluate(float time) const;
     size_t length() const { return keys.size(); }
 
-    ENG_FIELDS(AnimationCurve, keys)
+    ENG_FIELDS(HermiteCurve, keys)
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +12,10 @@
 
 namespace eng::ui {
 
-RectTransform* LayoutGroup::rect() const { return As<RectTransform>(transform()); }
+RectTransform* Layout::rect() const { return As<RectTransform>(transform()); }
 
 namespace {
-EnabledList<LayoutGroup>& Groups() { return EnabledListOf<LayoutGroup>(); }
+EnabledList<Layout>& Groups() { return EnabledListOf<Layout>(); }
 
 std::vector<RectTransform*> LayoutChildren(const Transform* t) {
     std::vector<RectTransform*> out;
@@ -48,7 +48,7 @@ void SetHeight(RectTransform* rt, float h) { rt->SetSizeKeepingAnchors(1, h); }
 void SetWidth(RectTransform* rt, float w) { rt->SetSizeKeepingAnchors(0, w); }
 }  // namespace
 
-void HorizontalLayoutGroup::Rebuild() {
+void RowLayout::Rebuild() {
     RectTransform* self = rect();
     if (!self) return;
     auto kids = LayoutChildren(self);
@@ -71,7 +71,7 @@ void HorizontalLayoutGroup::Rebuild() {
     }
 }
 
-void VerticalLayoutGroup::Rebuild() {
+void ColumnLayout::Rebuild() {
     RectTransform* self = rect();
     if (!self) return;
     auto kids = LayoutChildren(self);
@@ -94,7 +94,7 @@ void VerticalLayoutGroup::Rebuild() {
     }
 }
 
-void GridLayoutGroup::Rebuild() {
+void GridLayout::Rebuild() {
     RectTransform* self = rect();
     if (!self) return;
     auto kids = LayoutChildren(self);
@@ -121,17 +121,17 @@ void GridLayoutGroup::Rebuild() {
     }
 }
 
-LayoutGroup::~LayoutGroup() { Groups().Remove(this); }
+Layout::~Layout() { Groups().Remove(this); }
 
-void LayoutGroup::OnEnable() {
+void Layout::OnEnable() {
     Groups().Add(this);
     Rebuild();
     dirty = true;
 }
 
-void LayoutGroup::OnDisable() { Groups().Remove(this); }
+void Layout::OnDisable() { Groups().Remove(this); }
 
-void LayoutGroup::Snapshot(std::vector<float>& out) const {
+void Layout::Snapshot(std::vector<float>& out) const {
     out.clear();
     RectTransform* self = rect();
     if (!self) return;
@@ -156,7 +156,7 @@ void LayoutGroup::Snapshot(std::vector<float>& out) const {
     }
 }
 
-bool LayoutGroup::RebuildIfChanged() {
+bool Layout::RebuildIfChanged() {
     static thread_local std::vector<float> now;
     Snapshot(now);
     if (!dirty && now == lastState) return false;
@@ -170,7 +170,7 @@ namespace {
 void RebuildPostOrder(Transform* t) {
     for (auto& child : t->Children())
         if (!child->IsDestroyed() && child->ActiveInScene()) RebuildPostOrder(child->transform());
-    for (auto* g : t->gameObject->FindComponents<LayoutGroup>())
+    for (auto* g : t->gameObject->FindComponents<Layout>())
         if (g->IsEnabled()) g->Rebuild();
 }
 
@@ -181,22 +181,22 @@ size_t Depth(const Transform* t) {
 }
 }  // namespace
 
-void LayoutRebuilder::RebuildLayoutNow(RectTransform* root) {
+void LayoutPass::Run(RectTransform* root) {
     if (root && !root->IsDestroyed()) RebuildPostOrder(root);
 }
 
-void LayoutRebuilder::RebuildChanged() {
-    std::vector<std::pair<size_t, LayoutGroup*>> order;
+void LayoutPass::RunChanged() {
+    std::vector<std::pair<size_t, Layout*>> order;
     order.reserve(Groups().size());
-    for (LayoutGroup* g : Groups().Items())
+    for (Layout* g : Groups().Items())
         if (Live(g)) order.emplace_back(Depth(g->transform()), g);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [depth, g] : order) g->RebuildIfChanged();
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* root) {
+void LayoutPass::MarkDirty(RectTransform* root) {
     if (!root || root->IsDestroyed()) return;
-    for (auto* g : root->gameObject->FindComponents<LayoutGroup>()) g->MarkDirty();
+    for (auto* g : root->gameObject->FindComponents<Layout>()) g->MarkDirty();
 }
 
 }  // namespace eng::ui
