@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"

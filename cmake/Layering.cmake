@@ -19,9 +19,9 @@ endfunction()
 
 offroad_layer_probe(layer_probe_physics_sees_core offroad_physics "platform/core/Log.h" FALSE)
 offroad_layer_probe(layer_probe_core_sees_no_render offroad_core "platform/render/Mesh.h" TRUE)
-offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/save/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_physics_sees_no_frame offroad_physics "frame/records/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_render offroad_vehiclephysics "platform/render/Mesh.h" TRUE)
-offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/save/GameData.h" TRUE)
+offroad_layer_probe(layer_probe_ui_sees_no_frame offroad_ui "frame/records/GameData.h" TRUE)
 offroad_layer_probe(layer_probe_render_sees_no_vehicle offroad_render "vehicle/VehicleTypes.h" TRUE)
 # The libraries that need the document reader only to link do not hand its headers on.
 offroad_layer_probe(layer_probe_vehiclephysics_sees_no_content offroad_vehiclephysics "platform/content/Document.h" TRUE)
@@ -36,11 +36,11 @@ add_test(NAME Layering.CheckLayoutCases
 
 # The game's floors: frame < vehicle < world < garage. Each probe names a real header of the floor
 # above, so a refusal means the include root hides it, not that the file is missing.
-offroad_layer_probe(layer_probe_frame_sees_frame offroad_frame "frame/save/GameData.h" FALSE)
+offroad_layer_probe(layer_probe_frame_sees_frame offroad_frame "frame/records/GameData.h" FALSE)
 offroad_layer_probe(layer_probe_frame_sees_no_vehicle offroad_frame "vehicle/assembly/VehicleSpawner.h" TRUE)
 offroad_layer_probe(layer_probe_frame_sees_no_world offroad_frame "world/modes/GameSetup.h" TRUE)
 offroad_layer_probe(layer_probe_frame_sees_no_garage offroad_frame "garage/menu/Main.h" TRUE)
-offroad_layer_probe(layer_probe_vehicle_sees_frame offroad_vehicle "frame/save/GameData.h" FALSE)
+offroad_layer_probe(layer_probe_vehicle_sees_frame offroad_vehicle "frame/records/GameData.h" FALSE)
 offroad_layer_probe(layer_probe_vehicle_sees_no_world offroad_vehicle "world/modes/GameSetup.h" TRUE)
 offroad_layer_probe(layer_probe_vehicle_sees_no_world_ground offroad_vehicle "world/ground/TerrainManager.h" TRUE)
 offroad_layer_probe(layer_probe_vehicle_sees_no_garage offroad_vehicle "garage/menu/Main.h" TRUE)

@@ -3,7 +3,7 @@
 #include "frame/catalogue/ContentDirectoryManager.h"
 #include "frame/analytics/FBManager.h"
 #include "frame/ui/FrameUiTypes.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/catalogue/MapList.h"

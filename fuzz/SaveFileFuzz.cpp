@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/SaveCipher.h"

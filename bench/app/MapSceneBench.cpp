@@ -11,8 +11,8 @@
 
 #include "app/CompositionRoot.h"
 #include "app/GameSetupScenes.h"
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/content/Document.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/ui/PointerRouter.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/catalogue/Item.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 
 namespace offroad {
 

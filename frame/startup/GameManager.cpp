@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "frame/analytics/FBManager.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 #include "garage/menu/Main.h"
 
 #include "frame/settings/BackgroundMusic.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/analytics/RateGamePrompt.h"

@@ -1,6 +1,6 @@
 #include "garage/menu/UIMenu.h"
 
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 #include "garage/menu/Main.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/NumberFormat.h"

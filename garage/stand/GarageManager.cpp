@@ -1,6 +1,6 @@
 #include "garage/stand/GarageManager.h"
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/ui/UIViewsManager.h"
 #include "frame/catalogue/VehicleList.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/app/GameTestScenes.h"
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 #include "frame/ui/UIViewsManager.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"

@@ -36,8 +36,8 @@ class CheckLayoutTest(unittest.TestCase):
         cases = [
             ("downward and sideways includes pass",
              {"platform/core/Log.h": [],
-              "frame/save/Data.h": ["platform/core/Log.h"],
-              "vehicle/body/Main.h": ["frame/save/Data.h", "platform/core/Log.h"],
+              "frame/records/Data.h": ["platform/core/Log.h"],
+              "vehicle/body/Main.h": ["frame/records/Data.h", "platform/core/Log.h"],
               "vehicle/runninggear/Wheel.cpp": ["vehicle/body/Main.h", "<vector>"],
               "app/Main.cpp": ["vehicle/runninggear/Wheel.h", "tests/Helper.h"]},
              set(), [], 0),

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/PartData.h"
+#include "frame/records/PartData.h"
 #include "frame/catalogue/RimsItem.h"
 #include "frame/catalogue/SuspensionItem.h"
 #include "frame/catalogue/TiresItem.h"

@@ -4,7 +4,7 @@
 // lengths must be ones the vehicle physics can take. The record is only read.
 #include <string>
 
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "frame/catalogue/VehicleItem.h"
 
 namespace offroad {

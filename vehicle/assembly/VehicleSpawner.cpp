@@ -1,6 +1,6 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "frame/catalogue/VehicleItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/UpgradeData.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/UpgradeData.h"
+#include "frame/records/VehicleData.h"
 #include "frame/catalogue/VehicleItem.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Component.h"

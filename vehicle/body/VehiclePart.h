@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/save/PartData.h"
+#include "frame/records/PartData.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"

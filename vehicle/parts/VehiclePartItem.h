@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/catalogue/Item.h"
-#include "frame/save/PartData.h"
+#include "frame/records/PartData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"

@@ -7,7 +7,7 @@
 #include "frame/catalogue/RimsList.h"
 #include "frame/catalogue/SuspensionList.h"
 #include "frame/catalogue/TiresList.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "vehicle/runninggear/RimsVehicle.h"

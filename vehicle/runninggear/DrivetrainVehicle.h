@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/AxleData.h"
+#include "frame/records/AxleData.h"
 #include "frame/catalogue/SuspensionItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "frame/catalogue/SuspensionList.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/settings/QualityLevelListener.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/runninggear/Suspensions.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/catalogue/SuspensionItem.h"
-#include "frame/save/SuspensionsData.h"
+#include "frame/records/SuspensionsData.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"

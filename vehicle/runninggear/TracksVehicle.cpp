@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "frame/save/AxleData.h"
+#include "frame/records/AxleData.h"
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "world/hud/FloatingNotificationsManager.h"
 
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "world/modes/GameSetup.h"
 #include "frame/ui/UIViewsManager.h"

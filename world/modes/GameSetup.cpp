@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "frame/analytics/StartGameplayEvent.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/FrameTypes.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "tests/support/GameTestTypes.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/MapList.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/catalogue/UpgradeValues.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"

@@ -7,7 +7,7 @@
 
 #include "frame/analytics/FBManager.h"
 #include "frame/FrameTypes.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "garage/menu/Main.h"
 #include "frame/startup/MainStartLoad.h"

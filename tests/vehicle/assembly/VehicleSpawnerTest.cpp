@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"

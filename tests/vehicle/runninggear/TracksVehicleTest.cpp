@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "frame/save/AxleData.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/AxleData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -4,7 +4,7 @@
 
 #include "tests/world/WorldTestFixture.h"
 #include "vehicle/body/VehiclePart.h"
-#include "frame/save/PartData.h"
+#include "frame/records/PartData.h"
 #include "vehicle/towing/VehicleWinch.h"
 
 namespace offroad::test {

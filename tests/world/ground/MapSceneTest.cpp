@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 #include "tests/support/GameTestTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/world/hud/HudWorld.h"
-#include "frame/save/BlueprintData.h"
+#include "frame/records/BlueprintData.h"
 
 namespace offroad::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/ui/UIViewsManager.h"
 #include "platform/content/Document.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "platform/core/Log.h"
 #include "platform/render/Components.h"
 #include "vehicle/assembly/VehicleSpawner.h"

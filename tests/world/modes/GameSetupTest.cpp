@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/support/FrameTestTypes.h"
-#include "frame/save/GameData.h"
-#include "frame/savefile/GameDataController.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "world/modes/GameSetup.h"
 #include "frame/startup/SceneLoadingManager.h"

@@ -1,4 +1,4 @@
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 
 namespace offroad {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/savefile/GameDataController.h"
-#include "frame/savefile/SaveLimits.h"
+#include "frame/save/GameDataController.h"
+#include "frame/save/SaveLimits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/JsonRecord.h"

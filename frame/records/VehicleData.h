@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/AxleData.h"
-#include "frame/save/DecalsData.h"
-#include "frame/save/PaintData.h"
-#include "frame/save/PartData.h"
-#include "frame/save/SuspensionsData.h"
-#include "frame/save/UpgradeData.h"
+#include "frame/records/AxleData.h"
+#include "frame/records/DecalsData.h"
+#include "frame/records/PaintData.h"
+#include "frame/records/PartData.h"
+#include "frame/records/SuspensionsData.h"
+#include "frame/records/UpgradeData.h"
 #include "platform/core/Fields.h"
 
 namespace offroad {

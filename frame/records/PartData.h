@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "frame/save/PaintData.h"
+#include "frame/records/PaintData.h"
 #include "platform/core/Fields.h"
 
 namespace offroad {

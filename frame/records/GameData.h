@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/BlueprintData.h"
-#include "frame/save/GarageData.h"
-#include "frame/save/TaskData.h"
-#include "frame/save/TrailData.h"
-#include "frame/save/VehicleData.h"
+#include "frame/records/BlueprintData.h"
+#include "frame/records/GarageData.h"
+#include "frame/records/TaskData.h"
+#include "frame/records/TrailData.h"
+#include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "frame/savefile/GameDataController.h"
+#include "frame/save/GameDataController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "frame/savefile/SaveLimits.h"
+#include "frame/save/SaveLimits.h"
 #include "frame/catalogue/UpgradeValues.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "frame/savefile/SaveLimits.h"
+#include "frame/save/SaveLimits.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "frame/save/PaintData.h"
+#include "frame/records/PaintData.h"
 
 namespace offroad {
 

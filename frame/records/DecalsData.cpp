@@ -1,4 +1,4 @@
-#include "frame/save/DecalsData.h"
+#include "frame/records/DecalsData.h"
 
 #include <cmath>
 

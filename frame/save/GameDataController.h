@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/save/GameData.h"
+#include "frame/records/GameData.h"
 #include "frame/catalogue/VehicleItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/JsonRecord.h"
