@@ -12,23 +12,6 @@
 namespace eng {
 namespace {
 
-Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTarget> target, Color background) {
-    GameObject* eye = GameObject::Create(name);
-    eye->transform()->SetPosition(Vector3(0.0f, 10.0f, 0.0f));
-    eye->transform()->SetRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AttachComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = half;
-    camera->nearDistance = 0.1f;
-    camera->farDistance = 20.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = background;
-    camera->shadows = false;
-    camera->renderTarget = std::move(target);
-    camera->SetEnabled(false);
-    return camera;
-}
-
 // The main texture as it is, without light.
 MaterialProgram UnlitTextureProgram() {
     MaterialProgram p;
@@ -44,7 +27,7 @@ TEST(RenderTargetCopy, TheNullDeviceCopiesTheLastPictureBetweenTexturesOfOneSize
     Graphics::SetDevice(nullptr);
     auto a = std::make_shared<RenderTarget>(8, 8), b = std::make_shared<RenderTarget>(8, 8, 16);
     auto wrong = std::make_shared<RenderTarget>(4, 8);
-    TopDownCamera("Eye", 1.0f, a, Color(0.0f, 0.0f, 1.0f, 1.0f))->Render();
+    test::TopDownCamera("Eye", 1.0f, a, Color(0.0f, 0.0f, 1.0f, 1.0f))->Render();
     ASSERT_TRUE(Graphics::CopyTexture(*a, *b));
     Image picture;
     ASSERT_TRUE(b->ReadBackPixels(picture));
@@ -58,7 +41,7 @@ TEST(RenderTargetCopy, TheNullDeviceCopiesTheLastPictureBetweenTexturesOfOneSize
 
 TEST(RenderTargetCopy, AParallelCameraSeesItsSquareWhateverTheDistance) {
     HeadlessRuntime rt;
-    Camera* camera = TopDownCamera("Eye", 5.0f, std::make_shared<RenderTarget>(100, 100), Color::Black());
+    Camera* camera = test::TopDownCamera("Eye", 5.0f, std::make_shared<RenderTarget>(100, 100), Color::Black());
     for (float y : {0.0f, -8.0f}) {
         const Vector3 corner = camera->WorldToScreenPoint(Vector3(-5.0f, y, -5.0f));
         EXPECT_NEAR(corner.x, 0.0f, 1e-3f);
@@ -76,7 +59,7 @@ TEST(RenderTargetCopyGl, AMaterialShowsWhatACameraDrewIntoARenderTargetAndACopyO
     ENG_OPEN_HEADLESS_OR_SKIP(window, 32, 32);
     HeadlessRuntime rt;
     auto drawn = std::make_shared<RenderTarget>(16, 16), copy = std::make_shared<RenderTarget>(16, 16, 16);
-    TopDownCamera("Painter", 1.0f, drawn, Color(1.0f, 0.0f, 0.0f, 1.0f))->Render();
+    test::TopDownCamera("Painter", 1.0f, drawn, Color(1.0f, 0.0f, 0.0f, 1.0f))->Render();
     ASSERT_TRUE(Graphics::CopyTexture(*drawn, *copy));
     Image picture;
     ASSERT_TRUE(copy->ReadBackPixels(picture));
@@ -90,7 +73,7 @@ TEST(RenderTargetCopyGl, AMaterialShowsWhatACameraDrewIntoARenderTargetAndACopyO
     auto material = std::make_shared<Material>("TestUnlitTexture");
     material->SetTexture("_MainTex", Texture::OfRenderTarget(copy));
     drawer->SetCommonMaterial(material);
-    Camera* screen = TopDownCamera("Screen", 1.0f, nullptr, Color(0.0f, 0.0f, 0.0f, 1.0f));
+    Camera* screen = test::TopDownCamera("Screen", 1.0f, nullptr, Color(0.0f, 0.0f, 0.0f, 1.0f));
     screen->SetEnabled(true);
     const Image shot = test::Shoot();
     EXPECT_EQ(shot.GetPixel(16, 16), (ColorBytes{255, 0, 0, 255}));

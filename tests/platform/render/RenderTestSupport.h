@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/MaterialPrograms.h"
@@ -45,6 +46,25 @@ public:
 private:
     std::string name;
 };
+
+// An orthographic camera looking straight down on a square of half size `half` around the origin,
+// drawing into target; left disabled so that only an explicit render draws it.
+inline Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTarget> target, Color background) {
+    GameObject* eye = GameObject::Create(name);
+    eye->transform()->SetPosition(Vector3(0.0f, 10.0f, 0.0f));
+    eye->transform()->SetRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
+    auto* camera = eye->AttachComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = half;
+    camera->nearDistance = 0.1f;
+    camera->farDistance = 20.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = background;
+    camera->shadows = false;
+    camera->renderTarget = std::move(target);
+    camera->SetEnabled(false);
+    return camera;
+}
 
 }  // namespace eng::test
 

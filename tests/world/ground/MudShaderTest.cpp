@@ -11,23 +11,6 @@
 namespace eng {
 namespace {
 
-Camera* TopDownCamera(const char* name, float half, std::shared_ptr<RenderTarget> target, Color background) {
-    GameObject* eye = GameObject::Create(name);
-    eye->transform()->SetPosition(Vector3(0.0f, 10.0f, 0.0f));
-    eye->transform()->SetRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AttachComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = half;
-    camera->nearDistance = 0.1f;
-    camera->farDistance = 20.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = background;
-    camera->shadows = false;
-    camera->renderTarget = std::move(target);
-    camera->SetEnabled(false);
-    return camera;
-}
-
 // Drawn straight down over its own square, the feedback quad gives back its texture exactly: no
 // texel shifts or blurs however many times the picture goes round.
 TEST(MudShader, TheFeedbackQuadGivesItsTextureBackTexelForTexel) {
@@ -44,7 +27,7 @@ TEST(MudShader, TheFeedbackQuadGivesItsTextureBackTexelForTexel) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quat::Euler(60.0f, 20.0f, 0.0f));
     sun->AttachComponent<Light>()->shadows = LightShadows::None;
-    Camera* painter = TopDownCamera("Painter", 4.0f, first, Color(0.1f, 0.2f, 0.3f, 1.0f));
+    Camera* painter = test::TopDownCamera("Painter", 4.0f, first, Color(0.1f, 0.2f, 0.3f, 1.0f));
     painter->cullingMask = 1u << 1;
     painter->Render();
     Image original;
@@ -58,7 +41,7 @@ TEST(MudShader, TheFeedbackQuadGivesItsTextureBackTexelForTexel) {
     auto material = std::make_shared<Material>("MudMaskFeedback");
     material->SetColor("_MudMaskRect", Color(-4.0f, -4.0f, 8.0f, 0.0f));
     drawer->SetCommonMaterial(material);
-    Camera* feedback = TopDownCamera("FeedbackEye", 4.0f, second, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    Camera* feedback = test::TopDownCamera("FeedbackEye", 4.0f, second, Color(0.0f, 0.0f, 0.0f, 0.0f));
     feedback->cullingMask = 1u << 2;
     for (int round = 0; round < 3; ++round) {
         material->SetTexture("_MainTex", Texture::OfRenderTarget(first));
