@@ -43,8 +43,7 @@ void CreateSubsystems(bool headless) {
     eng::ui::UiPainter::Install();
 }
 
-void RegisterAllTypes() {
-    using eng::ComponentFields::Register;
+void RegisterFloorTypes() {
     // Bottom floor first. A type's entry takes its base and fields from the last registration, so a
     // floor that registers a lower floor's type again (the vehicle its model instances) has the last
     // word, being the one that knows more; and within the platform the vehicle physics builds on the
@@ -58,6 +57,11 @@ void RegisterAllTypes() {
     RegisterVehicleTypes();
     RegisterWorldTypes();
     RegisterGarageTypes();
+}
+
+void RegisterAllTypes() {
+    using eng::ComponentFields::Register;
+    RegisterFloorTypes();
     // The app's own: the developers' drive scene.
     Register<TestDriveGround>();
     Register<TestDriveSetup>();

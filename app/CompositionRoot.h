@@ -11,8 +11,12 @@ namespace offroad {
 // and tweens). A headless run gets the null sound output.
 void CreateSubsystems(bool headless);
 
-// Every component type the game's documents name, bottom floor first: the platform's, then the
-// frame's, the vehicle's, the world's, the garage's and the app's own.
+// The component types of every floor from the platform up to the garage, bottom floor first: the
+// platform's, then the frame's, the vehicle's, the world's and the garage's. Tests and benchmarks
+// whose documents name them register through this too, so the order is written once.
+void RegisterFloorTypes();
+
+// The floors' types, then the app's own.
 void RegisterAllTypes();
 
 // The three above, then the scenes from the content's scene list. False with why when the list is

@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """tools/check-layout.py on small trees written for each case."""
-import importlib.util
 import io
 import os
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 from contextlib import redirect_stderr, redirect_stdout
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "tools", "check-layout.py")
-spec = importlib.util.spec_from_file_location("check_layout", SCRIPT)
-check_layout = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layout)
+# The checker is a script (its name has a dash), so it is run for its functions rather than imported.
+check_layout = types.SimpleNamespace(**runpy.run_path(SCRIPT))
 
 
 def write_tree(root, files):
