@@ -69,7 +69,8 @@ struct TraceLine {
     std::string scene;
     bool hasVehicle = false;
     double x = 0, y = 0, z = 0, speed = 0, rpm = 0;
-    int gear = 0;
+    double yaw = 0, pitch = 0, roll = 0;
+    int gear = 0, grounded = 0;
 };
 
 std::vector<TraceLine> ReadTrace(const std::string& path) {
@@ -90,6 +91,10 @@ std::vector<TraceLine> ReadTrace(const std::string& path) {
             l.speed = v.at("speed_kmh").get<double>();
             l.gear = v.at("gear").get<int>();
             l.rpm = v.at("rpm").get<double>();
+            l.yaw = v.at("rotation")[0].get<double>();
+            l.pitch = v.at("rotation")[1].get<double>();
+            l.roll = v.at("rotation")[2].get<double>();
+            l.grounded = v.at("wheels_grounded").get<int>();
         }
         lines.push_back(l);
     }
@@ -222,6 +227,9 @@ TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
     EXPECT_LT(std::hypot(standing.x - spawnX, standing.z - spawnZ), 2.0);
     EXPECT_LT(standing.speed, 1.5);
     EXPECT_GT(standing.rpm, 300.0) << "the engine runs";
+    EXPECT_EQ(standing.grounded, 4) << "parked on its four wheels";
+    EXPECT_LT(std::abs(standing.roll), 25.0);
+    EXPECT_LT(std::abs(standing.pitch), 30.0);
 
     // The return leads to the garage, with no vehicle on a map any more.
     const TraceLine& home = lines.back();
@@ -266,6 +274,17 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
         if (l.time > 15.0 && l.time <= 25.5) fastest = std::max(fastest, l.speed);
     EXPECT_GT(fastest, 20.0);
     EXPECT_GT(throttled.gear, 0);
+    EXPECT_GT(throttled.grounded, 0);
+    EXPECT_LT(std::abs(throttled.roll), 25.0) << "on its wheels";
+
+    // Driving ahead, the yaw names the way it goes (from +z towards +x).
+    const TraceLine& a = At(lines, 22.0);
+    const TraceLine& b = At(lines, 22.5);
+    ASSERT_GT(std::hypot(b.x - a.x, b.z - a.z), 1.0);
+    const double heading = std::atan2(b.x - a.x, b.z - a.z) * 180.0 / 3.14159265358979323846;
+    double off = std::fmod(std::abs(heading - a.yaw), 360.0);
+    if (off > 180.0) off = 360.0 - off;
+    EXPECT_LT(off, 20.0) << "heading " << heading << " yaw " << a.yaw;
 
     // Stopped: a sample below 1 km/h, or the first in reverse, which the gearbox takes only at
     // rest (the samples, 0.5 s apart, can straddle the moment between the two).
