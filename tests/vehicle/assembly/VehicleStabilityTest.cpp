@@ -52,6 +52,8 @@ TEST_P(WheeledCatalogueVehicle, StandsWideEnoughForItsCentreOfMass) {
     const eng::Vector3 expected = eng::Vector3(r.x * r.x, r.y * r.y, r.z * r.z) * v->rb->mass;
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(v->rb->inertiaTensor()[axis], expected[axis], expected[axis] * 0.01f) << "axis " << axis;
+    // Each axle has its anti-roll bar: the springs alone let the body lean far in a hard turn.
+    for (const auto& g : v->vehicleController->wheelGroups) EXPECT_GT(g.antiRollStiffness, 0.0f) << g.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WheeledCatalogueVehicle,
