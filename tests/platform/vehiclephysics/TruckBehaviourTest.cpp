@@ -186,16 +186,19 @@ struct Slope15 {
     float Along() const { return t.body->Position().z; }  // m up the slope
 };
 
-// Metres rolled back down a 15 degree slope when the foot brake gives way to 0.3 throttle, low range.
-float HillStartRollBack() {
+// Metres rolled back down a 15 degree slope when the foot brake (or the handbrake) gives way to
+// 0.3 throttle, low range.
+enum class HeldBy { FootBrake, Handbrake };
+float HillStartRollBack(HeldBy by = HeldBy::FootBrake) {
     Slope15 s(true);
     VehicleSimulation& v = *s.t.vehicle;
     v.transferCase.lowRange = true;
-    test::Simulate(s.world, v, 4.0f, [](VehicleSimulation& c, float) { c.input.brakeInput = 1.0f; });
+    float& pedal = by == HeldBy::FootBrake ? v.input.brakeInput : v.input.handbrakeInput;
+    test::Simulate(s.world, v, 4.0f, [&](VehicleSimulation&, float) { pedal = 1.0f; });
     const float held = s.Along();
     float lowest = held;
     test::Simulate(s.world, v, 6.0f, [&](VehicleSimulation& c, float) {
-        c.input.brakeInput = 0.0f;
+        pedal = 0.0f;
         c.input.throttleInput = 0.3f;
         lowest = std::min(lowest, s.Along());
     });
@@ -384,6 +387,7 @@ TEST(TruckBehaviourTest, CrawlingWithoutStickSlip) {
 
 TEST(TruckBehaviourTest, HillsHoldAndStart) {
     Check({"hill start on 15 deg, low range, throttle 0.3: roll-back m", 0.0f, 0.15f, HillStartRollBack()});
+    Check({"the same from the handbrake: roll-back m", 0.0f, 0.15f, HillStartRollBack(HeldBy::Handbrake)});
     Check({"foot brake held at rest on 15 deg for 30 s: moved m", 0.0f, 0.01f, FootBrakeCreep()});
 }
 
