@@ -57,8 +57,12 @@ struct VehicleSettings {
     // s the brakes keep holding on a slope after the foot brake is let go at rest, until the
     // drive takes the load (0: never).
     float hillHoldS = 1.5f;
+    // Anti-lock: while the vehicle moves, no wheel's foot brake asks for more than its tyre can
+    // carry at its peak grip under its load, so the braked wheels keep rolling (and steering)
+    // near their peak slip. The handbrake is not held back.
+    bool antiLockBrakes = true;
     ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations, ackermann,
-               steerComplianceDegPerKN, hillHoldS)
+               steerComplianceDegPerKN, hillHoldS, antiLockBrakes)
 };
 
 class VehicleSimulation {

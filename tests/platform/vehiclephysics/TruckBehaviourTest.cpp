@@ -206,6 +206,35 @@ float HillStartRollBack(HeldBy by = HeldBy::FootBrake) {
     return held - lowest;
 }
 
+struct BrakingRun {
+    float distance = 0.0f;      // m from 60 km/h to rest
+    int lockedSamples = 0;      // wheel samples at a standstill while the truck moved over 3 m/s
+};
+
+// Full foot brake from 60 km/h on flat ground.
+BrakingRun BrakeFrom60(bool antiLock) {
+    PhysicsWorld world;
+    test::AddFlatGround(world);
+    test::Truck t = MakeRealTruck(world);
+    VehicleSimulation& v = *t.vehicle;
+    v.settings.antiLockBrakes = antiLock;
+    test::Simulate(world, v, 1.0f);
+    const float target = 60.0f / 3.6f;
+    for (int i = 0; i < 3000 && v.ForwardVelocity() < target; ++i)
+        test::Simulate(world, v, world.FixedStepSeconds(), [&](VehicleSimulation& c, float) { Cruise(c, target + 1.0f, 2.0f); });
+    BrakingRun r;
+    const Vector3 start = t.body->Position();
+    for (int i = 0; i < 1000 && v.Speed() > 0.05f; ++i)
+        test::Simulate(world, v, world.FixedStepSeconds(), [&](VehicleSimulation& c, float) {
+            c.input.throttleInput = 0.0f;
+            c.input.brakeInput = 1.0f;
+            if (c.Speed() > 3.0f)
+                for (const WheelSimulation* w : c.Wheels()) r.lockedSamples += std::fabs(w->angularVelocity) < 0.5f ? 1 : 0;
+        });
+    r.distance = glm::length(t.body->Position() - start);
+    return r;
+}
+
 // Metres moved in 30 s with the foot brake held at rest on a 15 degree slope, either way up.
 float FootBrakeCreep() {
     float worst = 0.0f;
@@ -389,6 +418,14 @@ TEST(TruckBehaviourTest, HillsHoldAndStart) {
     Check({"hill start on 15 deg, low range, throttle 0.3: roll-back m", 0.0f, 0.15f, HillStartRollBack()});
     Check({"the same from the handbrake: roll-back m", 0.0f, 0.15f, HillStartRollBack(HeldBy::Handbrake)});
     Check({"foot brake held at rest on 15 deg for 30 s: moved m", 0.0f, 0.01f, FootBrakeCreep()});
+}
+
+TEST(TruckBehaviourTest, AntiLockBrakesStopOnTarmacWithTheWheelsTurning) {
+    const BrakingRun on = BrakeFrom60(true);
+    Check({"full braking from 60 km/h, anti-lock: m", 17.0f, 24.0f, on.distance});
+    EXPECT_EQ(on.lockedSamples, 0);
+    const BrakingRun off = BrakeFrom60(false);
+    EXPECT_GT(off.lockedSamples, 0) << "without anti-lock the brakes lock the wheels";
 }
 
 TEST(TruckBehaviourTest, ShiftsAndLaunch) {
