@@ -366,7 +366,7 @@ void VehicleSimulation::PrepareBody(Step& step) {
     bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
     // The solver works on the velocity the step will end with.
     if (body.GravityOn()) bs.v += world.Gravity() * step.dt;
-    const Vector3 drag = -settings.aeroDragNsPerM2 * speed * step.bodyVelocity;
+    const Vector3 drag = -settings.AeroDragFactor() * speed * step.bodyVelocity;
     bs.v += drag * bs.invMass * step.dt;
     bs.linearImpulse += drag * step.dt;
 }

@@ -13,17 +13,6 @@ using test::VehicleWorld;
 
 constexpr float kDegPerRad = 57.29578f;
 
-// 4 km of flat ground, so a run up to speed and a turn never leave it.
-void MakeWideGround() {
-    auto hf = std::make_shared<eng::HeightfieldData>();
-    hf->samplesX = hf->samplesZ = 257;
-    hf->spacingX = hf->spacingZ = 16.0f;
-    hf->heights.assign(static_cast<size_t>(hf->samplesX * hf->samplesZ), 0.0f);
-    eng::GameObject* go = eng::GameObject::Create("WideGround");
-    go->transform()->SetLocalPosition(eng::Vector3(-2048.0f, 0.0f, -2048.0f));
-    go->AttachComponent<eng::HeightfieldCollider>()->terrainData = hf;
-}
-
 float RollDeg(const eng::Transform& t) {
     return std::asin(std::clamp(t.right().y, -1.0f, 1.0f)) * kDegPerRad;
 }
@@ -55,7 +44,7 @@ class FullLockOnTarmac : public ::testing::TestWithParam<FullLock> {};
 TEST_P(FullLockOnTarmac, RunsWideOrSlidesAndNeverRolls) {
     const FullLock c = GetParam();
     VehicleWorld world;
-    MakeWideGround();
+    test::MakeWideGround();
     auto item = world.Item(c.vehicle);
     ASSERT_NE(item, nullptr);
     VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
