@@ -75,6 +75,8 @@ void SettingsCheck::Report(const char* setting, const std::string& value, const 
 
 void CheckSettings(VehicleSettings& s, SettingsCheck& check) {
     NonNegativeOr(check, s.aeroDragNsPerM2, 0.0f, "aeroDragNsPerM2");
+    NonNegativeOr(check, s.dragCoefficient, 0.0f, "dragCoefficient");
+    NonNegativeOr(check, s.frontalAreaM2, 0.0f, "frontalAreaM2");
     // Infinite steering speed is direct steering.
     check.Require(s.steerSpeedDegPerS, s.steerSpeedDegPerS >= 0.0f, 0.0f, "steerSpeedDegPerS", "not negative");
     check.Require(s.solverIterations, s.solverIterations >= 1 && s.solverIterations <= kMaxSolverIterations,
