@@ -79,12 +79,12 @@ std::shared_ptr<const FrictionPreset> FrictionPreset::Gravel() {
 }
 
 std::shared_ptr<const FrictionPreset> FrictionPreset::Dirt() {
-    static const auto preset = MakePreset("DirtTireFrictionPreset", 0.68f, 0.5f, 0.2f, 10.0f, 0.15f, 0.04f);
+    static const auto preset = MakePreset("DirtTireFrictionPreset", 0.68f, 0.55f, 0.2f, 10.0f, 0.15f, 0.04f);
     return preset;
 }
 
 std::shared_ptr<const FrictionPreset> FrictionPreset::Grass() {
-    static const auto preset = MakePreset("GrassTireFrictionPreset", 0.5f, 0.38f, 0.2f, 10.0f, 0.15f, 0.05f);
+    static const auto preset = MakePreset("GrassTireFrictionPreset", 0.5f, 0.42f, 0.2f, 10.0f, 0.15f, 0.05f);
     return preset;
 }
 
