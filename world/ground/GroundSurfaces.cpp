@@ -35,17 +35,32 @@ void GroundSurfaces::ReadSplat(const eng::Image& splat, float mapSize) {
         }
 }
 
-void GroundSurfaces::MarkRoad(const std::vector<eng::Vector3>& points, float mapSize) {
-    if (!(mapSize >= 1.0f) || mapSize > 65536.0f) return;
+void GroundSurfaces::MarkRoad(const std::vector<eng::Vector3>& points, int across, float mapSize) {
+    if (!(mapSize >= 1.0f) || mapSize > 65536.0f || across < 1) return;
     const int side = static_cast<int>(std::ceil(mapSize));
     if (roadSide != side) {
         road.assign(static_cast<size_t>(side) * side, false);
         roadSide = side;
     }
-    for (const eng::Vector3& p : points) {
+    auto mark = [&](const eng::Vector3& p) {
         const int x = CellOf(p.x, 1.0f, side), z = CellOf(p.z, 1.0f, side);
         if (x >= 0 && z >= 0) road[static_cast<size_t>(z) * side + x] = true;
-    }
+    };
+    for (const eng::Vector3& p : points) mark(p);
+    const size_t a = static_cast<size_t>(across), rows = points.size() / a;
+    // Each quad between two rows and two columns, sampled finer than a metre whatever its size up
+    // to a few metres a side.
+    constexpr int kSteps = 4;
+    for (size_t r = 0; r + 1 < rows; ++r)
+        for (size_t c = 0; c + 1 < a; ++c) {
+            const eng::Vector3 &p00 = points[r * a + c], &p01 = points[r * a + c + 1];
+            const eng::Vector3 &p10 = points[(r + 1) * a + c], &p11 = points[(r + 1) * a + c + 1];
+            for (int i = 0; i <= kSteps; ++i)
+                for (int j = 0; j <= kSteps; ++j) {
+                    const float u = static_cast<float>(i) / kSteps, v = static_cast<float>(j) / kSteps;
+                    mark((p00 * (1.0f - u) + p01 * u) * (1.0f - v) + (p10 * (1.0f - u) + p11 * u) * v);
+                }
+        }
 }
 
 std::optional<eng::GroundSurface> GroundSurfaces::At(float x, float z) const {

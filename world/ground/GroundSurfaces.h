@@ -16,8 +16,10 @@ public:
     // From a splat map of two layers one under another (side × 2 side pixels) over a map of
     // mapSize metres; row r is z = r × mapSize / side. A picture of another shape is ignored.
     void ReadSplat(const eng::Image& splat, float mapSize);
-    // The road's surface at each point, by whole metres, over a map of mapSize metres.
-    void MarkRoad(const std::vector<eng::Vector3>& points, float mapSize);
+    // Road wherever a strip lies, by whole metres, over a map of mapSize metres: the strip's points
+    // row after row, `across` in each row (a road mesh's vertices). Every metre a quad of it
+    // touches is road, not only those its points fall in.
+    void MarkRoad(const std::vector<eng::Vector3>& points, int across, float mapSize);
 
     // The surface at a world point: the road where it was marked, else the splat's, else none.
     std::optional<eng::GroundSurface> At(float x, float z) const;

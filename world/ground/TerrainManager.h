@@ -116,8 +116,10 @@ public:
     std::optional<eng::GroundSurface> SurfaceAt(const eng::PhysicsCollider& collider, const eng::Vector3& point) const override;
     // The surface of the map at a world point, whatever lies there.
     std::optional<eng::GroundSurface> SurfaceAtPoint(float x, float z) const { return surfaces.At(x, z); }
-    // Road surface under these points (a road mesh's vertices).
-    void MarkRoad(const std::vector<eng::Vector3>& points) { surfaces.MarkRoad(points, static_cast<float>(terrainSize)); }
+    // Road surface under a strip of points, `across` a row (a road mesh's vertices).
+    void MarkRoad(const std::vector<eng::Vector3>& points, int across) {
+        surfaces.MarkRoad(points, across, static_cast<float>(terrainSize));
+    }
     // Replaces the splat map's surfaces (tests, tools).
     void SetSplat(const eng::Image& splat) { surfaces.ReadSplat(splat, static_cast<float>(terrainSize)); }
 

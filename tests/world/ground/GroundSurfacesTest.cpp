@@ -69,10 +69,14 @@ TEST(GroundSurfacesTest, RoadsWinOverTheSplatAndNothingIsToldOffTheMapOrWithoutA
     EXPECT_TRUE(s.Empty());
     EXPECT_EQ(s.At(10.0f, 10.0f), std::nullopt);
     s.ReadSplat(splat.image, 64.0f);
-    s.MarkRoad({{20.5f, 0.0f, 20.5f}, {21.5f, 0.0f, 20.5f}}, 64.0f);
-    EXPECT_EQ(s.At(20.9f, 20.1f), GroundSurface::Road) << "the metre of the road's vertex";
-    EXPECT_EQ(s.At(21.2f, 20.9f), GroundSurface::Road);
-    EXPECT_EQ(s.At(22.5f, 20.5f), GroundSurface::Mud) << "the next metre is the splat's";
+    // A strip two points across, running diagonally: its points 1.4 m apart skip metres a
+    // diagonal line crosses, which are road all the same.
+    s.MarkRoad({{20.5f, 0.0f, 20.5f}, {21.5f, 0.0f, 20.5f}, {21.5f, 0.0f, 21.5f}, {22.5f, 0.0f, 21.5f}}, 2, 64.0f);
+    EXPECT_EQ(s.At(20.9f, 20.1f), GroundSurface::Road) << "the metre of the road's point";
+    EXPECT_EQ(s.At(22.1f, 21.2f), GroundSurface::Road);
+    EXPECT_EQ(s.At(21.2f, 20.9f), GroundSurface::Road) << "between the points";
+    EXPECT_EQ(s.At(23.5f, 21.5f), GroundSurface::Mud) << "the metre past the strip is the splat's";
+    EXPECT_EQ(s.At(20.5f, 21.5f), GroundSurface::Mud) << "beside the strip";
     EXPECT_EQ(s.At(-0.5f, 3.0f), std::nullopt);
     EXPECT_EQ(s.At(64.5f, 3.0f), std::nullopt);
     EXPECT_EQ(s.At(NAN, 3.0f), std::nullopt);
