@@ -135,15 +135,23 @@ std::array<std::shared_ptr<const FrictionPreset>, kGroundSurfaceCount> GroundDet
     return out;
 }
 
+namespace {
+// The first rule naming the collider's tag or its material's name; null when none does.
+const std::shared_ptr<const FrictionPreset>* RuleFor(const std::vector<SurfaceRule>& rules, const PhysicsCollider& ground) {
+    const std::string* material = ground.Material() ? &ground.Material()->name : nullptr;
+    for (const SurfaceRule& r : rules) {
+        if (!r.preset) continue;
+        if (!r.colliderTag.empty() && ground.Tag() == r.colliderTag) return &r.preset;
+        if (!r.materialName.empty() && material && *material == r.materialName) return &r.preset;
+    }
+    return nullptr;
+}
+}  // namespace
+
 std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const PhysicsCollider* ground,
                                                                      const Vector3& point) const {
     if (!ground) return Resolve(nullptr);
-    const std::string* material = ground->Material() ? &ground->Material()->name : nullptr;
-    for (const SurfaceRule& r : rules) {
-        if (!r.preset) continue;
-        if (!r.colliderTag.empty() && ground->Tag() == r.colliderTag) return r.preset;
-        if (!r.materialName.empty() && material && *material == r.materialName) return r.preset;
-    }
+    if (const auto* rule = RuleFor(rules, *ground)) return *rule;
     if (const GroundSurfaceMap* map = GroundSurfaceMap::Current())
         if (const auto surface = map->SurfaceAt(*ground, point)) {
             const size_t i = static_cast<size_t>(*surface);
@@ -153,15 +161,9 @@ std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const Physi
 }
 
 std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const PhysicsCollider* ground) const {
-    const auto fallbackOrDefault = fallback ? fallback : FrictionPreset::Default();
-    if (!ground) return fallbackOrDefault;
-    const std::string* material = ground->Material() ? &ground->Material()->name : nullptr;
-    for (const SurfaceRule& r : rules) {
-        if (!r.preset) continue;
-        if (!r.colliderTag.empty() && ground->Tag() == r.colliderTag) return r.preset;
-        if (!r.materialName.empty() && material && *material == r.materialName) return r.preset;
-    }
-    return fallbackOrDefault;
+    if (ground)
+        if (const auto* rule = RuleFor(rules, *ground)) return *rule;
+    return fallback ? fallback : FrictionPreset::Default();
 }
 
 std::shared_ptr<GroundDetectionPreset> GroundDetectionPreset::Standard() {
