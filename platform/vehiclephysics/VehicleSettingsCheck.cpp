@@ -125,6 +125,10 @@ void CheckSettings(WheelSettings& s, SettingsCheck& check) {
         NonNegativeOr(check, f->forceCoefficient, 1.0f,
                       forward ? "forwardFriction.forceCoefficient" : "sidewaysFriction.forceCoefficient");
     }
+    for (TerrainGrip& g : s.terrainGrip) {
+        NonNegativeOr(check, g.forward, 1.0f, "terrainGrip.forward");
+        NonNegativeOr(check, g.sideways, 1.0f, "terrainGrip.sideways");
+    }
     for (int* r : {&s.scanResolutionForward, &s.scanResolutionSide})
         check.Require(*r, *r >= 1 && *r <= kMaxScanResolution, Scalar::Clamp(*r, 1, kMaxScanResolution),
                       r == &s.scanResolutionForward ? "scanResolutionForward" : "scanResolutionSide", "1 to 9");
