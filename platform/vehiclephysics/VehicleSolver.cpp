@@ -35,7 +35,11 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
         float footNm = step.driveBrake * s.maxBrakeTorqueNm;
         if (settings.antiLockBrakes && speed > kAntiLockMinSpeedMps && sc.springForce[i] > 0.0f) {
             const float load = sc.springForce[i];
-            const float peakNm = s.forwardFriction.forceCoefficient * wheelList[i]->activeFrictionPreset->PeakGripAt(load) * load * s.radius;
+            const FrictionPreset& preset = *wheelList[i]->activeFrictionPreset;
+            // The tyre's own grip for this kind of ground counts, or a grippier tyre would brake
+            // no harder than a plain one.
+            const float peakNm = s.forwardFriction.forceCoefficient * s.TerrainGripOn(preset).forward *
+                                 preset.PeakGripAt(load) * load * s.radius;
             footNm = std::min(footNm, kAntiLockPeakShare * peakNm);
             // A wheel already past its peak slip (locked in the step before) is let go for a
             // step, as an anti-lock valve does, or the brake would hold it against the slide.
