@@ -69,7 +69,7 @@ std::shared_ptr<const FrictionPreset> FrictionPreset::Default() {
 // table). Loose ground peaks at larger slips, and a locked tyre ploughs, so it keeps more of its
 // peak than on a sealed road.
 std::shared_ptr<const FrictionPreset> FrictionPreset::Road() {
-    static const auto preset = MakePreset("RoadTireFrictionPreset", 1.0f, 0.75f, 0.12f, 7.0f, 0.2f, 0.013f);
+    static const auto preset = MakePreset("RoadTireFrictionPreset", 0.9f, 0.7f, 0.12f, 7.0f, 0.2f, 0.013f);
     return preset;
 }
 
@@ -79,7 +79,7 @@ std::shared_ptr<const FrictionPreset> FrictionPreset::Gravel() {
 }
 
 std::shared_ptr<const FrictionPreset> FrictionPreset::Dirt() {
-    static const auto preset = MakePreset("DirtTireFrictionPreset", 0.68f, 0.55f, 0.2f, 10.0f, 0.15f, 0.04f);
+    static const auto preset = MakePreset("DirtTireFrictionPreset", 0.65f, 0.55f, 0.2f, 10.0f, 0.15f, 0.04f);
     return preset;
 }
 

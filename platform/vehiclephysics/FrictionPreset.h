@@ -23,8 +23,8 @@ const char* SurfaceName(GroundSurface surface);
 // Grip per unit load falls as the load rises above nominalLoadN.
 struct FrictionPreset {
     std::string name = "DefaultTireFrictionPreset";
-    float peakGrip = 1.0f;          // friction coefficient at the peak, at the nominal load
-    float slideGrip = 0.75f;        // friction coefficient when sliding far past the peak
+    float peakGrip = 0.9f;          // friction coefficient at the peak, at the nominal load
+    float slideGrip = 0.7f;         // friction coefficient when sliding far past the peak
     float peakSlipRatio = 0.12f;    // slip ratio of the peak along the tyre
     float peakSlipAngleDeg = 7.0f;  // slip angle of the peak across the tyre
     // Combined slip over its peak (1 at the peak) -> share of peakGrip. Empty: rising through

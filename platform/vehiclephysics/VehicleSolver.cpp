@@ -19,7 +19,7 @@ namespace {
 constexpr float kAntiLockMinSpeedMps = 1.5f;
 // Of the tyre's peak force the brake asks for: below it, on the curve's rising side, where a real
 // anti-lock valve's cycling keeps a tyre on average (it reaches 80 to 90 % of the peak).
-constexpr float kAntiLockPeakShare = 0.85f;
+constexpr float kAntiLockPeakShare = 0.8f;
 // Slip, in peak slips, past which a wheel's brake is released.
 constexpr float kAntiLockReleaseSlips = 1.5f;
 }  // namespace
@@ -33,7 +33,7 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
     for (size_t i = 0; i < n; ++i) {
         const WheelSettings& s = wheelList[i]->settings;
         float footNm = step.driveBrake * s.maxBrakeTorqueNm;
-        if (settings.antiLockBrakes && speed > kAntiLockMinSpeedMps && sc.springForce[i] > 0.0f) {
+        if (settings.antiLockBrakes && s.antiLockBrakes && speed > kAntiLockMinSpeedMps && sc.springForce[i] > 0.0f) {
             const float load = sc.springForce[i];
             const FrictionPreset& preset = *wheelList[i]->activeFrictionPreset;
             // The tyre's own grip for this kind of ground counts, or a grippier tyre would brake

@@ -51,10 +51,14 @@ struct WheelSettings {
     LayerMask groundMask = LayerMask::All();
     // Kinds of ground not listed grip as the preset and the friction coefficients say.
     std::vector<TerrainGrip> terrainGrip;
+    // Off for a tyre made to dig: locked, it ploughs a wedge of loose ground ahead of it and stops
+    // sooner there than one held rolling. Anti-lock acts only where the vehicle's switch is on too.
+    bool antiLockBrakes = true;
     ENG_FIELDS(WheelSettings, mountPoint, side, radius, width, massKg, springMaxLength, springMaxForce, springCurve,
                damperBumpForce, damperBumpCurve, damperReboundForce, damperReboundCurve, depenetrationSpring,
                depenetrationDamping, rimOffset, maxBrakeTorqueNm, maxHandbrakeTorqueNm, maxSteerAngleDeg,
-               forwardFriction, sidewaysFriction, scanResolutionForward, scanResolutionSide, groundMask, terrainGrip)
+               forwardFriction, sidewaysFriction, scanResolutionForward, scanResolutionSide, groundMask, terrainGrip,
+               antiLockBrakes)
 
     // The entry for the preset's kind of ground, or 1 and 1.
     const TerrainGrip& TerrainGripOn(const FrictionPreset& preset) const {

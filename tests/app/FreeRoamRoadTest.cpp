@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/GameProcess.h"
+#include "tests/app/GameTrace.h"
 
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ namespace {
 
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
+using offroad::testing::At;
+using offroad::testing::ReadTrace;
+using offroad::testing::TraceLine;
 
 class FreeRoamRoadTest : public ::testing::Test {
 protected:
@@ -62,51 +66,6 @@ bool Tap(const char* path) {
     if (!button) return false;
     button->Press();
     return true;
-}
-
-struct TraceLine {
-    double time = 0;
-    std::string scene;
-    bool hasVehicle = false;
-    double x = 0, y = 0, z = 0, speed = 0, rpm = 0;
-    double yaw = 0, pitch = 0, roll = 0;
-    int gear = 0, grounded = 0;
-};
-
-std::vector<TraceLine> ReadTrace(const std::string& path) {
-    std::vector<TraceLine> lines;
-    std::ifstream in(path);
-    std::string text;
-    while (std::getline(in, text)) {
-        const auto j = nlohmann::json::parse(text);
-        TraceLine l;
-        l.time = j.at("time").get<double>();
-        l.scene = j.at("scene").get<std::string>();
-        const auto& v = j.at("vehicle");
-        if (!v.is_null()) {
-            l.hasVehicle = true;
-            l.x = v.at("position")[0].get<double>();
-            l.y = v.at("position")[1].get<double>();
-            l.z = v.at("position")[2].get<double>();
-            l.speed = v.at("speed_kmh").get<double>();
-            l.gear = v.at("gear").get<int>();
-            l.rpm = v.at("rpm").get<double>();
-            l.yaw = v.at("rotation")[0].get<double>();
-            l.pitch = v.at("rotation")[1].get<double>();
-            l.roll = v.at("rotation")[2].get<double>();
-            l.grounded = v.at("wheels_grounded").get<int>();
-        }
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// The line nearest to a time.
-const TraceLine& At(const std::vector<TraceLine>& lines, double time) {
-    size_t best = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (std::abs(lines[i].time - time) < std::abs(lines[best].time - time)) best = i;
-    return lines[best];
 }
 
 // Where the first map's document puts its spawn point (x, z).
@@ -292,7 +251,10 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
     for (const auto& l : lines)
         if (l.time > 25.0 && l.time <= 32.0 && l.hasVehicle && (l.speed < 1.0 || l.gear < 0) && !stopped) stopped = &l;
     ASSERT_NE(stopped, nullptr) << "the brake never stopped the vehicle";
-    EXPECT_LT(stopped->time, 30.0);
+    // The map's ground is grass and dirt, where a braked truck slows by 0.4-0.6 g; from the
+    // speed it had when the brake went on, it stops at no less than 0.35 g.
+    const double braking = throttled.speed / 3.6 / (stopped->time - 25.0);
+    EXPECT_GT(braking, 0.35 * 9.81) << "stopped " << stopped->time - 25.0 << " s after the brake went on";
     const TraceLine& backing = At(lines, 32.0);
     EXPECT_EQ(backing.gear, -1);
     EXPECT_LT(std::hypot(backing.x - before.x, backing.z - before.z), std::hypot(stopped->x - before.x, stopped->z - before.z));

@@ -75,6 +75,7 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
     // The friction coefficients scale whatever the ground's preset grips; the catalogue entry's
     // table adds the tire's own bite per kind of ground ("ground", "mud").
     const std::vector<eng::TerrainGrip> terrain = TerrainGripOf(tiresItem.get());
+    const bool antiLock = BrakesWithAntiLock(terrain);
     for (auto& r : tiresRigs)
         for (auto* wc : {r.wheelControllerL.Get(), r.wheelControllerR.Get()}) {
             if (!wc) continue;
@@ -83,7 +84,18 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
             wc->settings.sidewaysFriction.slipCoefficient = frictionSlip;
             wc->settings.sidewaysFriction.forceCoefficient = frictionForce;
             wc->settings.terrainGrip = terrain;
+            wc->settings.antiLockBrakes = antiLock;
         }
+}
+
+bool TiresVehicle::BrakesWithAntiLock(const std::vector<eng::TerrainGrip>& grip) {
+    float ground = 1.0f, mud = 1.0f;
+    bool listsMud = false;
+    for (const eng::TerrainGrip& g : grip) {
+        if (g.terrain == "ground") ground = g.forward;
+        if (g.terrain == "mud") mud = g.forward, listsMud = true;
+    }
+    return !listsMud || mud < ground;
 }
 
 std::vector<eng::TerrainGrip> TiresVehicle::TerrainGripOf(const TiresItem* item) {

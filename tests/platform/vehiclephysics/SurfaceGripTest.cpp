@@ -126,7 +126,8 @@ TEST(SurfaceGripTest, BrakingFromSixtyStopsSoonestOnTheRoadAndLaterOnGrassAndDir
     std::map<std::string, float> metres;
     for (const char* tag : {"RoadSurface", "DirtSurface", "GrassSurface"}) metres[tag] = BrakingDistance(tag);
     const float road = metres["RoadSurface"];
-    EXPECT_GT(road, 10.0f) << "no tyre grips twice the road";
+    EXPECT_GE(road, 17.0f) << "a road tyre on dry tarmac stops from 60 km/h in 17-24 m";
+    EXPECT_LE(road, 24.0f) << "a road tyre on dry tarmac stops from 60 km/h in 17-24 m";
     EXPECT_GT(metres["DirtSurface"], road * 1.2f) << "dirt " << metres["DirtSurface"] << " m, road " << road << " m";
     EXPECT_GT(metres["GrassSurface"], road * 1.3f) << "grass " << metres["GrassSurface"] << " m, road " << road << " m";
     EXPECT_GT(metres["GrassSurface"], metres["DirtSurface"]) << "grass grips less than dry dirt";

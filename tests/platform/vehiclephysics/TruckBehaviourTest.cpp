@@ -211,13 +211,15 @@ struct BrakingRun {
     int lockedSamples = 0;      // wheel samples at a standstill while the truck moved over 3 m/s
 };
 
-// Full foot brake from 60 km/h on flat ground.
-BrakingRun BrakeFrom60(bool antiLock) {
+// Full foot brake from 60 km/h on flat ground, with the vehicle's anti-lock switch and its
+// tyres' own as given.
+BrakingRun BrakeFrom60(bool antiLock, bool tyresAllowIt = true) {
     PhysicsWorld world;
     test::AddFlatGround(world);
     test::Truck t = MakeRealTruck(world);
     VehicleSimulation& v = *t.vehicle;
     v.settings.antiLockBrakes = antiLock;
+    for (WheelSimulation* w : v.Wheels()) w->settings.antiLockBrakes = tyresAllowIt;
     test::Simulate(world, v, 1.0f);
     const float target = 60.0f / 3.6f;
     for (int i = 0; i < 3000 && v.ForwardVelocity() < target; ++i)
@@ -426,6 +428,8 @@ TEST(TruckBehaviourTest, AntiLockBrakesStopOnTarmacWithTheWheelsTurning) {
     EXPECT_EQ(on.lockedSamples, 0);
     const BrakingRun off = BrakeFrom60(false);
     EXPECT_GT(off.lockedSamples, 0) << "without anti-lock the brakes lock the wheels";
+    const BrakingRun digging = BrakeFrom60(true, false);
+    EXPECT_GT(digging.lockedSamples, 0) << "tyres made to dig brake without anti-lock";
 }
 
 TEST(TruckBehaviourTest, ShiftsAndLaunch) {

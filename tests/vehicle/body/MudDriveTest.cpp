@@ -2,6 +2,7 @@
 // 40 km/h on full throttle keeps above 10 km/h, and with its differentials locked it drives
 // through a 30 m patch from a standstill before it.
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Time.h"
 #include "platform/vehiclephysics/Differential.h"
@@ -82,6 +83,7 @@ TEST(MudDriveTest, EnteringMudAtFortyTheStarterTruckSlowsHardButKeepsAboveTenFor
         slowest = std::min(slowest, run.SpeedKmh());
         if (i * eng::Time::fixedStepSeconds <= 1.0f) after1s = run.SpeedKmh();
     }
+    std::printf("into mud at %.1f km/h: %.1f km/h after 1 s, %.1f after 3 s, slowest %.1f\n", entry, after1s, run.SpeedKmh(), slowest);
     EXPECT_GT(slowest, 10.0f) << "no wall: the slowest over 3 s in the mud";
     EXPECT_LT(after1s, entry - 8.0f) << "the mud takes speed off hard within a second";
     EXPECT_LT(run.SpeedKmh(), 30.0f) << "after 3 s it drives at a mud pace";
@@ -104,6 +106,7 @@ TEST(MudDriveTest, WithItsDifferentialsLockedTheStarterTruckDrivesThroughAThirty
     }
     EXPECT_TRUE(reachedMud);
     EXPECT_GE(run.Along(), start + 39.0f) << "stuck after " << t << " s, " << run.Along() - start << " m";
+    std::printf("through 30 m of mud from a standstill, differentials locked: %.1f s\n", t);
     EXPECT_LT(t, 20.0f) << "through the patch";
 }
 

@@ -12,10 +12,12 @@ TEST(TireTerrainGripTest, EachTiresTableReachesEveryWheelItIsOnWithTheSharedCoef
     const struct {
         const char* tires;
         float groundForward, mudForward, mudSideways;
+        bool antiLock;
     } cases[] = {
-        {"tires_allterrain", 1.0f, 0.7f, 0.6f},
-        {"tires_mud", 0.95f, 0.95f, 0.85f},
-        {"tires_road", 1.1f, 0.45f, 0.4f},
+        {"tires_allterrain", 1.0f, 0.7f, 0.6f, true},
+        {"tires_mud", 0.95f, 0.95f, 0.85f, false},
+        {"tires_road", 1.1f, 0.45f, 0.4f, true},
+        {"tires_paddle", 0.85f, 1.0f, 0.7f, false},
     };
     for (const auto& c : cases) {
         test::VehicleWorld world;
@@ -36,6 +38,7 @@ TEST(TireTerrainGripTest, EachTiresTableReachesEveryWheelItIsOnWithTheSharedCoef
             EXPECT_FLOAT_EQ(s.TerrainGripOn(*eng::FrictionPreset::Mud()).forward, c.mudForward) << c.tires;
             EXPECT_FLOAT_EQ(s.TerrainGripOn(*eng::FrictionPreset::Mud()).sideways, c.mudSideways) << c.tires;
             EXPECT_FLOAT_EQ(s.TerrainGripOn(*eng::FrictionPreset::Ice()).forward, 1.0f) << c.tires << ": not in its table";
+            EXPECT_EQ(s.antiLockBrakes, c.antiLock) << c.tires;
         }
     }
 }
@@ -55,6 +58,8 @@ TEST(TireTerrainGripTest, UnnamedEntriesAreSkippedAndBadValuesBecomeOneOrZero) {
     EXPECT_FLOAT_EQ(grip[1].forward, 1.2f);
     EXPECT_FLOAT_EQ(grip[1].sideways, 1.0f);
     EXPECT_TRUE(TiresVehicle::TerrainGripOf(nullptr).empty());
+    EXPECT_TRUE(TiresVehicle::BrakesWithAntiLock({})) << "a tyre with no table is a road tyre";
+    EXPECT_TRUE(TiresVehicle::BrakesWithAntiLock({{"ground", 0.5f, 0.5f}}));
 }
 
 }  // namespace

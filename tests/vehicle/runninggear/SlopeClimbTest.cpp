@@ -1,8 +1,10 @@
 // The starter truck as it is sold climbs a 20° slope of grass from the flat before it; its tyres'
-// grip acts on the grass preset, so the same slope is harder on a surface that grips less.
+// grip acts on the grass preset, so the same slope is harder on a surface that grips less. In low
+// range with its differentials locked it climbs 30° of dirt.
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/vehiclephysics/Differential.h"
 #include "tests/vehicle/GroundStrips.h"
 
 namespace offroad {
@@ -14,8 +16,9 @@ struct Climb {
     bool upright = true;
 };
 
-// From rest 12 m before the foot of a slope of that angle and tag, full throttle for 25 s.
-Climb ClimbSlope(const char* tag, float degrees) {
+// From rest 12 m before the foot of a slope of that angle and tag, full throttle for 25 s; stock,
+// or in low range with every differential locked.
+Climb ClimbSlope(const char* tag, float degrees, bool lowRangeLocked = false) {
     test::VehicleWorld world;
     auto item = world.Item("scout_4x4");
     EXPECT_NE(item, nullptr);
@@ -29,6 +32,10 @@ Climb ClimbSlope(const char* tag, float degrees) {
     test::MakeStrip(tag, 16.0f, 120.0f, 1.0f,
                     [&](float, float z) { return std::max(0.0f, z * way - foot) * grade; });
     vc->input.automaticInputFromProviders = false;
+    if (lowRangeLocked) {
+        vc->transferCase.lowRange = true;
+        for (auto& d : vc->differentials) d.type = eng::DifferentialType::Locked;
+    }
     vc->engine.Start();
     world.rt.RunFor(1.0);
     vc->transmission.ShiftInto(1);
@@ -49,14 +56,21 @@ Climb ClimbSlope(const char* tag, float degrees) {
     return c;
 }
 
-TEST(GrassClimbTest, TheStockStarterTruckClimbsTwentyDegreesOfGrass) {
+TEST(SlopeClimbTest, TheStockStarterTruckClimbsTwentyDegreesOfGrass) {
     const Climb c = ClimbSlope("GrassSurface", 20.0f);
     EXPECT_TRUE(c.upright);
     EXPECT_GT(c.risen, 12.0f) << "rose " << c.risen << " m on the slope";
     EXPECT_LT(c.worstBack, 1.0f) << "it never slid back down";
 }
 
-TEST(GrassClimbTest, OnSandThatGripsLessAndRollsHeavierTheSameTruckGetsLessFarUpASteeperSlope) {
+TEST(SlopeClimbTest, InLowRangeWithItsDifferentialsLockedTheStarterTruckClimbsThirtyDegreesOfDirt) {
+    const Climb c = ClimbSlope("DirtSurface", 30.0f, true);
+    EXPECT_TRUE(c.upright);
+    EXPECT_GT(c.risen, 12.0f) << "rose " << c.risen << " m on the slope";
+    EXPECT_LT(c.worstBack, 1.0f) << "it never slid back down";
+}
+
+TEST(SlopeClimbTest, OnSandThatGripsLessAndRollsHeavierTheSameTruckGetsLessFarUpASteeperSlope) {
     const Climb grass = ClimbSlope("GrassSurface", 26.0f);
     const Climb sand = ClimbSlope("SandSurface", 26.0f);
     EXPECT_LT(sand.risen, grass.risen) << "sand " << sand.risen << " m, grass " << grass.risen << " m";
