@@ -1,17 +1,33 @@
 #include "app/TraceWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
+#include "platform/vehiclephysics/WheelController.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
 
 namespace {
 double Rounded(double value, double step) { return std::round(value / step) * step; }
+
+double Degrees(double radians) { return radians * 180.0 / 3.14159265358979323846; }
+
+// Yaw about the world's up (0 facing +z, positive towards +x), pitch of the nose (positive up),
+// roll about the forward axis (positive with the right side down; near 180 on the roof).
+nlohmann::ordered_json YawPitchRoll(const eng::Quaternion& q) {
+    const eng::Vector3 forward = q * eng::Vector3(0, 0, 1);
+    const eng::Vector3 right = q * eng::Vector3(1, 0, 0);
+    const eng::Vector3 up = q * eng::Vector3(0, 1, 0);
+    const double yaw = Degrees(std::atan2(forward.x, forward.z));
+    const double pitch = Degrees(std::asin(std::clamp(static_cast<double>(forward.y), -1.0, 1.0)));
+    const double roll = Degrees(std::atan2(-right.y, up.y));
+    return {Rounded(yaw, 0.01), Rounded(pitch, 0.01), Rounded(roll, 0.01)};
+}
 }  // namespace
 
 TraceWriter::~TraceWriter() {
@@ -41,6 +57,12 @@ std::string TraceWriter::Line(double gameTime) {
     v["speed_kmh"] = controller ? Rounded(controller->Speed() * 3.6, 0.01) : 0.0;
     v["gear"] = controller ? controller->transmission.Gear() : 0;
     v["rpm"] = controller ? Rounded(controller->engine.Rpm(), 0.1) : 0.0;
+    v["rotation"] = YawPitchRoll(vehicle->transform()->rotation());
+    int grounded = 0;
+    if (controller)
+        for (const eng::WheelController* wheel : controller->Wheels())
+            if (wheel->isGrounded) ++grounded;
+    v["wheels_grounded"] = grounded;
     line["vehicle"] = std::move(v);
     return line.dump();
 }

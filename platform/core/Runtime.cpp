@@ -15,7 +15,7 @@ namespace eng {
 
 namespace {
 
-enum class HookKind { Input, FixedStep, Tween, RenderLayout, RenderScene, RenderInterface, Reset };
+enum class HookKind { Input, FixedStep, Tween, RenderPoses, RenderLayout, RenderScene, RenderInterface, RenderDone, Reset };
 
 struct HookEntry {
     int id;
@@ -239,14 +239,24 @@ void Runtime::SetClock(Clock* clock) {
 Clock* Runtime::GetClock() { return S().clock; }
 double Runtime::GameTime() { return S().gameTime; }
 double Runtime::UnscaledTime() { return S().realTime; }
+float Runtime::FixedStepFraction() {
+    const double fixed = Time::fixedStepSeconds;
+    if (!(fixed > 0)) return 1.0f;
+    return static_cast<float>(std::clamp(S().accumulator / fixed, 0.0, 1.0));
+}
 
 int Runtime::AddInputHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Input, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddFixedStepHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::FixedStep, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddTweenHook(Hook hook) { S().hooks.push_back({S().nextHookId, HookKind::Tween, std::move(hook)}); return S().nextHookId++; }
 int Runtime::AddRenderHook(RenderStep step, Hook hook) {
-    const HookKind kind = step == RenderStep::Layout  ? HookKind::RenderLayout
-                          : step == RenderStep::Scene ? HookKind::RenderScene
-                                                      : HookKind::RenderInterface;
+    HookKind kind = HookKind::RenderInterface;
+    switch (step) {
+        case RenderStep::Poses: kind = HookKind::RenderPoses; break;
+        case RenderStep::Layout: kind = HookKind::RenderLayout; break;
+        case RenderStep::Scene: kind = HookKind::RenderScene; break;
+        case RenderStep::Interface: kind = HookKind::RenderInterface; break;
+        case RenderStep::Done: kind = HookKind::RenderDone; break;
+    }
     S().hooks.push_back({S().nextHookId, kind, std::move(hook)});
     return S().nextHookId++;
 }
@@ -427,10 +437,13 @@ void Runtime::Tick() {
     // 8. late update
     RuntimeInternal::RunPhase(2, &Component::LateUpdate);
 
-    // 9. render: layout, then the scene, then the interface over it
+    // 9. render: the drawn poses, layout, then the scene, then the interface over it, then the
+    // simulated poses back
+    RunHooks(HookKind::RenderPoses);
     RunHooks(HookKind::RenderLayout);
     RunHooks(HookKind::RenderScene);
     RunHooks(HookKind::RenderInterface);
+    RunHooks(HookKind::RenderDone);
 
     // 10. end of frame
     ResumeRoutines(true);

@@ -12,11 +12,15 @@
 //   7. tweens
 //   8. LateUpdate
 //   9. render, in named steps, each step's hooks in the order they were added:
+//        0. poses: what is drawn between fixed steps takes its drawn pose (bodies between their
+//           last two physics poses)
 //        a. layout: interface rectangles and layout groups resolved from what this frame changed
 //        b. scene: the cameras draw the 3D world
 //        c. interface: the 2D overlays (the interface) paint over it
 //      so that a change made in Update or LateUpdate is drawn at its new place in the same frame,
 //      whichever system hooked in first
+//        d. done: what the poses step changed goes back, so that the next frame's logic reads
+//           the simulated poses
 //  10. end-of-frame routines
 //  11. deferred destroys, then a pending scene activation
 //  12. stored settings changed in the frame are written to their file
@@ -49,7 +53,7 @@ public:
     static int AddInputHook(Hook hook);
     static int AddFixedStepHook(Hook hook);  // after FixedUpdate, once per fixed step
     static int AddTweenHook(Hook hook);
-    enum class RenderStep { Layout, Scene, Interface };
+    enum class RenderStep { Poses, Layout, Scene, Interface, Done };
     static int AddRenderHook(RenderStep step, Hook hook);
     static int AddResetHook(Hook hook);  // called by Reset, before objects are destroyed
     static void RemoveHook(int id);
@@ -59,6 +63,9 @@ public:
     // Game time and unscaled time of the current frame in double precision.
     static double GameTime();
     static double UnscaledTime();
+    // How far game time is past the last fixed step, as a share of a step (0..1); constant from
+    // the end of this frame's fixed steps to the next frame's.
+    static float FixedStepFraction();
 
     static void SetApplicationPaused(bool paused);
 

@@ -8,6 +8,7 @@
 //   3. dynamic bodies write their pose back into their transforms;
 //   4. post-step listeners run (vehicles pose their wheels here, on the written poses);
 //   5. trigger and collision callbacks reach the components of the objects involved.
+// Between steps, bodies are drawn between their last two poses: see DrawnPoses.h.
 // A Runtime reset starts a fresh world; components of the old one keep it alive until they go.
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

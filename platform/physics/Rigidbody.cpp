@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DrawnPoses.h"
 #include "platform/physics/HitchJoint.h"
 #include "platform/physics/SpringJoint.h"
 
@@ -41,7 +42,9 @@ void Rigidbody::CreateBody() {
     applied.value.position = d.position;
     applied.value.rotation = d.rotation;
     applied.value.wrote = true;
+    stepPoses.value.Restart(d.position, d.rotation);
     Physics::Register(this);
+    DrawnPoses::Register(this);
     // Colliders already enabled below were static until now; they join the body.
     for (Collider* c : gameObject->FindComponentsBelow<Collider>())
         if (c->IsEnabledAndActive() && c->NearestRigidbody() == this) c->Build();
@@ -51,6 +54,7 @@ void Rigidbody::CreateBody() {
 
 void Rigidbody::DestroyBody() {
     Physics::Unregister(this);
+    DrawnPoses::Unregister(this);
     if (!body.value) return;
     onBodyDestroying.Invoke();
     if (!body.value) return;
@@ -120,6 +124,7 @@ void Rigidbody::PushToWorld() {
         // Code moved the object since the body last wrote it.
         b->SetPose(p, q);
         b->WakeUp();
+        stepPoses.value.Restart(p, q);
     }
     a.position = p;
     a.rotation = q;
@@ -128,13 +133,37 @@ void Rigidbody::PushToWorld() {
 
 void Rigidbody::PullFromWorld() {
     PhysicsBody* b = body.value;
-    if (!b || kinematicBody || b->IsAsleep()) return;
+    if (!b) return;
+    if (kinematicBody || b->IsAsleep()) {
+        stepPoses.value.Restart(transform()->position(), transform()->rotation());
+        return;
+    }
     const Vector3 p = b->Position();
     const Quaternion q = b->Rotation();
     transform()->SetPositionAndRotation(p, q);
     applied.value.position = transform()->position();
     applied.value.rotation = transform()->rotation();
     applied.value.wrote = true;
+    stepPoses.value.Advance(applied.value.position, applied.value.rotation);
+}
+
+// From the body: a dynamic body's MoveBodyTo moves the body now and the transform at the next step.
+void Rigidbody::RestartStepPoses() {
+    if (body.value) stepPoses.value.Restart(body.value->Position(), body.value->Rotation());
+}
+
+bool Rigidbody::DrawnPose(float fraction, Vector3& position, Quaternion& rotation) const {
+    const PhysicsBody* b = body.value;
+    if (!b || kinematicBody || b->IsAsleep()) return false;
+    const Applied& a = applied.value;
+    const Transform* t = transform();
+    // Code has put the object somewhere since the last step wrote it: it is drawn there.
+    if (!a.wrote || !Near(t->position(), a.position) || !Near(t->rotation(), a.rotation)) return false;
+    const StepPoses& s = stepPoses.value;
+    const float f = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+    position = s.olderPosition + (s.newerPosition - s.olderPosition) * f;
+    rotation = glm::slerp(s.olderRotation, s.newerRotation, f);
+    return position != t->position() || rotation != t->rotation();
 }
 
 Vector3 Rigidbody::position() const { return body.value ? body.value->Position() : transform()->position(); }
@@ -145,6 +174,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
     if (body.value) {
         body.value->SetPosition(p);
         applied.value.position = transform()->position();
+        RestartStepPoses();
     }
 }
 
@@ -153,6 +183,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     if (body.value) {
         body.value->SetRotation(q);
         applied.value.rotation = transform()->rotation();
+        RestartStepPoses();
     }
 }
 
@@ -161,6 +192,7 @@ void Rigidbody::MoveBodyTo(const Vector3& p) {
     body.value->MoveBodyTo(p);
     if (kinematicBody) transform()->SetPosition(p);
     else applied.value.position = transform()->position();
+    RestartStepPoses();
 }
 
 void Rigidbody::TurnBodyTo(const Quaternion& q) {
@@ -168,6 +200,7 @@ void Rigidbody::TurnBodyTo(const Quaternion& q) {
     body.value->TurnBodyTo(q);
     if (kinematicBody) transform()->SetRotation(q);
     else applied.value.rotation = transform()->rotation();
+    RestartStepPoses();
 }
 
 Vector3 Rigidbody::velocity() const { return body.value ? body.value->Velocity() : Vector3(0.0f); }

@@ -6,6 +6,9 @@
 // Fields are applied at the next physics step (or at once by the setters). While dynamic, the
 // body writes its pose into the transform after every step; setting the transform from code
 // teleports it. While kinematic, the body follows its transform.
+//
+// A dynamic body is drawn between its last two step poses (see DrawnPoses.h): its transform holds
+// the simulated pose for everything but the render steps.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"
@@ -84,6 +87,12 @@ class Rigidbody : public Component, public detail::PhysicsBinding {
     void PushToWorld() override;
     void PullFromWorld() override;
 
+    // Where the body is drawn at `fraction` of the step between its last two poses (0 the older,
+    // 1 the newest); after a teleport, where it was put. False when it is drawn where its
+    // transform is: kinematic, asleep, disabled, its transform set by code since the last step, or
+    // the drawn pose is the transform's.
+    bool DrawnPose(float fraction, Vector3& position, Quaternion& rotation) const;
+
 private:
     friend class Collider;
     friend class SpringJoint;
@@ -107,6 +116,23 @@ private:
         bool wrote = false;
     };
     detail::Unshared<Applied> applied;
+    // The last two poses the steps wrote; equal after a teleport, so it is drawn there at once.
+    struct StepPoses {
+        Vector3 olderPosition{0.0f}, newerPosition{0.0f};
+        Quaternion olderRotation{1.0f, 0.0f, 0.0f, 0.0f}, newerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        void Restart(const Vector3& p, const Quaternion& q) {
+            olderPosition = newerPosition = p;
+            olderRotation = newerRotation = q;
+        }
+        void Advance(const Vector3& p, const Quaternion& q) {
+            olderPosition = newerPosition;
+            olderRotation = newerRotation;
+            newerPosition = p;
+            newerRotation = q;
+        }
+    };
+    detail::Unshared<StepPoses> stepPoses;
+    void RestartStepPoses();
     std::optional<Vector3> massCentreOverride;
     std::optional<Vector3> inertiaFactors;
 };

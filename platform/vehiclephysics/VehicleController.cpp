@@ -28,6 +28,7 @@ bool VehicleController::EnsureSimulation() {
     Rigidbody* rb = FindComponent<Rigidbody>();
     if (!rb || !rb->Body() || IsDestroyed() || !IsEnabledAndActive()) return false;
     body.value = rb;
+    ApplyMassLayout(*rb);
     world.value = Physics::SharedWorld();
     PhysicsWorld& w = *world.value;
     // Settings go in before the simulation's own step and come back after the whole step.
@@ -263,13 +264,37 @@ void VehicleController::SetMass(float kg) {
 }
 Vector3 VehicleController::MassCentre() const {
     const Rigidbody* rb = FindComponent<Rigidbody>();
+    if (massLayout.enabled && !massCentrePlaced.value) return massLayout.centreOfMass;
     return rb ? rb->massCentre() : Vector3(0.0f);
 }
 void VehicleController::SetMassCentre(const Vector3& local) {
+    massCentrePlaced.value = true;
     if (Rigidbody* rb = FindComponent<Rigidbody>()) rb->SetMassCentre(local);
 }
 void VehicleController::RecomputeInertiaTensor(const Vector3& factors) {
-    if (Rigidbody* rb = FindComponent<Rigidbody>()) rb->RecomputeInertiaTensor(factors);
+    Rigidbody* rb = FindComponent<Rigidbody>();
+    if (!rb) return;
+    const Vector3 r = massLayout.gyrationRadiiM;
+    if (!massLayout.enabled || !(r.x > 0.0f && r.y > 0.0f && r.z > 0.0f)) {
+        rb->RecomputeInertiaTensor(factors);
+        return;
+    }
+    if (!massCentrePlaced.value) ApplyMassLayout(*rb);
+    if (PhysicsBody* b = rb->Body())
+        b->SetInertiaTensor(Vector3(r.x * r.x * factors.x, r.y * r.y * factors.y, r.z * r.z * factors.z) * b->Mass());
+}
+
+void VehicleController::ApplyMassLayout(Rigidbody& rb) {
+    if (!massLayout.enabled) return;
+    if (!massCentrePlaced.value) {
+        massCentrePlaced.value = true;
+        rb.SetMassCentre(massLayout.centreOfMass);
+    }
+    PhysicsBody* b = rb.Body();
+    const Vector3 r = massLayout.gyrationRadiiM;
+    // A zero radius would leave an axis without inertia: that axis keeps the colliders' figure.
+    if (!b || !(r.x > 0.0f && r.y > 0.0f && r.z > 0.0f)) return;
+    b->SetInertiaTensor(Vector3(r.x * r.x, r.y * r.y, r.z * r.z) * b->Mass());
 }
 Vector3 VehicleController::Dimensions() const {
     if (dimensions) return *dimensions;

@@ -35,6 +35,17 @@ struct VehicleWheelGroup {
     ENG_FIELDS(VehicleWheelGroup, name, left, right, isSolidAxle, steerCoefficient, antiRollStiffness)
 };
 
+// Where the vehicle's mass sits, when it is not to follow the colliders (a chassis box is hollow:
+// engine, axles and frame put a real vehicle's centre of mass far lower than the box's middle).
+struct VehicleMassLayout {
+    bool enabled = false;
+    Vector3 centreOfMass{0.0f};    // body-local m
+    // Radii of gyration about the centre of mass, m, per body axis (x pitch, y yaw, z roll): the
+    // inertia is the mass times their squares, so it follows the mass when that changes.
+    Vector3 gyrationRadiiM{0.0f};
+    ENG_FIELDS(VehicleMassLayout, enabled, centreOfMass, gyrationRadiiM)
+};
+
 class VehicleController : public Component {
     ENG_COMPONENT(VehicleController)
 
@@ -63,10 +74,11 @@ class VehicleController : public Component {
     // Being towed: this vehicle is a trailer, attached at trailerPointLocal (body-local m).
     bool isTrailer = false;
     Vector3 trailerPointLocal{0.0f};
+    VehicleMassLayout massLayout;
 
     ENG_FIELDS(VehicleController, settings, engine, clutch, transmission, transferCase, differentials, drivetrainRoot,
                tracks, wheelGroups, tractionControl, flipOver, fuel, trailerHitchEnabled, hitchPoint, hitchPointLocal,
-               hitchRangeM, isTrailer, trailerPointLocal)
+               hitchRangeM, isTrailer, trailerPointLocal, massLayout)
 
     // Raised after the step in which a trailer was attached to or detached from this hitch, or
     // this trailer to or from a hitch.
@@ -97,8 +109,11 @@ class VehicleController : public Component {
     // The body's, through its Rigidbody.
     float Mass() const;
     void SetMass(float kg);
+    // Until the body has one of its own, the mass layout's centre when it is enabled.
     Vector3 MassCentre() const;
     void SetMassCentre(const Vector3& local);
+    // With the mass layout enabled, from its radii of gyration (scaled per axis), else from the
+    // colliders.
     void RecomputeInertiaTensor(const Vector3& factors);
     // x width, y height, z length, m; measured until set.
     Vector3 Dimensions() const;
@@ -132,6 +147,7 @@ private:
     void PushToSimulation();
     void PullFromSimulation();
     void PoseWheels();
+    void ApplyMassLayout(Rigidbody& rb);
 
     detail::Unshared<std::unique_ptr<VehicleSimulation>> sim;
     detail::Unshared<std::shared_ptr<PhysicsWorld>> world;
@@ -147,6 +163,8 @@ private:
     // Trailer events of the step, raised after it.
     detail::Unshared<std::vector<std::pair<bool, Handle<VehicleController>>>> trailerEvents;
     std::optional<Vector3> dimensions;
+    // The layout's centre is put on the body once; later moves (the stance fix-up) are kept.
+    detail::Unshared<bool> massCentrePlaced;
 };
 
 }  // namespace eng

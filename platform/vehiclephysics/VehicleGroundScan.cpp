@@ -215,7 +215,7 @@ struct VehicleSimulation::GroundScan {
             wc.load = 0.0f;
             return false;
         }
-        wc.activeFrictionPreset = sim.groundDetectionPreset ? sim.groundDetectionPreset->Resolve(best.collider)
+        wc.activeFrictionPreset = sim.groundDetectionPreset ? sim.groundDetectionPreset->Resolve(best.collider, best.point)
                                                             : FrictionPreset::Default();
         wc.hitPoint = best.point;
         wc.hitNormal = best.normal;
@@ -345,8 +345,9 @@ struct VehicleSimulation::GroundScan {
         const float load = std::max(0.0f, sc.springForce[i]);  // the spring's, N: the tyre's stiffness and grip follow it
         const float grip = preset.PeakGripAt(std::max(load, 1.0f));
         const float share = memory.combinedSlip <= 1.0f ? 1.0f : preset.ShareAt(memory.combinedSlip);
-        row.muLong = s.forwardFriction.forceCoefficient * grip * share;
-        row.muLat = s.sidewaysFriction.forceCoefficient * grip * share;
+        const TerrainGrip& terrain = s.TerrainGripOn(preset);
+        row.muLong = s.forwardFriction.forceCoefficient * terrain.forward * grip * share;
+        row.muLat = s.sidewaysFriction.forceCoefficient * terrain.sideways * grip * share;
         const PeakSlips peak = PeakSlipsOf(preset, s);
         const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
         row.peakSlipRatio = slipRatio;

@@ -75,6 +75,8 @@ void SettingsCheck::Report(const char* setting, const std::string& value, const 
 
 void CheckSettings(VehicleSettings& s, SettingsCheck& check) {
     NonNegativeOr(check, s.aeroDragNsPerM2, 0.0f, "aeroDragNsPerM2");
+    NonNegativeOr(check, s.dragCoefficient, 0.0f, "dragCoefficient");
+    NonNegativeOr(check, s.frontalAreaM2, 0.0f, "frontalAreaM2");
     // Infinite steering speed is direct steering.
     check.Require(s.steerSpeedDegPerS, s.steerSpeedDegPerS >= 0.0f, 0.0f, "steerSpeedDegPerS", "not negative");
     check.Require(s.solverIterations, s.solverIterations >= 1 && s.solverIterations <= kMaxSolverIterations,
@@ -122,6 +124,10 @@ void CheckSettings(WheelSettings& s, SettingsCheck& check) {
                       "finite, at least 0.05");
         NonNegativeOr(check, f->forceCoefficient, 1.0f,
                       forward ? "forwardFriction.forceCoefficient" : "sidewaysFriction.forceCoefficient");
+    }
+    for (TerrainGrip& g : s.terrainGrip) {
+        NonNegativeOr(check, g.forward, 1.0f, "terrainGrip.forward");
+        NonNegativeOr(check, g.sideways, 1.0f, "terrainGrip.sideways");
     }
     for (int* r : {&s.scanResolutionForward, &s.scanResolutionSide})
         check.Require(*r, *r >= 1 && *r <= kMaxScanResolution, Scalar::Clamp(*r, 1, kMaxScanResolution),

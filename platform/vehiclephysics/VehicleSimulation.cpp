@@ -312,10 +312,11 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     step.handbrake = Finite01(in.handbrakeInput);
     in.verticalInput = throttle - brake;
 
-    // Hill hold: the foot brake let go at rest on a slope keeps holding until the drive takes the
-    // load (or for hillHoldS at most), so that a start uphill does not roll back first.
+    // Hill hold: the foot brake or the handbrake let go at rest on a slope keeps holding (with the
+    // foot brake's torque) until the drive takes the load (or for hillHoldS at most), so that a
+    // start uphill does not roll back first.
     const bool atRest = std::fabs(localVelocity.z) < 0.1f;
-    if (step.driveBrake > 0.05f) {
+    if (step.driveBrake > 0.05f || step.handbrake > 0.05f) {
         hillHoldArmed = atRest && slopeDeg > 3.0f;
         hillHoldTimer = 0.0f;
     } else if (hillHoldArmed) {
@@ -365,7 +366,7 @@ void VehicleSimulation::PrepareBody(Step& step) {
     bs.invInertia = ToMat(bt->getInvInertiaTensorWorld());
     // The solver works on the velocity the step will end with.
     if (body.GravityOn()) bs.v += world.Gravity() * step.dt;
-    const Vector3 drag = -settings.aeroDragNsPerM2 * speed * step.bodyVelocity;
+    const Vector3 drag = -settings.AeroDragFactor() * speed * step.bodyVelocity;
     bs.v += drag * bs.invMass * step.dt;
     bs.linearImpulse += drag * step.dt;
 }

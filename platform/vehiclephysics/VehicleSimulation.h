@@ -44,7 +44,15 @@ struct WheelGroup {
 };
 
 struct VehicleSettings {
-    float aeroDragNsPerM2 = 0.9f;   // N per (m/s)², 0.5 ρ Cd A
+    float aeroDragNsPerM2 = 0.9f;   // N per (m/s)², 0.5 ρ Cd A; used unless both figures below are set
+    float dragCoefficient = 0.0f;   // Cd, of the body's shape
+    float frontalAreaM2 = 0.0f;     // A, m²
+    // The drag factor the step uses: from Cd and A in sea-level air when both are set.
+    float AeroDragFactor() const {
+        return dragCoefficient > 0.0f && frontalAreaM2 > 0.0f ? 0.5f * kAirDensityKgPerM3 * dragCoefficient * frontalAreaM2
+                                                              : aeroDragNsPerM2;
+    }
+    static constexpr float kAirDensityKgPerM3 = 1.225f;
     float steerSpeedDegPerS = 160.0f;  // how fast the wheels follow the input unless direct
     bool directSteering = false;    // wheels take the input at once
     int solverIterations = 4;  // at most; it stops early once the impulses settle
@@ -57,8 +65,12 @@ struct VehicleSettings {
     // s the brakes keep holding on a slope after the foot brake is let go at rest, until the
     // drive takes the load (0: never).
     float hillHoldS = 1.5f;
-    ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, steerSpeedDegPerS, directSteering, solverIterations, ackermann,
-               steerComplianceDegPerKN, hillHoldS)
+    // Anti-lock: while the vehicle moves, no wheel's foot brake asks for more than its tyre can
+    // carry at its peak grip under its load, so the braked wheels keep rolling (and steering)
+    // near their peak slip. The handbrake is not held back.
+    bool antiLockBrakes = true;
+    ENG_FIELDS(VehicleSettings, aeroDragNsPerM2, dragCoefficient, frontalAreaM2, steerSpeedDegPerS, directSteering, solverIterations, ackermann,
+               steerComplianceDegPerKN, hillHoldS, antiLockBrakes)
 };
 
 class VehicleSimulation {

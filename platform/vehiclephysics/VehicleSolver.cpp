@@ -14,6 +14,16 @@ namespace eng {
 
 using namespace vehiclestep;
 
+namespace {
+// Under this speed the brakes act in full, so that a vehicle comes to rest and is held.
+constexpr float kAntiLockMinSpeedMps = 1.5f;
+// Of the tyre's peak force the brake asks for: below it, on the curve's rising side, where a real
+// anti-lock valve's cycling keeps a tyre on average (it reaches 80 to 90 % of the peak).
+constexpr float kAntiLockPeakShare = 0.8f;
+// Slip, in peak slips, past which a wheel's brake is released.
+constexpr float kAntiLockReleaseSlips = 1.5f;
+}  // namespace
+
 void VehicleSimulation::PrepareSolverRows(Step& step) {
     const size_t n = step.n;
     const float dt = step.dt;
@@ -22,7 +32,20 @@ void VehicleSimulation::PrepareSolverRows(Step& step) {
     for (size_t i = 0; i < n; ++i) sc.invInertia[i] = sc.rows[i].invInertia;
     for (size_t i = 0; i < n; ++i) {
         const WheelSettings& s = wheelList[i]->settings;
-        const float brakeNm = step.driveBrake * s.maxBrakeTorqueNm + step.handbrake * s.maxHandbrakeTorqueNm + sc.tcsBrake[i];
+        float footNm = step.driveBrake * s.maxBrakeTorqueNm;
+        if (settings.antiLockBrakes && s.antiLockBrakes && speed > kAntiLockMinSpeedMps && sc.springForce[i] > 0.0f) {
+            const float load = sc.springForce[i];
+            const FrictionPreset& preset = *wheelList[i]->activeFrictionPreset;
+            // The tyre's own grip for this kind of ground counts, or a grippier tyre would brake
+            // no harder than a plain one.
+            const float peakNm = s.forwardFriction.forceCoefficient * s.TerrainGripOn(preset).forward *
+                                 preset.PeakGripAt(load) * load * s.radius;
+            footNm = std::min(footNm, kAntiLockPeakShare * peakNm);
+            // A wheel already past its peak slip (locked in the step before) is let go for a
+            // step, as an anti-lock valve does, or the brake would hold it against the slide.
+            if (wheelList[i]->forwardSlip > kAntiLockReleaseSlips * sc.rows[i].peakSlipRatio) footNm = 0.0f;
+        }
+        const float brakeNm = footNm + step.handbrake * s.maxHandbrakeTorqueNm + sc.tcsBrake[i];
         wheelList[i]->brakeTorque = brakeNm;
         sc.rows[i].brakeLimit = brakeNm * dt;
     }

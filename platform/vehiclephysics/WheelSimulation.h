@@ -16,6 +16,15 @@ struct WheelFriction {
     ENG_FIELDS(WheelFriction, slipCoefficient, forceCoefficient)
 };
 
+// A tyre's own grip on one kind of ground (a preset's `terrain`): a mud tyre bites in mud, a road
+// tyre does not. Scales the grip on top of the wheel's friction coefficients.
+struct TerrainGrip {
+    std::string terrain;
+    float forward = 1.0f;
+    float sideways = 1.0f;
+    ENG_FIELDS(TerrainGrip, terrain, forward, sideways)
+};
+
 struct WheelSettings {
     Vector3 mountPoint{0.0f};     // body-local m: wheel centre with the spring fully compressed
     WheelSide side = WheelSide::Left;
@@ -40,10 +49,24 @@ struct WheelSettings {
     int scanResolutionForward = 1;     // ground rays along the tyre's length
     int scanResolutionSide = 1;        // ground rays across its width
     LayerMask groundMask = LayerMask::All();
+    // Kinds of ground not listed grip as the preset and the friction coefficients say.
+    std::vector<TerrainGrip> terrainGrip;
+    // Off for a tyre made to dig: locked, it ploughs a wedge of loose ground ahead of it and stops
+    // sooner there than one held rolling. Anti-lock acts only where the vehicle's switch is on too.
+    bool antiLockBrakes = true;
     ENG_FIELDS(WheelSettings, mountPoint, side, radius, width, massKg, springMaxLength, springMaxForce, springCurve,
                damperBumpForce, damperBumpCurve, damperReboundForce, damperReboundCurve, depenetrationSpring,
                depenetrationDamping, rimOffset, maxBrakeTorqueNm, maxHandbrakeTorqueNm, maxSteerAngleDeg,
-               forwardFriction, sidewaysFriction, scanResolutionForward, scanResolutionSide, groundMask)
+               forwardFriction, sidewaysFriction, scanResolutionForward, scanResolutionSide, groundMask, terrainGrip,
+               antiLockBrakes)
+
+    // The entry for the preset's kind of ground, or 1 and 1.
+    const TerrainGrip& TerrainGripOn(const FrictionPreset& preset) const {
+        static const TerrainGrip kNeutral;
+        for (const TerrainGrip& g : terrainGrip)
+            if (g.terrain == preset.terrain) return g;
+        return kNeutral;
+    }
 };
 
 class WheelSimulation {

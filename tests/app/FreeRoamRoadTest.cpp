@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/GameProcess.h"
+#include "tests/app/GameTrace.h"
 
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ namespace {
 
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
+using offroad::testing::At;
+using offroad::testing::ReadTrace;
+using offroad::testing::TraceLine;
 
 class FreeRoamRoadTest : public ::testing::Test {
 protected:
@@ -62,46 +66,6 @@ bool Tap(const char* path) {
     if (!button) return false;
     button->Press();
     return true;
-}
-
-struct TraceLine {
-    double time = 0;
-    std::string scene;
-    bool hasVehicle = false;
-    double x = 0, y = 0, z = 0, speed = 0, rpm = 0;
-    int gear = 0;
-};
-
-std::vector<TraceLine> ReadTrace(const std::string& path) {
-    std::vector<TraceLine> lines;
-    std::ifstream in(path);
-    std::string text;
-    while (std::getline(in, text)) {
-        const auto j = nlohmann::json::parse(text);
-        TraceLine l;
-        l.time = j.at("time").get<double>();
-        l.scene = j.at("scene").get<std::string>();
-        const auto& v = j.at("vehicle");
-        if (!v.is_null()) {
-            l.hasVehicle = true;
-            l.x = v.at("position")[0].get<double>();
-            l.y = v.at("position")[1].get<double>();
-            l.z = v.at("position")[2].get<double>();
-            l.speed = v.at("speed_kmh").get<double>();
-            l.gear = v.at("gear").get<int>();
-            l.rpm = v.at("rpm").get<double>();
-        }
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-// The line nearest to a time.
-const TraceLine& At(const std::vector<TraceLine>& lines, double time) {
-    size_t best = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (std::abs(lines[i].time - time) < std::abs(lines[best].time - time)) best = i;
-    return lines[best];
 }
 
 // Where the first map's document puts its spawn point (x, z).
@@ -222,6 +186,9 @@ TEST_F(FreeRoamRoadTest, FromThePrivacyScreenOntoTheFirstMapAndBackHome) {
     EXPECT_LT(std::hypot(standing.x - spawnX, standing.z - spawnZ), 2.0);
     EXPECT_LT(standing.speed, 1.5);
     EXPECT_GT(standing.rpm, 300.0) << "the engine runs";
+    EXPECT_EQ(standing.grounded, 4) << "parked on its four wheels";
+    EXPECT_LT(std::abs(standing.roll), 25.0);
+    EXPECT_LT(std::abs(standing.pitch), 30.0);
 
     // The return leads to the garage, with no vehicle on a map any more.
     const TraceLine& home = lines.back();
@@ -266,6 +233,17 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
         if (l.time > 15.0 && l.time <= 25.5) fastest = std::max(fastest, l.speed);
     EXPECT_GT(fastest, 20.0);
     EXPECT_GT(throttled.gear, 0);
+    EXPECT_GT(throttled.grounded, 0);
+    EXPECT_LT(std::abs(throttled.roll), 25.0) << "on its wheels";
+
+    // Driving ahead, the yaw names the way it goes (from +z towards +x).
+    const TraceLine& a = At(lines, 22.0);
+    const TraceLine& b = At(lines, 22.5);
+    ASSERT_GT(std::hypot(b.x - a.x, b.z - a.z), 1.0);
+    const double heading = std::atan2(b.x - a.x, b.z - a.z) * 180.0 / 3.14159265358979323846;
+    double off = std::fmod(std::abs(heading - a.yaw), 360.0);
+    if (off > 180.0) off = 360.0 - off;
+    EXPECT_LT(off, 20.0) << "heading " << heading << " yaw " << a.yaw;
 
     // Stopped: a sample below 1 km/h, or the first in reverse, which the gearbox takes only at
     // rest (the samples, 0.5 s apart, can straddle the moment between the two).
@@ -273,7 +251,10 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
     for (const auto& l : lines)
         if (l.time > 25.0 && l.time <= 32.0 && l.hasVehicle && (l.speed < 1.0 || l.gear < 0) && !stopped) stopped = &l;
     ASSERT_NE(stopped, nullptr) << "the brake never stopped the vehicle";
-    EXPECT_LT(stopped->time, 30.0);
+    // The map's ground is grass and dirt, where a braked truck slows by 0.4-0.6 g; from the
+    // speed it had when the brake went on, it stops at no less than 0.35 g.
+    const double braking = throttled.speed / 3.6 / (stopped->time - 25.0);
+    EXPECT_GT(braking, 0.35 * 9.81) << "stopped " << stopped->time - 25.0 << " s after the brake went on";
     const TraceLine& backing = At(lines, 32.0);
     EXPECT_EQ(backing.gear, -1);
     EXPECT_LT(std::hypot(backing.x - before.x, backing.z - before.z), std::hypot(stopped->x - before.x, stopped->z - before.z));

@@ -43,6 +43,17 @@ inline eng::GameObject* MakeGround() {
     return go;
 }
 
+// 4 km of flat ground at y = 0, for runs up to speed and turns that must not leave it.
+inline void MakeWideGround() {
+    auto hf = std::make_shared<eng::HeightfieldData>();
+    hf->samplesX = hf->samplesZ = 257;
+    hf->spacingX = hf->spacingZ = 16.0f;
+    hf->heights.assign(static_cast<size_t>(hf->samplesX * hf->samplesZ), 0.0f);
+    eng::GameObject* go = eng::GameObject::Create("WideGround");
+    go->transform()->SetLocalPosition(eng::Vector3(-2048.0f, 0.0f, -2048.0f));
+    go->AttachComponent<eng::HeightfieldCollider>()->terrainData = hf;
+}
+
 struct VehicleWorld {
     VehicleWorld() {
         RegisterAllTypes();

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerEvents.h"
+#include "vehicle/driving/SteeringBySpeed.h"
 
 namespace offroad {
 
@@ -37,6 +38,8 @@ float CustomVehicleInputProvider::Steering() {
             if (auto* wheel = steeringWheel.Get()) steering = wheel->ClampedValue();
             break;
         case SteeringType::Button:
+            if (const auto* vc = vehicleController.Get())
+                return SteeringBySpeed(steering, vc->Speed(), buttonHalfLockSpeedMps);
             break;
     }
     return steering;

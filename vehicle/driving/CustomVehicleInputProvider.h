@@ -42,10 +42,14 @@ class CustomVehicleInputProvider : public eng::VehicleInputProviderBase {
     bool flip_over = false;
     bool trailer_attach = false;
     float tiltSensitivity = 1.5f;
+    // Keys and buttons: the speed, m/s, at which their full steering asks for half the lock
+    // (SteeringBySpeed.h); 0 leaves them at the full lock. The wheel and tilt are not reduced.
+    float buttonHalfLockSpeedMps = 11.0f;
     eng::Vector2 gasSliderPos{0.0f};
     eng::Handle<eng::ui::Canvas> canvas;
     ENG_FIELDS(CustomVehicleInputProvider, steeringInputType, steeringWheel, useGasSlider, uiGasSliderPedal,
-               uiThrottleLevel, vehicleController, throttle, brakes, handbrake, steering, flip_over, tiltSensitivity)
+               uiThrottleLevel, vehicleController, throttle, brakes, handbrake, steering, flip_over, tiltSensitivity,
+               buttonHalfLockSpeedMps)
 
     // The knob's travel, in the canvas's units.
     static constexpr float gasSliderTravel = 300.0f;

@@ -1,5 +1,8 @@
 #include "vehicle/runninggear/TiresVehicle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
 #include "vehicle/body/VehicleMain.h"
@@ -69,8 +72,10 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
     for (auto& r : tiresRigs) levels.push_back(&r.renderer_lod);
     qualityLevelListener = WheelRig::ListenForShadows(*this, levels);
     WheelRig::GroupLevels(*this, Levels());
-    // The grip of every tire is the same here: what the tire meets is left to the ground's
-    // friction preset.
+    // The friction coefficients scale whatever the ground's preset grips; the catalogue entry's
+    // table adds the tire's own bite per kind of ground ("ground", "mud").
+    const std::vector<eng::TerrainGrip> terrain = TerrainGripOf(tiresItem.get());
+    const bool antiLock = BrakesWithAntiLock(terrain);
     for (auto& r : tiresRigs)
         for (auto* wc : {r.wheelControllerL.Get(), r.wheelControllerR.Get()}) {
             if (!wc) continue;
@@ -78,7 +83,33 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
             wc->settings.forwardFriction.forceCoefficient = frictionForce;
             wc->settings.sidewaysFriction.slipCoefficient = frictionSlip;
             wc->settings.sidewaysFriction.forceCoefficient = frictionForce;
+            wc->settings.terrainGrip = terrain;
+            wc->settings.antiLockBrakes = antiLock;
         }
+}
+
+bool TiresVehicle::BrakesWithAntiLock(const std::vector<eng::TerrainGrip>& grip) {
+    float ground = 1.0f, mud = 1.0f;
+    bool listsMud = false;
+    for (const eng::TerrainGrip& g : grip) {
+        if (g.terrain == "ground") ground = g.forward;
+        if (g.terrain == "mud") mud = g.forward, listsMud = true;
+    }
+    return !listsMud || mud < ground;
+}
+
+std::vector<eng::TerrainGrip> TiresVehicle::TerrainGripOf(const TiresItem* item) {
+    std::vector<eng::TerrainGrip> out;
+    if (!item) return out;
+    for (const TireTerrainParams& p : item->tireTerrainParams) {
+        if (p.preset_name.empty()) continue;
+        eng::TerrainGrip g;
+        g.terrain = p.preset_name;
+        g.forward = std::isfinite(p.forward_friction) ? std::max(0.0f, p.forward_friction) : 1.0f;
+        g.sideways = std::isfinite(p.sideways_friction) ? std::max(0.0f, p.sideways_friction) : 1.0f;
+        out.push_back(std::move(g));
+    }
+    return out;
 }
 
 void TiresVehicle::SetWidth(float width) {

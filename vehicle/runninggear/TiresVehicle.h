@@ -41,6 +41,12 @@ class TiresVehicle : public eng::Component {
     static constexpr float contactWidthShare = 0.7f;  // of the tire's width, on the ground
     static constexpr float frictionSlip = 0.9f;
     static constexpr float frictionForce = 1.1f;
+    // A catalogue entry's grip per kind of ground, as the wheels take it (not a number or below 0
+    // counts as 1 or 0).
+    static std::vector<eng::TerrainGrip> TerrainGripOf(const TiresItem* item);
+    // Road and all-terrain tyres brake with anti-lock; a tyre that bites in mud at least as well as
+    // on firm ground is made to dig, and brakes without it.
+    static bool BrakesWithAntiLock(const std::vector<eng::TerrainGrip>& grip);
 
     std::shared_ptr<eng::Mesh> duallyMesh_lod0, duallyMesh_lod1, duallyMesh_lod2;
     // Where the twin meshes come from: the renderers named "LOD0" to "LOD2" below this object.

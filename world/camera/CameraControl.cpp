@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/DrawnPoses.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/FingerGestures.h"
 
@@ -88,8 +89,11 @@ void CameraControl::Reposition() {
     const float s = followTargetsRotation ? activeFollowRotSmoothing : activeRotationSmoothing;
     const float smoothing = EffectiveSmoothing(s, rotVel);
 
-    const Vector3 targetPosition = target->position();
-    const Vector3 forward = Vec3::Normalize(target->forward());
+    // Where the target is drawn this frame, so the camera moves with it between physics steps.
+    Vector3 targetPosition;
+    eng::Quaternion targetRotation;
+    eng::DrawnPoses::Of(*target, targetPosition, targetRotation);
+    const Vector3 forward = Vec3::Normalize(targetRotation * Vec3::Forward());
     const Vector3 travel = targetPosition - prevTargetPosition;
     const float travelled = glm::length(travel);
     const Vector3 travelDirection = travelled <= 0.08f ? forward : Vec3::Normalize(travel);
@@ -100,7 +104,7 @@ void CameraControl::Reposition() {
     if (isGrounded && isReverseGear) base = forward;
     const Vector3 right = followTargetsRotation ? Vec3::Normalize(Vec3::Cross(Vec3::Up(), base)) : Vec3::Right();
 
-    lookAtPosition = targetPosition + target->rotation() * targetPositionOffset;
+    lookAtPosition = targetPosition + targetRotation * targetPositionOffset;
     prevTargetPosition = targetPosition;
 
     const Vector3 wanted = Quat::AngleAxis(rot.y, Vec3::Up()) * (Quat::AngleAxis(rot.x, right) * base);

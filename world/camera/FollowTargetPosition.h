@@ -7,14 +7,14 @@
 
 namespace offroad {
 
-// Takes its target's position every physics step.
+// Takes the position its target is drawn at, every frame.
 class FollowTargetPosition : public eng::Component {
     ENG_COMPONENT(FollowTargetPosition)
 
     eng::Handle<eng::Transform> target;
     ENG_FIELDS(FollowTargetPosition, target)
 
-    void FixedUpdate() override;
+    void LateUpdate() override;
 };
 
 }  // namespace offroad

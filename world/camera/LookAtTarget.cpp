@@ -1,6 +1,7 @@
 #include "world/camera/LookAtTarget.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/DrawnPoses.h"
 #include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
@@ -14,7 +15,7 @@ void LookAtTarget::Start() {
 }
 
 void LookAtTarget::Update() {
-    if (eng::Transform* t = target.Get()) transform()->LookAt(t->position());
+    if (eng::Transform* t = target.Get()) transform()->LookAt(eng::DrawnPoses::PositionOf(*t));
 }
 
 }  // namespace offroad

@@ -7,7 +7,8 @@
 
 namespace offroad {
 
-// Looks at its target every frame; 1 s after it starts it takes the first vehicle of the scene.
+// Looks at its target where it is drawn, every frame; 1 s after it starts it takes the first
+// vehicle of the scene.
 class LookAtTarget : public eng::Component {
     ENG_COMPONENT(LookAtTarget)
 

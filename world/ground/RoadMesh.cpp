@@ -135,6 +135,7 @@ void RoadMesh::OnEnable() {
     else eng::Log::Warning("RoadMesh: " + gameObject->name + " finds no terrain to carve");
 
     roadMesh = BuildRoadMesh(*spline);
+    if (TerrainManager* ground = Ground(); ground && roadMesh) ground->MarkRoad(vPositions, road_width + 1);
     if (drawer && roadMesh) {
         auto material = std::make_shared<eng::Material>(MT_Road);
         material->name = "MT_Road";

@@ -82,12 +82,14 @@ std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int 
 void TerrainManager::Awake() {
     instance = this;
     TerrainSettingsTarget::Publish(this, this);
+    eng::GroundSurfaceMap::Publish(this, this);
     // A road carved before this woke has read the height map already.
     if (!HasHeights()) LoadHeights();
 }
 
 void TerrainManager::OnDestroy() {
     TerrainSettingsTarget::Withdraw(this);
+    eng::GroundSurfaceMap::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 
@@ -158,6 +160,7 @@ void TerrainManager::Start() {
     eng::Transform* self = transform();
     auto loadTexture = [](const eng::TextureRef& ref) { return eng::ContentTextures::Load(ref.path); };
     auto splat = loadTexture(splatmap);
+    if (splat) surfaces.ReadSplat(splat->image, static_cast<float>(terrainSize));
     if (splat && splat->layers != 2) {
         splat->layers = 2;
         splat->wrap = eng::WrapMode::Clamp;
@@ -345,6 +348,13 @@ void TerrainManager::Recentre() {
         shape->terrainData = std::move(data);
         shape->Rebuild();
     }
+}
+
+std::optional<eng::GroundSurface> TerrainManager::SurfaceAt(const eng::PhysicsCollider& collider,
+                                                            const eng::Vector3& point) const {
+    const eng::HeightfieldCollider* shape = groundColliderShape.value.Get();
+    if (!shape || shape->Shape() != &collider) return std::nullopt;
+    return surfaces.At(point.x, point.z);
 }
 
 void TerrainManager::ApplyTerrainSettings(const TerrainSettings& settings) {

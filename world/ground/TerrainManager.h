@@ -21,6 +21,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Components.h"
 #include "platform/render/InstanceDrawer.h"
+#include "platform/vehiclephysics/GroundSurfaceMap.h"
+#include "world/ground/GroundSurfaces.h"
 
 namespace offroad {
 
@@ -29,10 +31,12 @@ struct TerrainManagerRunning {
     int heightmapSide = 0;
     std::shared_ptr<eng::Material> farMaterial;
     int recentres = 0;
+    GroundSurfaces surfaces;
 };
 
 class TerrainManager : public eng::Component,
                        public TerrainSettingsTarget,
+                       public eng::GroundSurfaceMap,
                        private eng::RunningState<TerrainManagerRunning> {
     ENG_COMPONENT(TerrainManager)
 
@@ -106,6 +110,18 @@ public:
     const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }
 
     void ApplyTerrainSettings(const TerrainSettings& settings) override;
+
+    // The wheels' surface on the ground collider, from the splat map (read at start) and the
+    // roads marked on it; none on any other collider.
+    std::optional<eng::GroundSurface> SurfaceAt(const eng::PhysicsCollider& collider, const eng::Vector3& point) const override;
+    // The surface of the map at a world point, whatever lies there.
+    std::optional<eng::GroundSurface> SurfaceAtPoint(float x, float z) const { return surfaces.At(x, z); }
+    // Road surface under a strip of points, `across` a row (a road mesh's vertices).
+    void MarkRoad(const std::vector<eng::Vector3>& points, int across) {
+        surfaces.MarkRoad(points, across, static_cast<float>(terrainSize));
+    }
+    // Replaces the splat map's surfaces (tests, tools).
+    void SetSplat(const eng::Image& splat) { surfaces.ReadSplat(splat, static_cast<float>(terrainSize)); }
 
     // A flat grid of v_density² cells, size metres square from offset; vertex (i, j) at index
     // i × (v_density + 1) + j. The vertex array is given back in vertices.

@@ -186,21 +186,55 @@ struct Slope15 {
     float Along() const { return t.body->Position().z; }  // m up the slope
 };
 
-// Metres rolled back down a 15 degree slope when the foot brake gives way to 0.3 throttle, low range.
-float HillStartRollBack() {
+// Metres rolled back down a 15 degree slope when the foot brake (or the handbrake) gives way to
+// 0.3 throttle, low range.
+enum class HeldBy { FootBrake, Handbrake };
+float HillStartRollBack(HeldBy by = HeldBy::FootBrake) {
     Slope15 s(true);
     VehicleSimulation& v = *s.t.vehicle;
     v.transferCase.lowRange = true;
-    test::Simulate(s.world, v, 4.0f, [](VehicleSimulation& c, float) { c.input.brakeInput = 1.0f; });
+    float& pedal = by == HeldBy::FootBrake ? v.input.brakeInput : v.input.handbrakeInput;
+    test::Simulate(s.world, v, 4.0f, [&](VehicleSimulation&, float) { pedal = 1.0f; });
     const float held = s.Along();
     float lowest = held;
     test::Simulate(s.world, v, 6.0f, [&](VehicleSimulation& c, float) {
-        c.input.brakeInput = 0.0f;
+        pedal = 0.0f;
         c.input.throttleInput = 0.3f;
         lowest = std::min(lowest, s.Along());
     });
     EXPECT_GT(s.Along(), held + 1.0f);  // and it climbs
     return held - lowest;
+}
+
+struct BrakingRun {
+    float distance = 0.0f;      // m from 60 km/h to rest
+    int lockedSamples = 0;      // wheel samples at a standstill while the truck moved over 3 m/s
+};
+
+// Full foot brake from 60 km/h on flat ground, with the vehicle's anti-lock switch and its
+// tyres' own as given.
+BrakingRun BrakeFrom60(bool antiLock, bool tyresAllowIt = true) {
+    PhysicsWorld world;
+    test::AddFlatGround(world);
+    test::Truck t = MakeRealTruck(world);
+    VehicleSimulation& v = *t.vehicle;
+    v.settings.antiLockBrakes = antiLock;
+    for (WheelSimulation* w : v.Wheels()) w->settings.antiLockBrakes = tyresAllowIt;
+    test::Simulate(world, v, 1.0f);
+    const float target = 60.0f / 3.6f;
+    for (int i = 0; i < 3000 && v.ForwardVelocity() < target; ++i)
+        test::Simulate(world, v, world.FixedStepSeconds(), [&](VehicleSimulation& c, float) { Cruise(c, target + 1.0f, 2.0f); });
+    BrakingRun r;
+    const Vector3 start = t.body->Position();
+    for (int i = 0; i < 1000 && v.Speed() > 0.05f; ++i)
+        test::Simulate(world, v, world.FixedStepSeconds(), [&](VehicleSimulation& c, float) {
+            c.input.throttleInput = 0.0f;
+            c.input.brakeInput = 1.0f;
+            if (c.Speed() > 3.0f)
+                for (const WheelSimulation* w : c.Wheels()) r.lockedSamples += std::fabs(w->angularVelocity) < 0.5f ? 1 : 0;
+        });
+    r.distance = glm::length(t.body->Position() - start);
+    return r;
 }
 
 // Metres moved in 30 s with the foot brake held at rest on a 15 degree slope, either way up.
@@ -384,7 +418,18 @@ TEST(TruckBehaviourTest, CrawlingWithoutStickSlip) {
 
 TEST(TruckBehaviourTest, HillsHoldAndStart) {
     Check({"hill start on 15 deg, low range, throttle 0.3: roll-back m", 0.0f, 0.15f, HillStartRollBack()});
+    Check({"the same from the handbrake: roll-back m", 0.0f, 0.15f, HillStartRollBack(HeldBy::Handbrake)});
     Check({"foot brake held at rest on 15 deg for 30 s: moved m", 0.0f, 0.01f, FootBrakeCreep()});
+}
+
+TEST(TruckBehaviourTest, AntiLockBrakesStopOnTarmacWithTheWheelsTurning) {
+    const BrakingRun on = BrakeFrom60(true);
+    Check({"full braking from 60 km/h, anti-lock: m", 17.0f, 24.0f, on.distance});
+    EXPECT_EQ(on.lockedSamples, 0);
+    const BrakingRun off = BrakeFrom60(false);
+    EXPECT_GT(off.lockedSamples, 0) << "without anti-lock the brakes lock the wheels";
+    const BrakingRun digging = BrakeFrom60(true, false);
+    EXPECT_GT(digging.lockedSamples, 0) << "tyres made to dig brake without anti-lock";
 }
 
 TEST(TruckBehaviourTest, ShiftsAndLaunch) {

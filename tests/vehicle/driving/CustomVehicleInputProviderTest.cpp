@@ -6,6 +6,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/vehicle/VehicleTestWorld.h"
+#include "vehicle/driving/SteeringBySpeed.h"
 
 namespace offroad {
 namespace {
@@ -265,6 +266,66 @@ TEST(CustomVehicleInputProviderTest, KeysStandInForTheControls) {
     f.rt.Step();
     EXPECT_TRUE(p->shift_down);
     EXPECT_TRUE(p->trailer_attach);
+}
+
+}  // namespace
+}  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// A bare body that coasts at a set speed with no ground under it.
+eng::VehicleController* CoastingVehicle(eng::HeadlessRuntime& rt, float speedMps) {
+    eng::GameObject* go = eng::GameObject::Create("Coaster");
+    auto* rb = go->AttachComponent<eng::Rigidbody>();
+    rb->mass = 1000.0f;
+    rb->gravityOn = false;
+    go->AttachComponent<eng::BoxCollider>()->size = eng::Vector3(2.0f, 1.0f, 4.0f);
+    auto* vc = go->AttachComponent<eng::VehicleController>();
+    vc->settings.aeroDragNsPerM2 = 0.0f;
+    vc->input.automaticInputFromProviders = false;
+    rt.Step();
+    rb->SetVelocity(eng::Vector3(0.0f, 0.0f, speedMps));
+    rt.Step(0.02);
+    return vc;
+}
+
+TEST(CustomVehicleInputProviderTest, KeysAndButtonsAskForLessLockAtSpeedTheWheelAndTiltDoNot) {
+    struct Case {
+        const char* name;
+        Steering type;
+        float kmh;
+        float stored;
+        float atMost, atLeast;
+    };
+    const Case cases[] = {
+        {"keys at rest: the full lock", Steering::Button, 0.0f, 1.0f, 1.0f, 1.0f},
+        {"keys at 30 km/h", Steering::Button, 30.0f, 1.0f, 0.75f, 0.5f},
+        {"keys at 60 km/h: a third of the lock or less", Steering::Button, 60.0f, -1.0f, -0.2f, -0.34f},
+        {"keys at 90 km/h", Steering::Button, 90.0f, 1.0f, 0.2f, 0.05f},
+        {"the wheel at 60 km/h: as turned", Steering::SteeringWheel, 60.0f, 0.0f, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProviderFixture f;
+        f.provider->vehicleController = CoastingVehicle(f.rt, c.kmh / 3.6f);
+        f.provider->steeringWheel = f.wheel;
+        f.wheel->SetAngle(100.0f);
+        f.provider->steeringInputType = c.type;
+        f.provider->SetSteering(c.stored);
+        const float asked = f.provider->Steering();
+        EXPECT_LE(asked, c.atMost + 1e-4f);
+        EXPECT_GE(asked, c.atLeast - 1e-4f);
+        // The stored value, what the on-screen controls show, is left as it was set.
+        if (c.type == Steering::Button) EXPECT_EQ(f.provider->steering, c.stored);
+    }
+}
+
+TEST(CustomVehicleInputProviderTest, SteeringBySpeedKeepsTheSignAndAZeroHalfSpeedTurnsItOff) {
+    EXPECT_FLOAT_EQ(SteeringBySpeed(1.0f, 11.0f, 11.0f), 0.5f);
+    EXPECT_FLOAT_EQ(SteeringBySpeed(-1.0f, 11.0f, 11.0f), -0.5f);
+    EXPECT_FLOAT_EQ(SteeringBySpeed(0.7f, 30.0f, 0.0f), 0.7f);
+    EXPECT_FLOAT_EQ(SteeringBySpeed(0.7f, 0.0f, 11.0f), 0.7f);
 }
 
 }  // namespace

@@ -356,3 +356,16 @@ TEST(RoadMask, TheWeightIsFlatAcrossTheRoadAndFallsToNothingAtTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoadMeshTest, TheRoadsRunningSurfaceIsRoadToTheWheelsAndTheGroundBesideItIsNot) {
+    RoadMesh* road = Road(Bend());
+    ASSERT_FALSE(road->RoadVertices().empty());
+    for (const Vector3& v : road->RoadVertices())
+        ASSERT_EQ(terrain->SurfaceAtPoint(v.x, v.z), eng::GroundSurface::Road) << v.x << "," << v.z;
+    // 15 m to the side of the bend's first knot nothing was marked, and no splat map says more.
+    EXPECT_EQ(terrain->SurfaceAtPoint(40.0f, 25.0f), std::nullopt);
+}
+
+}  // namespace
