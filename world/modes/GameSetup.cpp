@@ -104,10 +104,11 @@ eng::Routine GameSetup::ReturnAfterNotice() {
 
 void GameSetup::SaveGameData() {
     if (auto* controller = GameDataController::instance.Get()) {
-        controller->SaveData();
-        char line[96];
-        std::snprintf(line, sizeof line, "GameSetup: game saved after %.1f s on the map", eng::Time::time - startTime);
-        eng::Log::Info(line);
+        const SaveOutcome outcome = controller->Save();
+        char after[48];
+        std::snprintf(after, sizeof after, "after %.1f s on the map", eng::Time::time - startTime);
+        if (outcome.saved()) eng::Log::Info(std::string("GameSetup: game saved ") + after);
+        else eng::Log::Error(std::string("GameSetup: game not saved ") + after + ": " + outcome.Describe());
     }
 }
 
