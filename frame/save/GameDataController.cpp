@@ -141,9 +141,9 @@ void MendValues(GameData& data, eng::JsonReadContext& ctx) {
     }
 }
 
-// The records' written form within the size limits, cutting their longest lists when it is not;
-// empty with why when even that is not enough.
-std::string WrittenWithinLimits(const GameData& data, eng::JsonReadContext& ctx, std::string& why) {
+// The records' written form within the size limits, cutting their longest lists when it is not
+// (told in cutTold); empty with why when even that is not enough.
+std::string WrittenWithinLimits(const GameData& data, std::string& cutTold, std::string& why) {
     std::string written = eng::Json::Write(GameData::Fields(), &data);
     why = SaveLimits::CheckWritten(written);
     if (why.empty()) return written;
@@ -157,8 +157,8 @@ std::string WrittenWithinLimits(const GameData& data, eng::JsonReadContext& ctx,
     quiet.logWarnings = false;
     if (!eng::Json::Populate(GameData::Fields(), &check, cut, &quiet)) return {};
     if (!SaveLimits::CheckWritten(eng::Json::Write(GameData::Fields(), &check)).empty()) return {};
-    ctx.Problem("holds records that would not load again once saved (" + why + "); every list is cut to its first " +
-                std::to_string(*cap) + " entries");
+    cutTold = "its records would not load again once saved (" + why + "); every list is cut to its first " +
+              std::to_string(*cap) + " entries";
     return cut;
 }
 
@@ -179,11 +179,16 @@ eng::JsonReadResult GameDataController::ReadSaveText(std::string_view text, Game
     if (!eng::Json::PopulateFromValue(GameData::Fields(), &read, document.Root(), ctx))
         return {false, "the JSON text holds no object at its top level", 0, {}};
     MendValues(read, ctx);
-    std::string why;
-    const std::string written = WrittenWithinLimits(read, ctx, why);
+    std::string why, cut;
+    const std::string written = WrittenWithinLimits(read, cut, why);
     if (written.empty()) return {false, "a save of its records would not load again (" + why + ")", 0, {}};
     eng::Json::Populate(GameData::Fields(), &data, written, &quiet);
-    return {true, {}, 0, ctx.Problems()};
+    eng::JsonReadResult result{true, {}, 0, ctx.Problems()};
+    if (!cut.empty()) {
+        result.warnings.push_back(source + ": " + cut);
+        eng::Log::Warning(result.warnings.back());
+    }
+    return result;
 }
 
 void GameDataController::LoadData() {

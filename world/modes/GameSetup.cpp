@@ -103,13 +103,13 @@ eng::Routine GameSetup::ReturnAfterNotice() {
 }
 
 void GameSetup::SaveGameData() {
-    if (auto* controller = GameDataController::instance.Get()) {
-        const SaveOutcome outcome = controller->Save();
-        char after[48];
-        std::snprintf(after, sizeof after, "after %.1f s on the map", eng::Time::time - startTime);
-        if (outcome.saved()) eng::Log::Info(std::string("GameSetup: game saved ") + after);
-        else eng::Log::Error(std::string("GameSetup: game not saved ") + after + ": " + outcome.Describe());
-    }
+    auto* controller = GameDataController::instance.Get();
+    const SaveOutcome outcome =
+        controller ? controller->Save() : SaveOutcome{SaveOutcome::Kind::Skipped, "there is no save controller"};
+    char after[48];
+    std::snprintf(after, sizeof after, "after %.1f s on the map", eng::Time::time - startTime);
+    if (outcome.saved()) eng::Log::Info(std::string("GameSetup: game saved ") + after);
+    else eng::Log::Error(std::string("GameSetup: game not saved ") + after + ": " + outcome.Describe());
 }
 
 void GameSetup::ReturnGarage() {

@@ -724,3 +724,17 @@ TEST_F(GameDataControllerTest, ValuesNoSaveShouldHoldAreMendedWithAWarning) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(Bytes(aside[0]), original);
 }
+
+TEST_F(GameDataControllerTest, ATextWhoseRecordsCannotBeCutToTheLimitsIsRefusedAndChangesNothing) {
+    // A text near the limit on its own: written back with every other field it is past it, and
+    // no list is there to cut.
+    const std::string json = "{\"cash\":9,\"tasksRewards_blueprintVehicle\":\"" +
+                             std::string(SaveLimits::maxTextBytes - 60, 'v') + "\"}";
+    GameData read;
+    read.cash = 123;
+    const eng::JsonReadResult result = GameDataController::ReadSaveText(json, read, "save");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("would not load again"), std::string::npos) << result.error;
+    EXPECT_EQ(read.cash, 123);
+    EXPECT_TRUE(read.tasksRewards_blueprintVehicle.empty());
+}

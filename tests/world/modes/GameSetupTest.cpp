@@ -207,6 +207,11 @@ TEST_F(GameSetupTest, TheAutoSaveSaysWhetherTheGameWasSaved) {
              std::ofstream(controller->saveFile, std::ios::binary) << "damaged";
              controller->LoadData();
          }, "GameSetup: game not saved after 5.0 s on the map: skipped (", eng::LogLevel::Error},
+        {"no save controller", [&] {
+             eng::Destroy(controller);
+             runtime->Step();
+         }, "GameSetup: game not saved after 5.0 s on the map: skipped (there is no save controller)",
+         eng::LogLevel::Error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
