@@ -98,21 +98,15 @@ bool ToStored(const JsonNode& node, nlohmann::json& out) {
             out = d;
             return true;
         }
-        case JsonNode::Kind::Array: {
-            out = nlohmann::json::array();
-            for (size_t i = 0; i < node.Size(); ++i) {
-                nlohmann::json element;
-                if (!ToStored(node.At(i), element)) return false;
-                out.push_back(std::move(element));
-            }
-            return true;
-        }
+        case JsonNode::Kind::Array:
         case JsonNode::Kind::Object: {
-            out = nlohmann::json::object();
+            const bool isObject = node.IsObject();
+            out = isObject ? nlohmann::json::object() : nlohmann::json::array();
             for (size_t i = 0; i < node.Size(); ++i) {
-                nlohmann::json member;
-                if (!ToStored(node.At(i), member)) return false;
-                out[std::string(node.At(i).Key())] = std::move(member);
+                nlohmann::json child;
+                if (!ToStored(node.At(i), child)) return false;
+                if (isObject) out[std::string(node.At(i).Key())] = std::move(child);
+                else out.push_back(std::move(child));
             }
             return true;
         }
