@@ -147,19 +147,23 @@ std::string WrittenWithinLimits(const GameData& data, std::string& cutTold, std:
     std::string written = eng::Json::Write(GameData::Fields(), &data);
     why = SaveLimits::CheckWritten(written);
     if (why.empty()) return written;
-    const std::optional<size_t> cap = ListCap::LargestThatFits(written);
-    if (!cap) return {};
-    std::string cut = ListCap::Cut(written, *cap);
-    // The cut text reads into records that write it back byte for byte but for number and text
-    // spellings; those could still tip it over, so it is checked as the records write it.
-    GameData check;
-    eng::JsonReadContext quiet;
-    quiet.logWarnings = false;
-    if (!eng::Json::Populate(GameData::Fields(), &check, cut, &quiet)) return {};
-    if (!SaveLimits::CheckWritten(eng::Json::Write(GameData::Fields(), &check)).empty()) return {};
-    cutTold = "its records would not load again once saved (" + why + "); every list is cut to its first " +
-              std::to_string(*cap) + " entries";
-    return cut;
+    // The cut text reads into records that write it back the same but for how numbers and texts
+    // are spelt, which could still tip it over: it is checked as the records write it, and cut
+    // further in that case.
+    for (std::optional<size_t> cap = ListCap::LargestThatFits(written); cap;) {
+        std::string cut = ListCap::Cut(written, *cap);
+        GameData check;
+        eng::JsonReadContext quiet;
+        quiet.logWarnings = false;
+        if (eng::Json::Populate(GameData::Fields(), &check, cut, &quiet) &&
+            SaveLimits::CheckWritten(eng::Json::Write(GameData::Fields(), &check)).empty()) {
+            cutTold = "its records would not load again once saved (" + why + "); every list is cut to its first " +
+                      std::to_string(*cap) + " entries";
+            return cut;
+        }
+        cap = *cap > 0 ? std::optional<size_t>(*cap - *cap / 16 - 1) : std::nullopt;
+    }
+    return {};
 }
 
 }  // namespace
