@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +126,7 @@ bool ParseValues(const std::string& text, nlohmann::json& values, std::vector<st
         return false;
     }
     values = nlohmann::json::object();
+    std::set<std::string> bad;
     for (size_t i = 0; i < root.Size(); ++i) {
         const JsonNode& member = root.At(i);
         const std::string key(member.Key());
@@ -136,16 +136,20 @@ bool ParseValues(const std::string& text, nlohmann::json& values, std::vector<st
         } else {
             // A later value of the same key still counts, as the last one always does.
             values.erase(key);
-            if (std::find(dropped.begin(), dropped.end(), key) == dropped.end()) dropped.push_back(key);
+            bad.insert(key);
         }
     }
-    for (const auto& [key, value] : values.items()) std::erase(dropped, key);
+    for (const std::string& key : bad)
+        if (!values.contains(key)) dropped.push_back(key);
     return true;
 }
 
+// The first few keys, for a message that stays one line however many there are.
 std::string Quoted(const std::vector<std::string>& keys) {
+    constexpr size_t kShown = 5;
     std::string list;
-    for (const std::string& key : keys) list += (list.empty() ? "'" : ", '") + key + "'";
+    for (size_t i = 0; i < keys.size() && i < kShown; ++i) list += (i ? ", '" : "'") + keys[i] + "'";
+    if (keys.size() > kShown) list += " and " + std::to_string(keys.size() - kShown) + " more";
     return list;
 }
 

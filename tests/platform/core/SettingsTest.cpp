@@ -238,6 +238,16 @@ TEST_F(SettingsTest, AValueTheStoreCannotHoldTakesItsDefaultAndTheRestOfTheFileI
         EXPECT_EQ(Settings::GetInt("target_fps", 0), 30);
         EXPECT_EQ(ReadAll(File() + ".damaged"), c.file);
     }
+
+    // However many there are, the warning names a few and counts the rest.
+    std::string many = R"({"privacy_policy":1)";
+    for (int i = 0; i < 8; ++i) many += ",\"k" + std::to_string(i) + "\":1e400";
+    WriteAll(File(), many + "}");
+    Settings::Reload();
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "'k0', 'k1', 'k2', 'k3', 'k4' and 3 more"));
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Settings::HasKey("k" + std::to_string(i)));
 }
 
 TEST_F(SettingsTest, AFileWithAValueItCannotHoldIsNotWrittenOverWhenItCannotBeKeptAside) {
