@@ -19,6 +19,9 @@ class GameData : public eng::Component {
 
     static eng::Handle<GameData> instance;
 
+    // The longest nickname, in UTF-16 units as the nickname field counts them.
+    static constexpr int nicknameLimit = 32;
+
     int cash = 30000;
     int gold = 300;
     GarageData garageData;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
+#include "frame/save/ListCap.h"
 #include "frame/save/SaveLimits.h"
 #include "frame/catalogue/UpgradeValues.h"
 #include "frame/catalogue/VehicleList.h"
@@ -14,6 +16,8 @@
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichText.h"
 
 namespace offroad {
 
@@ -53,32 +57,52 @@ void GameDataController::PostLoadFixUps() {
     }
 }
 
-void GameDataController::SaveData() {
+std::string SaveOutcome::Describe() const {
+    switch (kind) {
+        case Kind::Saved: return "saved";
+        case Kind::Failed: return "failed (" + why + ")";
+        case Kind::Skipped: return "skipped (" + why + ")";
+    }
+    return {};
+}
+
+SaveOutcome GameDataController::Save() {
+    using Kind = SaveOutcome::Kind;
     GameData* data = GameData::instance.Get();
-    if (!data) return;
+    if (!data) return {Kind::Skipped, "there is no game data"};
     if (!saveBlockedBy.empty()) {
         eng::Log::Error("save skipped: " + saveBlockedBy);
-        return;
+        return {Kind::Skipped, saveBlockedBy};
+    }
+    const std::string json = eng::Json::Write(GameData::Fields(), data);
+    if (std::string tooBig = SaveLimits::CheckWritten(json); !tooBig.empty()) {
+        const std::string why = "the save would not load again: " + tooBig + "; " + saveFile + " is left as it was";
+        eng::Log::Error("save failed: " + why);
+        return {Kind::Failed, why};
     }
     if (!keepBeforeSave.empty()) {
-        // The loaded file had fields that kept their defaults: its own values must outlive this save.
+        // The loaded file had values that were not kept as they stood: its own must outlive this save.
         std::string why;
         const std::string aside = eng::AtomicFile::CopyAside(saveFile, AsideSuffix(), keepBeforeSave, &why);
         if (aside.empty()) {
-            eng::Log::Error("save skipped: the original of " + saveFile + " could not be kept aside (" + why + ")");
-            return;
+            why = "the original of " + saveFile + " could not be kept aside (" + why + ")";
+            eng::Log::Error("save skipped: " + why);
+            return {Kind::Skipped, why};
         }
         eng::Log::Warning("save file " + saveFile + " was loaded with problems; its original is kept as " + aside);
         keepBeforeSave.clear();
     }
-    const std::string json = eng::Json::Write(GameData::Fields(), data);
     const eng::CipherResult sealed = eng::SaveCipher::Encrypt(json, eng::CipherKey{savedKey, savedIV});
     if (!sealed) {
         eng::Log::Error("save failed: " + sealed.error);
-        return;
+        return {Kind::Failed, sealed.error};
     }
     std::string why;
-    if (!eng::AtomicFile::Write(saveFile, sealed.bytes, &why)) eng::Log::Error("save failed: " + why);
+    if (!eng::AtomicFile::Write(saveFile, sealed.bytes, &why)) {
+        eng::Log::Error("save failed: " + why);
+        return {Kind::Failed, why};
+    }
+    return {};
 }
 
 std::string GameDataController::AsideSuffix() {
@@ -100,20 +124,75 @@ void GameDataController::KeepAside(const std::string& why) {
                     " that is not saved over " + saveFile);
 }
 
+namespace {
+
+// Values within their types that no save should hold, set right with a warning.
+void MendValues(GameData& data, eng::JsonReadContext& ctx) {
+    if (data.cash < 0) {
+        eng::JsonReadContext::Scope scope(ctx, "cash");
+        ctx.Problem("is " + std::to_string(data.cash) + ", below 0; set to 0");
+        data.cash = 0;
+    }
+    if (const size_t units = eng::ui::Utf16Length(data.user_nickname); units > GameData::nicknameLimit) {
+        eng::JsonReadContext::Scope scope(ctx, "user_nickname");
+        ctx.Problem("is " + std::to_string(units) + " characters long; cut to " +
+                    std::to_string(GameData::nicknameLimit));
+        data.user_nickname = eng::ui::InputField::Truncate(data.user_nickname, GameData::nicknameLimit);
+    }
+}
+
+// The records' written form within the size limits, cutting their longest lists when it is not
+// (told in cutTold); empty with why when even that is not enough.
+std::string WrittenWithinLimits(const GameData& data, std::string& cutTold, std::string& why) {
+    std::string written = eng::Json::Write(GameData::Fields(), &data);
+    why = SaveLimits::CheckWritten(written);
+    if (why.empty()) return written;
+    // The cut text reads into records that write it back the same but for how numbers and texts
+    // are spelt, which could still tip it over: it is checked as the records write it, and cut
+    // further in that case.
+    for (std::optional<size_t> cap = ListCap::LargestThatFits(written); cap;) {
+        std::string cut = ListCap::Cut(written, *cap);
+        GameData check;
+        eng::JsonReadContext quiet;
+        quiet.logWarnings = false;
+        if (eng::Json::Populate(GameData::Fields(), &check, cut, &quiet) &&
+            SaveLimits::CheckWritten(eng::Json::Write(GameData::Fields(), &check)).empty()) {
+            cutTold = "its records would not load again once saved (" + why + "); every list is cut to its first " +
+                      std::to_string(*cap) + " entries";
+            return cut;
+        }
+        cap = *cap > 0 ? std::optional<size_t>(*cap - *cap / 16 - 1) : std::nullopt;
+    }
+    return {};
+}
+
+}  // namespace
+
 eng::JsonReadResult GameDataController::ReadSaveText(std::string_view text, GameData& data, const std::string& source) {
-    if (const size_t values = SaveLimits::CountValuesUpTo(text, SaveLimits::maxValues + 1); values > SaveLimits::maxValues)
-        return {false, "it holds more than " + std::to_string(SaveLimits::maxValues) + " values", 0, {}};
     eng::JsonDocument document;
-    std::string error;
     size_t offset = 0;
-    if (!document.Parse(text, error, offset)) return {false, error, offset, {}};
-    if (std::string tooLong = SaveLimits::CheckLists(document.Root()); !tooLong.empty()) return {false, tooLong, 0, {}};
+    if (std::string refused = SaveLimits::Parse(text, document, offset); !refused.empty())
+        return {false, refused, offset, {}};
     eng::JsonReadContext ctx;
     ctx.source = source;
-    // The text is parsed whole before any field is set: a damaged text changes nothing.
-    if (!eng::Json::PopulateFromValue(GameData::Fields(), &data, document.Root(), ctx))
+    // The text is read into a copy first: a text refused here changes nothing.
+    GameData read;
+    eng::JsonReadContext quiet;
+    quiet.logWarnings = false;
+    eng::Json::Populate(GameData::Fields(), &read, eng::Json::Write(GameData::Fields(), &data), &quiet);
+    if (!eng::Json::PopulateFromValue(GameData::Fields(), &read, document.Root(), ctx))
         return {false, "the JSON text holds no object at its top level", 0, {}};
-    return {true, {}, 0, ctx.Problems()};
+    MendValues(read, ctx);
+    std::string why, cut;
+    const std::string written = WrittenWithinLimits(read, cut, why);
+    if (written.empty()) return {false, "a save of its records would not load again (" + why + ")", 0, {}};
+    eng::Json::Populate(GameData::Fields(), &data, written, &quiet);
+    eng::JsonReadResult result{true, {}, 0, ctx.Problems()};
+    if (!cut.empty()) {
+        result.warnings.push_back(source + ": " + cut);
+        eng::Log::Warning(result.warnings.back());
+    }
+    return result;
 }
 
 void GameDataController::LoadData() {

@@ -13,6 +13,16 @@
 
 namespace offroad {
 
+// What became of one save: written, failed while writing, or not attempted; why when not saved.
+struct SaveOutcome {
+    enum class Kind { Saved, Failed, Skipped };
+    Kind kind = Kind::Saved;
+    std::string why;
+    bool saved() const { return kind == Kind::Saved; }
+    // "saved", "failed (why)" or "skipped (why)".
+    std::string Describe() const;
+};
+
 // Reads and writes the save file, and the operations through which the rest of the game changes
 // the player state. Every operation acts on GameData::instance and does nothing without one.
 class GameDataController : public eng::Component {
@@ -32,7 +42,10 @@ class GameDataController : public eng::Component {
     void Update() override;
     void OnDestroy() override;
 
-    void SaveData();
+    // Errors are logged; a save that would break the size limits is not written, so the file on
+    // disk is always one the next start loads.
+    SaveOutcome Save();
+    void SaveData() { Save(); }
     // A file that cannot be deciphered or parsed, or is past the size limits, is moved aside (its
     // name gains ".bad-" and the time) and the state keeps its initial values, so a damaged save
     // never turns into a lost one. A file read with problems (fields of the wrong type keep their
@@ -40,7 +53,9 @@ class GameDataController : public eng::Component {
     void LoadData();
 
     // The save file's JSON text into data, within the size limits; warnings start with source.
-    // Nothing is changed when it fails.
+    // Nothing is changed when it fails. Values no save would hold are mended with a warning: a
+    // negative cash balance becomes 0, a nickname is cut to GameData::nicknameLimit, and when
+    // writing the records back would break the size limits their longest lists are cut short.
     static eng::JsonReadResult ReadSaveText(std::string_view text, GameData& data, const std::string& source);
 
     static void AddCash(int amount);

@@ -41,4 +41,21 @@ std::string SaveLimits::CheckLists(const eng::JsonNode& root) {
     return {};
 }
 
+std::string SaveLimits::Parse(std::string_view text, eng::JsonDocument& document, size_t& errorOffset) {
+    errorOffset = 0;
+    if (CountValuesUpTo(text, maxValues + 1) > maxValues)
+        return "it holds more than " + std::to_string(maxValues) + " values";
+    std::string error;
+    if (!document.Parse(text, error, errorOffset)) return error;
+    return CheckLists(document.Root());
+}
+
+std::string SaveLimits::CheckWritten(std::string_view text) {
+    if (text.size() > maxTextBytes)
+        return "it would be " + std::to_string(text.size()) + " bytes, over the limit of " + std::to_string(maxTextBytes);
+    eng::JsonDocument document;
+    size_t offset = 0;
+    return Parse(text, document, offset);
+}
+
 }  // namespace offroad

@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Fields.h"
@@ -62,24 +65,92 @@ bool WriteLocked(Store& s) {
     return true;
 }
 
-// The file's values, or false with why when the file cannot be used as such an object.
-bool ParseValues(const std::string& text, nlohmann::json& values, std::string& error) {
+// The node as the JSON library holds it, or false when it is or holds a number beyond a double.
+bool ToStored(const JsonNode& node, nlohmann::json& out) {
+    switch (node.kind()) {
+        case JsonNode::Kind::Null: out = nullptr; return true;
+        case JsonNode::Kind::Bool: {
+            bool b = false;
+            node.GetBool(b);
+            out = b;
+            return true;
+        }
+        case JsonNode::Kind::String: out = std::string(*node.GetString()); return true;
+        case JsonNode::Kind::Number: {
+            // Kept as the library would parse the same digits: whole numbers as integers.
+            const std::string text(node.NumberText());
+            if (text.find_first_of(".eE") == std::string::npos) {
+                long long whole = 0;
+                if (node.GetInteger(whole)) {
+                    out = whole;
+                    return true;
+                }
+                errno = 0;
+                const unsigned long long positive = std::strtoull(text.c_str(), nullptr, 10);
+                if (errno == 0 && text[0] != '-') {
+                    out = positive;
+                    return true;
+                }
+            }
+            const double d = std::strtod(text.c_str(), nullptr);
+            if (!std::isfinite(d)) return false;
+            out = d;
+            return true;
+        }
+        case JsonNode::Kind::Array:
+        case JsonNode::Kind::Object: {
+            const bool isObject = node.IsObject();
+            out = isObject ? nlohmann::json::object() : nlohmann::json::array();
+            for (size_t i = 0; i < node.Size(); ++i) {
+                nlohmann::json child;
+                if (!ToStored(node.At(i), child)) return false;
+                if (isObject) out[std::string(node.At(i).Key())] = std::move(child);
+                else out.push_back(std::move(child));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file's values, or false with why when the file cannot be used as such an object. Keys whose
+// values the store cannot hold are left out and named in dropped.
+bool ParseValues(const std::string& text, nlohmann::json& values, std::vector<std::string>& dropped,
+                 std::string& error) {
     size_t offset = 0;
-    JsonDocument check;
-    if (!check.Parse(text, error, offset)) return false;
-    if (!check.Root().IsObject()) {
+    JsonDocument document;
+    if (!document.Parse(text, error, offset)) return false;
+    const JsonNode& root = document.Root();
+    if (!root.IsObject()) {
         error = "not a JSON object";
         return false;
     }
-    const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    try {
-        values = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(skip), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        // Our parser accepts numbers beyond a double; the store cannot hold them.
-        error = e.what();
-        return false;
+    values = nlohmann::json::object();
+    std::set<std::string> bad;
+    for (size_t i = 0; i < root.Size(); ++i) {
+        const JsonNode& member = root.At(i);
+        const std::string key(member.Key());
+        nlohmann::json value;
+        if (ToStored(member, value)) {
+            values[key] = std::move(value);
+        } else {
+            // A later value of the same key still counts, as the last one always does.
+            values.erase(key);
+            bad.insert(key);
+        }
     }
-    return values.is_object();
+    for (const std::string& key : bad)
+        if (!values.contains(key)) dropped.push_back(key);
+    return true;
+}
+
+// The first few keys, for a message that stays one line however many there are.
+std::string Quoted(const std::vector<std::string>& keys) {
+    constexpr size_t kShown = 5;
+    std::string list;
+    for (size_t i = 0; i < keys.size() && i < kShown; ++i) list += (i ? ", '" : "'") + keys[i] + "'";
+    if (keys.size() > kShown) list += " and " + std::to_string(keys.size() - kShown) + " more";
+    return list;
 }
 
 void LoadLocked(Store& s) {
@@ -100,11 +171,25 @@ void LoadLocked(Store& s) {
     if (!Paths::ReadFile(path, text)) return;  // no file yet: every key has its default
     std::string error;
     nlohmann::json values;
-    if (ParseValues(text, values, error)) {
+    std::vector<std::string> dropped;
+    std::string why;
+    if (ParseValues(text, values, dropped, error)) {
         s.values = std::move(values);
+        if (dropped.empty()) return;
+        // The rest of the file is good: only those values take their defaults, and the file as it
+        // was is kept, since the next write leaves them out.
+        const std::string aside = AtomicFile::CopyAside(path, ".damaged", text, &why);
+        if (!aside.empty()) {
+            Log::Warning("settings file " + path + " holds values that cannot be kept for " + Quoted(dropped) +
+                         "; those take their defaults, the file is kept aside as " + aside);
+        } else {
+            s.keepFileBecause = "the settings file " + path + " could not be kept aside";
+            Log::Warning("settings file " + path + " holds values that cannot be kept for " + Quoted(dropped) +
+                         "; those take their defaults, and the file could not be kept aside (" + why +
+                         "), so it is not written over");
+        }
         return;
     }
-    std::string why;
     const std::string aside = AtomicFile::MoveAside(path, ".damaged", &why);
     if (!aside.empty()) {
         Log::Warning("settings file " + path + " is damaged (" + error + "); kept aside as " + aside +
@@ -147,15 +232,13 @@ bool ReadStoredFloat(const nlohmann::json& v, float& out) {
 }
 
 // A stored value the caller cannot use: said once per key until the file is read again, since
-// some values are read every frame.
-void WarnOnce(Store& s, std::string_view key, const nlohmann::json& found, std::string_view expected,
-              const std::string& fallback) {
+// some values are read every frame. Neither the value nor the default is shown: some settings
+// hold key material.
+void WarnOnce(Store& s, std::string_view key, std::string_view expected) {
     if (s.warned.count(key)) return;
     s.warned.emplace(key);
-    std::string shown = found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
     Log::Warning("setting '" + std::string(key) + "' in " + FileIn(s.folder) + " should be " + std::string(expected) +
-                 ", found " + shown + "; using the default " + fallback);
+                 "; using the default");
 }
 
 void Put(std::string_view key, nlohmann::json value) {
@@ -178,7 +261,7 @@ int Settings::GetInt(std::string_view key, int defaultValue) {
     if (!v) return defaultValue;
     long long n = 0;
     if (!ReadStoredInteger(*v, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-        WarnOnce(s, key, *v, "a whole number", std::to_string(defaultValue));
+        WarnOnce(s, key, "a whole number");
         return defaultValue;
     }
     return static_cast<int>(n);
@@ -193,9 +276,7 @@ float Settings::GetFloat(std::string_view key, float defaultValue) {
     if (!v) return defaultValue;
     float f = 0;
     if (!ReadStoredFloat(*v, f)) {
-        std::string shown;
-        JsonText::AppendFloat(shown, defaultValue);
-        WarnOnce(s, key, *v, "a number within float range", shown);
+        WarnOnce(s, key, "a number within float range");
         return defaultValue;
     }
     return f;
@@ -216,9 +297,7 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
     if (!v) return std::string(defaultValue);
     const std::string* text = v->get_ptr<const std::string*>();
     if (!text) {
-        std::string shown;
-        JsonText::AppendString(shown, defaultValue);
-        WarnOnce(s, key, *v, "a text", shown);
+        WarnOnce(s, key, "a text");
         return std::string(defaultValue);
     }
     return *text;

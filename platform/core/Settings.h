@@ -6,7 +6,10 @@
 // changes of one frame make one write, and by Save. Each write replaces the whole file through
 // AtomicFile. A file that cannot be read as such an object, for whatever reason, is moved aside
 // to "settings.json.damaged" (or "-2", "-3", ... when that is taken) and the store starts empty;
-// it never stops the game. A value of the wrong type reads as the caller's default, with a warning.
+// it never stops the game. A value the store cannot hold (a number beyond a double) is left out
+// with a warning, so it reads as the caller's default, and the rest of the file is kept; the file
+// as it was is copied aside under the same names. A value of the wrong type reads as the caller's
+// default, with a warning that names the setting but never shows a value.
 //
 // The store follows the application data folder: when that changes, unsaved changes are saved to
 // the old folder and the new folder's file is read on the next access. Safe from any thread.

@@ -103,12 +103,13 @@ eng::Routine GameSetup::ReturnAfterNotice() {
 }
 
 void GameSetup::SaveGameData() {
-    if (auto* controller = GameDataController::instance.Get()) {
-        controller->SaveData();
-        char line[96];
-        std::snprintf(line, sizeof line, "GameSetup: game saved after %.1f s on the map", eng::Time::time - startTime);
-        eng::Log::Info(line);
-    }
+    auto* controller = GameDataController::instance.Get();
+    const SaveOutcome outcome =
+        controller ? controller->Save() : SaveOutcome{SaveOutcome::Kind::Skipped, "there is no save controller"};
+    char after[48];
+    std::snprintf(after, sizeof after, "after %.1f s on the map", eng::Time::time - startTime);
+    if (outcome.saved()) eng::Log::Info(std::string("GameSetup: game saved ") + after);
+    else eng::Log::Error(std::string("GameSetup: game not saved ") + after + ": " + outcome.Describe());
 }
 
 void GameSetup::ReturnGarage() {

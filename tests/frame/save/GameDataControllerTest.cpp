@@ -554,3 +554,187 @@ TEST_F(GameDataControllerTest, AVehicleIdAtTheTopOfIntGivesNoIdBelowOne) {
     data->vehicleDatas.push_back(Vehicle(std::numeric_limits<int>::max(), "edited"));
     EXPECT_GE(GameDataController::NextVehicleId(), 1);
 }
+
+namespace {
+// A save text of that many vehicles, each with that many part entries as given.
+std::string VehiclesWithParts(int vehicles, int parts, const std::string& part) {
+    std::string json = "{\"cash\":4242,\"user_nickname\":\"Trucker77\",\"vehicleDatas\":[";
+    for (int v = 0; v < vehicles; ++v) {
+        json += (v ? ",{\"id\":" : "{\"id\":") + std::to_string(v + 1) + ",\"partDatas\":[";
+        for (int p = 0; p < parts; ++p) json += (p ? "," : "") + part;
+        json += "]}";
+    }
+    return json + "]}";
+}
+}  // namespace
+
+// Lists whose records write out far larger than they read in: the file loads small, but its
+// records written back would be past the limits the next start reads by.
+TEST_F(GameDataControllerTest, RecordsThatWouldSaveBeyondTheLimitsAreCutSoTheNextStartLoadsThem) {
+    const struct {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"empty part entries", VehiclesWithParts(24, 9999, "{}")},
+        {"named part entries", VehiclesWithParts(24, 9999, "{\"part_id\":\"p\"}")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_LT(c.json.size(), SaveLimits::maxFileBytes / 2);
+        WriteCipheredJson(c.json);
+        const std::string original = Bytes(controller->saveFile);
+        eng::LogCapture log;
+        controller->LoadData();
+        EXPECT_EQ(data->cash, 4242);
+        EXPECT_EQ(data->user_nickname, "Trucker77");
+        ASSERT_EQ(data->vehicleDatas.size(), 24u);
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Warning, "cut to its first"));
+        const size_t kept = data->vehicleDatas[0]->partDatas.size();
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, 9999u);
+        for (const auto& v : data->vehicleDatas) EXPECT_EQ(v->partDatas.size(), kept);
+
+        EXPECT_TRUE(controller->Save().saved());
+        EXPECT_LE(std::filesystem::file_size(controller->saveFile), SaveLimits::maxFileBytes);
+        const auto aside = KeptAside(dir);
+        ASSERT_EQ(aside.size(), 1u) << "the file as it was outlives the first save";
+        EXPECT_EQ(Bytes(aside[0]), original);
+
+        Restart();
+        eng::LogCapture next;
+        controller->LoadData();
+        EXPECT_FALSE(next.HasContaining(eng::LogLevel::Error, "unreadable")) << "the next start loads what was saved";
+        EXPECT_EQ(next.Count(eng::LogLevel::Warning), 0u);
+        EXPECT_EQ(data->cash, 4242);
+        EXPECT_EQ(data->user_nickname, "Trucker77");
+        ASSERT_EQ(data->vehicleDatas.size(), 24u);
+        EXPECT_EQ(data->vehicleDatas[23]->partDatas.size(), kept);
+    }
+}
+
+TEST_F(GameDataControllerTest, ASaveThatWouldBreakTheLimitsIsNotWrittenAndTheFileStays) {
+    data->cash = 10;
+    ASSERT_TRUE(controller->Save().saved());
+    const std::string before = Bytes(controller->saveFile);
+    const struct {
+        const char* what;
+        std::function<void()> grow;
+        const char* why;
+    } cases[] = {
+        {"one list too long", [this] {
+             for (size_t i = 0; i <= SaveLimits::maxListEntries; ++i) data->trailsData.push_back(std::make_shared<TrailData>("t", 1.0f));
+         }, "a list holds"},
+        {"too many bytes", [this] { data->user_nickname.assign(SaveLimits::maxTextBytes, 'n'); }, "bytes, over the limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->trailsData.clear();
+        data->user_nickname.clear();
+        c.grow();
+        data->cash = 20;
+        eng::LogCapture log;
+        const SaveOutcome outcome = controller->Save();
+        EXPECT_EQ(outcome.kind, SaveOutcome::Kind::Failed);
+        EXPECT_NE(outcome.why.find(c.why), std::string::npos) << outcome.why;
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "save failed"));
+        EXPECT_EQ(Bytes(controller->saveFile), before);
+    }
+}
+
+TEST_F(GameDataControllerTest, EverySaveSaysWhetherItWasWrittenAndWhyNot) {
+    const std::string blocker = (dir / "not-a-folder").string();
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        SaveOutcome::Kind kind;
+        const char* why;
+    } cases[] = {
+        {"written", [] {}, SaveOutcome::Kind::Saved, ""},
+        {"the writer fails", [&] {
+             std::ofstream(blocker) << "a file where the save's folder should be";
+             controller->saveFile = blocker + "/gamedata.json";
+         }, SaveOutcome::Kind::Failed, "cannot create"},
+        {"an unreadable file that could not be kept aside", [this] {
+             controller->saveFile = (dir / std::string(245, 's')).string();
+             std::ofstream(controller->saveFile, std::ios::binary) << "damaged";
+             controller->LoadData();
+         }, SaveOutcome::Kind::Skipped, "could not be kept aside"},
+        {"no game data", [this] {
+             eng::Destroy(data);
+             runtime.Step();
+         }, SaveOutcome::Kind::Skipped, "no game data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const SaveOutcome outcome = controller->Save();
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_NE(outcome.why.find(c.why), std::string::npos) << outcome.why;
+        EXPECT_NE(outcome.Describe().find(c.why), std::string::npos) << outcome.Describe();
+        if (GameData::instance.Get()) Restart();
+    }
+}
+
+TEST_F(GameDataControllerTest, ValuesNoSaveShouldHoldAreMendedWithAWarning) {
+    const std::string emoji = "\xF0\x9F\x9A\x9A";  // two UTF-16 units
+    const struct {
+        const char* what;
+        std::string json;
+        int cash;
+        std::string nickname;
+        const char* warning;  // null: none
+    } cases[] = {
+        {"negative cash", R"({"cash":-5,"user_nickname":"Trucker"})", 0, "Trucker", "'cash'"},
+        {"the lowest cash", R"({"cash":-2147483648})", 0, "", "'cash'"},
+        {"no cash", R"({"cash":0,"user_nickname":"Trucker"})", 0, "Trucker", nullptr},
+        {"a nickname of a megabyte", "{\"cash\":7,\"user_nickname\":\"" + std::string(1 << 20, 'x') + "\"}", 7,
+         std::string(GameData::nicknameLimit, 'x'), "'user_nickname'"},
+        {"a nickname at the limit", "{\"cash\":7,\"user_nickname\":\"" + std::string(GameData::nicknameLimit, 'y') + "\"}",
+         7, std::string(GameData::nicknameLimit, 'y'), nullptr},
+        {"a character across the limit",
+         "{\"user_nickname\":\"" + std::string(GameData::nicknameLimit - 1, 'z') + emoji + "\"}", 30000,
+         std::string(GameData::nicknameLimit - 1, 'z'), "'user_nickname'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData read;
+        eng::LogCapture log;
+        const eng::JsonReadResult result = GameDataController::ReadSaveText(c.json, read, "save");
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(read.cash, c.cash);
+        EXPECT_EQ(read.user_nickname, c.nickname);
+        if (c.warning) {
+            ASSERT_EQ(result.warnings.size(), 1u);
+            EXPECT_NE(result.warnings[0].find(c.warning), std::string::npos) << result.warnings[0];
+            EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1u);
+        } else {
+            EXPECT_TRUE(result.warnings.empty());
+        }
+    }
+
+    // Mended at load, the file as it was is kept aside before the first save writes over it.
+    WriteCipheredJson(R"({"cash":-5,"user_nickname":"Trucker"})");
+    const std::string original = Bytes(controller->saveFile);
+    controller->LoadData();
+    EXPECT_EQ(data->cash, 0);
+    ASSERT_TRUE(controller->Save().saved());
+    const auto aside = KeptAside(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Bytes(aside[0]), original);
+}
+
+TEST_F(GameDataControllerTest, ATextWhoseRecordsCannotBeCutToTheLimitsIsRefusedAndChangesNothing) {
+    // A text near the limit on its own: written back with every other field it is past it, and
+    // no list is there to cut.
+    const std::string json = "{\"cash\":9,\"tasksRewards_blueprintVehicle\":\"" +
+                             std::string(SaveLimits::maxTextBytes - 60, 'v') + "\"}";
+    GameData read;
+    read.cash = 123;
+    const eng::JsonReadResult result = GameDataController::ReadSaveText(json, read, "save");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("would not load again"), std::string::npos) << result.error;
+    EXPECT_EQ(read.cash, 123);
+    EXPECT_TRUE(read.tasksRewards_blueprintVehicle.empty());
+}

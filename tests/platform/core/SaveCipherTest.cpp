@@ -222,6 +222,31 @@ TEST(SaveCipher, KeyTextIsSixteenBytesOrThirtyTwoHexDigits) {
     }
 }
 
+TEST(SaveCipher, KeySettingsOfTheWrongTypeAreToldWithoutTheDefaultKey) {
+    TempDir dir;
+    const std::string previous = Paths::DataFolder();
+    Paths::SetDataFolder(dir.path);
+    Settings::Reload();
+    Settings::SetInt(SaveCipherKeySetting, 1234567890);
+    Settings::SetFloat(SaveCipherIvSetting, 0.5f);
+    {
+        LogCapture log;
+        const CipherKey k = CipherKey::FromSettings();
+        EXPECT_EQ(k.key, CipherKey::Defaults().key);
+        EXPECT_EQ(k.iv, CipherKey::Defaults().iv);
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, std::string(SaveCipherKeySetting)));
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, std::string(SaveCipherIvSetting)));
+        for (const LogLine& line : log.Lines()) {
+            EXPECT_EQ(line.text.find("k4tw"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("qwfa"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("1234567890"), std::string::npos) << line.text;
+        }
+    }
+    Settings::Reload();
+    Paths::SetDataFolder(previous);
+    Settings::Reload();
+}
+
 TEST(SaveCipher, KeyAndIvComeFromSettingsWithoutEverBeingLogged) {
     TempDir dir;
     const std::string previous = Paths::DataFolder();

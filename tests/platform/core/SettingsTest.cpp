@@ -184,15 +184,83 @@ TEST_F(SettingsTest, TheStoreFollowsTheApplicationDataFolder) {
 }
 
 TEST_F(SettingsTest, AFileTheStoreCannotHoldIsKeptAsideWhateverTheReason) {
-    // Valid JSON, but beyond what the store's values can hold; once this crashed every start.
+    // Valid JSON, but beyond what the store's values can hold; once this crashed every start, and
+    // later it cost every other value of the file.
     const std::string bytes = R"({"speed":1e400,"privacy_policy":1})";
     WriteAll(File(), bytes);
     LogCapture log;
     EXPECT_EQ(Settings::GetInt("speed", 0), 0);
-    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 0);
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "kept aside as " + File() + ".damaged"));
     EXPECT_EQ(ReadAll(File() + ".damaged"), bytes);
-    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_TRUE(std::filesystem::exists(File()));
+}
+
+TEST_F(SettingsTest, AValueTheStoreCannotHoldTakesItsDefaultAndTheRestOfTheFileIsKept) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> dropped;
+    } cases[] = {
+        {"too large", R"({"privacy_policy":1,"speed":1e400,"name":"Ann"})", {"speed"}},
+        {"too small", R"({"privacy_policy":1,"speed":-1e400,"name":"Ann"})", {"speed"}},
+        {"inside a list", R"({"privacy_policy":1,"speed":[1,{"a":2e999}],"name":"Ann"})", {"speed"}},
+        {"two of them", R"({"speed":1e400,"privacy_policy":1,"throttle":9e9999,"name":"Ann"})", {"speed", "throttle"}},
+        {"a later good value counts", R"({"speed":1e400,"privacy_policy":1,"name":"Ann","speed":3})", {}},
+        {"a later bad value counts", R"({"speed":3,"privacy_policy":1,"name":"Ann","speed":1e400})", {"speed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(File() + ".damaged");
+        WriteAll(File(), c.file);
+        Settings::Reload();
+        LogCapture log;
+        EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+        EXPECT_EQ(Settings::GetString("name", ""), "Ann");
+        for (const std::string& key : c.dropped) {
+            EXPECT_FALSE(Settings::HasKey(key)) << key;
+            EXPECT_EQ(Settings::GetFloat(key, 0.25f), 0.25f) << key;
+            EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "'" + key + "'")) << key;
+        }
+        if (c.dropped.empty()) {
+            EXPECT_EQ(Settings::GetInt("speed", 0), 3);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+            EXPECT_FALSE(std::filesystem::exists(File() + ".damaged"));
+            continue;
+        }
+        // The file as it was is kept aside; the store's own file keeps everything else.
+        EXPECT_EQ(ReadAll(File() + ".damaged"), c.file);
+        Settings::SetInt("target_fps", 30);
+        ASSERT_TRUE(Settings::Save());
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+        EXPECT_EQ(Settings::GetString("name", ""), "Ann");
+        EXPECT_EQ(Settings::GetInt("target_fps", 0), 30);
+        EXPECT_EQ(ReadAll(File() + ".damaged"), c.file);
+    }
+
+    // However many there are, the warning names a few and counts the rest.
+    std::string many = R"({"privacy_policy":1)";
+    for (int i = 0; i < 8; ++i) many += ",\"k" + std::to_string(i) + "\":1e400";
+    WriteAll(File(), many + "}");
+    Settings::Reload();
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "'k0', 'k1', 'k2', 'k3', 'k4' and 3 more"));
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Settings::HasKey("k" + std::to_string(i)));
+}
+
+TEST_F(SettingsTest, AFileWithAValueItCannotHoldIsNotWrittenOverWhenItCannotBeKeptAside) {
+    WriteAll(File() + ".damaged", "kept");
+    for (int n = 2; n <= 10000; ++n) WriteAll(File() + ".damaged-" + std::to_string(n), "kept");
+    const std::string bytes = R"({"speed":1e400,"privacy_policy":1})";
+    WriteAll(File(), bytes);
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("privacy_policy", 0), 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "could not be kept aside"));
+    Settings::SetInt("a", 1);
+    EXPECT_FALSE(Settings::Save());
+    EXPECT_EQ(ReadAll(File()), bytes);
 }
 
 TEST_F(SettingsTest, EveryDamagedFileIsKeptNoneReplacesAnEarlierOne) {
@@ -229,6 +297,31 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeIsToldOnceAndGivesTheDefault) {
         EXPECT_NE(log.Lines()[0].text.find("using the default"), std::string::npos) << log.Lines()[0].text;
     }
     EXPECT_TRUE(std::filesystem::exists(File())) << "a wrong value is no damaged file";
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeIsToldWithoutTheValueOrTheDefault) {
+    // Some settings hold key material: neither what the file holds nor the default is logged.
+    WriteAll(File(), R"({"secret_text":31415926,"secret_int":"hush-found","secret_float":"hush-found-too"})");
+    const struct {
+        const char* key;
+        std::function<void()> read;
+        const char* hidden;
+    } cases[] = {
+        {"secret_text", [] { EXPECT_EQ(Settings::GetString("secret_text", "hush-default"), "hush-default"); }, "31415926"},
+        {"secret_int", [] { EXPECT_EQ(Settings::GetInt("secret_int", 271828), 271828); }, "271828"},
+        {"secret_float", [] { EXPECT_EQ(Settings::GetFloat("secret_float", 1.5f), 1.5f); }, "1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        LogCapture log;
+        c.read();
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        const std::string& text = log.Lines()[0].text;
+        EXPECT_NE(text.find(std::string("'") + c.key + "'"), std::string::npos) << text;
+        EXPECT_NE(text.find("using the default"), std::string::npos) << text;
+        EXPECT_EQ(text.find("hush"), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.hidden), std::string::npos) << text;
+    }
 }
 
 TEST_F(SettingsTest, LeftoversOfAWriteCutShortAreRemovedWhenTheFileIsRead) {

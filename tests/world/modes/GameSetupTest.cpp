@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,45 @@ TEST_F(GameSetupTest, AMapSceneWithoutASpawnerAlsoReturnsHome) {
     runtime->Step();
     ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
     EXPECT_TRUE(manager->isReturnMenu);
+}
+
+TEST_F(GameSetupTest, TheAutoSaveSaysWhetherTheGameWasSaved) {
+    const std::string blocker = (dir / "not-a-folder").string();
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* told;
+        eng::LogLevel level;
+    } cases[] = {
+        {"saved", [] {}, "GameSetup: game saved after 5.0 s on the map", eng::LogLevel::Info},
+        {"the writer fails", [&] {
+             std::ofstream(blocker) << "a file where the save's folder should be";
+             controller->saveFile = blocker + "/gamedata.json";
+         }, "GameSetup: game not saved after 5.0 s on the map: failed (cannot create ", eng::LogLevel::Error},
+        {"an unreadable file that could not be kept aside", [&] {
+             controller->saveFile = (dir / std::string(245, 's')).string();
+             std::ofstream(controller->saveFile, std::ios::binary) << "damaged";
+             controller->LoadData();
+         }, "GameSetup: game not saved after 5.0 s on the map: skipped (", eng::LogLevel::Error},
+        {"no save controller", [&] {
+             eng::Destroy(controller);
+             runtime->Step();
+         }, "GameSetup: game not saved after 5.0 s on the map: skipped (there is no save controller)",
+         eng::LogLevel::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Destroy(setup->gameObject);
+        runtime->Step();
+        c.arrange();
+        eng::LogCapture log;
+        setup = eng::GameObject::Create("GameSetup")->AttachComponent<GameSetup>();
+        start = runtime->Now();
+        runtime->Step();
+        RunUntilTime(5.1);
+        EXPECT_TRUE(log.HasContaining(c.level, c.told));
+        if (c.level != eng::LogLevel::Info) EXPECT_FALSE(log.HasContaining(eng::LogLevel::Info, "GameSetup: game saved"));
+    }
 }
 
 TEST_F(GameSetupTest, ReturnGarageSavesMarksTheReturnAndLoadsHome) {
