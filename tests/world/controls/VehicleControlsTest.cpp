@@ -318,6 +318,11 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     w.controls->Setup(vm);
     CameraControlInterior* interior = w.controls->cameraControlInterior.Get();
     eng::Transform* rig = interior->transform()->parent();
+    eng::Camera* orbitCamera = w.controls->cameraControl->FindComponent<eng::Camera>();
+    ASSERT_EQ(eng::Camera::Primary(), orbitCamera);
+    // As a map scene sets it once the vehicle is ready.
+    const float orbitFar = 2345.0f;
+    orbitCamera->farDistance = orbitFar;
     w.controls->SwitchCameraView();
     EXPECT_EQ(w.controls->cameraView, UIVehicleControls::CameraView::Interior);
     EXPECT_FALSE(w.controls->cameraControl->IsEnabled());
@@ -327,7 +332,10 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_FALSE(w.Shown("Canvas/Controls/ResetCamera"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/Instruments"));
     EXPECT_EQ(interior->transform()->parent(), vm->interiorCameraPos.Get());
-    EXPECT_EQ(eng::Camera::Primary(), nullptr) << "the orbit camera is off";
+    // The orbit camera is off; the cab's camera is the main one, as far-sighted as the map made the orbit camera.
+    eng::Camera* cab = interior->FindComponent<eng::Camera>();
+    EXPECT_EQ(eng::Camera::Primary(), cab);
+    EXPECT_EQ(cab->farDistance, orbitFar);
 
     w.rt.Frames(5);
     // At a standstill the cab does not sway.
@@ -339,6 +347,7 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_TRUE(w.Shown("Canvas/Controls/ResetCamera"));
     EXPECT_EQ(interior->transform()->parent(), rig);
     EXPECT_FALSE(interior->IsEnabled());
+    EXPECT_EQ(eng::Camera::Primary(), orbitCamera);
 }
 
 TEST(VehicleControlsTest, TheFlipButtonShowsWhileFlippedAndClearsTheRequestWhenUpright) {
