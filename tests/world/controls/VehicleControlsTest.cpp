@@ -88,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"LowGear2:0", "Traction:0", "Differentials:0"}, false},
         SwitchCase{"buggy_rwd", "", "", "lock_all", "tcs", {"Differentials:0", "TCS:0"}, true}));
 
+// The low-range switch has one, two or three low positions; a transfer case with none or with more
+// than three shows no switch at all.
+TEST(VehicleControlsTest, TheLowRangeSwitchFollowsTheTransferCasesRatioCount) {
+    struct Case {
+        size_t ratios;
+        std::set<std::string> shown;
+    };
+    const Case cases[] = {{0, {}}, {1, {"LowGear:0"}}, {2, {"LowGear2:0"}}, {3, {"LowGear3:0"}}, {4, {}}, {6, {}}};
+    ControlsWorld w;
+    VehicleMain* vm = w.Spawn("scout_4x4");
+    ASSERT_TRUE(vm);
+    ASSERT_TRUE(vm->transfercase.item && vm->transfercase.data);
+    for (const Case& c : cases) {
+        vm->transfercase.data->ratios.assign(c.ratios, 2.0f);
+        w.controls->Setup(vm);
+        EXPECT_EQ(ShownSwitches(w), c.shown) << c.ratios << " ratios";
+    }
+}
+
 TEST(VehicleControlsTest, ASecondSetupRebuildsEverySwitchFromTheNewVehicle) {
     ControlsWorld w;
     auto item = w.Item("hauler_6x6");
