@@ -133,17 +133,22 @@ TEST(WinchControlsTest, ATapAnchorsOnlyWithinTheCablesReach) {
     EXPECT_EQ(w.winch->anchoredAt.size(), 1u);
 }
 
+// The scout with the standard winch on its steel bumper. The first installed record of a category
+// wins: the steel bumper goes in front of the stock one.
+VehicleMain* ScoutWithWinch(ControlsWorld& w) {
+    auto item = w.Item("scout_4x4");
+    auto record = VehicleWorld::CopyOfDefault(*item);
+    record->partDatas.insert(record->partDatas.begin(),
+                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
+    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
+    return w.Create(item, record);
+}
+
 // The winch of a real vehicle, mounted on the steel bumper: the controls find it, and the winch
 // button and the cable buttons reach it.
 TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
     ControlsWorld w;
-    auto item = w.Item("scout_4x4");
-    auto record = VehicleWorld::CopyOfDefault(*item);
-    // The first installed record of a category wins: the steel bumper goes in front of the stock one.
-    record->partDatas.insert(record->partDatas.begin(),
-                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
-    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
-    VehicleMain* vm = w.Create(item, record);
+    VehicleMain* vm = ScoutWithWinch(w);
     ASSERT_NE(vm, nullptr);
     VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
     ASSERT_NE(winch, nullptr);
@@ -177,12 +182,7 @@ TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
 // anchored and again each time the cable stops at a length limit.
 TEST(WinchControlsTest, APlayerAnchorsTheCableByTapAndRunsItToBothLimitsWithTheButtons) {
     ControlsWorld w;
-    auto item = w.Item("scout_4x4");
-    auto record = VehicleWorld::CopyOfDefault(*item);
-    record->partDatas.insert(record->partDatas.begin(),
-                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
-    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
-    VehicleMain* vm = w.Create(item, record);
+    VehicleMain* vm = ScoutWithWinch(w);
     ASSERT_NE(vm, nullptr);
     VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
     ASSERT_NE(winch, nullptr);
