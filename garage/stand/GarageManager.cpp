@@ -70,15 +70,18 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
     eng::Handle<GarageManager> self(this);
     const int request = ++spawnRequests.value;
-    eng::Task<VehicleMain*> made =
-        manager->InstantiateVehicle(item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback](VehicleMain* vehicle) {
+    // The creation calls back only with a vehicle, just before it completes.
+    auto stood = std::make_shared<bool>(false);
+    eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
+        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood](VehicleMain* vehicle) {
+            *stood = vehicle != nullptr;
             if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
         });
-    made.OnCompleted([self, made, request] {
+    made.OnCompleted([self, stood, request] {
         GarageManager* g = self.Get();
         // A later choice of vehicle has the stand now.
-        if (!g || request != g->spawnRequests.value) return;
-        if (made.IsFaulted() || !made.Result()) g->NothingToShow();
+        if (!g || request != g->spawnRequests.value || *stood) return;
+        g->NothingToShow();
     });
 }
 
