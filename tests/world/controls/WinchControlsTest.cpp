@@ -133,28 +133,35 @@ TEST(WinchControlsTest, ATapAnchorsOnlyWithinTheCablesReach) {
     EXPECT_EQ(w.winch->anchoredAt.size(), 1u);
 }
 
-// The scout with the standard winch on its steel bumper. The first installed record of a category
-// wins: the steel bumper goes in front of the stock one.
-VehicleMain* ScoutWithWinch(ControlsWorld& w) {
-    auto item = w.Item("scout_4x4");
-    auto record = VehicleWorld::CopyOfDefault(*item);
-    record->partDatas.insert(record->partDatas.begin(),
-                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
-    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
-    return w.Create(item, record);
-}
+// The scout with the standard winch on its steel bumper, bound to the controls. The first installed
+// record of a category wins: the steel bumper goes in front of the stock one.
+struct MountedWinch : ControlsWorld {
+    MountedWinch() {
+        auto item = Item("scout_4x4");
+        auto record = VehicleWorld::CopyOfDefault(*item);
+        record->partDatas.insert(record->partDatas.begin(),
+                                 std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
+        record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
+        vm = Create(item, record);
+        if (!vm) return;
+        winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+        rt.Frames(2);
+        controls->Setup(vm);
+        ui = controls->uiWinchControls.Get();
+    }
+    VehicleMain* vm = nullptr;
+    VehicleWinch* winch = nullptr;
+    UIWinchControls* ui = nullptr;
+};
 
 // The winch of a real vehicle, mounted on the steel bumper: the controls find it, and the winch
 // button and the cable buttons reach it.
 TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
-    ControlsWorld w;
-    VehicleMain* vm = ScoutWithWinch(w);
-    ASSERT_NE(vm, nullptr);
-    VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+    MountedWinch w;
+    ASSERT_NE(w.vm, nullptr);
+    VehicleWinch* winch = w.winch;
     ASSERT_NE(winch, nullptr);
-    w.rt.Frames(2);
-    w.controls->Setup(vm);
-    UIWinchControls* controls = w.controls->uiWinchControls.Get();
+    UIWinchControls* controls = w.ui;
     ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(controls->gameObject->ActiveInScene());
     EXPECT_EQ(controls->vehicleWinch(), static_cast<WinchLink*>(winch));
@@ -176,19 +183,16 @@ TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
     EXPECT_FALSE(controls->gameObject->ActiveInScene());
 }
 
-
 // A player's presses, as pointer events through the interface: the winch button, a tap on the
 // ground ahead that anchors the cable, then the cable buttons, which the winch enables once it is
 // anchored and again each time the cable stops at a length limit.
 TEST(WinchControlsTest, APlayerAnchorsTheCableByTapAndRunsItToBothLimitsWithTheButtons) {
-    ControlsWorld w;
-    VehicleMain* vm = ScoutWithWinch(w);
-    ASSERT_NE(vm, nullptr);
-    VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+    MountedWinch w;
+    ASSERT_NE(w.vm, nullptr);
+    VehicleMain* vm = w.vm;
+    VehicleWinch* winch = w.winch;
     ASSERT_NE(winch, nullptr);
-    w.rt.Frames(2);
-    w.controls->Setup(vm);
-    UIWinchControls* ui = w.controls->uiWinchControls.Get();
+    UIWinchControls* ui = w.ui;
     ASSERT_NE(ui, nullptr);
 
     auto centreOf = [&](const char* path) {
