@@ -4,10 +4,17 @@ namespace offroad {
 
 eng::Handle<PaintsList> PaintsList::instance;
 
-std::shared_ptr<RimsPaint> PaintsList::GetRimsPaint(const std::string& id) const {
-    for (const auto& p : rimsPaints)
+namespace {
+template <class Paint>
+std::shared_ptr<Paint> NamedOrFirst(const std::vector<std::shared_ptr<Paint>>& paints, const std::string& id) {
+    for (const auto& p : paints)
         if (p && p->id == id) return p;
-    return rimsPaints.empty() ? nullptr : rimsPaints.front();
+    return paints.empty() ? nullptr : paints.front();
 }
+}  // namespace
+
+std::shared_ptr<BodyPaint> PaintsList::GetBodyPaint(const std::string& id) const { return NamedOrFirst(bodyPaints, id); }
+
+std::shared_ptr<RimsPaint> PaintsList::GetRimsPaint(const std::string& id) const { return NamedOrFirst(rimsPaints, id); }
 
 }  // namespace offroad

@@ -20,14 +20,34 @@ public:
     ENG_FIELDS(RimsPaint, id, display_name, icon, metallic, smoothness)
 };
 
+// A body finish: the values it writes into the body's paint material.
+class BodyPaint {
+public:
+    std::string id;
+    std::string display_name;
+    eng::PictureRef icon;
+    float metallic = 0.0f;
+    float smoothness = 0.0f;
+    float fresnel_amount = 0.0f;
+    float fresnel_scale = 0.0f;
+    float fresnel_bias = 0.0f;
+    float fresnel_power = 0.0f;
+    eng::Color fresnel_color = eng::Color::White();
+    float coat_amount = 0.0f;
+    float coat_smoothness = 0.0f;
+    ENG_FIELDS(BodyPaint, id, display_name, icon, metallic, smoothness, fresnel_amount, fresnel_scale, fresnel_bias,
+               fresnel_power, fresnel_color, coat_amount, coat_smoothness)
+};
+
 class PaintsList : public eng::Component {
     ENG_COMPONENT(PaintsList)
 
     static eng::Handle<PaintsList> instance;
 
-    // The first entry is the default finish.
+    // In both lists the first entry is the default finish.
+    std::vector<std::shared_ptr<BodyPaint>> bodyPaints;
     std::vector<std::shared_ptr<RimsPaint>> rimsPaints;
-    ENG_FIELDS(PaintsList, rimsPaints)
+    ENG_FIELDS(PaintsList, bodyPaints, rimsPaints)
 
     void Awake() override { instance = this; }
     void OnDestroy() override {
@@ -35,6 +55,7 @@ class PaintsList : public eng::Component {
     }
 
     // The finish with that id, else the first; none only when the list is empty.
+    std::shared_ptr<BodyPaint> GetBodyPaint(const std::string& id) const;
     std::shared_ptr<RimsPaint> GetRimsPaint(const std::string& id) const;
 };
 

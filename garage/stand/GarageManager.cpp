@@ -63,16 +63,34 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     auto item = VehicleList::instance ? VehicleList::instance->GetVehicleByNameID(vehicle_data->name_id) : nullptr;
     VehiclesManager* manager = VehiclesManager::instance.Get();
     if (!item || !manager) {
-        // The catalogue and the records must agree; the stand stays loading, as when a template is missing.
         eng::Log::Error("GarageManager: no catalogue entry or vehicles manager for " + vehicle_data->name_id);
-        return;
+        return NothingToShow();
     }
     PlaceCamera(item->initCameraDistance);
     const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
     eng::Handle<GarageManager> self(this);
-    manager->InstantiateVehicle(item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback](VehicleMain* vehicle) {
-        if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+    const int request = ++spawnRequests.value;
+    // The creation calls back only with a vehicle, just before it completes.
+    auto stood = std::make_shared<bool>(false);
+    eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
+        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood](VehicleMain* vehicle) {
+            *stood = vehicle != nullptr;
+            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+        });
+    made.OnCompleted([self, stood, request] {
+        GarageManager* g = self.Get();
+        // A later choice of vehicle has the stand now.
+        if (!g || request != g->spawnRequests.value || *stood) return;
+        g->NothingToShow();
     });
+}
+
+void GarageManager::NothingToShow() {
+    // The vehicle shown before is not the one chosen: the stand stays empty rather than loading.
+    if (auto* old = spawnedVehicle.Get()) eng::Destroy(old->gameObject);
+    spawnedVehicle = nullptr;
+    isLoadingVehicle = false;
+    eng::Log::Error("GarageManager: the chosen vehicle could not be put on the stand");
 }
 
 void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {

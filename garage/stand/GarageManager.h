@@ -28,6 +28,8 @@ class GarageManager : public eng::Component {
     eng::Handle<VehicleMain> spawnedVehicle;
     bool isLoadingVehicle = false;
     eng::Handle<eng::GameObject> fakeGroundShadow;
+    // Counts the vehicles asked for, so that only the last one's outcome moves the stand.
+    eng::Unshared<int> spawnRequests;
     ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection)
 
     void Awake() override;
@@ -47,6 +49,8 @@ class GarageManager : public eng::Component {
 
 private:
     void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
+    // The chosen vehicle could not be built.
+    void NothingToShow();
     void PlaceCamera(float distance);
 };
 

@@ -19,6 +19,7 @@
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
 #include "platform/core/SceneManager.h"
@@ -105,6 +106,34 @@ TEST_F(GarageStandTest, APlayerWithoutVehiclesSeesTheBuyPanelAndPlayDoesNothing)
     auto* views = offroad::UIViewsManager::instance.Get();
     ASSERT_NE(views, nullptr);
     EXPECT_TRUE(!views->currentView || views->currentView->menu_id != "game-mode");
+}
+
+// A record the vehicle cannot be built from (a hand-edited save) leaves the stand empty and no
+// longer loading, so that Play is not offered with a vehicle that is not there; the next vehicle
+// chosen stands again.
+TEST_F(GarageStandTest, ARefusedRecordLeavesTheStandEmptyRatherThanLoadingForEver) {
+    HomeRun home(DataDir());
+    auto garage = [] { return offroad::GarageManager::instance.Get(); };
+    ASSERT_TRUE(home.rt.RunUntil([&] { return garage() && garage()->ReadyToPlay(); }, 20.0));
+    std::shared_ptr<offroad::VehicleData> record = garage()->spawnedVehicle->vehicleData;
+    ASSERT_TRUE(record);
+    eng::Handle<offroad::VehicleMain> shownBefore = garage()->spawnedVehicle;
+
+    record->upgradeData.weight_selected = "custom";
+    record->upgradeData.custom_weight = -1e6f;
+    eng::LogCapture log;
+    garage()->SpawnVehicle(record);
+    ASSERT_TRUE(home.rt.RunUntil([&] { return !garage()->isLoadingVehicle; }, 5.0)) << "the stand still loads";
+    EXPECT_EQ(garage()->spawnedVehicle.Get(), nullptr);
+    EXPECT_FALSE(shownBefore.Get()) << "the vehicle shown before is not left hidden on the stand";
+    EXPECT_FALSE(garage()->ReadyToPlay());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "could not be put on the stand"));
+
+    record->upgradeData.weight_selected.clear();
+    record->upgradeData.custom_weight = 0.0f;
+    garage()->SpawnVehicle(record);
+    ASSERT_TRUE(home.rt.RunUntil([&] { return garage()->ReadyToPlay(); }, 5.0));
+    EXPECT_EQ(garage()->spawnedVehicle->vehicleData, record);
 }
 
 // Mean brightness difference over a box of two pictures of one size.

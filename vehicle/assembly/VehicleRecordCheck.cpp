@@ -17,12 +17,6 @@ std::string Ratio(const std::string& field, float r) {
         return field + " is " + std::to_string(r) + ", outside (0, " + std::to_string(VehicleRecordLimits::maxRatio) + "]";
     return {};
 }
-std::string Size(const std::string& field, float v, bool mustBePositive) {
-    if (!std::isfinite(v) || v > VehicleRecordLimits::maxSize || (mustBePositive ? v <= 0.0f : v < 0.0f))
-        return field + " is " + std::to_string(v) + ", outside " + (mustBePositive ? "(0, " : "[0, ") +
-               std::to_string(VehicleRecordLimits::maxSize) + "]";
-    return {};
-}
 }  // namespace
 
 std::string CheckVehicleRecord(const VehicleData& r, const VehicleItem& item) {
@@ -68,11 +62,8 @@ std::string CheckVehicleRecord(const VehicleData& r, const VehicleItem& item) {
         if (fail(Text(at + " id", a->axle_group_id)) || fail(Count(at + " rimsOwned", a->rimsOwned.size(), VehicleRecordLimits::maxOwned)) ||
             fail(Count(at + " tiresOwned", a->tiresOwned.size(), VehicleRecordLimits::maxOwned)))
             return e;
-        const bool wheels = a->wheelsType != "tracks";
-        if (fail(Size(at + " wheel_radius", a->wheel_radius, wheels)) || fail(Size(at + " rims_radius", a->rims_radius, wheels)) ||
-            fail(Size(at + " wheel_width", a->wheel_width, false)) || fail(Size(at + " tracks_size", a->tracks_size, false)) ||
-            fail(Size(at + " tracks_width", a->tracks_width, false)))
-            return e;
+        // Wheel and track sizes are not refused: the running gear's size rule gives any that is
+        // not a positive number its default and brings every other into its range.
     }
     if (fail(Count("suspensionsData", r.suspensionsData.size(), VehicleRecordLimits::maxSuspensionRecords))) return e;
     if (fail(Count("partDatas", r.partDatas.size(), VehicleRecordLimits::maxParts))) return e;

@@ -1,7 +1,8 @@
 #pragma once
 // Checks a vehicle record from outside (a save file edited by hand, a peer's record) before a
-// vehicle is built from it: the catalogue must know it, and its masses, ratios, sizes and list
-// lengths must be ones the vehicle physics can take. The record is only read.
+// vehicle is built from it: the catalogue must know it, and its masses, ratios and list lengths
+// must be ones the vehicle physics can take. What the repair mends (wheel sizes) is left to it. The
+// record is only read.
 #include <string>
 
 #include "frame/records/VehicleData.h"
@@ -19,7 +20,6 @@ struct VehicleRecordLimits {
     static constexpr size_t maxText = 128;
     static constexpr float maxRatio = 50.0f;
     static constexpr float maxFinalMultiplier = 10.0f;
-    static constexpr float maxSize = 5.0f;  // m, any wheel or track size
 };
 
 // Empty when the record can be built with that catalogue entry; otherwise what is wrong, naming

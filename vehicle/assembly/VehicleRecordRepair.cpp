@@ -2,11 +2,13 @@
 // every selection of the record name something it owns.
 #include <algorithm>
 
+#include "frame/catalogue/PaintsList.h"
 #include "frame/catalogue/RimsList.h"
 #include "frame/catalogue/TiresList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "vehicle/driving/EngineSoundController.h"
 #include "vehicle/parts/UpgradesList.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
 #include "vehicle/body/VehicleMain.h"
@@ -57,6 +59,8 @@ void VehicleMain::InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_
         engine.revLimiterCutoffS = 0.08f;
         vc->transmission.settings.upShiftRpm = vehicle_item->max_rpm - vehicle_item->max_rpm / 100.0f * 30.0f;
         vc->transmission.settings.downShiftRpm = vehicle_item->max_rpm / 100.0f * 30.0f;
+        if (auto* sounds = gameObject->FindComponentBelow<EngineSoundController>(true))
+            if (auto* sound = sounds->res.Get()) sound->maxRpmLimit = engine.maxRpm + 600.0f;
     }
 
     const UpgradesList* upgrades = UpgradesList::instance.Get();
@@ -102,6 +106,9 @@ void VehicleMain::InitializeVehicle(const std::shared_ptr<VehicleItem>& vehicle_
     }
 
     if (data.paintData.color.a != 1.0f) data.paintData.color.a = 1.0f;
+    if (data.paintData.paint.empty())
+        if (const PaintsList* paints = PaintsList::instance.Get(); paints && !paints->bodyPaints.empty() && paints->bodyPaints.front())
+            data.paintData.paint = paints->bodyPaints.front()->id;
 
     const RimsList* rims = RimsList::instance.Get();
     const TiresList* tires = TiresList::instance.Get();

@@ -10,6 +10,7 @@
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ModelInstance.h"
+#include "vehicle/body/VehicleCamera.h"
 #include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
@@ -160,6 +161,11 @@ void VehicleMain::StepWithController() {
         }
         dirtWetLevel = std::clamp(dirtWetLevel - 0.0022f, 0.0f, 1.0f);
         ApplyDirtValues();
+    }
+    if (VehicleCamera* camera = VehicleCamera::Current()) {
+        const auto wheels = vc->Wheels();
+        const bool grounded = std::any_of(wheels.begin(), wheels.end(), [](const eng::WheelController* w) { return w->isGrounded; });
+        camera->VehicleStep(transform(), grounded, vc->transmission.IsReverse());
     }
     vc->transmission.settings.shiftDurationS = vc->transmission.Gear() == 0 ? 0.0f : initShiftDuration;
 }

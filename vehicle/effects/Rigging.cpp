@@ -58,6 +58,28 @@ std::shared_ptr<eng::Material> MaterialOfChild(eng::Transform* mask, const char*
 }
 }  // namespace
 
+WheelTrackState WheelTrackState::Of(const eng::WheelController& wheel, const char* mudPresetName) {
+    WheelTrackState s;
+    const eng::Transform* visual = wheel.visual.Get();
+    s.visualPosition = visual ? visual->position() : wheel.visualPosition;
+    s.visualRotation = visual ? visual->rotation() : wheel.visualRotation;
+    s.up = wheel.transform()->up();
+    s.radius = wheel.settings.radius;
+    s.width = wheel.settings.width;
+    s.angularVelocity = wheel.angularVelocity;
+    s.grounded = wheel.isGrounded;
+    s.inMud = wheel.isGrounded && wheel.ActiveFrictionPresetName() == mudPresetName;
+    s.hitPoint = wheel.hitPoint;
+    s.hitForwardDir = wheel.hitForwardDir;
+    return s;
+}
+
+std::optional<WheelTrackState> Rigging::MudTrack::State() const {
+    if (wheelSource && wheelVehicle.Get()) return wheelSource->TrackState();
+    if (const eng::WheelController* wheel = wheelController.Get()) return WheelTrackState::Of(*wheel, mudPresetName);
+    return std::nullopt;
+}
+
 Rigging::Rigging() = default;
 Rigging::~Rigging() = default;
 Rigging::Rigging(const Rigging& other) : vehicle(other.vehicle), shaftAngularVelocty(other.shaftAngularVelocty) {}
@@ -88,6 +110,12 @@ void Rigging::Start(eng::Component& owner) {
     for (eng::WheelController* wheel : controller->Wheels()) {
         MudTrack track;
         track.wheelController = wheel;
+        for (const auto& c : wheel->gameObject->Components())
+            if (auto* source = dynamic_cast<const WheelTrackSource*>(c.get())) {
+                track.wheelVehicle = c.get();
+                track.wheelSource = source;
+                break;
+            }
         if (maskTemplate) {
             eng::GameObject* mask = eng::Instantiate(maskTemplate, owner.transform());
             track.mudTrackMask = mask->transform();
@@ -119,7 +147,6 @@ void Rigging::FixedUpdate(float dt) {
 
 void Rigging::Step(MudTrack& track, float dt) {
     eng::Transform* mask = track.mudTrackMask.Get();
-    const eng::WheelController* wheel = track.wheelController.Get();
     auto still = [&] {
         if (track.trackDeepMaterial) track.trackDeepMaterial->SetFloat("_PushDirection", 0.0f);
         if (track.trackSlidesMaterial) {
@@ -127,35 +154,33 @@ void Rigging::Step(MudTrack& track, float dt) {
             track.trackSlidesMaterial->SetFloat("_DirY", 0.0f);
         }
     };
-    if (!wheel) return still();
-    const eng::Transform* visual = wheel->visual.Get();
-    const Vector3 visualPos = visual ? visual->position() : wheel->visualPosition;
-    const Quaternion visualRot = visual ? visual->rotation() : wheel->visualRotation;
-    const float radius = wheel->settings.radius;
-    const float width = wheel->settings.width;
-    const float spin = wheel->angularVelocity;
+    const std::optional<WheelTrackState> state = track.State();
+    if (!state) return still();
+    const WheelTrackState& wheel = *state;
+    const float radius = wheel.radius;
+    const float width = wheel.width;
+    const float spin = wheel.angularVelocity;
 
     Quaternion maskRot = Quaternion(1, 0, 0, 0);
     if (mask) {
-        const Vector3 up = wheel->transform()->up();
-        maskRot = eng::Quat::RotationLookingAlong(visualRot * Vector3(1, 0, 0), up) * eng::Quat::Euler(-90.0f, 90.0f, 0.0f);
-        mask->SetPositionAndRotation(visualPos, maskRot);
+        maskRot = eng::Quat::RotationLookingAlong(wheel.visualRotation * Vector3(1, 0, 0), wheel.up) *
+                  eng::Quat::Euler(-90.0f, 90.0f, 0.0f);
+        mask->SetPositionAndRotation(wheel.visualPosition, maskRot);
         mask->SetLocalScale(Vector3(width * 4.0f, radius * 2.16f, mask->localScale().z));
     }
 
     eng::ParticleSystem* ps = mudParticles.Get();
-    const bool inMud = wheel->isGrounded && wheel->ActiveFrictionPresetName() == mudPresetName;
-    if (ps && inMud && std::fabs(spin) >= 2.0f) {
+    if (ps && wheel.inMud && std::fabs(spin) >= 2.0f) {
         Vector3 angles = eng::Quat::EulerAngles(maskRot * eng::Quat::AngleAxis(90.0f, Vector3(1, 0, 0)));
         angles.x += spin > 0.0f ? -46.0f : 46.0f;
         ps->shape.rotation = angles;
         mudEmitParams.startSpeed = eng::Scalar::Clamp(spin * 0.15f, -2.8f, 2.8f);
         mudEmitParams.startSize = eng::Scalar::Clamp(width * 1.8f, 0.7f, 4.0f);
-        mudEmitParams.position = wheel->hitPoint + wheel->hitForwardDir * 0.16f;
+        mudEmitParams.position = wheel.hitPoint + wheel.hitForwardDir * 0.16f;
         ps->Emit(mudEmitParams, 1);
     }
 
-    if (!wheel->isGrounded) return still();
+    if (!wheel.grounded) return still();
     track.pushDir = eng::Scalar::SmoothDamp(track.pushDir, spin * radius * 0.5f, track.curPushVel, 0.5f, dt);
     track.pushDir = eng::Scalar::Clamp(track.pushDir, -1.0f, 1.0f);
     if (track.trackDeepMaterial) track.trackDeepMaterial->SetFloat("_PushDirection", track.pushDir);

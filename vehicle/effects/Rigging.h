@@ -4,6 +4,7 @@
 // per vehicle throws mud clods off wheels spinning in mud. The vehicle's drivetrain holds this
 // record and calls it when first updated, every physics step and when destroyed.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/DocumentValues.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehiclephysics/WheelController.h"
+#include "vehicle/effects/WheelTrackSource.h"
 
 namespace eng {
 class Component;
@@ -31,8 +33,13 @@ public:
         eng::Handle<eng::Transform> mudTrackMask;
         std::shared_ptr<eng::Material> trackDeepMaterial;
         std::shared_ptr<eng::Material> trackSlidesMaterial;
-        // The wheel whose state the track follows; none once it is removed (another player's copy).
+        // The game's wheel whose state the track follows, also on another player's copy.
+        eng::Handle<eng::Component> wheelVehicle;
+        const WheelTrackSource* wheelSource = nullptr;
+        // Read when there is no game wheel.
         eng::Handle<eng::WheelController> wheelController;
+        // The wheel's state now; none when neither wheel is there.
+        std::optional<WheelTrackState> State() const;
         float curPushVel = 0.0f;
         float pushDir = 0.0f;
     };

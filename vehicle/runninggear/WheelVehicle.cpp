@@ -53,6 +53,22 @@ void WheelVehicle::CopyFromController(const eng::WheelController& wc) {
     isHitMud = wc.ActiveFrictionPresetName() == "MudTireFrictionPreset";
 }
 
+WheelTrackState WheelVehicle::TrackState() const {
+    WheelTrackState s;
+    const eng::Transform* visual = wheelVisual.Get();
+    s.visualPosition = visual ? visual->position() : transform()->position();
+    s.visualRotation = visual ? visual->rotation() : transform()->rotation();
+    s.up = transform()->up();
+    s.radius = radius;
+    s.width = width;
+    s.angularVelocity = angularVelocity;
+    s.grounded = isGrounded;
+    s.inMud = isGrounded && isHitMud;
+    s.hitPoint = hitPoint;
+    s.hitForwardDir = hitFwdDir;
+    return s;
+}
+
 void WheelVehicle::FixedUpdate() {
     if (const eng::WheelController* wc = wheelController.Get()) CopyFromController(*wc);
     if (!isRemote) return;
@@ -67,6 +83,7 @@ void WheelVehicle::MoveRemote(float dt) {
     if (eng::Physics::CastRay(origin, -own->up(), hit, springLength + radius, layerMask)) {
         isGrounded = true;
         hitPoint = hit.point;
+        hitFwdDir = own->forward();
         height = std::clamp(maxPosY - hit.distance + radius, minPosY, maxPosY);
         isHitMud = hit.collider && hit.collider->HasTag("MudSurface");
     } else {

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/vehiclephysics/WheelController.h"
+#include "vehicle/effects/WheelTrackSource.h"
 
 namespace offroad {
 
@@ -31,7 +32,7 @@ public:
     ENG_FIELDS(DrivetrainWheelGroup, wheelVehicle_left, wheelVehicle_right, solidAxleTransform, shaftJoint)
 };
 
-class WheelVehicle : public eng::Component {
+class WheelVehicle : public eng::Component, public WheelTrackSource {
     ENG_COMPONENT(WheelVehicle)
 
     WheelVehicle() = default;
@@ -72,6 +73,9 @@ class WheelVehicle : public eng::Component {
 
     // Caches the remote wheel's geometry while the wheel controller is still there.
     void Initialize();
+
+    // The state this wheel last copied or, remote, found for itself.
+    WheelTrackState TrackState() const override;
 
 private:
     void CopyFromController(const eng::WheelController& wc);

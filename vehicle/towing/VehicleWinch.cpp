@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "vehicle/body/VehicleMain.h"
+#include "vehicle/towing/WinchButtons.h"
 
 namespace offroad {
 
@@ -107,10 +108,10 @@ void VehicleWinch::FixedUpdate() {
     const float dt = eng::Time::fixedStepSeconds;
     if (state == WinchState::Increasing) {
         cableLength += dt * winchSpeed;
-        if (cableLength >= maxCableLength) state = WinchState::Idle;
+        if (cableLength >= maxCableLength) StopAtLimit();
     } else if (state == WinchState::Reducing) {
         cableLength -= dt * winchSpeed;
-        if (cableLength <= minCableLength) state = WinchState::Idle;
+        if (cableLength <= minCableLength) StopAtLimit();
     }
     cableLength = std::clamp(cableLength, minCableLength, std::max(minCableLength, maxCableLength));
 
@@ -188,9 +189,19 @@ void VehicleWinch::OnTapPoint(const eng::Vector3& pos, eng::Rigidbody* rigidbody
     StartRoutine(TapRoutine(eng::Handle<eng::Rigidbody>(rigidbody), pos));
 }
 
+void VehicleWinch::StopAtLimit() {
+    state = WinchState::Idle;
+    EnableButtons();
+}
+
+void VehicleWinch::EnableButtons() const {
+    if (WinchButtons* buttons = WinchButtons::Current()) buttons->EnableControlButtonsFor(*this);
+}
+
 eng::Routine VehicleWinch::TapRoutine(eng::Handle<eng::Rigidbody> body, eng::Vector3 pos) {
     if (eng::Rigidbody* b = body.Get()) AnchorAtRigidbody(b, pos);
     else AnchorAtPosition(pos);
+    EnableButtons();
     co_await eng::WaitSeconds{0.05f};
     // A cable released meanwhile stays hidden.
     if (isAnchored)

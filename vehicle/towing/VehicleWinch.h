@@ -97,6 +97,9 @@ class VehicleWinch : public VehiclePart, public eng::RunningState<VehicleWinchRu
 
 private:
     eng::Routine TapRoutine(eng::Handle<eng::Rigidbody> body, eng::Vector3 pos);
+    // Paying out or reeling in ends at a length limit, and the cable buttons can be pressed again.
+    void StopAtLimit();
+    void EnableButtons() const;
     bool AcceptsTap(const eng::Vector3& pos, eng::Rigidbody* rigidbody) const;
     void Connect(eng::Rigidbody* body, const eng::Vector3& connectedAnchor);
     void ReleaseCable();

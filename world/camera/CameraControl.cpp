@@ -35,6 +35,7 @@ void CameraControl::Start() {
 }
 
 void CameraControl::OnEnable() {
+    VehicleCamera::Publish(this, this);
     if (auto* drag = FindComponent<eng::ui::DragGesture>())
         dragListener = drag->onDrag.Subscribe([this](eng::Vector2 d) { TouchRotate(d.x, d.y); });
     if (auto* pinch = FindComponent<eng::ui::PinchGesture>())
@@ -42,6 +43,7 @@ void CameraControl::OnEnable() {
 }
 
 void CameraControl::OnDisable() {
+    VehicleCamera::Withdraw(this);
     if (auto* drag = FindComponent<eng::ui::DragGesture>()) drag->onDrag.Unsubscribe(dragListener);
     if (auto* pinch = FindComponent<eng::ui::PinchGesture>()) pinch->onPinch.Unsubscribe(pinchListener);
 }
@@ -71,6 +73,12 @@ eng::Routine CameraControl::ResetInstantRoutine() {
 void CameraControl::SetControls(bool active) {
     if (auto* drag = FindComponent<eng::ui::DragGesture>()) drag->SetEnabled(active);
     if (auto* pinch = FindComponent<eng::ui::PinchGesture>()) pinch->SetEnabled(active);
+}
+
+void CameraControl::VehicleStep(const eng::Transform* vehicle, bool grounded, bool reversing) {
+    if (!vehicle || vehicle != targetTransform.Get()) return;
+    isGrounded = grounded;
+    isReverseGear = reversing;
 }
 
 void CameraControl::LateUpdate() {

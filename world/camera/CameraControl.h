@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "vehicle/body/VehicleCamera.h"
 
 namespace offroad {
 
@@ -29,7 +30,7 @@ struct CameraControlRunning {
     eng::ListenerId pinchListener = 0;
 };
 
-class CameraControl : public eng::Component, private eng::RunningState<CameraControlRunning> {
+class CameraControl : public eng::Component, private eng::RunningState<CameraControlRunning>, public VehicleCamera {
     ENG_COMPONENT(CameraControl)
 
     eng::Handle<eng::Transform> targetTransform;
@@ -69,6 +70,8 @@ class CameraControl : public eng::Component, private eng::RunningState<CameraCon
     void ResetRotationInstant();
     // The drag and pinch gestures on this object on or off.
     void SetControls(bool active);
+    // The ground and reverse flags, from the vehicle this camera follows; others are not heard.
+    void VehicleStep(const eng::Transform* vehicle, bool grounded, bool reversing) override;
 
     float Pitch() const { return rot.x; }
     float Yaw() const { return rot.y; }

@@ -248,16 +248,22 @@ void UIVehicleControls::SwitchCameraView() {
 void UIVehicleControls::ChangeCameraView(CameraView view) {
     cameraView = view;
     const bool follow = view == CameraView::Follow;
+    eng::Camera* orbitCamera = nullptr;
     if (CameraControl* orbit = cameraControl.Get()) {
         orbit->SetEnabled(follow);
-        if (auto* cam = orbit->FindComponent<eng::Camera>()) cam->SetEnabled(follow);
+        orbitCamera = orbit->FindComponent<eng::Camera>();
+        if (orbitCamera) orbitCamera->SetEnabled(follow);
     }
     if (CameraControlInterior* interior = cameraControlInterior.Get()) {
         if (follow && interior->initParent.Get() != interior->transform()->parent())
             interior->transform()->SetParent(interior->initParent.Get(), false);
         interior->drivenVehicle = vehicle;
         interior->SetEnabled(!follow);
-        if (auto* cam = interior->FindComponent<eng::Camera>()) cam->SetEnabled(!follow);
+        if (auto* cam = interior->FindComponent<eng::Camera>()) {
+            // The cab's camera is the scene's main one while it draws, and sees as far as the map set for it.
+            if (orbitCamera) cam->farDistance = orbitCamera->farDistance;
+            cam->SetEnabled(!follow);
+        }
     }
     if (auto* g = dragGesture.Get()) g->SetEnabled(follow);
     if (auto* g = pinchGesture.Get()) g->SetEnabled(follow);

@@ -57,6 +57,10 @@ void UIWinchControls::EnableControlButtons(bool enable) {
     uiButtonLess.SetState(s);
 }
 
+void UIWinchControls::EnableControlButtonsFor(const WinchLink& winch) {
+    if (&winch == vehicleWinch()) EnableControlButtons(true);
+}
+
 void UIWinchControls::OnControlButton(const std::string& button_id) {
     WinchLink* winch = vehicleWinch();
     if (!winch) return;
@@ -92,11 +96,13 @@ void UIWinchControls::OnTap(eng::Vector2 finger) {
 }
 
 void UIWinchControls::OnEnable() {
+    WinchButtons::Publish(this, this);
     if (eng::ui::TapGesture* tap = tapGesture.Get())
         tapListener.value = tap->onTap.Subscribe([this](eng::Vector2 at) { OnTap(at); });
 }
 
 void UIWinchControls::OnDisable() {
+    WinchButtons::Withdraw(this);
     if (eng::ui::TapGesture* tap = tapGesture.Get()) tap->onTap.Unsubscribe(tapListener.value);
 }
 

@@ -13,11 +13,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FingerGestures.h"
 #include "platform/ui/Graphic.h"
+#include "vehicle/towing/WinchButtons.h"
 #include "vehicle/towing/WinchLink.h"
 
 namespace offroad {
 
-class UIWinchControls : public eng::Component {
+class UIWinchControls : public eng::Component, public WinchButtons {
     ENG_COMPONENT(UIWinchControls)
 
     class UIWinchButton {
@@ -46,6 +47,8 @@ class UIWinchControls : public eng::Component {
     void Initialize(WinchLink* winch);
     void OnButtonWinch();
     void EnableControlButtons(bool enable);
+    // The bound winch's anchoring and length limits enable the cable buttons.
+    void EnableControlButtonsFor(const WinchLink& winch) override;
     void OnControlButton(const std::string& button_id);
     void OnTap(eng::Vector2 finger);
 

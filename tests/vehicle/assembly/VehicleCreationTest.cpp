@@ -8,6 +8,7 @@
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
 #include "vehicle/body/VehiclePart.h"
+#include "vehicle/runninggear/DrivetrainVehicle.h"
 
 namespace offroad {
 namespace {
@@ -140,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                       d.upgradeData.gearboxDatas.push_back(std::make_shared<UpgradeData::GearboxData>("g", std::vector<float>{3.0f}, NAN));
                   },
                   "final_mlp"},
-        BadRecord{"ZeroRadius", [](VehicleData& d) { d.axleDatas.front()->wheel_radius = 0.0f; }, "wheel_radius"},
         BadRecord{"TooManyParts",
                   [](VehicleData& d) {
                       for (int i = 0; i < 300; ++i) d.partDatas.push_back(std::make_shared<PartData>("roof_rack", "x", 0, PaintData()));
@@ -148,6 +148,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "partDatas"},
         BadRecord{"OtherVehicle", [](VehicleData& d) { d.name_id = "hauler_6x6"; }, "name_id"}),
     [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+
+// Sizes the running gear's size rule mends are mended, not refused: one that is not a positive
+// number takes the axle's default, one past its range the nearest end of it.
+TEST(VehicleCreation, WheelSizesOutsideTheirRangeAreRepairedAndTheVehicleIsBuilt) {
+    struct Case {
+        const char* name;
+        float saved;
+        float (*expected)(const DrivetrainVehicle&);
+    };
+    const Case cases[] = {
+        {"zero", 0.0f, [](const DrivetrainVehicle& d) { return d.default_wheelRadius; }},
+        {"negative", -0.4f, [](const DrivetrainVehicle& d) { return d.default_wheelRadius; }},
+        {"not a number", NAN, [](const DrivetrainVehicle& d) { return d.default_wheelRadius; }},
+        {"huge", 1e9f, [](const DrivetrainVehicle& d) { return d.max_wheelRadius; }},
+        {"tiny", 0.01f, [](const DrivetrainVehicle& d) { return d.min_wheelRadius; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleWorld world;
+        auto item = world.Item("scout_4x4");
+        auto record = VehicleWorld::CopyOfDefault(*item);
+        AxleData& axle = *record->axleDatas.front();
+        axle.wheel_radius = c.saved;
+        axle.rims_radius = c.saved;
+        eng::LogCapture log;
+        VehicleMain* v = world.Create(item, record);
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(log.HasContaining(eng::LogLevel::Error, "cannot be built"));
+        const DrivetrainVehicle& drivetrain = *v->drivetrainVehicle.Get();
+        EXPECT_FLOAT_EQ(axle.wheel_radius, c.expected(drivetrain));
+        EXPECT_TRUE(std::isfinite(axle.rims_radius) && axle.rims_radius > 0.0f);
+        for (auto* wheel : v->vehicleController->Wheels()) EXPECT_GT(wheel->settings.radius, 0.0f);
+        world.rt.RunFor(1.0);
+        EXPECT_TRUE(Finite(v->transform()->position()));
+    }
+}
 
 TEST(VehicleCreation, ModelsAreReadOnceForTwoVehiclesOfAKind) {
     VehicleWorld world;

@@ -1,9 +1,12 @@
 #include <algorithm>
 
+#include "frame/catalogue/PaintsList.h"
+#include "platform/audio/EngineSound.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/parts/UpgradesList.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
 #include "vehicle/body/VehiclePart.h"
+#include "vehicle/driving/EngineSoundController.h"
 
 namespace offroad {
 namespace {
@@ -101,6 +104,42 @@ TEST(VehicleRecordRepair, NoRecordMeansTheCatalogueDefaultItselfIsRepaired) {
     EXPECT_EQ(v->vehicleData.get(), &item->default_vehicle_data);
     EXPECT_EQ(item->default_vehicle_data.upgradeData.cpu_selected, "cpu_stock");
     EXPECT_EQ(item->default_vehicle_data.upgradeData.traction_selected, "awd");  // M5: the first entry, mounted or not
+}
+
+
+// An empty body finish takes the catalogue's first one, whatever it is called; a named one stays,
+// also when the catalogue does not list it (the paint look-up falls back when it is shown).
+TEST(VehicleRecordRepair, AnEmptyBodyFinishTakesTheFirstBodyPaint) {
+    VehicleWorld world;
+    ASSERT_TRUE(PaintsList::instance);
+    auto first = std::make_shared<BodyPaint>();
+    first->id = "satin_first";
+    PaintsList::instance->bodyPaints.insert(PaintsList::instance->bodyPaints.begin(), first);
+    struct Case {
+        std::string saved, repaired;
+    };
+    for (const Case& c : {Case{"", "satin_first"}, Case{"matte", "matte"}, Case{"unlisted", "unlisted"}}) {
+        auto item = world.Item("scout_4x4");
+        auto record = VehicleWorld::CopyOfDefault(*item);
+        record->paintData.paint = c.saved;
+        ASSERT_NE(world.Create(item, record), nullptr);
+        EXPECT_EQ(record->paintData.paint, c.repaired) << "saved as '" << c.saved << "'";
+    }
+}
+
+// The engine sound may rise 600 rpm past the engine's top, where the rev limiter sits 600 below it.
+TEST(VehicleRecordRepair, TheEngineSoundLimitIsSixHundredAboveTheTopRpm) {
+    VehicleWorld world;
+    for (const char* id : {"scout_4x4", "buggy_rwd", "hauler_6x6"}) {
+        auto item = world.Item(id);
+        ASSERT_TRUE(item) << id;
+        VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+        ASSERT_NE(v, nullptr) << id;
+        auto* sounds = v->gameObject->FindComponentBelow<EngineSoundController>(true);
+        ASSERT_TRUE(sounds && sounds->res) << id << " has an engine sound";
+        EXPECT_FLOAT_EQ(sounds->res->maxRpmLimit, item->max_rpm + 600.0f) << id;
+        EXPECT_FLOAT_EQ(v->vehicleController->engine.settings.revLimiterRpm, item->max_rpm - 600.0f) << id;
+    }
 }
 
 }  // namespace

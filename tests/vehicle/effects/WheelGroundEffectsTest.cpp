@@ -3,7 +3,9 @@
 
 #include "platform/render/RenderTypes.h"
 #include "tests/vehicle/VehicleTestWorld.h"
+#include "platform/core/Time.h"
 #include "vehicle/runninggear/DrivetrainVehicle.h"
+#include "vehicle/runninggear/WheelVehicle.h"
 #include "vehicle/effects/FixWheelParticles.h"
 #include "vehicle/effects/Rigging.h"
 #include "vehicle/effects/Skidmarks.h"
@@ -297,18 +299,44 @@ TEST(WheelGroundEffectsTest, DrivingThroughMudThrowsMudAndLeavesMarks) {
     EXPECT_EQ(v->gameObject->FindComponentsBelow<WheelGroundParticles>().size(), 4u);
 }
 
-TEST(WheelGroundEffectsTest, EffectsOnAVehicleWhoseWheelControllersWereRemovedReadNothing) {
+// Another player's copy: its physics wheels go and the game's wheels find the ground themselves.
+// The mud tracks and spray follow those, so the copy still leaves tracks and throws mud as the
+// network moves it; the skid marks and wheel particles read the physics wheels and stop.
+TEST(WheelGroundEffectsTest, AnotherPlayersCopyKeepsItsMudTracksAndSprayWithoutPhysicsWheels) {
     EffectsWorld w;
     VehicleMain* v = w.DrivenScout();
     ASSERT_TRUE(v);
     w.rt.RunFor(2.0);
-    // Another player's copy: the wheel controllers go, the effect components stay.
+    v->rb->kinematicBody = true;
+    for (auto* wheel : v->gameObject->FindComponentsBelow<WheelVehicle>()) {
+        wheel->Initialize();
+        wheel->isRemote = true;
+    }
     for (auto* wheel : v->gameObject->FindComponentsBelow<eng::WheelController>()) eng::Destroy(wheel);
     w.rt.Step();
     const int marksBefore = w.marks->markIndex;
     auto* spray = v->drivetrainVehicle->rigging.mudParticles.Get();
     ASSERT_TRUE(spray);
-    w.rt.RunFor(2.0);
+    // Standing still, the copy throws nothing and the clods of the drive die out.
+    w.rt.RunFor(3.0);
+    EXPECT_EQ(spray->particleCount(), 0);
+    // The network moves the copy on through the mud, 4 m/s along its heading.
+    w.rt.frameSeconds = eng::Time::fixedStepSeconds;
+    const Vector3 heading = glm::normalize(Vector3(v->transform()->forward().x, 0.0f, v->transform()->forward().z));
+    for (int i = 0; i < 75; ++i) {
+        v->transform()->SetPosition(v->transform()->position() + heading * (4.0f * eng::Time::fixedStepSeconds));
+        w.rt.Step();
+    }
+    ASSERT_GT(v->transform()->position().z, -20.0f);
+    ASSERT_LT(v->transform()->position().z, 40.0f) << "still over the mud";
+    EXPECT_GT(spray->particleCount(), 0) << "the spinning wheels throw mud";
+    for (const auto& t : v->drivetrainVehicle->rigging.mudTracks) {
+        ASSERT_TRUE(t.wheelVehicle.Get());
+        EXPECT_GT(std::fabs(t.trackDeepMaterial->GetFloat("_PushDirection", 0.0f)), 0.1f);
+        // The mask lies under its wheel.
+        const auto* wheel = static_cast<const WheelVehicle*>(t.wheelVehicle.Get());
+        EXPECT_LT(glm::length(t.mudTrackMask->position() - wheel->wheelVisual->position()), 1e-3f);
+    }
     EXPECT_EQ(w.marks->markIndex, marksBefore);
     for (auto* s : v->gameObject->FindComponentsBelow<WheelSkidmarks>()) EXPECT_EQ(s->lastSkid, -1);
     for (auto* p : v->gameObject->FindComponentsBelow<WheelGroundParticles>()) {
@@ -319,11 +347,6 @@ TEST(WheelGroundEffectsTest, EffectsOnAVehicleWhoseWheelControllersWereRemovedRe
             EXPECT_FALSE(e->isPlaying());
         }
     }
-    for (const auto& t : v->drivetrainVehicle->rigging.mudTracks)
-        EXPECT_FLOAT_EQ(t.trackDeepMaterial->GetFloat("_PushDirection", 9.0f), 0.0f);
-    // Older particles die out and none are added.
-    w.rt.RunFor(2.0);
-    EXPECT_EQ(spray->particleCount(), 0);
 }
 
 }  // namespace

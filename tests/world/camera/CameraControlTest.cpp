@@ -134,6 +134,32 @@ TEST(CameraControlTest, ReversingOnTheGroundLooksAlongTheForwardAxisInTheAirAlon
     }
 }
 
+// Below 0.08 m of travel a frame the view swings behind the target's forward axis, whichever way
+// it creeps; faster, behind its travel.
+TEST(CameraControlTest, AStillOrCreepingTargetKeepsTheViewOnItsForwardAxis) {
+    struct Case {
+        float stepPerFrame;  // along world +z, while the target faces +x
+        bool behindForward;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.05f, true}, Case{0.079f, true}, Case{0.5f, false}}) {
+        OrbitRig rig;
+        rig.camera->followTargetsRotation = true;
+        rig.target->transform()->SetRotation(eng::Quat::Euler(0.0f, 90.0f, 0.0f));
+        ASSERT_NEAR(rig.target->transform()->forward().x, 1.0f, 1e-5f);
+        for (int i = 1; i <= 240; ++i) {
+            rig.target->transform()->SetPosition(Vector3(0, 0, c.stepPerFrame * static_cast<float>(i)));
+            rig.rt.Step();
+        }
+        const Vector3 fromTarget = rig.camera->transform()->position() - rig.target->transform()->position();
+        if (c.behindForward) {
+            EXPECT_LT(fromTarget.x, -2.0f) << c.stepPerFrame << " m a frame";
+            EXPECT_NEAR(fromTarget.z, 0.0f, 0.1f) << c.stepPerFrame << " m a frame";
+        } else {
+            EXPECT_LT(fromTarget.z, -2.0f) << c.stepPerFrame << " m a frame";
+        }
+    }
+}
+
 // The instant reset follows with the 0.1 s floor for one frame, so it swings back faster than the
 // plain reset with the configured smoothing; both end on the initial angles.
 TEST(CameraControlTest, InstantResetSwingsBackFasterThanThePlainReset) {

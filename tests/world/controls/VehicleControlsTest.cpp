@@ -88,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"LowGear2:0", "Traction:0", "Differentials:0"}, false},
         SwitchCase{"buggy_rwd", "", "", "lock_all", "tcs", {"Differentials:0", "TCS:0"}, true}));
 
+// The low-range switch has one, two or three low positions; a transfer case with none or with more
+// than three shows no switch at all.
+TEST(VehicleControlsTest, TheLowRangeSwitchFollowsTheTransferCasesRatioCount) {
+    struct Case {
+        size_t ratios;
+        std::set<std::string> shown;
+    };
+    const Case cases[] = {{0, {}}, {1, {"LowGear:0"}}, {2, {"LowGear2:0"}}, {3, {"LowGear3:0"}}, {4, {}}, {6, {}}};
+    ControlsWorld w;
+    VehicleMain* vm = w.Spawn("scout_4x4");
+    ASSERT_TRUE(vm);
+    ASSERT_TRUE(vm->transfercase.item && vm->transfercase.data);
+    for (const Case& c : cases) {
+        vm->transfercase.data->ratios.assign(c.ratios, 2.0f);
+        w.controls->Setup(vm);
+        EXPECT_EQ(ShownSwitches(w), c.shown) << c.ratios << " ratios";
+    }
+}
+
 TEST(VehicleControlsTest, ASecondSetupRebuildsEverySwitchFromTheNewVehicle) {
     ControlsWorld w;
     auto item = w.Item("hauler_6x6");
@@ -318,6 +337,11 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     w.controls->Setup(vm);
     CameraControlInterior* interior = w.controls->cameraControlInterior.Get();
     eng::Transform* rig = interior->transform()->parent();
+    eng::Camera* orbitCamera = w.controls->cameraControl->FindComponent<eng::Camera>();
+    ASSERT_EQ(eng::Camera::Primary(), orbitCamera);
+    // As a map scene sets it once the vehicle is ready.
+    const float orbitFar = 2345.0f;
+    orbitCamera->farDistance = orbitFar;
     w.controls->SwitchCameraView();
     EXPECT_EQ(w.controls->cameraView, UIVehicleControls::CameraView::Interior);
     EXPECT_FALSE(w.controls->cameraControl->IsEnabled());
@@ -327,7 +351,10 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_FALSE(w.Shown("Canvas/Controls/ResetCamera"));
     EXPECT_FALSE(w.Shown("Canvas/Controls/Instruments"));
     EXPECT_EQ(interior->transform()->parent(), vm->interiorCameraPos.Get());
-    EXPECT_EQ(eng::Camera::Primary(), nullptr) << "the orbit camera is off";
+    // The orbit camera is off; the cab's camera is the main one, as far-sighted as the map made the orbit camera.
+    eng::Camera* cab = interior->FindComponent<eng::Camera>();
+    EXPECT_EQ(eng::Camera::Primary(), cab);
+    EXPECT_EQ(cab->farDistance, orbitFar);
 
     w.rt.Frames(5);
     // At a standstill the cab does not sway.
@@ -339,6 +366,7 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_TRUE(w.Shown("Canvas/Controls/ResetCamera"));
     EXPECT_EQ(interior->transform()->parent(), rig);
     EXPECT_FALSE(interior->IsEnabled());
+    EXPECT_EQ(eng::Camera::Primary(), orbitCamera);
 }
 
 TEST(VehicleControlsTest, TheFlipButtonShowsWhileFlippedAndClearsTheRequestWhenUpright) {

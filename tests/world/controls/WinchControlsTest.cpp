@@ -5,7 +5,9 @@
 #include "tests/world/WorldTestFixture.h"
 #include "vehicle/body/VehiclePart.h"
 #include "frame/records/PartData.h"
+#include "platform/ui/RectTransform.h"
 #include "vehicle/towing/VehicleWinch.h"
+#include "vehicle/towing/WinchButtons.h"
 
 namespace offroad::test {
 namespace {
@@ -131,23 +133,35 @@ TEST(WinchControlsTest, ATapAnchorsOnlyWithinTheCablesReach) {
     EXPECT_EQ(w.winch->anchoredAt.size(), 1u);
 }
 
+// The scout with the standard winch on its steel bumper, bound to the controls. The first installed
+// record of a category wins: the steel bumper goes in front of the stock one.
+struct MountedWinch : ControlsWorld {
+    MountedWinch() {
+        auto item = Item("scout_4x4");
+        auto record = VehicleWorld::CopyOfDefault(*item);
+        record->partDatas.insert(record->partDatas.begin(),
+                                 std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
+        record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
+        vm = Create(item, record);
+        if (!vm) return;
+        winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+        rt.Frames(2);
+        controls->Setup(vm);
+        ui = controls->uiWinchControls.Get();
+    }
+    VehicleMain* vm = nullptr;
+    VehicleWinch* winch = nullptr;
+    UIWinchControls* ui = nullptr;
+};
+
 // The winch of a real vehicle, mounted on the steel bumper: the controls find it, and the winch
 // button and the cable buttons reach it.
 TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
-    ControlsWorld w;
-    auto item = w.Item("scout_4x4");
-    auto record = VehicleWorld::CopyOfDefault(*item);
-    // The first installed record of a category wins: the steel bumper goes in front of the stock one.
-    record->partDatas.insert(record->partDatas.begin(),
-                             std::make_shared<PartData>("front_bumper", "bumper_front_steel", 1, PaintData()));
-    record->partDatas.push_back(std::make_shared<PartData>("winch", "winch_standard", 1, PaintData()));
-    VehicleMain* vm = w.Create(item, record);
-    ASSERT_NE(vm, nullptr);
-    VehicleWinch* winch = vm->transform()->gameObject->FindComponentBelow<VehicleWinch>(true);
+    MountedWinch w;
+    ASSERT_NE(w.vm, nullptr);
+    VehicleWinch* winch = w.winch;
     ASSERT_NE(winch, nullptr);
-    w.rt.Frames(2);
-    w.controls->Setup(vm);
-    UIWinchControls* controls = w.controls->uiWinchControls.Get();
+    UIWinchControls* controls = w.ui;
     ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(controls->gameObject->ActiveInScene());
     EXPECT_EQ(controls->vehicleWinch(), static_cast<WinchLink*>(winch));
@@ -167,6 +181,83 @@ TEST(WinchControlsTest, TheControlsDriveTheWinchMountedOnTheVehicle) {
     ASSERT_NE(plain, nullptr);
     w.controls->Setup(plain);
     EXPECT_FALSE(controls->gameObject->ActiveInScene());
+}
+
+// A player's presses, as pointer events through the interface: the winch button, a tap on the
+// ground ahead that anchors the cable, then the cable buttons, which the winch enables once it is
+// anchored and again each time the cable stops at a length limit.
+TEST(WinchControlsTest, APlayerAnchorsTheCableByTapAndRunsItToBothLimitsWithTheButtons) {
+    MountedWinch w;
+    ASSERT_NE(w.vm, nullptr);
+    VehicleMain* vm = w.vm;
+    VehicleWinch* winch = w.winch;
+    ASSERT_NE(winch, nullptr);
+    UIWinchControls* ui = w.ui;
+    ASSERT_NE(ui, nullptr);
+
+    auto centreOf = [&](const char* path) {
+        eng::GameObject* o = w.At(path);
+        EXPECT_TRUE(o) << path;
+        const eng::ui::Rect r = o->FindComponent<eng::ui::RectTransform>()->WorldRect();
+        return eng::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    };
+    auto press = [&](eng::Vector2 at) {
+        eng::Input::QueuePointerButton(0, true, at);
+        w.rt.Step();
+        eng::Input::QueuePointerButton(0, false, at);
+        w.rt.Step();
+    };
+    const char* more = "Canvas/Controls/Winch/ControlButtons/More";
+    const char* less = "Canvas/Controls/Winch/ControlButtons/Less";
+
+    press(centreOf("Canvas/Controls/Winch/WinchButton"));
+    ASSERT_TRUE(winch->IsWinchMode());
+    ASSERT_TRUE(w.Shown("Canvas/Controls/Winch/ControlButtons"));
+    // Not anchored yet: the cable buttons cannot be pressed.
+    press(centreOf(more));
+    EXPECT_EQ(winch->GetWinchState(), VehicleWinchState::Idle);
+    EXPECT_EQ(ui->uiButtonMore.state, State::disabled);
+
+    // The camera looks straight down on the ground 10 m ahead of the winch; a tap there anchors.
+    w.controls->cameraControl->SetEnabled(false);
+    eng::Vector3 ground = winch->StartPosition() + vm->transform()->forward() * 10.0f;
+    ground.y = 0.0f;
+    eng::Camera* camera = w.controls->cameraControl->FindComponent<eng::Camera>();
+    camera->transform()->SetPositionAndRotation(ground + eng::Vector3(0, 20, 0), eng::Quat::Euler(90, 0, 0));
+    press(eng::Vector2(640, 360));
+    w.rt.Frames(3);
+    ASSERT_TRUE(winch->isAnchored);
+    EXPECT_EQ(ui->uiButtonMore.state, State::idle);
+    EXPECT_EQ(ui->uiButtonLess.state, State::idle);
+
+    press(centreOf(more));
+    EXPECT_EQ(winch->GetWinchState(), VehicleWinchState::Increasing);
+    EXPECT_EQ(ui->uiButtonMore.state, State::activated);
+    ASSERT_TRUE(w.rt.RunUntil([&] { return winch->GetWinchState() == VehicleWinchState::Idle; }, 15.0));
+    EXPECT_FLOAT_EQ(winch->cableLength, winch->maxCableLength);
+    EXPECT_EQ(ui->uiButtonMore.state, State::idle) << "the limit hands the buttons back";
+    EXPECT_EQ(ui->uiButtonLess.state, State::idle);
+
+    press(centreOf(less));
+    EXPECT_EQ(winch->GetWinchState(), VehicleWinchState::Reducing);
+    EXPECT_EQ(ui->uiButtonLess.state, State::activated);
+    ASSERT_TRUE(w.rt.RunUntil([&] { return winch->GetWinchState() == VehicleWinchState::Idle; }, 15.0));
+    EXPECT_FLOAT_EQ(winch->cableLength, winch->minCableLength);
+    EXPECT_EQ(ui->uiButtonMore.state, State::idle);
+    EXPECT_EQ(ui->uiButtonLess.state, State::idle);
+    EXPECT_TRUE(ui->uiButtonLess.button->interactable);
+}
+
+// Another vehicle's winch stopping at its limit leaves the player's cable buttons alone.
+TEST(WinchControlsTest, OnlyTheBoundWinchEnablesTheButtons) {
+    WinchWorld w;
+    ASSERT_TRUE(w.ui);
+    RecordingWinch other;
+    w.ui->EnableControlButtonsFor(other);
+    EXPECT_EQ(w.ui->uiButtonMore.state, State::disabled);
+    ASSERT_EQ(WinchButtons::Current(), w.ui);
+    WinchButtons::Current()->EnableControlButtonsFor(*w.winch);
+    EXPECT_EQ(w.ui->uiButtonMore.state, State::idle);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "tests/support/FrameTestTypes.h"
+#include "frame/catalogue/GameMap.h"
 #include "frame/records/GameData.h"
+#include "platform/cloud/Analytics.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "world/modes/GameSetup.h"
@@ -252,4 +254,24 @@ TEST_F(GameSetupTest, AReadyVehicleFadesTheLoadingPanelOutAndTheGameStaysOnTheMa
     runtime->RunFor(5.0);
     EXPECT_TRUE(loads.empty());
     EXPECT_FALSE(manager->isReturnMenu);
+}
+
+// The analytics line of a map's start names the mode and the map, and no trail in free roam.
+TEST_F(GameSetupTest, TheMapsStartWritesOneAnalyticsLineWithTheModeAndTheMap) {
+    eng::Analytics::SetConsent(true);
+    auto map = std::make_shared<GameMap>();
+    map->scene_name = "Valley";
+    manager->gameMap = map;
+    manager->gameMode = GameManager::GameMode::free_roam;
+    ASSERT_TRUE(runtime->RunUntil([&] { return static_cast<bool>(spawner->ready); }, 2.0));
+    spawner->ready(eng::GameObject::Create("Vehicle"));
+    runtime->RunFor(0.5);
+    std::vector<std::string> started;
+    std::ifstream in(eng::Analytics::EventsFilePath());
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"event\":\"startGameplayEvent\"") != std::string::npos) started.push_back(line);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].find("\"parameters\":{\"gameMode\":\"free_roam\",\"gameMap\":\"Valley\",\"trailName\":\"\"}"),
+              std::string::npos)
+        << started[0];
 }
