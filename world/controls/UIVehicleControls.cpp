@@ -180,7 +180,7 @@ void UIVehicleControls::SetSpeed(int type) {
         speed_unit_string = "Mph";
     } else if (type == 0) {
         speed_unit_mlp = 1.0f;
-        speed_unit_string = "Kmh";
+        speed_unit_string = "km/h";
     }
 }
 
