@@ -263,7 +263,8 @@ void UIVehicleControls::ChangeCameraView(CameraView view) {
     if (auto* g = pinchGesture.Get()) g->SetEnabled(follow);
     if (auto* g = tapGesture.Get()) g->SetEnabled(follow);
     Show(buttonResetCamera, follow);
-    Show(uiInstrumentRig, follow);
+    // The speed, gear and RPM readouts are read in the cab as well as from outside.
+    Show(uiInstrumentRig, true);
 }
 
 void UIVehicleControls::ResetCameraFollow() {

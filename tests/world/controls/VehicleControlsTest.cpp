@@ -325,7 +325,7 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_FALSE(w.controls->pinchGesture->IsEnabled());
     EXPECT_FALSE(w.controls->tapGesture->IsEnabled());
     EXPECT_FALSE(w.Shown("Canvas/Controls/ResetCamera"));
-    EXPECT_FALSE(w.Shown("Canvas/Controls/Instruments"));
+    EXPECT_TRUE(w.Shown("Canvas/Controls/Instruments")) << "the readouts stay in the cab";
     EXPECT_EQ(interior->transform()->parent(), vm->interiorCameraPos.Get());
     EXPECT_EQ(eng::Camera::Primary(), nullptr) << "the orbit camera is off";
 

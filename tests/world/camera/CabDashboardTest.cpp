@@ -1,0 +1,102 @@
+// The cab view's dashboard on the driving view's canvas: shown only in the cab, its needles turned
+// by the driven vehicle's Dashboard to the angles of the speed and the engine's RPM.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/world/WorldTestFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "vehicle/driving/Dashboard.h"
+#include "world/camera/CabDashboard.h"
+
+namespace offroad::test {
+namespace {
+
+constexpr const char* kPanel = "Canvas/CabDashboard/Panel";
+constexpr const char* kSpeedNeedle = "Canvas/CabDashboard/Panel/Binnacle/Speedometer/Needle";
+constexpr const char* kRpmNeedle = "Canvas/CabDashboard/Panel/Binnacle/Tachometer/Needle";
+
+// The needle as the painter draws it, degrees counter-clockwise from straight up.
+float DrawnAngle(const eng::GameObject* needle) {
+    for (const eng::ui::DrawItem& item : eng::ui::CollectDrawList()) {
+        if (!item.graphic || item.graphic->gameObject != needle) continue;
+        if (!item.turned) return 0.0f;
+        const eng::Vector2 up = (item.corners[1] + item.corners[2]) * 0.5f - (item.corners[0] + item.corners[3]) * 0.5f;
+        return std::atan2(-up.x, up.y) * 180.0f / 3.14159265f;
+    }
+    ADD_FAILURE() << "the needle is not drawn";
+    return 0.0f;
+}
+
+// The same angle in (-180, 180].
+float Wrapped(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a <= -180.0f) a += 360.0f;
+    return a;
+}
+
+TEST(CabDashboardTest, ShowsInTheCabOnlyWithTheNeedlesAtTheSpeedAndRpmAngles) {
+    ControlsWorld w;
+    VehicleMain* vm = w.Spawn("scout_4x4");
+    ASSERT_TRUE(vm);
+    w.controls->Setup(vm);
+    w.rt.Frames(2);
+    EXPECT_FALSE(w.Shown(kPanel)) << "not from outside";
+
+    w.controls->SwitchCameraView();
+    w.rt.Frames(2);
+    ASSERT_TRUE(w.Shown(kPanel)) << "in the cab";
+    EXPECT_TRUE(w.Shown("Canvas/Controls/Instruments")) << "the readouts stay";
+    Dashboard* dash = vm->FindComponent<Dashboard>();
+    ASSERT_NE(dash, nullptr) << "the vehicle's dashboard turns the needles";
+    EXPECT_EQ(dash->speed_needle.Get(), w.At(kSpeedNeedle)->transform());
+    EXPECT_EQ(dash->rpm_needle.Get(), w.At(kRpmNeedle)->transform());
+    EXPECT_FLOAT_EQ(dash->speed_maxValue, 160.0f);
+    EXPECT_FLOAT_EQ(dash->rpm_maxValue, vm->vehicleItem->max_rpm);
+
+    // Moving at 40 km/h with the engine running: the needles settle on the readings' angles.
+    eng::VehicleController* vc = vm->vehicleController.Get();
+    vc->input.RequestEngineStart();
+    for (int i = 0; i < 60; ++i) {
+        vc->rigidbody()->SetVelocity(vm->transform()->forward() * (40.0f / 3.6f));
+        w.rt.Step(0.02);
+    }
+    const float speed = eng::Scalar::Clamp01(vc->Speed() * 3.6f / 160.0f);
+    const float rpm = eng::Scalar::Clamp01(vc->engine.Rpm() / dash->rpm_maxValue);
+    EXPECT_NEAR(Wrapped(DrawnAngle(w.At(kSpeedNeedle))), 135.0f - speed * 270.0f, 3.0f);
+    EXPECT_NEAR(Wrapped(DrawnAngle(w.At(kRpmNeedle))), 135.0f - rpm * 270.0f, 3.0f);
+    EXPECT_NEAR(Wrapped(DrawnAngle(w.At(kSpeedNeedle))), Wrapped(dash->speed_angle), 0.05f);
+    EXPECT_NEAR(Wrapped(DrawnAngle(w.At(kRpmNeedle))), Wrapped(dash->rpm_angle), 0.05f);
+    EXPECT_LT(DrawnAngle(w.At(kSpeedNeedle)), 120.0f) << "off its rest";
+
+    w.controls->SwitchCameraView();
+    w.rt.Frames(2);
+    EXPECT_FALSE(w.Shown(kPanel)) << "gone again outside";
+}
+
+TEST(CabDashboardTest, AnotherVehicleTakesTheNeedlesWithItsOwnScale) {
+    ControlsWorld w;
+    VehicleMain* first = w.Spawn("scout_4x4");
+    VehicleMain* second = w.Spawn("hauler_6x6");
+    ASSERT_TRUE(first && second);
+    w.controls->Setup(first);
+    w.controls->SwitchCameraView();
+    w.rt.Frames(2);
+    w.controls->Setup(second);
+    w.controls->SwitchCameraView();
+    w.rt.Frames(2);
+    auto* cab = w.At("Canvas/CabDashboard")->FindComponent<CabDashboard>();
+    ASSERT_NE(cab, nullptr);
+    EXPECT_EQ(cab->ShownVehicle(), second);
+    Dashboard* dash = second->FindComponent<Dashboard>();
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->rpm_needle.Get(), w.At(kRpmNeedle)->transform());
+    EXPECT_FLOAT_EQ(dash->rpm_maxValue, second->vehicleItem->max_rpm);
+    EXPECT_TRUE(w.Shown(kPanel));
+}
+
+}  // namespace
+}  // namespace offroad::test
