@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/world/DrawnAngle.h"
 #include "tests/world/WorldTestFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -17,26 +18,6 @@ namespace {
 constexpr const char* kPanel = "Canvas/CabDashboard/Panel";
 constexpr const char* kSpeedNeedle = "Canvas/CabDashboard/Panel/Binnacle/Speedometer/Needle";
 constexpr const char* kRpmNeedle = "Canvas/CabDashboard/Panel/Binnacle/Tachometer/Needle";
-
-// The needle as the painter draws it, degrees counter-clockwise from straight up.
-float DrawnAngle(const eng::GameObject* needle) {
-    for (const eng::ui::DrawItem& item : eng::ui::CollectDrawList()) {
-        if (!item.graphic || item.graphic->gameObject != needle) continue;
-        if (!item.turned) return 0.0f;
-        const eng::Vector2 up = (item.corners[1] + item.corners[2]) * 0.5f - (item.corners[0] + item.corners[3]) * 0.5f;
-        return std::atan2(-up.x, up.y) * 180.0f / 3.14159265f;
-    }
-    ADD_FAILURE() << "the needle is not drawn";
-    return 0.0f;
-}
-
-// The same angle in (-180, 180].
-float Wrapped(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
-    if (a > 180.0f) a -= 360.0f;
-    if (a <= -180.0f) a += 360.0f;
-    return a;
-}
 
 TEST(CabDashboardTest, ShowsInTheCabOnlyWithTheNeedlesAtTheSpeedAndRpmAngles) {
     ControlsWorld w;

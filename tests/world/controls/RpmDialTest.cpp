@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/world/DrawnAngle.h"
 #include "tests/world/WorldTestFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -13,21 +14,6 @@
 
 namespace offroad::test {
 namespace {
-
-const eng::ui::DrawItem* ItemOf(const std::vector<eng::ui::DrawItem>& items, const eng::GameObject* object) {
-    for (const eng::ui::DrawItem& item : items)
-        if (item.graphic && item.graphic->gameObject == object) return &item;
-    return nullptr;
-}
-
-// The needle's drawn direction, degrees counter-clockwise from straight up.
-float DrawnAngle(const eng::ui::DrawItem& needle) {
-    if (!needle.turned) return 0.0f;
-    const eng::Vector2 foot = (needle.corners[0] + needle.corners[3]) * 0.5f;
-    const eng::Vector2 tip = (needle.corners[1] + needle.corners[2]) * 0.5f;
-    const eng::Vector2 up = tip - foot;
-    return std::atan2(-up.x, up.y) * 180.0f / 3.14159265f;
-}
 
 struct DialCase {
     float startAngle, endAngle, maxValue;
@@ -52,14 +38,14 @@ TEST(RpmDialTest, TheNeedleTurnsToTheReadingsAngleAndKeepsClearOfTheCaption) {
             dial->value = fraction * face.maxValue;
             w.rt.Step();
             const std::vector<eng::ui::DrawItem> items = eng::ui::CollectDrawList();
-            const eng::ui::DrawItem* drawn = ItemOf(items, needle);
+            const eng::ui::DrawItem* drawn = DrawnItemOf(items, needle);
             ASSERT_NE(drawn, nullptr) << "the needle is drawn";
             const float shown = std::min(fraction, 1.0f);
             const float expected = face.startAngle + shown * (face.endAngle - face.startAngle);
-            EXPECT_NEAR(DrawnAngle(*drawn), expected, 0.05f);
+            EXPECT_NEAR(DrawnAngleOf(*drawn), expected, 0.05f);
 
             // Along the needle, from its foot to its tip, nothing lies on the caption.
-            const eng::ui::DrawItem* label = ItemOf(items, caption);
+            const eng::ui::DrawItem* label = DrawnItemOf(items, caption);
             ASSERT_NE(label, nullptr);
             const eng::Vector2 foot = (drawn->corners[0] + drawn->corners[3]) * 0.5f;
             const eng::Vector2 tip = (drawn->corners[1] + drawn->corners[2]) * 0.5f;
