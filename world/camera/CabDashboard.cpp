@@ -17,11 +17,20 @@ void CabDashboard::LateUpdate() {
     if (eng::GameObject* p = panel.Get(); p && p->LocallyActive() != inCab) p->SetActivation(inCab);
 }
 
+void CabDashboard::OnDestroy() { Unbind(); }
+
+void CabDashboard::Unbind() {
+    if (Dashboard* old = dashboard.Get()) eng::Destroy(old);
+    dashboard = nullptr;
+    bound = nullptr;
+}
+
 void CabDashboard::Bind(VehicleMain* vehicle) {
+    Unbind();
     bound = vehicle;
     if (!vehicle) return;
-    Dashboard* dash = vehicle->FindComponent<Dashboard>();
-    if (!dash) dash = vehicle->gameObject->AttachComponent<Dashboard>();
+    Dashboard* dash = vehicle->gameObject->AttachComponent<Dashboard>();
+    dashboard = dash;
     dash->speed_needle = speedNeedle;
     dash->rpm_needle = rpmNeedle;
     dash->speed_maxValue = speedMaxValue;

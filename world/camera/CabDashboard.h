@@ -1,13 +1,14 @@
 #pragma once
 // The cab view's dashboard: a panel of the driving view's canvas, shown exactly while the in-cab
 // camera is in use, whose speedometer and tachometer needles the driven vehicle's Dashboard turns.
-// Each time the in-cab camera is handed another vehicle, that vehicle's Dashboard (made when it has
-// none) takes these needles and scales: the speedometer to speedMaxValue km/h, the tachometer to
-// the vehicle's maximum RPM.
+// Each time the in-cab camera is handed another vehicle, the panel puts a Dashboard of its own on
+// it (leaving any other, a cab model's say, with its needles) with these needles and scales: the
+// speedometer to speedMaxValue km/h, the tachometer to the vehicle's maximum RPM.
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "vehicle/driving/Dashboard.h"
 
 namespace offroad {
 
@@ -31,12 +32,18 @@ class CabDashboard : public eng::Component {
     void Start() override;
     void LateUpdate() override;
 
-    // The vehicle whose dashboard the needles show; none before the first cab view.
+    void OnDestroy() override;
+
+    // The vehicle whose readings the needles show, and the Dashboard that turns them; none before
+    // the first cab view.
     VehicleMain* ShownVehicle() const { return bound.Get(); }
+    Dashboard* NeedlesDashboard() const { return dashboard.Get(); }
 
 private:
     void Bind(VehicleMain* vehicle);
+    void Unbind();
     eng::Handle<VehicleMain> bound;
+    eng::Handle<Dashboard> dashboard;
 };
 
 }  // namespace offroad

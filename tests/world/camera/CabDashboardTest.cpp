@@ -31,8 +31,11 @@ TEST(CabDashboardTest, ShowsInTheCabOnlyWithTheNeedlesAtTheSpeedAndRpmAngles) {
     w.rt.Frames(2);
     ASSERT_TRUE(w.Shown(kPanel)) << "in the cab";
     EXPECT_TRUE(w.Shown("Canvas/Controls/Instruments")) << "the readouts stay";
-    Dashboard* dash = vm->FindComponent<Dashboard>();
-    ASSERT_NE(dash, nullptr) << "the vehicle's dashboard turns the needles";
+    auto* cab = w.At("Canvas/CabDashboard")->FindComponent<CabDashboard>();
+    ASSERT_NE(cab, nullptr);
+    Dashboard* dash = cab->NeedlesDashboard();
+    ASSERT_NE(dash, nullptr) << "a dashboard on the vehicle turns the needles";
+    EXPECT_EQ(dash->gameObject, vm->gameObject);
     EXPECT_EQ(dash->speed_needle.Get(), w.At(kSpeedNeedle)->transform());
     EXPECT_EQ(dash->rpm_needle.Get(), w.At(kRpmNeedle)->transform());
     EXPECT_FLOAT_EQ(dash->speed_maxValue, 160.0f);
@@ -72,11 +75,30 @@ TEST(CabDashboardTest, AnotherVehicleTakesTheNeedlesWithItsOwnScale) {
     auto* cab = w.At("Canvas/CabDashboard")->FindComponent<CabDashboard>();
     ASSERT_NE(cab, nullptr);
     EXPECT_EQ(cab->ShownVehicle(), second);
-    Dashboard* dash = second->FindComponent<Dashboard>();
+    Dashboard* dash = cab->NeedlesDashboard();
     ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->gameObject, second->gameObject);
     EXPECT_EQ(dash->rpm_needle.Get(), w.At(kRpmNeedle)->transform());
     EXPECT_FLOAT_EQ(dash->rpm_maxValue, second->vehicleItem->max_rpm);
     EXPECT_TRUE(w.Shown(kPanel));
+    EXPECT_EQ(first->FindComponent<Dashboard>(), nullptr) << "the first vehicle's is taken away";
+}
+
+TEST(CabDashboardTest, AVehiclesOwnDashboardKeepsItsNeedles) {
+    ControlsWorld w;
+    VehicleMain* vm = w.Spawn("scout_4x4");
+    ASSERT_TRUE(vm);
+    eng::GameObject* gauge = eng::GameObject::Create("CabModelNeedle");
+    auto* own = vm->gameObject->AttachComponent<Dashboard>();
+    own->speed_needle = gauge->transform();
+    w.controls->Setup(vm);
+    w.controls->SwitchCameraView();
+    w.rt.Frames(2);
+    EXPECT_EQ(own->speed_needle.Get(), gauge->transform());
+    auto* cab = w.At("Canvas/CabDashboard")->FindComponent<CabDashboard>();
+    ASSERT_NE(cab->NeedlesDashboard(), nullptr);
+    EXPECT_NE(cab->NeedlesDashboard(), own);
+    EXPECT_EQ(cab->NeedlesDashboard()->speed_needle.Get(), w.At(kSpeedNeedle)->transform());
 }
 
 }  // namespace
