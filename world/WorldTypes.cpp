@@ -3,6 +3,7 @@
 #include "platform/core/ComponentFields.h"
 #include "platform/render/InstanceDrawer.h"
 #include "world/controls/AnalogGauge.h"
+#include "world/camera/CabDashboard.h"
 #include "world/camera/CameraControl.h"
 #include "world/camera/CameraControlInterior.h"
 #include "world/camera/CameraDepth.h"
@@ -63,6 +64,7 @@ void RegisterWorldTypes() {
         .Method("SetControls", &CameraControl::SetControls)
         .Method("ZoomPinch", &CameraControl::ZoomPinch);
     Register<CameraControlInterior>();
+    Register<CabDashboard>();
     Register<CameraPivotControl>();
     Register<CameraPivot>();
     Register<CameraDepth>().Method("SetRenderScale", &CameraDepth::SetRenderScale);

@@ -145,6 +145,24 @@ void Canvas2D::DrawImage(const std::shared_ptr<Texture>& texture, Vector2 min, V
     state->list->AddImage(static_cast<ImTextureID>(texture.get()), V(min), V(max), V(uvMin), V(uvMax), Pack(tint));
 }
 
+void Canvas2D::FillQuad(const Vector2 corners[4], const Color& color) {
+    if (!state->inFrame) return;
+    state->list->AddQuadFilled(V(corners[0]), V(corners[1]), V(corners[2]), V(corners[3]), Pack(color));
+}
+
+void Canvas2D::DrawImageQuad(const std::shared_ptr<Texture>& texture, const Vector2 corners[4], const Color& tint,
+                             Vector2 uvMin, Vector2 uvMax) {
+    if (!state->inFrame) return;
+    if (!texture) {
+        FillQuad(corners, tint);
+        return;
+    }
+    state->textures.push_back(texture);
+    state->list->AddImageQuad(static_cast<ImTextureID>(texture.get()), V(corners[0]), V(corners[1]), V(corners[2]),
+                              V(corners[3]), V(uvMin), ImVec2(uvMax.x, uvMin.y), V(uvMax), ImVec2(uvMin.x, uvMax.y),
+                              Pack(tint));
+}
+
 void Canvas2D::DrawText(Vector2 position, std::string_view text, const Color& color, float size) {
     if (!state->inFrame || text.empty() || size <= 0) return;
     state->list->AddText(Font().font, size, V(position), Pack(color), text.data(), text.data() + text.size());

@@ -35,6 +35,11 @@ public:
     // uv (0,0) is the top-left of the picture.
     void DrawImage(const std::shared_ptr<Texture>& texture, Vector2 min, Vector2 max, const Color& tint = Color::White(),
                    Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
+    // A picture on any four-cornered shape: corners clockwise from the picture's top-left (a turned
+    // rectangle, say), with the picture's uv rectangle spread over them.
+    void DrawImageQuad(const std::shared_ptr<Texture>& texture, const Vector2 corners[4],
+                       const Color& tint = Color::White(), Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
+    void FillQuad(const Vector2 corners[4], const Color& color);
     // UTF-8 text with its top-left at position; size is the line height in pixels.
     void DrawText(Vector2 position, std::string_view text, const Color& color, float size);
     Vector2 MeasureText(std::string_view text, float size) const;

@@ -124,6 +124,14 @@ struct CollectState {
     const Canvas* canvas = nullptr;
 };
 
+bool Turned(const Matrix4& world) { return world[0][1] != 0.0f || world[1][0] != 0.0f; }
+
+void CornersOf(const Matrix4& world, const Rect& r, Vector2 out[4]) {
+    const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
+                                {r.xMax(), r.yMin(), 0}};
+    for (int i = 0; i < 4; ++i) out[i] = Vector2(world * Vector4(corners[i], 1.0f));
+}
+
 Rect BoundsOf(const Matrix4& world, const Rect& r) {
     // Unturned (the usual case): the corners' box is the rectangle scaled and moved.
     if (world[0][1] == 0.0f && world[1][0] == 0.0f && world[0][2] == 0.0f && world[1][2] == 0.0f &&
@@ -182,6 +190,9 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
     if (rt) {
         const Rect worldRect = BoundsOf(world, ownRect);
         const float scaleY = glm::length(Vector3(world[1]));
+        const bool turned = graphicCount > 0 && Turned(world);
+        Vector2 corners[4]{};
+        if (turned) CornersOf(world, ownRect, corners);
         for (size_t i = 0; i < graphicCount + moreGraphics.size(); ++i) {
             Graphic* g = i < graphicCount ? graphics[i] : moreGraphics[i - graphicCount];
             DrawItem item;
@@ -200,6 +211,8 @@ void Collect(GameObject* go, CollectState state, std::vector<DrawItem>& out) {
             item.order = static_cast<int>(out.size());
             item.canvas = state.canvas;
             item.worldScaleY = scaleY > 0 ? scaleY : 1.0f;
+            item.turned = turned;
+            if (turned) std::copy(std::begin(corners), std::end(corners), std::begin(item.corners));
             out.push_back(std::move(item));
         }
     }

@@ -63,6 +63,10 @@ struct DrawItem {
     const Canvas* canvas = nullptr;  // the outermost canvas of the tree
     float worldScaleY = 1.0f;        // world units per unit of the element's own height
     float groupAlpha = 1.0f;         // the canvas groups' alpha over the element
+    // A turned element (a needle, a heading marker): its world corners, bottom-left, top-left,
+    // top-right, bottom-right; worldRect is then only the box around them.
+    bool turned = false;
+    Vector2 corners[4]{};
 };
 
 // What the painter draws this frame, bottom first.

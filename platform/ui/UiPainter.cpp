@@ -160,30 +160,64 @@ std::vector<Line> LayOut(std::vector<Piece> pieces, float maxWidth) {
     return lines;
 }
 
-void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vector2 min, Vector2 max) {
-    std::shared_ptr<Texture> texture = item.sprite.empty() ? nullptr : UiPainter::LoadSprite(item.sprite);
+// Where in its rectangle an image draws, and which part of its picture: a filled image draws the
+// filled share, a picture that keeps its aspect the largest such box in the middle.
+struct ImageArea {
+    Vector2 min, max;
     Vector2 uvMin{0, 0}, uvMax{1, 1};
+    bool empty = false;
+};
+
+ImageArea FitImage(const Image& image, const Texture* texture, Vector2 min, Vector2 max) {
+    ImageArea area{min, max};
     if (image.type == Image::Type::Filled) {
         const float f = Scalar::Clamp01(image.fillAmount);
-        if (f <= 0) return;
-        max.x = min.x + (max.x - min.x) * f;
-        uvMax.x = f;
+        if (f <= 0) {
+            area.empty = true;
+            return area;
+        }
+        area.max.x = min.x + (max.x - min.x) * f;
+        area.uvMax.x = f;
     }
-    if (!texture) {
-        canvas.FillRect(min, max, item.color);
-        return;
-    }
-    if (image.preserveAspect && texture->width() > 0 && texture->height() > 0) {
-        const Vector2 size = max - min;
+    if (texture && image.preserveAspect && texture->width() > 0 && texture->height() > 0) {
+        const Vector2 size = area.max - area.min;
         const float aspect = static_cast<float>(texture->width()) / texture->height();
         Vector2 fit = size;
         if (size.x / std::max(size.y, 1e-6f) > aspect) fit.x = size.y * aspect;
         else fit.y = size.x / aspect;
-        const Vector2 centre = (min + max) * 0.5f;
-        min = centre - fit * 0.5f;
-        max = centre + fit * 0.5f;
+        const Vector2 centre = (area.min + area.max) * 0.5f;
+        area.min = centre - fit * 0.5f;
+        area.max = centre + fit * 0.5f;
     }
-    canvas.DrawImage(texture, min, max, item.color, uvMin, uvMax);
+    return area;
+}
+
+std::shared_ptr<Texture> SpriteOf(const DrawItem& item) {
+    return item.sprite.empty() ? nullptr : UiPainter::LoadSprite(item.sprite);
+}
+
+void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vector2 min, Vector2 max) {
+    const std::shared_ptr<Texture> texture = SpriteOf(item);
+    const ImageArea area = FitImage(image, texture.get(), min, max);
+    if (area.empty) return;
+    if (!texture) canvas.FillRect(area.min, area.max, item.color);
+    else canvas.DrawImage(texture, area.min, area.max, item.color, area.uvMin, area.uvMax);
+}
+
+// A turned image: quad holds the surface points of its picture's top-left, top-right, bottom-right
+// and bottom-left. The image is fitted in its own upright frame, then carried onto the quad.
+void PaintTurnedImage(Canvas2D& canvas, const DrawItem& item, const Image& image, const Vector2 quad[4]) {
+    const Vector2 across = quad[1] - quad[0], down = quad[3] - quad[0];
+    const float w = glm::length(across), h = glm::length(down);
+    if (w <= 0 || h <= 0) return;
+    const std::shared_ptr<Texture> texture = SpriteOf(item);
+    const ImageArea area = FitImage(image, texture.get(), {0, 0}, {w, h});
+    if (area.empty) return;
+    auto place = [&](float x, float y) { return quad[0] + across * (x / w) + down * (y / h); };
+    const Vector2 corners[4] = {place(area.min.x, area.min.y), place(area.max.x, area.min.y),
+                                place(area.max.x, area.max.y), place(area.min.x, area.max.y)};
+    if (!texture) canvas.FillQuad(corners, item.color);
+    else canvas.DrawImageQuad(texture, corners, item.color, area.uvMin, area.uvMax);
 }
 
 // A label's lines depend only on what is in the key; most labels keep theirs frame after frame, and
@@ -302,12 +336,20 @@ void UiPainter::Paint(Canvas2D& canvas) {
             if (cmax.x <= cmin.x || cmax.y <= cmin.y) continue;
             canvas.PushClipRect(cmin, cmax);
         }
+        // Corners of the picture's top-left, top-right, bottom-right, bottom-left on the surface.
+        const Vector2 quad[4] = {flip(item.corners[1].x, item.corners[1].y), flip(item.corners[2].x, item.corners[2].y),
+                                 flip(item.corners[3].x, item.corners[3].y), flip(item.corners[0].x, item.corners[0].y)};
         if (auto* image = As<Image>(item.graphic)) {
-            if (item.color.a > 0) PaintImage(canvas, item, *image, min, max);
+            if (item.color.a > 0) {
+                if (item.turned) PaintTurnedImage(canvas, item, *image, quad);
+                else PaintImage(canvas, item, *image, min, max);
+            }
         } else if (auto* label = As<Text>(item.graphic)) {
+            // Labels read upright, in the box around a turned element.
             PaintText(canvas, item, *label, min, max, item.worldScaleY * toSurface);
         } else if (item.color.a > 0) {
-            canvas.FillRect(min, max, item.color);
+            if (item.turned) canvas.FillQuad(quad, item.color);
+            else canvas.FillRect(min, max, item.color);
         }
         if (item.clipped) canvas.PopClipRect();
     }

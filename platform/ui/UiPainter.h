@@ -5,6 +5,9 @@
 // <streaming assets>/Pictures/UI/Home/backdrop.png. Each is read once and kept; one that cannot be
 // read is logged once and drawn as a plain rectangle of its colour.
 //
+// An element turned about the screen's axis (a needle, a heading marker) draws its image or colour
+// turned about its pivot; a label on one reads upright in the box around it.
+//
 // Labels lay out their rich-text spans in lines (at '\n' and, where a word would overflow the
 // rectangle, at spaces), aligned in the rectangle. An inline <sprite index=N> is sprite N of the
 // label's sprite set (Text::spriteAsset); an empty set name means the currency set:

@@ -18,6 +18,8 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
+#include "tools/contentgen/GaugeContent.h"
+#include "tools/contentgen/PictureCanvas.h"
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/TrackModels.h"
@@ -29,62 +31,13 @@ namespace {
 using eng::Color;
 using eng::ColorBytes;
 using eng::Image;
-
-Color Hex(uint32_t rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
-}
+using contentgen::Canvas;
+using contentgen::Hex;
 
 Color Mix(const Color& a, const Color& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-
-// Floating-point canvas with source-over blending; quantised to 8 bits only when written out.
-struct Canvas {
-    int w, h;
-    std::vector<Color> px;
-    Canvas(int w_, int h_, Color fill = Color::Clear()) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, fill) {}
-
-    void Blend(int x, int y, Color c, float coverage) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
-        if (a <= 0) return;
-        Color& d = px[static_cast<size_t>(y) * w + x];
-        const float outA = a + d.a * (1 - a);
-        if (outA <= 0) return;
-        d.r = (c.r * a + d.r * d.a * (1 - a)) / outA;
-        d.g = (c.g * a + d.g * d.a * (1 - a)) / outA;
-        d.b = (c.b * a + d.b * d.a * (1 - a)) / outA;
-        d.a = outA;
-    }
-
-    // Fills where the signed distance (pixels, negative inside) is below zero, anti-aliased, with
-    // a colour that may vary over the picture.
-    void Shape(const std::function<float(float, float)>& sdf, const std::function<Color(float, float)>& paint,
-               int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
-        if (x1 < 0) x1 = w;
-        if (y1 < 0) y1 = h;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                const float fx = x + 0.5f, fy = y + 0.5f;
-                const float cov = std::clamp(0.5f - sdf(fx, fy), 0.0f, 1.0f);
-                if (cov > 0) Blend(x, y, paint(fx, fy), cov);
-            }
-    }
-    void Shape(const std::function<float(float, float)>& sdf, Color c) {
-        Shape(sdf, [c](float, float) { return c; });
-    }
-
-    Image ToImage() const {
-        Image img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Color& c = px[static_cast<size_t>(y) * w + x];
-                img.SetPixel(x, y, ColorBytes::FromColor(c.a > 0 ? c : Color::Clear()));
-            }
-        return img;
-    }
-};
 
 float RoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
     const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
@@ -107,16 +60,20 @@ std::function<Color(float, float)> VerticalGradient(Color top, Color bottom, flo
     return [=](float, float y) { return Mix(top, bottom, (y - y0) / (y1 - y0)); };
 }
 
-bool Write(const std::string& root, const std::string& relative, const Canvas& canvas) {
+bool Write(const std::string& root, const std::string& relative, const Image& image) {
     const std::string path = root + "/" + relative;
     eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
     std::string why;
-    if (!eng::Png::WriteFile(path, canvas.ToImage(), &why)) {
+    if (!eng::Png::WriteFile(path, image, &why)) {
         std::fprintf(stderr, "contentgen: %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
     std::printf("%s\n", relative.c_str());
     return true;
+}
+
+bool Write(const std::string& root, const std::string& relative, const Canvas& canvas) {
+    return Write(root, relative, canvas.ToImage());
 }
 
 // --- currency sprites ---------------------------------------------------------------------------
@@ -470,6 +427,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/button_secondary.png", Button(256, 80, Hex(0x5E7088), Hex(0x3C4A5E), Hex(0x202A36)));
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
     ok &= Write(root, "Pictures/UI/Map/indicator.png", MapIndicatorSprite());
+    for (const auto& [relative, picture] : contentgen::GaugePictures()) ok &= Write(root, relative, picture);
 
     ok &= WriteEffectsContent(root);
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());

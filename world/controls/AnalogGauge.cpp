@@ -11,7 +11,6 @@ float AnalogGauge::NeedleAngle() const { return startAngle + Fraction() * (endAn
 
 void AnalogGauge::LateUpdate() {
     if (eng::Transform* n = needle.Get()) n->SetLocalRotation(eng::Quat::Euler(0.0f, 0.0f, NeedleAngle()));
-    if (eng::ui::Image* f = fill.Get()) f->fillAmount = Fraction();
 }
 
 void DigitalGauge::SetText(const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
-// A needle dial: the needle turns from startAngle at zero to endAngle at maxValue. The interface
-// draws its elements unrotated, so a dial on a canvas shows its reading as a filled bar as well.
+// A needle dial: the needle turns about its pivot from startAngle at zero to endAngle at maxValue
+// (degrees, counter-clockwise on the dial's face).
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
@@ -17,8 +17,7 @@ class AnalogGauge : public eng::Component {
     float startAngle = 135.0f;
     float endAngle = -135.0f;
     eng::Handle<eng::Transform> needle;
-    eng::Handle<eng::ui::Image> fill;
-    ENG_FIELDS(AnalogGauge, value, maxValue, startAngle, endAngle, needle, fill)
+    ENG_FIELDS(AnalogGauge, value, maxValue, startAngle, endAngle, needle)
 
     // The share of the scale reached, 0 to 1.
     float Fraction() const;

@@ -180,7 +180,7 @@ void UIVehicleControls::SetSpeed(int type) {
         speed_unit_string = "Mph";
     } else if (type == 0) {
         speed_unit_mlp = 1.0f;
-        speed_unit_string = "Kmh";
+        speed_unit_string = "km/h";
     }
 }
 
@@ -269,7 +269,8 @@ void UIVehicleControls::ChangeCameraView(CameraView view) {
     if (auto* g = pinchGesture.Get()) g->SetEnabled(follow);
     if (auto* g = tapGesture.Get()) g->SetEnabled(follow);
     Show(buttonResetCamera, follow);
-    Show(uiInstrumentRig, follow);
+    // The speed, gear and RPM readouts are read in the cab as well as from outside.
+    Show(uiInstrumentRig, true);
 }
 
 void UIVehicleControls::ResetCameraFollow() {

@@ -87,7 +87,7 @@ class UIVehicleControls : public eng::Component, public PlayerVehicleControls {
 
     eng::Handle<CustomVehicleInputProvider> customVehicleInputProvider;
 
-    std::string speed_unit_string = "Kmh";
+    std::string speed_unit_string = "km/h";
     float speed_unit_mlp = 1.0f;
     float trailerInRangeTimer = 0.0f;
 

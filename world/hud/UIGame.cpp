@@ -79,10 +79,14 @@ void UIGame::PauseMenu(bool pause) {
         if (views) views->HideAllShown();
         return;
     }
+    RefreshBalances();
+    if (views) views->ShowMenuView("pause-menu");
+}
+
+void UIGame::RefreshBalances() {
     const GameData* data = GameData::instance.Get();
     if (auto* label = labelCash.Get()) label->text = BalanceText(0, "#EAEAEA", data ? data->cash : 0);
     if (auto* label = labelGold.Get()) label->text = BalanceText(1, "#FFFF58", data ? data->gold : 0);
-    if (views) views->ShowMenuView("pause-menu");
 }
 
 VehicleMain* UIGame::PlayerVehicle() { return VehicleSpawner::PlayerVehicle(); }
@@ -95,6 +99,8 @@ void UIGame::OnClickWashConfirm() {
         return;
     }
     if (!GameDataController::DecreaseCash(washPrice)) return;
+    // The wash is bought from the open pause menu, which must show what is left at once.
+    RefreshBalances();
     if (GameDataController* controller = GameDataController::instance.Get()) controller->SaveData();
     vm->dirtLevel = 0.0f;
 }

@@ -90,6 +90,8 @@ class UIGame : public eng::Component {
 private:
     static VehicleMain* PlayerVehicle();
     void RefreshChatText();
+    // The pause menu's balance labels from the player's current cash and gold.
+    void RefreshBalances();
     eng::Unshared<eng::ListenerId> tapListener;
 };
 

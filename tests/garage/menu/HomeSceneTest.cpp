@@ -8,6 +8,8 @@
 
 #include "frame/FrameTypes.h"
 #include "garage/menu/Main.h"
+#include "garage/menu/UIMenu.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/GameTestTypes.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/analytics/RateGamePrompt.h"
@@ -112,4 +114,23 @@ TEST_F(HomeSceneTest, TheRatePopupWaitsForItsVisitAndComesOnce) {
     EXPECT_TRUE(Shown("Canvas/RateGame/Content")) << "the second visit reaches the count";
     VisitHome();
     EXPECT_FALSE(Shown("Canvas/RateGame/Content")) << "offered once";
+}
+
+TEST_F(HomeSceneTest, TheCurrencyBoxKeepsItsSizeOverManyUpdates) {
+    VisitHome();
+    UIMenu* menu = UIMenu::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    eng::ui::RectTransform* box = menu->currencyBackground.Get();
+    auto* label = menu->labelCurrency.Get();
+    ASSERT_TRUE(box && label);
+    auto* labelRect = label->gameObject->FindComponent<eng::ui::RectTransform>();
+    ASSERT_NE(labelRect, nullptr);
+    const float width = box->rect().width;
+    EXPECT_FLOAT_EQ(width, labelRect->rect().width + 10.0f) << "the box is the label and a margin";
+    for (int i = 0; i < 100; ++i) {
+        menu->UpdateCurrencyLabels();
+        runtime.Step();
+    }
+    EXPECT_FLOAT_EQ(box->rect().width, width);
+    EXPECT_GT(labelRect->rect().width, 100.0f) << "the balances still have room";
 }

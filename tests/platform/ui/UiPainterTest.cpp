@@ -233,6 +233,56 @@ TEST(UiPainter, LabelsAlignAndWrapInTheirRectangle) {
     EXPECT_GT(left, 0);
 }
 
+struct TurnCase {
+    float degrees;           // about the screen's axis, counter-clockwise on screen
+    Vector2 nearEnd, farEnd;  // points of the turned bar, bottom-left up
+    Vector2 upright;         // where the bar would lie unturned
+};
+
+// A 100 x 20 bar whose pivot is the middle of its left end, at (150, 100): it turns about that point.
+TEST(UiPainter, TurnedImagesDrawTurnedAboutTheirPivotWithTheirPicture) {
+    ENG_OPEN_HEADLESS_OR_SKIP(window, 300, 200);
+    HeadlessRuntime rt;
+    UiPainter::Install();
+    UiPainter::background = Color::Black();
+    TempContent content;
+    // The picture's left half red, its right half blue: where each lands shows how it was laid on.
+    eng::Image picture(8, 2, {255, 0, 0, 255});
+    for (int x = 4; x < 8; ++x)
+        for (int y = 0; y < 2; ++y) picture.SetPixel(x, y, {0, 0, 255, 255});
+    ASSERT_TRUE(Png::WriteFile((content.dir / "Pictures" / "UI" / "halves.png").string(), picture));
+    Canvas* canvas = ScreenCanvas(300, 200);
+    RectTransform* bar = MakeRect("Bar", canvas->transform(), 150, 100, 100, 20);
+    bar->pivot = {0.0f, 0.5f};
+    bar->gameObject->AttachComponent<Image>()->sprite = "UI/halves";
+    const TurnCase cases[] = {
+        {0.0f, {170, 100}, {230, 100}, {0, 0}},
+        {90.0f, {150, 120}, {150, 180}, {200, 100}},
+        {180.0f, {130, 100}, {70, 100}, {200, 100}},
+        {-90.0f, {150, 80}, {150, 20}, {200, 100}},
+        {45.0f, {164, 114}, {206, 156}, {200, 100}},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        bar->SetLocalRotation(Quat::Euler(0.0f, 0.0f, c.degrees));
+        rt.Step();
+        const eng::Image shot = Shoot();
+        EXPECT_LE(Distance(At(shot, c.nearEnd.x, c.nearEnd.y), {255, 0, 0}), 12) << "red by the pivot";
+        EXPECT_LE(Distance(At(shot, c.farEnd.x, c.farEnd.y), {0, 0, 255}), 12) << "blue at the far end";
+        if (c.degrees != 0.0f) {
+            EXPECT_LE(Distance(At(shot, c.upright.x, c.upright.y), {0, 0, 0}), 3) << "nothing where it lay upright";
+        }
+    }
+    // A plain coloured element turns the same way.
+    bar->gameObject->FindComponent<Image>()->sprite.clear();
+    bar->gameObject->FindComponent<Image>()->color = Color(0, 1, 0);
+    bar->SetLocalRotation(Quat::Euler(0.0f, 0.0f, 90.0f));
+    rt.Step();
+    const eng::Image shot = Shoot();
+    EXPECT_GT(At(shot, 150, 170).g, 250);
+    EXPECT_LT(At(shot, 200, 100).g, 3);
+}
+
 TEST(UiPainter, NullDeviceCountsTheCanvasWithoutAWindow) {
     HeadlessRuntime rt;
     Graphics::SetDevice(nullptr);

@@ -166,12 +166,12 @@ TEST(VehicleControlsTest, SpeedReadsInKilometresOrMilesPerHourRounded) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, 0.0f, "0 Kmh"},   {0, 10.0f, "36 Kmh"},  {0, 12.5f, "45 Kmh"}, {0, 0.1f, "0 Kmh"},
+        {0, 0.0f, "0 km/h"},   {0, 10.0f, "36 km/h"},  {0, 12.5f, "45 km/h"}, {0, 0.1f, "0 km/h"},
         {1, 10.0f, "22 Mph"},  // 22.36
         {1, 12.5f, "28 Mph"},  // 27.945
         {1, 27.0f, "60 Mph"},  // 60.36
         {2, 27.0f, "60 Mph"},  // an unknown setting changes nothing
-        {0, 27.0f, "97 Kmh"},  // 97.2
+        {0, 27.0f, "97 km/h"},  // 97.2
     };
     for (const Case& c : cases) {
         w.controls->SetSpeed(c.unit);
@@ -185,7 +185,7 @@ TEST(VehicleControlsTest, SpeedReadsInKilometresOrMilesPerHourRounded) {
     w.rt.Step(0.02);
     const std::string shown = w.controls->uiVehicleSpeed->text;
     EXPECT_EQ(shown, w.controls->SpeedText(moving));
-    EXPECT_NE(shown, "0 Kmh");
+    EXPECT_NE(shown, "0 km/h");
 }
 
 TEST(VehicleControlsTest, StoredSettingsChooseSteeringAndThrottleControls) {
@@ -349,7 +349,7 @@ TEST(VehicleControlsTest, TheInteriorViewTurnsTheOrbitGesturesOffAndFollowPutsTh
     EXPECT_FALSE(w.controls->pinchGesture->IsEnabled());
     EXPECT_FALSE(w.controls->tapGesture->IsEnabled());
     EXPECT_FALSE(w.Shown("Canvas/Controls/ResetCamera"));
-    EXPECT_FALSE(w.Shown("Canvas/Controls/Instruments"));
+    EXPECT_TRUE(w.Shown("Canvas/Controls/Instruments")) << "the readouts stay in the cab";
     EXPECT_EQ(interior->transform()->parent(), vm->interiorCameraPos.Get());
     // The orbit camera is off; the cab's camera is the main one, as far-sighted as the map made the orbit camera.
     eng::Camera* cab = interior->FindComponent<eng::Camera>();

@@ -83,6 +83,24 @@ TEST(UIGameTest, TheWashTakesEightyCashOnlyWithAVehicleAndEnoughCash) {
     }
 }
 
+TEST(UIGameTest, AWashFromTheOpenPauseMenuShowsTheNewBalanceAtOnce) {
+    for (int cash : {500, 79}) {
+        SCOPED_TRACE(cash);
+        HudWorld w;
+        w.data->cash = cash;
+        w.data->gold = 12;
+        auto* spawner = eng::GameObject::Create("Vehicles")->AttachComponent<VehicleSpawner>();
+        spawner->vehicle = eng::GameObject::Create("Truck")->AttachComponent<VehicleMain>();
+        w.game->PauseMenu(true);
+        w.game->OnClickWashConfirm();
+        w.rt.Step();
+        EXPECT_EQ(w.game->labelCash->text, UIGame::BalanceText(0, "#EAEAEA", w.data->cash));
+        EXPECT_EQ(w.data->cash, cash >= 80 ? cash - 80 : cash);
+        EXPECT_EQ(w.game->labelGold->text, "<sprite index=1 color=#FFFF58> 12");
+        EXPECT_EQ(w.CurrentView(), "pause-menu");
+    }
+}
+
 TEST(UIGameTest, PeersMarkupAndHugeLinesShowAsCutPlainText) {
     HudWorld w;
     const std::string markup = "<size=300><sprite index=1><color=#FF0000>";

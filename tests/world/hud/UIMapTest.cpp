@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/world/DrawnAngle.h"
 #include "tests/world/hud/HudWorld.h"
 #include "vehicle/body/VehicleMain.h"
 
@@ -67,6 +68,22 @@ TEST(UIMapTest, TheMinimapKeepsThePlayerAtItsCentreAndTurnsTheMarkerWithTheHeadi
     EXPECT_NEAR(player->uiPosition.x, 300.0f, 1e-3f) << "a hidden marker keeps moving";
     player->Show();
     EXPECT_TRUE(player->image->IsEnabled());
+}
+
+TEST(UIMapTest, MarkersAreDrawnTurnedToTheirHeadingOnTheMinimapAndTheFullMap) {
+    HudWorld w(1000);
+    auto player = w.map->AddIndicator("player", eng::Vector3(250, 0, 600), "UI/Map/indicator", kGreen, 32);
+    ASSERT_TRUE(player);
+    w.map->SetPlayerIndicator(player);
+    for (bool full : {false, true}) {
+        if (full) w.map->ShowMap();
+        for (float heading : {0.0f, 30.0f, -90.0f, 135.0f, 180.0f}) {
+            SCOPED_TRACE(std::string(full ? "full map, " : "minimap, ") + std::to_string(heading));
+            player->Update(eng::Vector3(250, 0, 600), heading);
+            w.rt.Step();
+            EXPECT_NEAR(Wrapped(DrawnAngle(player->element.Get()) - heading), 0.0f, 0.05f);
+        }
+    }
 }
 
 TEST(UIMapTest, TheFullMapOpensAndClosesBackToTheMinimapOnlyWhenItsToggleIsOn) {
