@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
 #include "vehicle/body/VehicleMain.h"
+#include "world/camera/CameraControl.h"
 
 namespace offroad {
 
@@ -22,13 +23,13 @@ class GarageManager : public eng::Component {
     eng::Handle<eng::Transform> spawnPoint;
     eng::Handle<eng::GameObject> environment;
     eng::Handle<eng::GameObject> buyVehiclePanel;
+    // The orbit camera round the vehicle on the stand; it follows cameraVehiclePivot.
+    eng::Handle<CameraControl> cameraControl;
     eng::Handle<eng::Transform> cameraVehiclePivot;
-    // Where the camera looks from, as seen from the pivot; its distance comes from the vehicle.
-    eng::Vector3 cameraDirection{0.55f, 0.32f, 0.77f};
     eng::Handle<VehicleMain> spawnedVehicle;
     bool isLoadingVehicle = false;
     eng::Handle<eng::GameObject> fakeGroundShadow;
-    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection)
+    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot)
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,7 +48,6 @@ class GarageManager : public eng::Component {
 
 private:
     void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
-    void PlaceCamera(float distance);
 };
 
 }  // namespace offroad
