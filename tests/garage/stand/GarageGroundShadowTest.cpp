@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Components.h"
 #include "platform/render/DynamicMeshDrawer.h"
 #include "tests/support/GameTestTypes.h"
 #include "vehicle/effects/GroundShadow.h"
@@ -67,6 +68,12 @@ protected:
         EXPECT_NEAR(at.y, StandTop() + 0.01f, 1e-3) << what;
         EXPECT_NEAR(at.x, garage->spawnPoint->position().x, 1e-4) << what;
         EXPECT_NEAR(at.z, garage->spawnPoint->position().z, 1e-4) << what;
+        // Over the turntable as it is drawn, not inside it.
+        eng::Transform* turntable = garage->environment->transform()->Find("Garage/Stand");
+        ASSERT_NE(turntable, nullptr);
+        auto* drawn = turntable->gameObject->FindComponent<eng::MeshDrawer>();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_GT(at.y, drawn->bounds().max.y + 0.002f) << what;
         const eng::Vector3 facing = shadow->transform()->LocalToWorldDirection(eng::Vector3(0, 0, -1));
         EXPECT_GT(facing.y, 0.9999f) << what << ": the patch faces up";
         // Its drawn patch spans the vehicle's footprint, darkest inside it.
