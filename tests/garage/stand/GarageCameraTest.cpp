@@ -57,10 +57,13 @@ protected:
     }
 
     CameraControl& Orbit() const { return *garage->cameraControl; }
-    eng::Vector3 Offset() const {
-        return garage->garageCamera->transform()->position() - garage->cameraVehiclePivot->position();
+    // The point the camera orbits: the pivot with the camera's look-at offset.
+    eng::Vector3 LookAt() const {
+        const eng::Transform* pivot = garage->cameraVehiclePivot.Get();
+        return pivot->position() + pivot->rotation() * Orbit().targetPositionOffset;
     }
-    // The camera's bearing round the pivot, degrees from +z towards +x.
+    eng::Vector3 Offset() const { return garage->garageCamera->transform()->position() - LookAt(); }
+    // The camera's bearing round that point, degrees from +z towards +x.
     double Bearing() const {
         const eng::Vector3 o = Offset();
         return std::atan2(o.x, o.z) * 180.0 / 3.14159265358979;
@@ -106,7 +109,7 @@ TEST_F(GarageCameraTest, TheCameraOrbitsTheStandAtTheVehiclesStartDistanceLookin
     EXPECT_FLOAT_EQ(Orbit().maxDistance, item->maxCameraDistance);
     EXPECT_NEAR(glm::length(Offset()), item->initCameraDistance, 1e-3);
     EXPECT_EQ(Orbit().targetTransform.Get(), garage->cameraVehiclePivot.Get());
-    // The pivot stands 1 m over the stand, and the camera looks straight at it.
+    // The pivot stands 1 m over the stand, and the camera looks straight at the point it orbits.
     EXPECT_NEAR(garage->cameraVehiclePivot->position().y, garage->spawnPoint->position().y + 1.0f, 1e-4);
     const eng::Vector3 forward = garage->garageCamera->transform()->forward();
     EXPECT_GT(glm::dot(forward, glm::normalize(-Offset())), 0.9999f);
