@@ -191,6 +191,38 @@ TEST_F(GarageCameraTest, TheWheelZoomsWithinTheVehiclesCatalogueDistances) {
     }
 }
 
+TEST_F(GarageCameraTest, TwoFingersPinchTheCameraNearerAndFartherWithinTheDistances) {
+    const VehicleItem* item = garage->spawnedVehicle->vehicleItem.get();
+    ASSERT_NE(item, nullptr);
+    struct Case {
+        float startSpread, endSpread, expected;
+    };
+    const Case cases[] = {
+        {200.0f, 300.0f, item->initCameraDistance * 200.0f / 300.0f},  // spread apart: nearer
+        {300.0f, 240.0f, item->initCameraDistance * 300.0f / 240.0f},
+        {100.0f, 600.0f, item->minCameraDistance},
+        {600.0f, 60.0f, item->maxCameraDistance},
+    };
+    for (const Case& c : cases) {
+        Orbit().distance = item->initCameraDistance;
+        runtime.RunFor(0.5);
+        const float yaw = Orbit().Yaw();
+        auto fingers = [&](float spread, eng::TouchPhase phase) {
+            eng::Input::QueueTouch(0, phase, {640.0f - spread * 0.5f, 400.0f});
+            eng::Input::QueueTouch(1, phase, {640.0f + spread * 0.5f, 400.0f});
+            runtime.Step();
+        };
+        fingers(c.startSpread, eng::TouchPhase::Began);
+        for (int i = 1; i <= 10; ++i)
+            fingers(c.startSpread + (c.endSpread - c.startSpread) * static_cast<float>(i) / 10.0f, eng::TouchPhase::Moved);
+        fingers(c.endSpread, eng::TouchPhase::Ended);
+        runtime.RunFor(0.5);
+        EXPECT_NEAR(Orbit().distance, c.expected, 1e-3) << c.startSpread << " to " << c.endSpread;
+        EXPECT_NEAR(glm::length(Offset()), c.expected, 1e-3) << c.startSpread << " to " << c.endSpread;
+        EXPECT_NEAR(Orbit().Yaw(), yaw, 1e-4) << "two fingers do not turn it";
+    }
+}
+
 TEST_F(GarageCameraTest, AnotherVehicleBringsItsOwnDistancesAndTheGarageResetsTheAngles) {
     Drag({640, 400}, {20, 0}, 10);
     runtime.RunFor(1.0);
