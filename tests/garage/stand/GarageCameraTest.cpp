@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "frame/catalogue/VehicleList.h"
 #include "frame/records/VehicleData.h"
 #include "garage/stand/GarageManager.h"
-#include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/support/GameTestTypes.h"
+#include "tests/garage/stand/HomeStand.h"
 #include "world/camera/CameraControl.h"
 
 using namespace offroad;
@@ -30,30 +24,20 @@ namespace {
 class GarageCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-garage-camera-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        eng::Paths::SetDataFolder(dir.string());
-        eng::Settings::Reload();
         eng::Input::Install();
         eng::ui::PointerRouter::Install();
         eng::Input::SetScreenSize({1280, 720});
-        test::RegisterTypesThroughGarage();
-        eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-        eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
-        ASSERT_TRUE(runtime.RunUntil([] { return GarageManager::instance && GarageManager::instance->ReadyToPlay(); }, 20.0));
+        home = std::make_unique<test::HomeStand>(test::TestName());
+        garage = home->WaitForVehicle();
+        ASSERT_NE(garage, nullptr);
         // The start-up's popups and fades are over, and the camera has come to rest.
-        runtime.RunFor(2.0);
-        garage = GarageManager::instance.Get();
+        runtime().RunFor(2.0);
         ASSERT_NE(garage->cameraControl.Get(), nullptr);
         ASSERT_NE(garage->cameraVehiclePivot.Get(), nullptr);
     }
     void TearDown() override {
         eng::Input::Clear();
-        eng::Settings::DeleteAll();
-        std::filesystem::remove_all(dir);
+        home.reset();
     }
 
     CameraControl& Orbit() const { return *garage->cameraControl; }
@@ -78,27 +62,27 @@ protected:
     void Drag(eng::Vector2 from, eng::Vector2 step, int steps) {
         eng::Input::QueuePointerMove(from);
         eng::Input::QueuePointerButton(0, true, from);
-        runtime.Step();
+        runtime().Step();
         eng::Vector2 at = from;
         for (int i = 0; i < steps; ++i) {
             at += step;
             eng::Input::QueuePointerMove(at);
-            runtime.Step();
+            runtime().Step();
         }
         eng::Input::QueuePointerButton(0, false, at);
-        runtime.Step();
+        runtime().Step();
     }
     void Scroll(float notches, int frames) {
         eng::Input::QueuePointerMove({640, 400});
         for (int i = 0; i < frames; ++i) {
             eng::Input::QueueScroll({0.0f, notches});
-            runtime.Step();
+            runtime().Step();
         }
-        runtime.RunFor(0.5);
+        runtime().RunFor(0.5);
     }
 
-    eng::HeadlessRuntime runtime{1.0 / 60.0};
-    std::filesystem::path dir;
+    std::unique_ptr<test::HomeStand> home;
+    eng::HeadlessRuntime& runtime() { return home->runtime; }
     GarageManager* garage = nullptr;
 };
 
@@ -126,7 +110,7 @@ TEST_F(GarageCameraTest, DraggingOverTheGarageTurnsTheCameraRoundTheVehicle) {
     ASSERT_FALSE(eng::ui::PointerRouter::IsPointerOverInterface({640, 400})) << "the middle of the garage is the world's";
     // 200 px to the right: 0.1 drag units a pixel, 5 degrees a unit.
     Drag({640, 400}, {20, 0}, 10);
-    runtime.RunFor(2.0);
+    runtime().RunFor(2.0);
     EXPECT_NEAR(Orbit().Yaw() - Orbit().initYRotation, 100.0, 1e-3);
     EXPECT_NEAR(Turned(before, Bearing()), 100.0, 0.5);
     EXPECT_NEAR(glm::length(Offset()), distance, 1e-3) << "turning keeps the distance";
@@ -145,9 +129,9 @@ TEST_F(GarageCameraTest, DraggingUpAndDownTiltsTheCameraOnlyWithinItsPitchRange)
     };
     for (const Case& c : cases) {
         Orbit().ResetRotationInstant();
-        runtime.RunFor(0.5);
+        runtime().RunFor(0.5);
         Drag({640, 400}, {0, c.pixelsPerFrame}, 10);
-        runtime.RunFor(2.0);
+        runtime().RunFor(2.0);
         EXPECT_NEAR(Orbit().Pitch(), c.expectedPitch, 1e-3) << c.pixelsPerFrame << " px a frame";
         const eng::Vector3 o = glm::normalize(Offset());
         EXPECT_NEAR(std::asin(o.y) * 180.0 / 3.14159265358979, c.expectedPitch, 0.5) << c.pixelsPerFrame << " px a frame";
@@ -163,7 +147,7 @@ TEST_F(GarageCameraTest, AMoveThatStartsOnTheInterfaceDoesNotTurnTheCamera) {
     ASSERT_TRUE(eng::ui::PointerRouter::IsPointerOverInterface(onPlay));
     const double before = Bearing();
     Drag(onPlay, {-20, 0}, 10);
-    runtime.RunFor(1.0);
+    runtime().RunFor(1.0);
     EXPECT_NEAR(Orbit().Yaw(), Orbit().initYRotation, 1e-4);
     EXPECT_NEAR(Turned(before, Bearing()), 0.0, 1e-3);
 }
@@ -184,7 +168,7 @@ TEST_F(GarageCameraTest, TheWheelZoomsWithinTheVehiclesCatalogueDistances) {
     };
     for (const Case& c : cases) {
         Orbit().distance = item->initCameraDistance;
-        runtime.RunFor(0.5);
+        runtime().RunFor(0.5);
         Scroll(c.notches, c.frames);
         EXPECT_NEAR(Orbit().distance, c.expected, 1e-3) << c.notches << " x " << c.frames;
         EXPECT_NEAR(glm::length(Offset()), c.expected, 1e-3) << c.notches << " x " << c.frames;
@@ -205,18 +189,18 @@ TEST_F(GarageCameraTest, TwoFingersPinchTheCameraNearerAndFartherWithinTheDistan
     };
     for (const Case& c : cases) {
         Orbit().distance = item->initCameraDistance;
-        runtime.RunFor(0.5);
+        runtime().RunFor(0.5);
         const float yaw = Orbit().Yaw();
         auto fingers = [&](float spread, eng::TouchPhase phase) {
             eng::Input::QueueTouch(0, phase, {640.0f - spread * 0.5f, 400.0f});
             eng::Input::QueueTouch(1, phase, {640.0f + spread * 0.5f, 400.0f});
-            runtime.Step();
+            runtime().Step();
         };
         fingers(c.startSpread, eng::TouchPhase::Began);
         for (int i = 1; i <= 10; ++i)
             fingers(c.startSpread + (c.endSpread - c.startSpread) * static_cast<float>(i) / 10.0f, eng::TouchPhase::Moved);
         fingers(c.endSpread, eng::TouchPhase::Ended);
-        runtime.RunFor(0.5);
+        runtime().RunFor(0.5);
         EXPECT_NEAR(Orbit().distance, c.expected, 1e-3) << c.startSpread << " to " << c.endSpread;
         EXPECT_NEAR(glm::length(Offset()), c.expected, 1e-3) << c.startSpread << " to " << c.endSpread;
         EXPECT_NEAR(Orbit().Yaw(), yaw, 1e-4) << "two fingers do not turn it";
@@ -225,7 +209,7 @@ TEST_F(GarageCameraTest, TwoFingersPinchTheCameraNearerAndFartherWithinTheDistan
 
 TEST_F(GarageCameraTest, AnotherVehicleBringsItsOwnDistancesAndTheGarageResetsTheAngles) {
     Drag({640, 400}, {20, 0}, 10);
-    runtime.RunFor(1.0);
+    runtime().RunFor(1.0);
     ASSERT_GT(std::fabs(Orbit().Yaw() - Orbit().initYRotation), 50.0f);
 
     auto record = std::make_shared<VehicleData>();
@@ -237,15 +221,15 @@ TEST_F(GarageCameraTest, AnotherVehicleBringsItsOwnDistancesAndTheGarageResetsTh
     garage->SpawnVehicle(record);
     EXPECT_FLOAT_EQ(Orbit().minDistance, item->minCameraDistance) << "taken when the spawn starts";
     EXPECT_FLOAT_EQ(Orbit().maxDistance, item->maxCameraDistance);
-    ASSERT_TRUE(runtime.RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0));
-    runtime.RunFor(1.0);
+    ASSERT_TRUE(runtime().RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0));
+    runtime().RunFor(1.0);
     EXPECT_NEAR(glm::length(Offset()), item->initCameraDistance, 1e-3);
     Scroll(-1.0f, 40);
     EXPECT_NEAR(glm::length(Offset()), item->maxCameraDistance, 1e-3);
 
     // Coming back to the garage (from the dealer or the workshop) starts from the first angles at once.
     garage->Setup();
-    runtime.Step();
+    runtime().Step();
     EXPECT_NEAR(Orbit().Yaw(), Orbit().initYRotation, 1e-4);
     EXPECT_NEAR(Orbit().Pitch(), Orbit().initXRotation, 1e-4);
 }

@@ -2,7 +2,6 @@
 // and none of it behind the info panel, on screens of the usual shapes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,17 +10,13 @@
 #include "frame/catalogue/VehicleList.h"
 #include "frame/records/VehicleData.h"
 #include "garage/stand/GarageManager.h"
-#include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/support/GameTestTypes.h"
+#include "tests/garage/stand/HomeStand.h"
 
 using namespace offroad;
 
@@ -34,30 +29,20 @@ struct Screen {
 class GarageFramingTest : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-garage-framing-" + std::to_string(::getpid()) + "-" +
-               std::to_string(static_cast<int>(GetParam().width)));
-        std::filesystem::remove_all(dir);
-        eng::Paths::SetDataFolder(dir.string());
-        eng::Settings::Reload();
         eng::Input::SetScreenSize({GetParam().width, GetParam().height});
         eng::Graphics::device().ResizeScreen(static_cast<int>(GetParam().width), static_cast<int>(GetParam().height));
-        test::RegisterTypesThroughGarage();
-        eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-        eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
-        ASSERT_TRUE(runtime.RunUntil([] { return GarageManager::instance && GarageManager::instance->ReadyToPlay(); }, 20.0));
-        garage = GarageManager::instance.Get();
+        home = std::make_unique<test::HomeStand>(test::TestName());
+        garage = home->WaitForVehicle();
+        ASSERT_NE(garage, nullptr);
     }
     void TearDown() override {
+        home.reset();
         eng::Graphics::device().ResizeScreen(1280, 720);
         eng::Input::SetScreenSize({1280, 720});
-        eng::Settings::DeleteAll();
-        std::filesystem::remove_all(dir);
     }
+    eng::HeadlessRuntime& runtime() { return home->runtime; }
 
-    eng::HeadlessRuntime runtime{1.0 / 60.0};
-    std::filesystem::path dir;
+    std::unique_ptr<test::HomeStand> home;
     GarageManager* garage = nullptr;
 };
 
@@ -71,11 +56,11 @@ TEST_P(GarageFramingTest, EveryVehicleStandsInViewAndClearOfTheInfoPanel) {
         record->id = ++id;
         record->name_id = item->name_id;
         garage->SpawnVehicle(record);
-        ASSERT_TRUE(runtime.RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0))
+        ASSERT_TRUE(runtime().RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0))
             << item->name_id;
         // Settled on the stand, the camera at its starting angles and the vehicle's start distance.
         garage->Setup();
-        runtime.RunFor(2.0);
+        runtime().RunFor(2.0);
         ASSERT_TRUE(panelObject->ActiveInScene());
         const eng::ui::Rect panel = panelObject->FindComponent<eng::ui::RectTransform>()->WorldRect();
         const eng::Camera* camera = garage->garageCamera.Get();

@@ -2,22 +2,17 @@
 // the vehicle's width and length, hidden while another vehicle loads and shown again with it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "frame/records/VehicleData.h"
 #include "garage/stand/GarageManager.h"
-#include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Settings.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Components.h"
 #include "platform/render/DynamicMeshDrawer.h"
-#include "tests/support/GameTestTypes.h"
+#include "tests/garage/stand/HomeStand.h"
 #include "vehicle/effects/GroundShadow.h"
 
 using namespace offroad;
@@ -27,24 +22,13 @@ namespace {
 class GarageGroundShadowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-garage-shadow-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        eng::Paths::SetDataFolder(dir.string());
-        eng::Settings::Reload();
-        test::RegisterTypesThroughGarage();
-        eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-        eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-        ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
-        ASSERT_TRUE(runtime.RunUntil([] { return GarageManager::instance && GarageManager::instance->ReadyToPlay(); }, 20.0));
-        runtime.RunFor(0.5);
-        garage = GarageManager::instance.Get();
+        home = std::make_unique<test::HomeStand>(test::TestName());
+        garage = home->WaitForVehicle();
+        ASSERT_NE(garage, nullptr);
+        runtime().RunFor(0.5);
     }
-    void TearDown() override {
-        eng::Settings::DeleteAll();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { home.reset(); }
+    eng::HeadlessRuntime& runtime() { return home->runtime; }
 
     // The stand's top straight under its middle.
     float StandTop() const {
@@ -88,8 +72,7 @@ protected:
         EXPECT_LT(box.max.y - box.min.y, 1e-3) << what;
     }
 
-    eng::HeadlessRuntime runtime{1.0 / 60.0};
-    std::filesystem::path dir;
+    std::unique_ptr<test::HomeStand> home;
     GarageManager* garage = nullptr;
 };
 
@@ -106,8 +89,8 @@ TEST_F(GarageGroundShadowTest, TheShadowIsMadeOnceHiddenWhileTheNextVehicleLoads
     record->name_id = "hauler_6x6";
     garage->SpawnVehicle(record);
     EXPECT_FALSE(first->ActiveInScene()) << "hidden with the old vehicle";
-    ASSERT_TRUE(runtime.RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0));
-    runtime.RunFor(0.5);
+    ASSERT_TRUE(runtime().RunUntil([&] { return garage->ReadyToPlay() && garage->spawnedVehicle->vehicleData == record; }, 20.0));
+    runtime().RunFor(0.5);
     EXPECT_EQ(garage->fakeGroundShadow.Get(), first) << "the same object";
     EXPECT_GT(first->transform()->localScale().x, firstWidth) << "the hauler is wider";
     ExpectFitsTheVehicle("the hauler");

@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "garage/stand/GarageManager.h"
-#include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Settings.h"
 #include "platform/render/Components.h"
-#include "tests/support/GameTestTypes.h"
+#include "tests/garage/stand/HomeStand.h"
 
 using namespace offroad;
 
@@ -44,16 +38,9 @@ struct Blocker {
 };
 
 TEST(GarageSunlightTest, NothingOfTheRoomShadowsTheStandOrAVehicleOnIt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-garage-sun-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    eng::Paths::SetDataFolder(dir.string());
-    eng::Settings::Reload();
-    eng::HeadlessRuntime runtime{1.0 / 60.0};
-    test::RegisterTypesThroughGarage();
-    eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-    eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-    ASSERT_TRUE(eng::SceneManager::LoadScene("Home"));
-    runtime.Step();
+    test::HomeStand home(test::TestName());
+    ASSERT_TRUE(home.loaded);
+    home.runtime.Step();
     auto* garage = GarageManager::instance.Get();
     ASSERT_NE(garage, nullptr);
     eng::GameObject* sunObject = eng::GameObject::Find("Garage/Sun");
@@ -93,8 +80,6 @@ TEST(GarageSunlightTest, NothingOfTheRoomShadowsTheStandOrAVehicleOnIt) {
     for (const Blocker& b : blocked)
         ADD_FAILURE() << b.renderer << " stands between the sun and the stand at (" << b.at.x << ", " << b.at.y << ", "
                       << b.at.z << ")";
-    eng::Settings::DeleteAll();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
