@@ -7,6 +7,7 @@
 #include "vehicle/runninggear/DrivetrainVehicle.h"
 #include "vehicle/driving/EngineSoundController.h"
 #include "vehicle/effects/FixWheelParticles.h"
+#include "vehicle/effects/GroundShadow.h"
 #include "vehicle/effects/Skidmarks.h"
 #include "vehicle/towing/Cargo.h"
 #include "vehicle/towing/Trailer.h"
@@ -70,6 +71,7 @@ void RegisterDrivingTypes() {
     Register<WheelSkidmarks>();
     Register<WheelGroundParticles>();
     Register<FixWheelParticles>();
+    Register<GroundShadow>();
 }
 }  // namespace
 

@@ -42,16 +42,7 @@ eng::Routine GarageManager::Initialize(std::function<void()> whenReturnedToMenu)
 
 void GarageManager::Setup() {
     if (auto* env = environment.Get()) env->SetActivation(true);
-    // The orbit camera's reset joins here once the garage has one.
-}
-
-void GarageManager::PlaceCamera(float distance) {
-    eng::Camera* camera = garageCamera.Get();
-    eng::Transform* pivot = cameraVehiclePivot.Get();
-    if (!camera || !pivot) return;
-    const eng::Vector3 dir = glm::length(cameraDirection) > 1e-6f ? glm::normalize(cameraDirection) : eng::Vector3(0, 0, 1);
-    camera->transform()->SetPosition(pivot->position() + dir * distance);
-    camera->transform()->LookAt(pivot->position());
+    if (auto* orbit = cameraControl.Get()) orbit->ResetRotationInstant();
 }
 
 void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std::function<void(VehicleMain*)> callback) {
@@ -66,7 +57,11 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
         eng::Log::Error("GarageManager: no catalogue entry or vehicles manager for " + vehicle_data->name_id);
         return NothingToShow();
     }
-    PlaceCamera(item->initCameraDistance);
+    if (auto* orbit = cameraControl.Get()) {
+        orbit->minDistance = item->minCameraDistance;
+        orbit->maxDistance = item->maxCameraDistance;
+        orbit->distance = item->initCameraDistance;
+    }
     const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
     eng::Handle<GarageManager> self(this);
     const int request = ++spawnRequests.value;
@@ -123,7 +118,6 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
         body->freezePositionZ = true;
     }
     if (auto* pivot = cameraVehiclePivot.Get()) pivot->SetPosition(standAt + eng::Vector3(0, 1, 0));
-    if (vehicle->vehicleItem) PlaceCamera(vehicle->vehicleItem->initCameraDistance);
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
     vehicle->Cleanup();
     if (vehicle->vehicleItem) eng::Log::Info("Garage: " + vehicle->vehicleItem->display_name + " on the stand");

@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
 #include "vehicle/body/VehicleMain.h"
+#include "world/camera/CameraControl.h"
 
 namespace offroad {
 
@@ -22,15 +23,15 @@ class GarageManager : public eng::Component {
     eng::Handle<eng::Transform> spawnPoint;
     eng::Handle<eng::GameObject> environment;
     eng::Handle<eng::GameObject> buyVehiclePanel;
+    // The orbit camera round the vehicle on the stand; it follows cameraVehiclePivot.
+    eng::Handle<CameraControl> cameraControl;
     eng::Handle<eng::Transform> cameraVehiclePivot;
-    // Where the camera looks from, as seen from the pivot; its distance comes from the vehicle.
-    eng::Vector3 cameraDirection{0.55f, 0.32f, 0.77f};
     eng::Handle<VehicleMain> spawnedVehicle;
     bool isLoadingVehicle = false;
     eng::Handle<eng::GameObject> fakeGroundShadow;
     // Counts the vehicles asked for, so that only the last one's outcome moves the stand.
     eng::Unshared<int> spawnRequests;
-    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection)
+    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot)
 
     void Awake() override;
     void OnDestroy() override;
@@ -51,7 +52,6 @@ private:
     void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
     // The chosen vehicle could not be built.
     void NothingToShow();
-    void PlaceCamera(float distance);
 };
 
 }  // namespace offroad

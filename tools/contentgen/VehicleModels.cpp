@@ -422,8 +422,12 @@ ModelDesc GarageModel() {
     room.Box({-4.9f, 0.0f, -13.6f}, {-4.5f, 5.4f, -13.3f}, TailLight);
     room.Box({4.5f, 0.0f, -13.6f}, {4.9f, 5.4f, -13.3f}, TailLight);
     room.Box({-4.9f, 5.0f, -13.6f}, {4.9f, 5.4f, -13.3f}, TailLight);
-    // Strip lights, benches and tyre stacks along the walls.
-    for (int i = -2; i <= 2; ++i) room.Box({i * 4.0f - 1.2f, 6.9f, -4.0f}, {i * 4.0f + 1.2f, 7.0f, -3.7f}, HeadLight);
+    // Strip lights on the back and left walls, under their tops. The room has no roof and the sun
+    // shines in from above, so a light hung in the open would throw its shadow across the stand;
+    // on a wall its shadow falls inside the wall's own.
+    for (float x : {-9.0f, 0.0f, 9.0f}) room.Box({x - 1.2f, 6.2f, -13.6f}, {x + 1.2f, 6.35f, -13.45f}, HeadLight);
+    for (float z : {-7.0f, 0.0f, 7.0f}) room.Box({-13.6f, 6.2f, z - 1.2f}, {-13.45f, 6.35f, z + 1.2f}, HeadLight);
+    // Benches and tyre stacks along the walls.
     for (float x : {-9.0f, 8.0f}) {
         room.Box({x - 1.5f, 0.0f, -13.55f}, {x + 1.5f, 0.9f, -12.8f}, Frame);
         room.Box({x - 1.6f, 0.9f, -13.6f}, {x + 1.6f, 0.95f, -12.7f}, Metal);

@@ -73,10 +73,15 @@ eng::Vector3 VehicleMain::WheelVisualLocal(const eng::WheelController& wheel) co
 
 void VehicleMain::Start() {
     started = true;
-    // The lower levels draw with the body's own material, so that paint reaches all of them.
+    // The lower levels draw with the body's own material, so that paint reaches all of them. Only
+    // the top level is drawn, as with the body parts: each level is a whole body, and two drawn
+    // together show each other's faces through every face they share (or shut the open bed).
     if (auto* body = bodyRenderer.Get())
         for (const auto& h : bodyRendererLods)
-            if (auto* r = h.Get()) r->commonMaterials = body->materials();
+            if (auto* r = h.Get()) {
+                r->commonMaterials = body->materials();
+                r->SetEnabled(false);
+            }
     stability = 1.0f;
     stabilitySpeed = 80.0f;
     const auto registered = dirtRenderers;
