@@ -247,7 +247,14 @@ struct Builder {
         return false;
     }
 
-    void BuildNode(int index, GameObject* object, int depth) {
+    // Nodes form trees: a node reached a second time (two parents, a cycle, a root listed twice)
+    // would copy its whole subtree again at every path to it, exponentially many times.
+    std::vector<bool> placed;
+
+    bool BuildNode(int index, GameObject* object, int depth) {
+        if (placed.empty()) placed.assign(m.nodes.size(), false);
+        if (placed[index]) return Fail("node " + std::to_string(index) + " is reached twice: nodes must form trees");
+        placed[index] = true;
         const auto& node = m.nodes[index];
         Transform* t = object->transform();
         if (node.matrix.size() == 16) {
@@ -277,17 +284,18 @@ struct Builder {
             r->commonMaterials = meshMaterials[node.mesh];
         }
         // A cycle in a broken file must not recurse for ever.
-        if (depth > 64) return;
+        if (depth > 64) return true;
         for (int child : node.children) {
             if (child < 0 || child >= static_cast<int>(m.nodes.size())) continue;
             GameObject* c = GameObject::Create(m.nodes[child].name.empty() ? "Node" : m.nodes[child].name, t);
-            BuildNode(child, c, depth + 1);
+            if (!BuildNode(child, c, depth + 1)) return false;
         }
+        return true;
     }
 };
 
 std::shared_ptr<GameObject> Build(const tinygltf::Model& model, const std::string& name, std::string& error) {
-    Builder b{model, name, {}, {}, {}};
+    Builder b{model, name, {}, {}, {}, {}};
     if (!b.BuildMeshes()) {
         error = b.error;
         return nullptr;
@@ -309,7 +317,10 @@ std::shared_ptr<GameObject> Build(const tinygltf::Model& model, const std::strin
     for (int r : roots) {
         if (r < 0 || r >= static_cast<int>(model.nodes.size())) continue;
         GameObject* c = GameObject::Create(model.nodes[r].name.empty() ? "Node" : model.nodes[r].name, root->transform());
-        b.BuildNode(r, c, 0);
+        if (!b.BuildNode(r, c, 0)) {
+            error = b.error;
+            return nullptr;
+        }
     }
     return root;
 }

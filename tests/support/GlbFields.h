@@ -1,6 +1,6 @@
 #pragma once
-// Tests' edits of a .glb's JSON chunk: one number field of one entry of a top-level array set to
-// any text (numbers past what the format allows included), the chunk re-padded and the lengths
+// Tests' edits of a .glb's JSON chunk: one field (a number or an array of numbers) of one entry of
+// a top-level array set to any text (numbers past what the format allows included), the chunk re-padded and the lengths
 // fixed, so that a loader sees exactly the damage a test means.
 #include <cstdint>
 #include <cstring>
@@ -50,9 +50,13 @@ inline std::vector<unsigned char> WithGlbField(const std::vector<unsigned char>&
     // The entries edited here hold no nested object with a field of the same name.
     size_t found = json.find(key, at);
     if (found != std::string::npos && found < end) {
-        size_t numberEnd = found + key.size();
-        while (numberEnd < json.size() && std::strchr("0123456789.eE+-", json[numberEnd])) ++numberEnd;
-        json.replace(found + key.size(), numberEnd - found - key.size(), value);
+        size_t valueEnd = found + key.size();
+        if (valueEnd < json.size() && json[valueEnd] == '[') {
+            valueEnd = json.find(']', valueEnd) + 1;  // an array of numbers
+        } else {
+            while (valueEnd < json.size() && std::strchr("0123456789.eE+-", json[valueEnd])) ++valueEnd;
+        }
+        json.replace(found + key.size(), valueEnd - found - key.size(), value);
     } else {
         json.insert(at + 1, key + value + ",");
     }

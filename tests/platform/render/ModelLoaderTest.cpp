@@ -103,9 +103,9 @@ TEST(ModelLoader, BrokenAndMissingFilesGiveNoTreeAndAReason) {
 }
 
 // Sizes in a file are the file's word: counts, offsets and lengths near 2^64 must neither wrap past
-// the bounds check nor reach an allocation. Accessors 0, 1, 2 and 3 are the positions, normals,
-// texture coordinates and first indices.
-TEST(ModelLoader, SizesThatWouldWrapOrRunPastTheBufferAreRefusedWithTheReason) {
+// the bounds check nor reach an allocation, and nodes must form trees. Accessors 0, 1, 2 and 3 are
+// the positions, normals, texture coordinates and first indices.
+TEST(ModelLoader, BadSizesAndNodesThatAreNotTreesAreRefusedWithTheReason) {
     const std::vector<unsigned char> good = ModelWriter::ToGlb(TwoNodeModel());
     const struct {
         const char* section;
@@ -126,6 +126,10 @@ TEST(ModelLoader, SizesThatWouldWrapOrRunPastTheBufferAreRefusedWithTheReason) {
         {"bufferViews", 0, "byteOffset", "18446744073709551600", ""},
         {"bufferViews", 0, "byteLength", "18446744073709551615", ""},
         {"bufferViews", 3, "byteLength", "4294967295", ""},
+        // Nodes that are not trees would be copied once for every path to them.
+        {"nodes", 1, "children", "[0]", "node 0 is reached twice"},
+        {"nodes", 0, "children", "[1,1]", "node 1 is reached twice"},
+        {"scenes", 0, "nodes", "[0,0]", "node 0 is reached twice"},
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.section) + "[" + std::to_string(c.index) + "]." + c.field + " = " + c.value;
