@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CompositionRoot.h"
 #include "app/GameSetupScenes.h"
+#include "app/ScreenshotFile.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(offroad::kUsage, stdout);
         return 0;
+    }
+    // A picture that cannot be written is known before the run, not after it.
+    if (!options.screenshot.empty()) {
+        const std::string refused = offroad::ScreenshotPathProblem(options.screenshot);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                         refused.c_str());
+            return 1;
+        }
     }
     if (!options.dataDir.empty()) eng::Paths::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) eng::Paths::SetContentFolder(options.contentDir);
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
         shotTaken = true;
         eng::Image shot;
         std::string why;
-        if (!eng::Graphics::ReadScreen(shot) || !eng::Png::WriteFile(options.screenshot, shot, &why)) {
+        if (!eng::Graphics::ReadScreen(shot) || !offroad::WriteScreenshot(options.screenshot, shot, why)) {
             std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
                          why.empty() ? "the screen could not be read" : why.c_str());
             shotWritten = false;
