@@ -7,6 +7,7 @@
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Task.h"
 #include "platform/physics/Physics.h"
 #include "vehicle/assembly/VehiclesManager.h"
 
@@ -59,20 +60,49 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(false);
     if (auto* shadow = fakeGroundShadow.Get()) shadow->SetActivation(false);
     if (auto* old = spawnedVehicle.Get()) old->gameObject->SetActivation(false);
+    if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(false);
     isLoadingVehicle = true;
+    const int number = ++spawnNumber;
     auto item = VehicleList::instance ? VehicleList::instance->GetVehicleByNameID(vehicle_data->name_id) : nullptr;
     VehiclesManager* manager = VehiclesManager::instance.Get();
     if (!item || !manager) {
         // The catalogue and the records must agree; the stand stays loading, as when a template is missing.
         eng::Log::Error("GarageManager: no catalogue entry or vehicles manager for " + vehicle_data->name_id);
+        ShowNotShown("This vehicle could not be shown.");
         return;
     }
     PlaceCamera(item->initCameraDistance);
     const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
     eng::Handle<GarageManager> self(this);
-    manager->InstantiateVehicle(item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback](VehicleMain* vehicle) {
-        if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+    eng::Task<VehicleMain*> spawn =
+        manager->InstantiateVehicle(item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback](VehicleMain* vehicle) {
+            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+        });
+    // A vehicle that was never made leaves the stand loading (Play does nothing), and says so.
+    const std::string name = item->name_id;
+    spawn.OnCompleted([self, spawn, number, name] {
+        std::string why;
+        if (spawn.IsFaulted()) {
+            try {
+                spawn.Result();
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+                why = "unknown error";
+            }
+        } else if (!spawn.Result()) {
+            why = "it was not made (see the errors above)";
+        }
+        if (why.empty()) return;
+        eng::Log::Error("GarageManager: " + name + " could not be put on the stand: " + why);
+        GarageManager* g = self.Get();
+        if (g && g->spawnNumber == number) g->ShowNotShown("This vehicle could not be shown.");
     });
+}
+
+void GarageManager::ShowNotShown(const std::string& text) {
+    if (auto* label = vehicleNotShownText.Get()) label->text = text;
+    if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(true);
 }
 
 void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {
@@ -107,6 +137,12 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
     if (auto* pivot = cameraVehiclePivot.Get()) pivot->SetPosition(standAt + eng::Vector3(0, 1, 0));
     if (vehicle->vehicleItem) PlaceCamera(vehicle->vehicleItem->initCameraDistance);
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
+    // Its body model could not be read (the loader logged why): the rest stands, but not as itself.
+    if (!vehicle->bodyRenderer) {
+        eng::Log::Error("GarageManager: " + (vehicle->vehicleItem ? vehicle->vehicleItem->name_id : std::string("a vehicle")) +
+                        " stands without its body");
+        ShowNotShown("This vehicle's body could not be shown.");
+    }
     vehicle->Cleanup();
     if (vehicle->vehicleItem) eng::Log::Info("Garage: " + vehicle->vehicleItem->display_name + " on the stand");
     // The game-selection menu's task list follows the vehicle once it exists.

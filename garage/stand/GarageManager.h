@@ -3,12 +3,14 @@
 // offers the buy-vehicle panel to a player who owns none.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
+#include "platform/ui/Graphic.h"
 #include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
@@ -28,7 +30,11 @@ class GarageManager : public eng::Component {
     eng::Handle<VehicleMain> spawnedVehicle;
     bool isLoadingVehicle = false;
     eng::Handle<eng::GameObject> fakeGroundShadow;
-    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection)
+    // Shown where the vehicle stands when it could not be put there, or stands without its body.
+    eng::Handle<eng::GameObject> vehicleNotShown;
+    eng::Handle<eng::ui::Text> vehicleNotShownText;
+    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraVehiclePivot, cameraDirection,
+               vehicleNotShown, vehicleNotShownText)
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,6 +53,9 @@ class GarageManager : public eng::Component {
 
 private:
     void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
+    void ShowNotShown(const std::string& text);
+    // Counts the spawns asked for: only the latest one's outcome reaches the stand.
+    int spawnNumber = 0;
     void PlaceCamera(float distance);
 };
 
