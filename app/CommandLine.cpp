@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <limits>
+#include <utility>
 #include <string_view>
 
 #include "app/NumberText.h"
@@ -39,25 +40,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
             }
             return argv[++i];
         };
-        auto text = [&](std::string& into) {
-            const char* v = value();
-            if (v) into = v;
-            return v != nullptr;
+        static constexpr std::pair<const char*, std::string CommandLine::*> kTexts[] = {
+            {"--data-dir", &CommandLine::dataDir}, {"--content-dir", &CommandLine::contentDir},
+            {"--script", &CommandLine::script},     {"--screenshot", &CommandLine::screenshot},
+            {"--trace", &CommandLine::trace},       {"--scene", &CommandLine::scene},
         };
-        if (a == "--headless") {
+        std::string CommandLine::* text = nullptr;
+        for (const auto& [flag, member] : kTexts)
+            if (a == flag) text = member;
+        if (text) {
+            const char* v = value();
+            if (!v) return false;
+            o.*text = v;
+        } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--data-dir") {
-            if (!text(o.dataDir)) return false;
-        } else if (a == "--content-dir") {
-            if (!text(o.contentDir)) return false;
-        } else if (a == "--script") {
-            if (!text(o.script)) return false;
-        } else if (a == "--screenshot") {
-            if (!text(o.screenshot)) return false;
-        } else if (a == "--trace") {
-            if (!text(o.trace)) return false;
-        } else if (a == "--scene") {
-            if (!text(o.scene)) return false;
         } else if (a == "--seed") {
             const char* v = value();
             if (!v) return false;

@@ -78,18 +78,9 @@ TEST(CommandLineTest, TheGameExitsWithCodeTwoAndTheUsageOnABadNumberOrScriptLine
     const auto dir = std::filesystem::temp_directory_path() / ("offroad-flags-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto run = [&](const std::string& args) {
-        offroad::testing::GameRun r;
-        const std::string cmd = "timeout 60 env " +
-                                offroad::testing::GameCommand("--headless --data-dir " + dir.string() + " " + args) +
-                                " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return offroad::testing::RunShell("timeout 60 env " +
+                                          offroad::testing::GameCommand("--headless --data-dir " + dir.string() + " " + args) +
+                                          " 2>&1");
     };
     for (const char* bad : {"--run-for nan", "--run-for inf", "--run-for 0x2", "--seed -1", "--size 99999999999x360"}) {
         const auto r = run(bad);
