@@ -1,12 +1,13 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 
+#include "app/NumberText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyNames.h"
 
 namespace offroad {
 
@@ -31,10 +32,10 @@ bool ScriptRunner::Parse(const std::string& text, std::string& error) {
         std::istringstream words(line);
         std::string timeText, verb;
         words >> timeText >> verb;
-        char* end = nullptr;
-        const double t = std::strtod(timeText.c_str(), &end);
-        if (timeText.empty() || *end != '\0' || t < 0) {
-            error = "script line " + std::to_string(lineNo) + ": bad time '" + timeText + "'";
+        double t = 0.0;
+        if (!ParseSeconds(timeText, t)) {
+            error = "script line " + std::to_string(lineNo) + ": bad time '" + timeText + "' (seconds from 0 to " +
+                    std::to_string(static_cast<long long>(kMaxScriptSeconds)) + ")";
             return false;
         }
         std::string rest;
@@ -47,11 +48,16 @@ bool ScriptRunner::Parse(const std::string& text, std::string& error) {
             const auto space = rest.find_last_of(' ');
             const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
             if (state != "down" && state != "up") {
-                error = "script line " + std::to_string(lineNo) + ": key needs a name and down or up";
+                error = "script line " + std::to_string(lineNo) + ": key needs a name and down or up" +
+                        (state.empty() ? std::string() : ", not '" + state + "'");
                 return false;
             }
             c.kind = ScriptCommand::Kind::Key;
             c.argument = Trim(rest.substr(0, space));
+            if (!eng::KeyNames::Known(c.argument)) {
+                error = "script line " + std::to_string(lineNo) + ": unknown key '" + c.argument + "'";
+                return false;
+            }
             c.down = state == "down";
         } else if (verb == "tap") {
             if (rest.empty()) {

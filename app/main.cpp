@@ -6,8 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/CompositionRoot.h"
 #include "app/GameSetupScenes.h"
+#include "app/ScreenshotFile.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -26,118 +28,26 @@
 #include "platform/render/Window.h"
 #include "platform/ui/PointerRouter.h"
 
-namespace {
-
-const char* kUsage =
-    "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
-    "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-    "               [--scene NAME] [--trace FILE]\n";
-
-struct Options {
-    bool headless = false;
-    std::string dataDir;
-    std::string contentDir;
-    bool hasSeed = false;
-    unsigned long long seed = 0;
-    double runFor = -1.0;
-    std::string script;
-    std::string screenshot;
-    std::string trace;
-    int width = 1280;
-    int height = 720;
-    std::string scene;
-};
-
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return *text && *end == '\0';
-}
-
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return false;
-            o.dataDir = v;
-        } else if (a == "--content-dir") {
-            const char* v = value("--content-dir");
-            if (!v) return false;
-            o.contentDir = v;
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            if (!v) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(v, &end, 10);
-            if (!*v || *end) {
-                error = "--seed needs a whole number";
-                return false;
-            }
-            o.hasSeed = true;
-        } else if (a == "--run-for") {
-            const char* v = value("--run-for");
-            if (!v) return false;
-            if (!ParseNumber(v, o.runFor) || o.runFor < 0) {
-                error = "--run-for needs a number of seconds";
-                return false;
-            }
-        } else if (a == "--script") {
-            const char* v = value("--script");
-            if (!v) return false;
-            o.script = v;
-        } else if (a == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--trace") {
-            const char* v = value("--trace");
-            if (!v) return false;
-            o.trace = v;
-        } else if (a == "--size") {
-            const char* v = value("--size");
-            if (!v) return false;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
-                error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
-                return false;
-            }
-            o.width = w;
-            o.height = h;
-        } else if (a == "--scene") {
-            const char* v = value("--scene");
-            if (!v) return false;
-            o.scene = v;
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else {
-            error = "unknown option " + a;
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     eng::Application::SetIdentity("offroad", OFFROAD_CONTENT_DIR);
-    Options options;
+    offroad::CommandLine options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), kUsage);
+    if (!offroad::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "offroad: %s\n%s", error.c_str(), offroad::kUsage);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(offroad::kUsage, stdout);
+        return 0;
+    }
+    // A picture that cannot be written is known before the run, not after it.
+    if (!options.screenshot.empty()) {
+        const std::string refused = offroad::ScreenshotPathProblem(options.screenshot);
+        if (!refused.empty()) {
+            std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                         refused.c_str());
+            return 1;
+        }
     }
     if (!options.dataDir.empty()) eng::Paths::SetDataFolder(options.dataDir);
     if (!options.contentDir.empty()) eng::Paths::SetContentFolder(options.contentDir);
@@ -208,7 +118,7 @@ int main(int argc, char** argv) {
         shotTaken = true;
         eng::Image shot;
         std::string why;
-        if (!eng::Graphics::ReadScreen(shot) || !eng::Png::WriteFile(options.screenshot, shot, &why)) {
+        if (!eng::Graphics::ReadScreen(shot) || !offroad::WriteScreenshot(options.screenshot, shot, why)) {
             std::fprintf(stderr, "offroad: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
                          why.empty() ? "the screen could not be read" : why.c_str());
             shotWritten = false;

@@ -7,6 +7,7 @@
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Task.h"
 #include "platform/physics/Physics.h"
 #include "vehicle/assembly/VehiclesManager.h"
 
@@ -50,7 +51,9 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(false);
     if (auto* shadow = fakeGroundShadow.Get()) shadow->SetActivation(false);
     if (auto* old = spawnedVehicle.Get()) old->gameObject->SetActivation(false);
+    if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(false);
     isLoadingVehicle = true;
+    const int request = ++spawnRequests.value;
     auto item = VehicleList::instance ? VehicleList::instance->GetVehicleByNameID(vehicle_data->name_id) : nullptr;
     VehiclesManager* manager = VehiclesManager::instance.Get();
     if (!item || !manager) {
@@ -64,7 +67,6 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     }
     const eng::Vector3 at = (spawnPoint ? spawnPoint->position() : eng::Vector3(0.0f)) + eng::Vector3(0, 0.5f, 0);
     eng::Handle<GarageManager> self(this);
-    const int request = ++spawnRequests.value;
     // The creation calls back only with a vehicle, just before it completes.
     auto stood = std::make_shared<bool>(false);
     eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
@@ -72,20 +74,40 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
             *stood = vehicle != nullptr;
             if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
         });
-    made.OnCompleted([self, stood, request] {
+    const std::string name = item->name_id;
+    made.OnCompleted([self, made, stood, request, name] {
+        std::string why;
+        if (made.IsFaulted()) {
+            try {
+                made.Result();
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+                why = "unknown error";
+            }
+        }
+        if (*stood) return;
+        if (why.empty()) why = "it was not made (see the errors above)";
+        eng::Log::Error("GarageManager: " + name + " could not be put on the stand: " + why);
         GarageManager* g = self.Get();
         // A later choice of vehicle has the stand now.
-        if (!g || request != g->spawnRequests.value || *stood) return;
+        if (!g || request != g->spawnRequests.value) return;
         g->NothingToShow();
     });
 }
 
 void GarageManager::NothingToShow() {
-    // The vehicle shown before is not the one chosen: the stand stays empty rather than loading.
+    // The vehicle shown before is not the one chosen: the stand stays empty rather than loading,
+    // and says so.
     if (auto* old = spawnedVehicle.Get()) eng::Destroy(old->gameObject);
     spawnedVehicle = nullptr;
     isLoadingVehicle = false;
-    eng::Log::Error("GarageManager: the chosen vehicle could not be put on the stand");
+    ShowNotShown("This vehicle could not be shown.");
+}
+
+void GarageManager::ShowNotShown(const std::string& text) {
+    if (auto* label = vehicleNotShownText.Get()) label->text = text;
+    if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(true);
 }
 
 void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {
@@ -119,6 +141,12 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
     }
     if (auto* pivot = cameraVehiclePivot.Get()) pivot->SetPosition(standAt + eng::Vector3(0, 1, 0));
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
+    // Its body model could not be read (the loader logged why): the rest stands, but not as itself.
+    if (!vehicle->bodyRenderer) {
+        eng::Log::Error("GarageManager: " + (vehicle->vehicleItem ? vehicle->vehicleItem->name_id : std::string("a vehicle")) +
+                        " stands without its body");
+        ShowNotShown("This vehicle's body could not be shown.");
+    }
     vehicle->Cleanup();
     if (vehicle->vehicleItem) eng::Log::Info("Garage: " + vehicle->vehicleItem->display_name + " on the stand");
     // The game-selection menu's task list follows the vehicle once it exists.

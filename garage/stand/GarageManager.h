@@ -3,12 +3,14 @@
 // offers the buy-vehicle panel to a player who owns none.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Components.h"
+#include "platform/ui/Graphic.h"
 #include "vehicle/body/VehicleMain.h"
 #include "world/camera/CameraControl.h"
 
@@ -31,7 +33,11 @@ class GarageManager : public eng::Component {
     eng::Handle<eng::GameObject> fakeGroundShadow;
     // Counts the vehicles asked for, so that only the last one's outcome moves the stand.
     eng::Unshared<int> spawnRequests;
-    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot)
+    // Shown where the vehicle stands when it could not be put there, or stands without its body.
+    eng::Handle<eng::GameObject> vehicleNotShown;
+    eng::Handle<eng::ui::Text> vehicleNotShownText;
+    ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot,
+               vehicleNotShown, vehicleNotShownText)
 
     void Awake() override;
     void OnDestroy() override;
@@ -52,6 +58,7 @@ private:
     void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
     // The chosen vehicle could not be built.
     void NothingToShow();
+    void ShowNotShown(const std::string& text);
 };
 
 }  // namespace offroad

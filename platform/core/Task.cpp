@@ -1,5 +1,7 @@
 #include "platform/core/Task.h"
 
+#include "platform/core/Log.h"
+
 namespace eng::detail {
 
 void TaskStateBase::Complete() {
@@ -12,6 +14,17 @@ void TaskStateBase::Complete() {
     callbacks.clear();
     for (auto& fn : fns) fn();
     for (auto h : waiting) h.resume();
+}
+
+TaskStateBase::~TaskStateBase() {
+    if (!done || !error || observed) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("a task failed and nobody read its error: ") + e.what());
+    } catch (...) {
+        Log::Error("a task failed and nobody read its error");
+    }
 }
 
 void TaskStateBase::Abandon() {

@@ -25,12 +25,15 @@ namespace detail {
 struct TaskStateBase : std::enable_shared_from_this<TaskStateBase> {
     bool done = false;
     std::exception_ptr error;
+    // Someone read the result or asked whether it failed. A failure nobody looked at is logged when
+    // the last task and source let go of it, so that an error is never lost unseen.
+    bool observed = false;
     std::vector<std::coroutine_handle<>> continuations;
     std::vector<std::function<void()>> callbacks;
     void Complete();
     // Destroys the coroutines still waiting for a task that will never end (runtime reset).
     void Abandon();
-    virtual ~TaskStateBase() = default;
+    virtual ~TaskStateBase();
 };
 template <class T>
 struct TaskState : TaskStateBase {
@@ -99,11 +102,16 @@ public:
 
     bool IsValid() const { return state != nullptr; }
     bool IsCompleted() const { return state && state->done; }
-    bool IsFaulted() const { return state && state->done && state->error; }
+    bool IsFaulted() const {
+        if (!state || !state->done) return false;
+        state->observed = true;
+        return state->error != nullptr;
+    }
     // The result; rethrows the task's error. Only once completed.
     T& Result() const {
         ENG_DEBUG_CHECK(state, "result of an empty task (one that no coroutine or source made)");
         if (!state || !state->done) throw std::logic_error("task result read before it completed");
+        state->observed = true;
         if (state->error) std::rethrow_exception(state->error);
         return *state->value;
     }
@@ -151,10 +159,15 @@ public:
 
     bool IsValid() const { return state != nullptr; }
     bool IsCompleted() const { return state && state->done; }
-    bool IsFaulted() const { return state && state->done && state->error; }
+    bool IsFaulted() const {
+        if (!state || !state->done) return false;
+        state->observed = true;
+        return state->error != nullptr;
+    }
     void Result() const {
         ENG_DEBUG_CHECK(state, "result of an empty task (one that no coroutine or source made)");
         if (!state || !state->done) throw std::logic_error("task result read before it completed");
+        state->observed = true;
         if (state->error) std::rethrow_exception(state->error);
     }
     void OnCompleted(std::function<void()> fn) const {

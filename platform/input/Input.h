@@ -3,8 +3,9 @@
 // the wheel and tilt. Events are queued by a device back end (or a test, or a script) and take
 // effect at the input phase of the next frame, so "down this frame" is the same for every reader.
 //
-// Key names are lower case: "a" to "z", "0" to "9", "space", "escape", "return", "tab", "up", "down",
-// "left", "right", "left shift", "right shift", "left ctrl", "f1" to "f12".
+// Key names are lower case: "a" to "z", "0" to "9", "space", "escape", "return", "enter", "tab",
+// "backspace", "delete", "up", "down", "left", "right", "left shift", "right shift", "left ctrl",
+// "right ctrl", "left alt", "right alt", "f1" to "f12" (KeyNames::Known tells them).
 #include <string>
 #include <string_view>
 #include <vector>

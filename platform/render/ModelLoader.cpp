@@ -3,6 +3,8 @@
 #include <tiny_gltf.h>
 
 #include <glm/gtx/matrix_decompose.hpp>
+#include <exception>
+#include <limits>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -19,41 +21,91 @@ std::map<std::string, std::shared_ptr<GameObject>>& Cache() {
     return *cache;
 }
 int filesRead = 0;
+constexpr size_t kMaxElements = std::numeric_limits<uint32_t>::max();
 
-// The accessor's elements as floats, n per element; false on a type we do not read.
-bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int n, std::vector<float>& out) {
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
+// Where an accessor's elements lie in its buffer. Every bound is checked by subtraction from a size
+// already known to be in range, so no sum or product of a file's numbers can wrap past the check.
+struct ElementSpan {
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
+    size_t count = 0;
+};
+
+bool LocateElements(const tinygltf::Model& m, int accessorIndex, size_t elementSize, ElementSpan& out,
+                    std::string& why) {
+    const std::string name = "accessor " + std::to_string(accessorIndex);
+    if (accessorIndex < 0 || static_cast<size_t>(accessorIndex) >= m.accessors.size()) {
+        why = name + " does not exist";
+        return false;
+    }
     const auto& a = m.accessors[accessorIndex];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || tinygltf::GetNumComponentsInType(a.type) != n) return false;
-    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return false;
+    if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) {
+        why = name + " has no buffer view";
+        return false;
+    }
     const auto& view = m.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m.buffers.size()) {
+        why = name + ": its buffer view has no buffer";
+        return false;
+    }
     const auto& data = m.buffers[view.buffer].data;
-    const size_t stride = view.byteStride ? view.byteStride : sizeof(float) * n;
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + sizeof(float) * n > data.size()) return false;
-    out.resize(a.count * n);
-    for (size_t i = 0; i < a.count; ++i)
-        std::memcpy(&out[i * n], data.data() + start + stride * i, sizeof(float) * n);
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+        why = name + ": its buffer view runs past the end of its buffer";
+        return false;
+    }
+    const size_t stride = view.byteStride ? view.byteStride : elementSize;
+    if (stride < elementSize) {
+        why = name + ": byte stride " + std::to_string(stride) + " is shorter than an element";
+        return false;
+    }
+    out.stride = stride;
+    out.count = a.count;
+    out.first = data.data() + view.byteOffset;
+    if (a.count == 0) return true;
+    if (a.byteOffset > view.byteLength || view.byteLength - a.byteOffset < elementSize ||
+        a.count - 1 > (view.byteLength - a.byteOffset - elementSize) / stride) {
+        why = name + ": " + std::to_string(a.count) + " elements do not fit in its buffer view";
+        return false;
+    }
+    out.first += a.byteOffset;
     return true;
 }
 
-bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32_t>& out) {
-    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
+bool HoldsFloats(const tinygltf::Model& m, int accessorIndex, int n) {
+    if (accessorIndex < 0 || static_cast<size_t>(accessorIndex) >= m.accessors.size()) return false;
     const auto& a = m.accessors[accessorIndex];
-    if (a.type != TINYGLTF_TYPE_SCALAR || a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size()))
+    return a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && tinygltf::GetNumComponentsInType(a.type) == n;
+}
+
+// The accessor's elements as floats, n per element.
+bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int n, std::vector<float>& out, std::string& why) {
+    if (!HoldsFloats(m, accessorIndex, n)) {
+        why = "accessor " + std::to_string(accessorIndex) + " does not hold " + std::to_string(n) + " floats an element";
         return false;
-    const auto& view = m.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
-    const auto& data = m.buffers[view.buffer].data;
-    const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (size != 1 && size != 2 && size != 4) return false;
-    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + size > data.size()) return false;
-    out.resize(a.count);
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = data.data() + start + stride * i;
+    }
+    ElementSpan span;
+    if (!LocateElements(m, accessorIndex, sizeof(float) * n, span, why)) return false;
+    // The span fits in the buffer, so count * n floats are fewer than the buffer's bytes.
+    out.resize(span.count * n);
+    for (size_t i = 0; i < span.count; ++i) std::memcpy(&out[i * n], span.first + span.stride * i, sizeof(float) * n);
+    return true;
+}
+
+bool ReadIndices(const tinygltf::Model& m, int accessorIndex, std::vector<uint32_t>& out, std::string& why) {
+    int size = 0;
+    if (accessorIndex >= 0 && static_cast<size_t>(accessorIndex) < m.accessors.size()) {
+        const auto& a = m.accessors[accessorIndex];
+        size = a.type == TINYGLTF_TYPE_SCALAR ? tinygltf::GetComponentSizeInBytes(a.componentType) : 0;
+        if (size != 1 && size != 2 && size != 4) {
+            why = "accessor " + std::to_string(accessorIndex) + " does not hold indices";
+            return false;
+        }
+    }
+    ElementSpan span;
+    if (!LocateElements(m, accessorIndex, static_cast<size_t>(size), span, why)) return false;
+    out.resize(span.count);
+    for (size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.first + span.stride * i;
         if (size == 1) out[i] = *p;
         else if (size == 2) out[i] = static_cast<uint32_t>(p[0] | (p[1] << 8));
         else std::memcpy(&out[i], p, 4);
@@ -73,8 +125,8 @@ std::shared_ptr<Texture> TextureOf(const tinygltf::Model& m, int textureIndex) {
     if (source < 0 || source >= static_cast<int>(m.images.size())) return nullptr;
     const auto& img = m.images[source];
     if (img.width <= 0 || img.height <= 0 || img.component != 4 || img.bits != 8) return nullptr;
+    if (img.image.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4) return nullptr;
     Image picture(img.width, img.height);
-    if (img.image.size() != static_cast<size_t>(img.width) * img.height * 4) return nullptr;
     std::memcpy(picture.data(), img.image.data(), img.image.size());
     return Texture::FromImage(std::move(picture));
 }
@@ -128,28 +180,40 @@ struct Builder {
                 auto pos = prim.attributes.find("POSITION");
                 if (pos == prim.attributes.end()) continue;
                 std::vector<float> p, n, t;
-                if (!ReadFloats(m, pos->second, 3, p)) return Fail("mesh " + gm.name + ": unreadable positions");
+                std::string why;
+                if (!ReadFloats(m, pos->second, 3, p, why)) return Fail("mesh " + gm.name + ": positions: " + why);
                 const size_t base = positions.size();
                 const size_t count = p.size() / 3;
+                // Vertices and indices are numbered with 32 bits.
+                if (count > kMaxElements - base) return Fail("mesh " + gm.name + ": too many vertices");
                 for (size_t i = 0; i < count; ++i) positions.emplace_back(-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+                // Normals and texture coordinates in a form we do not read are left out; ones that
+                // lie outside their buffer make the model bad.
                 auto nrm = prim.attributes.find("NORMAL");
-                if (nrm != prim.attributes.end() && ReadFloats(m, nrm->second, 3, n) && n.size() == p.size()) {
+                const bool readsNormals = nrm != prim.attributes.end() && HoldsFloats(m, nrm->second, 3);
+                if (readsNormals && !ReadFloats(m, nrm->second, 3, n, why))
+                    return Fail("mesh " + gm.name + ": normals: " + why);
+                if (readsNormals && n.size() == p.size()) {
                     for (size_t i = 0; i < count; ++i) normals.emplace_back(-n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
                 } else {
                     anyNormals = false;
                 }
                 auto tc = prim.attributes.find("TEXCOORD_0");
-                if (tc != prim.attributes.end() && ReadFloats(m, tc->second, 2, t) && t.size() == count * 2) {
+                const bool readsUvs = tc != prim.attributes.end() && HoldsFloats(m, tc->second, 2);
+                if (readsUvs && !ReadFloats(m, tc->second, 2, t, why))
+                    return Fail("mesh " + gm.name + ": texture coordinates: " + why);
+                if (readsUvs && t.size() == count * 2) {
                     for (size_t i = 0; i < count; ++i) uvs.emplace_back(t[i * 2], 1.0f - t[i * 2 + 1]);
                 } else {
                     anyUvs = false;
                 }
                 std::vector<uint32_t> idx;
                 if (prim.indices >= 0) {
-                    if (!ReadIndices(m, prim.indices, idx)) return Fail("mesh " + gm.name + ": unreadable indices");
+                    if (!ReadIndices(m, prim.indices, idx, why)) return Fail("mesh " + gm.name + ": indices: " + why);
                 } else {
                     for (uint32_t i = 0; i < count; ++i) idx.push_back(i);
                 }
+                if (idx.size() > kMaxElements - indices.size()) return Fail("mesh " + gm.name + ": too many indices");
                 SubMesh sub;
                 sub.firstIndex = static_cast<uint32_t>(indices.size());
                 for (uint32_t i : idx) {
@@ -183,7 +247,14 @@ struct Builder {
         return false;
     }
 
-    void BuildNode(int index, GameObject* object, int depth) {
+    // Nodes form trees: a node reached a second time (two parents, a cycle, a root listed twice)
+    // would copy its whole subtree again at every path to it, exponentially many times.
+    std::vector<bool> placed;
+
+    bool BuildNode(int index, GameObject* object, int depth) {
+        if (placed.empty()) placed.assign(m.nodes.size(), false);
+        if (placed[index]) return Fail("node " + std::to_string(index) + " is reached twice: nodes must form trees");
+        placed[index] = true;
         const auto& node = m.nodes[index];
         Transform* t = object->transform();
         if (node.matrix.size() == 16) {
@@ -213,17 +284,18 @@ struct Builder {
             r->commonMaterials = meshMaterials[node.mesh];
         }
         // A cycle in a broken file must not recurse for ever.
-        if (depth > 64) return;
+        if (depth > 64) return true;
         for (int child : node.children) {
             if (child < 0 || child >= static_cast<int>(m.nodes.size())) continue;
             GameObject* c = GameObject::Create(m.nodes[child].name.empty() ? "Node" : m.nodes[child].name, t);
-            BuildNode(child, c, depth + 1);
+            if (!BuildNode(child, c, depth + 1)) return false;
         }
+        return true;
     }
 };
 
 std::shared_ptr<GameObject> Build(const tinygltf::Model& model, const std::string& name, std::string& error) {
-    Builder b{model, name, {}, {}, {}};
+    Builder b{model, name, {}, {}, {}, {}};
     if (!b.BuildMeshes()) {
         error = b.error;
         return nullptr;
@@ -245,7 +317,10 @@ std::shared_ptr<GameObject> Build(const tinygltf::Model& model, const std::strin
     for (int r : roots) {
         if (r < 0 || r >= static_cast<int>(model.nodes.size())) continue;
         GameObject* c = GameObject::Create(model.nodes[r].name.empty() ? "Node" : model.nodes[r].name, root->transform());
-        b.BuildNode(r, c, 0);
+        if (!b.BuildNode(r, c, 0)) {
+            error = b.error;
+            return nullptr;
+        }
     }
     return root;
 }
@@ -267,13 +342,17 @@ std::shared_ptr<GameObject> ModelLoader::Load(const std::string& path, std::stri
     tinygltf::Model model;
     std::string err, warn;
     ++filesRead;
-    const bool ok = reader.LoadBinaryFromFile(&model, &err, &warn, full);
     std::string why;
     std::shared_ptr<GameObject> root;
-    if (!ok) {
-        why = err.empty() ? "cannot read the file" : err;
-    } else {
-        root = Build(model, BaseName(path), why);
+    try {
+        if (!reader.LoadBinaryFromFile(&model, &err, &warn, full)) {
+            why = err.empty() ? "cannot read the file" : err;
+        } else {
+            root = Build(model, BaseName(path), why);
+        }
+    } catch (const std::exception& e) {
+        root = nullptr;
+        why = std::string("cannot be read: ") + e.what();
     }
     if (!root) {
         Log::Error("Model " + path + ": " + why);
@@ -290,10 +369,18 @@ std::shared_ptr<GameObject> ModelLoader::FromBytes(const std::vector<unsigned ch
     tinygltf::Model model;
     std::string err, warn, why;
     std::shared_ptr<GameObject> root;
-    if (!reader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
-        why = err.empty() ? "not a glTF binary" : err;
-    } else {
-        root = Build(model, name, why);
+    try {
+        if (bytes.size() > std::numeric_limits<unsigned int>::max()) {
+            why = "larger than a glTF binary can be";
+        } else if (!reader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                                static_cast<unsigned int>(bytes.size()))) {
+            why = err.empty() ? "not a glTF binary" : err;
+        } else {
+            root = Build(model, name, why);
+        }
+    } catch (const std::exception& e) {
+        root = nullptr;
+        why = std::string("cannot be read: ") + e.what();
     }
     if (!root) {
         Log::Error("Model " + name + ": " + why);

@@ -19,9 +19,9 @@ inline std::string GameCommand(const std::string& args) {
     return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ") + OFFROAD_GAME_EXE + " " + args;
 }
 
-inline GameRun RunGame(const std::string& args) {
+// Runs a shell command and collects what it printed on its standard output.
+inline GameRun RunShell(const std::string& cmd) {
     GameRun r;
-    const std::string cmd = GameCommand("--headless --seed 3 " + args) + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -31,5 +31,7 @@ inline GameRun RunGame(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+inline GameRun RunGame(const std::string& args) { return RunShell(GameCommand("--headless --seed 3 " + args) + " 2>&1"); }
 
 }  // namespace offroad::testing

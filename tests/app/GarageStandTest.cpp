@@ -12,6 +12,11 @@
 #include <string>
 
 #include "tests/app/GameTestScenes.h"
+#include "tests/support/GlbFields.h"
+#include "frame/catalogue/VehicleList.h"
+#include "platform/core/Log.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/ui/Graphic.h"
 #include "frame/records/GameData.h"
 #include "frame/ui/UIViewsManager.h"
 #include "garage/stand/GarageManager.h"
@@ -173,6 +178,101 @@ TEST_F(GarageStandTest, TheGamesPictureShowsTheVehicleWhereTheEmptyStandWouldBe)
     EXPECT_GT(Difference(a, b, 260, 250, 420, 300), 30.0);
     // The top bar is the same in both.
     EXPECT_LT(Difference(a, b, 0, 2, 60, 20), 8.0);
+}
+
+// A content folder like the game's own, with the starter vehicle's body model damaged: its
+// positions claim 2^62 vertices.
+std::filesystem::path ContentWithABadBody(const std::filesystem::path& at) {
+    namespace fs = std::filesystem;
+    const fs::path source = eng::Paths::ContentFolder();
+    fs::create_directories(at / "Models" / "Vehicles");
+    for (const auto& e : fs::directory_iterator(source))
+        if (e.path().filename() != "Models") fs::create_symlink(e.path(), at / e.path().filename());
+    for (const auto& e : fs::directory_iterator(source / "Models"))
+        if (e.path().filename() != "Vehicles") fs::create_symlink(e.path(), at / "Models" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(source / "Models" / "Vehicles"))
+        if (e.path().filename() != "scout_4x4.glb") fs::create_symlink(e.path(), at / "Models" / "Vehicles" / e.path().filename());
+    std::ifstream in(source / "Models" / "Vehicles" / "scout_4x4.glb", std::ios::binary);
+    const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bad = offroad::testing::WithGlbField(good, "accessors", 0, "count", "4611686018427387904");
+    EXPECT_FALSE(bad.empty());
+    std::ofstream(at / "Models" / "Vehicles" / "scout_4x4.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+    return at;
+}
+
+const char* const kNotShown = "Canvas/Garage/Content/VehicleNotShown";
+
+TEST_F(GarageStandTest, AVehicleThatCannotBeMadeSaysSoWhereItWouldStandAndPlayDoesNothing) {
+    eng::LogCapture log;
+    HomeRun home(DataDir());
+    ASSERT_TRUE(home.rt.RunUntil([] { return offroad::VehicleList::instance && offroad::GarageManager::instance.Get(); }, 5.0));
+    // Its template is gone before the stand asks for it.
+    auto item = offroad::VehicleList::instance->GetVehicleByNameID("scout_4x4");
+    ASSERT_NE(item, nullptr);
+    const std::string key = item->loadablePrefabKey;
+    item->loadablePrefabKey = "Templates/Vehicles/Gone.json";
+    auto* garage = offroad::GarageManager::instance.Get();
+    eng::GameObject* notice = garage->vehicleNotShown.Get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(eng::GameObject::Find(kNotShown), nullptr);  // hidden until needed
+    ASSERT_TRUE(home.rt.RunUntil([&] { return notice->LocallyActive(); }, 20.0));
+    item->loadablePrefabKey = key;
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "GarageManager: scout_4x4 could not be put on the stand"));
+    EXPECT_EQ(garage->vehicleNotShownText->text, "This vehicle could not be shown.");
+    home.rt.RunFor(2.0);
+    EXPECT_TRUE(notice->ActiveInScene());
+    EXPECT_FALSE(garage->ReadyToPlay());
+    eng::GameObject::Find("Canvas/Garage/Content/Play")->FindComponent<eng::ui::Button>()->Press();
+    home.rt.RunFor(0.5);
+    auto* views = offroad::UIViewsManager::instance.Get();
+    ASSERT_NE(views, nullptr);
+    EXPECT_TRUE(!views->currentView || views->currentView->menu_id != "game-mode");
+}
+
+TEST_F(GarageStandTest, AVehicleWhoseBodyModelIsBadStandsWithoutItAndSaysSo) {
+    const std::string content = eng::Paths::ContentFolder();
+    eng::Paths::SetContentFolder(ContentWithABadBody(dir / "content").string());
+    eng::ModelLoader::ClearCache();
+    {
+        eng::LogCapture log;
+        HomeRun home(DataDir());
+        auto garage = [] { return offroad::GarageManager::instance.Get(); };
+        ASSERT_TRUE(home.rt.RunUntil([&] { return garage() && garage()->ReadyToPlay(); }, 20.0));
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error,
+                                      "Model Models/Vehicles/scout_4x4.glb: mesh Body_LOD0: positions: accessor 0"));
+        EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "GarageManager: scout_4x4 stands without its body"));
+        eng::GameObject* notice = eng::GameObject::Find(kNotShown);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->ActiveInScene());
+        EXPECT_EQ(garage()->vehicleNotShownText->text, "This vehicle's body could not be shown.");
+    }
+    eng::Paths::SetContentFolder(content);
+    eng::ModelLoader::ClearCache();
+}
+
+TEST_F(GarageStandTest, TheGamesPictureSaysWhenTheVehicleCannotBeShown) {
+    const std::string shot = (dir / "bad.png").string();
+    const auto content = ContentWithABadBody(dir / "content");
+    GameRun run = RunGame("--data-dir " + DataDir() + " --content-dir " + content.string() +
+                          " --run-for 4.5 --size 640x360 --screenshot " + shot);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Model Models/Vehicles/scout_4x4.glb: mesh Body_LOD0: positions: accessor 0"),
+              std::string::npos)
+        << run.output;
+    eng::Image a;
+    ASSERT_TRUE(eng::Png::ReadFile(shot, a));
+    // The notice's panel over the stand's middle (top row first): dark blue, with light orange text.
+    int panel = 0, lettering = 0, total = 0;
+    for (int y = 186; y < 214; ++y)
+        for (int x = 215; x < 425; ++x) {
+            const eng::ColorBytes p = a.GetPixel(x, y);
+            ++total;
+            if (p.r < 60 && p.g < 60 && p.b < 70 && p.b > p.r + 5) ++panel;
+            if (p.r > 200 && p.g > 140 && p.b < 140) ++lettering;
+        }
+    EXPECT_GT(panel, total * 6 / 10);
+    EXPECT_GT(lettering, 40);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/app/GameProcess.h"
 #include "tests/app/GameTestScenes.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "app/ScreenshotFile.h"
 
 namespace {
 
@@ -102,6 +106,58 @@ TEST_F(ScreenshotTest, UnwritableScreenshotIsAFailure) {
     std::fclose(std::fopen(blocker.string().c_str(), "w"));
     const auto shotPath = blocker / "shot.png";
     EXPECT_EQ(RunGame("--run-for 0.1 --screenshot " + shotPath.string() + " --data-dir " + DataDir()), 1);
+}
+
+// What stands at the path decides: the picture replaces a regular file only, and never makes a
+// folder. The rest is refused before the run, with code 1 and the reason, and left as it was.
+TEST_F(ScreenshotTest, OnlyARegularFileInAFolderThatExistsTakesThePicture) {
+    const auto pipe = dir / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const auto folder = dir / "folder.png";
+    std::filesystem::create_directories(folder);
+    const auto target = dir / "target.txt";
+    std::fclose(std::fopen(target.string().c_str(), "w"));
+    const auto link = dir / "link.png";
+    std::filesystem::create_symlink(target, link);
+    const auto missing = dir / "missing" / "deeper" / "shot.png";
+    const struct {
+        std::filesystem::path path;
+        const char* says;
+    } refused[] = {
+        {pipe, "is a named pipe, not a regular file"},
+        {folder, "is a folder, not a regular file"},
+        {link, "is a symbolic link, not a regular file"},
+        {missing, "does not exist"},
+    };
+    for (const auto& c : refused) {
+        const auto r = offroad::testing::RunGame("--run-for 0.1 --screenshot " + c.path.string() + " --data-dir " + DataDir());
+        EXPECT_EQ(r.code, 1) << c.path << "\n" << r.output;
+        EXPECT_NE(r.output.find("cannot write the screenshot " + c.path.string() + ": "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::file_size(target), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    // Refused before the run: nothing was started, not even the data folder.
+    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+
+    // A regular file already there takes the picture.
+    const auto old = dir / "old.png";
+    std::fclose(std::fopen(old.string().c_str(), "w"));
+    ASSERT_EQ(RunGame("--run-for 0.1 --size 64x32 --screenshot " + old.string() + " --data-dir " + DataDir()), 0);
+    eng::Image shot;
+    ASSERT_TRUE(eng::Png::ReadFile(old.string(), shot));
+    EXPECT_EQ(shot.width(), 64);
+}
+
+TEST(ScreenshotPath, DevicesAndFoldersAreNamedAsWhatTheyAre) {
+    EXPECT_NE(offroad::ScreenshotPathProblem("/dev/null").find("/dev/null is a device, not a regular file"),
+              std::string::npos);
+    EXPECT_NE(offroad::ScreenshotPathProblem("/").find("is a folder"), std::string::npos);
+    EXPECT_NE(offroad::ScreenshotPathProblem("").find("no file"), std::string::npos);
+    EXPECT_EQ(offroad::ScreenshotPathProblem("fresh-name-in-the-working-folder.png"), "");
 }
 
 }  // namespace

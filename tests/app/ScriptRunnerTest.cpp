@@ -34,6 +34,21 @@ TEST(ScriptRunnerTest, RejectsBadLinesNamingThem) {
         {"\n1 tap", "line 2: tap needs"},
         {"1 jump", "unknown command 'jump'"},
         {"-1 quit", "bad time"},
+        {"nan quit", "line 1: bad time 'nan'"},
+        {"# nan\ninf quit", "line 2: bad time 'inf'"},
+        {"-inf quit", "bad time"},
+        {"0x2 quit", "line 1: bad time '0x2'"},
+        {"1e400 quit", "bad time"},
+        {"1000001 quit", "bad time"},
+        {"+1 quit", "bad time"},
+        {"1.2.3 quit", "bad time"},
+        {"1 key shift down", "line 1: unknown key 'shift'"},
+        {"1 key W down", "unknown key 'W'"},
+        {"1 key f13 up", "unknown key 'f13'"},
+        {"1 key w Down", "line 1: key needs a name and down or up, not 'Down'"},
+        {"1 key w pressed", "not 'pressed'"},
+        {"\n\n1 key w", "line 3: key needs"},
+        {"1 key down", "line 1: key needs a name and down or up"},
     };
     for (const auto& c : cases) {
         ScriptRunner r;
@@ -41,6 +56,19 @@ TEST(ScriptRunnerTest, RejectsBadLinesNamingThem) {
         EXPECT_FALSE(r.Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+TEST(ScriptRunnerTest, TakesPlainDecimalTimesAndEveryKeyName) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("0 key f12 down\n.5 key right alt down\n1e1 key enter up\n1000000 quit\n2.25 key 0 up", error))
+        << error;
+    ASSERT_EQ(r.Commands().size(), 5u);
+    EXPECT_EQ(r.Commands()[1].time, 0.5);
+    EXPECT_EQ(r.Commands()[1].argument, "right alt");
+    EXPECT_EQ(r.Commands()[2].time, 2.25);
+    EXPECT_EQ(r.Commands()[3].time, 10.0);
+    EXPECT_EQ(r.Commands()[4].time, 1000000.0);
 }
 
 TEST(ScriptRunnerTest, TapsThroughTheHandlerWhenDue) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Task.h"
 
 using namespace eng;
@@ -110,4 +112,61 @@ TEST(TaskTest, ResetFreesTaskCoroutinesWaitingOnFrames) {
     Runtime::Reset();
     EXPECT_FALSE(t.IsCompleted());
     EXPECT_FALSE(o.IsCompleted());
+}
+
+// A failure nobody reads is logged once, when the last task and source holding it let go; one that
+// was read, awaited or asked about is the reader's to report.
+TEST(TaskTest, AFailureNobodyReadsIsLoggedWhenItIsDropped) {
+    const char* const kUnread = "a task failed and nobody read its error: asset missing";
+    const struct {
+        const char* name;
+        bool read;
+        std::function<void(Task<int>&)> look;
+    } cases[] = {
+        {"dropped unread", false, [](Task<int>&) {}},
+        {"waited for, never read", false, [](Task<int>& t) { (void)t.IsCompleted(); }},
+        {"result read", true, [](Task<int>& t) { EXPECT_THROW(t.Result(), std::runtime_error); }},
+        {"asked whether it failed", true, [](Task<int>& t) { EXPECT_TRUE(t.IsFaulted()); }},
+    };
+    for (const auto& c : cases) {
+        HeadlessRuntime runtime(0.05);
+        LogCapture log;
+        {
+            Task<int> t = Failing();
+            ASSERT_TRUE(runtime.RunUntil([&] { return t.IsCompleted(); }, 1.0)) << c.name;
+            c.look(t);
+            EXPECT_FALSE(log.HasContaining(LogLevel::Error, "a task failed")) << c.name << ": logged while held";
+        }
+        EXPECT_EQ(log.Has(LogLevel::Error, kUnread), !c.read) << c.name;
+        EXPECT_LE(log.Count(LogLevel::Error), 1u) << c.name;
+    }
+}
+
+TEST(TaskTest, AFailureCaughtByTheAwaitingCallerIsNotLoggedAgain) {
+    HeadlessRuntime runtime(0.05);
+    LogCapture log;
+    std::string trace;
+    {
+        Task<std::string> t = Caller(&trace);
+        ASSERT_TRUE(runtime.RunUntil([&] { return t.IsCompleted(); }, 1.0));
+        EXPECT_EQ(t.Result(), "5");
+    }
+    EXPECT_EQ(trace, "asset missing");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST(TaskTest, ASourcesErrorNobodyReadsIsLoggedWhenSourceAndTasksAreGone) {
+    HeadlessRuntime runtime(0.05);
+    LogCapture log;
+    {
+        TaskSource<int> source;
+        Task<int> task = source.GetTask();
+        source.SetError("no such vehicle");
+    }
+    EXPECT_TRUE(log.Has(LogLevel::Error, "a task failed and nobody read its error: no such vehicle"));
+    log.Clear();
+    // Fire and forget: a coroutine whose task nobody keeps still has its failure seen.
+    (void)Failing();
+    runtime.Frames(2);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "a task failed and nobody read its error: asset missing"));
 }

@@ -5,6 +5,8 @@
 #include "platform/render/ModelInstance.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelWriter.h"
+#include "platform/core/Log.h"
+#include "tests/support/GlbFields.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,66 @@ TEST(ModelLoader, BrokenAndMissingFilesGiveNoTreeAndAReason) {
     error.clear();
     EXPECT_EQ(ModelLoader::Load("/nonexistent/dir/none.glb", &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// Sizes in a file are the file's word: counts, offsets and lengths near 2^64 must neither wrap past
+// the bounds check nor reach an allocation, and nodes must form trees. Accessors 0, 1, 2 and 3 are
+// the positions, normals, texture coordinates and first indices.
+TEST(ModelLoader, BadSizesAndNodesThatAreNotTreesAreRefusedWithTheReason) {
+    const std::vector<unsigned char> good = ModelWriter::ToGlb(TwoNodeModel());
+    const struct {
+        const char* section;
+        int index;
+        const char* field;
+        const char* value;
+        const char* reason;
+    } cases[] = {
+        {"accessors", 0, "count", "4611686018427387904", "accessor 0"},   // 2^62
+        {"accessors", 0, "count", "9223372036854775808", "accessor 0"},   // 2^63
+        {"accessors", 0, "count", "18446744073709551615", "accessor 0"},  // 2^64 - 1
+        {"accessors", 0, "count", "1537228672809129302", "accessor 0"},   // 12 bytes each: 2^64 + 8
+        {"accessors", 1, "count", "1537228672809129302", "accessor 1"},
+        {"accessors", 2, "count", "2305843009213693953", "accessor 2"},   // 8 bytes each: 2^64 + 8
+        {"accessors", 3, "count", "4611686018427387905", "accessor 3"},   // 4 bytes each: 2^64 + 4
+        {"accessors", 0, "count", "7", "accessor 0"},                     // one past the view
+        {"accessors", 0, "byteOffset", "18446744073709551604", "accessor 0"},
+        {"bufferViews", 0, "byteOffset", "18446744073709551600", ""},
+        {"bufferViews", 0, "byteLength", "18446744073709551615", ""},
+        {"bufferViews", 3, "byteLength", "4294967295", ""},
+        // Nodes that are not trees would be copied once for every path to them.
+        {"nodes", 1, "children", "[0]", "node 0 is reached twice"},
+        {"nodes", 0, "children", "[1,1]", "node 1 is reached twice"},
+        {"scenes", 0, "nodes", "[0,0]", "node 0 is reached twice"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.section) + "[" + std::to_string(c.index) + "]." + c.field + " = " + c.value;
+        const std::vector<unsigned char> bad = offroad::testing::WithGlbField(good, c.section, c.index, c.field, c.value);
+        ASSERT_FALSE(bad.empty()) << what;
+        std::string error;
+        LogCapture log;
+        EXPECT_EQ(ModelLoader::FromBytes(bad, "Broken", &error), nullptr) << what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << what << ": " << error;
+        EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Model Broken: ")) << what;
+    }
+    // The edit itself leaves a model that loads when the value is the one it had.
+    std::string error;
+    EXPECT_NE(ModelLoader::FromBytes(offroad::testing::WithGlbField(good, "accessors", 0, "count", "6"), "Same", &error), nullptr)
+        << error;
+}
+
+TEST(ModelLoader, ABadFileIsRefusedNamingItsPath) {
+    const std::string path = (std::filesystem::temp_directory_path() / "offroad_model_bad_count.glb").string();
+    const auto bad = offroad::testing::WithGlbField(ModelWriter::ToGlb(TwoNodeModel()), "accessors", 0, "count", "4611686018427387904");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bad.data(), 1, bad.size(), f);
+    std::fclose(f);
+    ModelLoader::ClearCache();
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(ModelLoader::Load(path, &error), nullptr);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Model " + path + ": mesh Quad: positions: accessor 0")) << error;
+    std::remove(path.c_str());
 }
 
 TEST(ModelLoader, ASecondLoadOfAFileReadsNothingAndInstancesShareItsMeshes) {
