@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/CompositionRoot.h"
+#include "app/DirectSceneStart.h"
 #include "app/GameSetupScenes.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     // black screen.
     if (!offroad::ComposeGame(options.headless, error)) return cannotRun(error);
     const std::string firstSceneName = options.scene.empty() ? offroad::FirstSceneName() : options.scene;
+    offroad::PrepareDirectStart(options.scene);
     auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
 
     const double frame = 1.0 / 60.0;
