@@ -1,6 +1,7 @@
 #include "app/DirectSceneStart.h"
 
 #include "app/GameSetupScenes.h"
+#include "frame/catalogue/MapList.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "platform/content/Document.h"
@@ -26,7 +27,11 @@ void PrepareDirectStart(const std::string& scene) {
     if (scene.empty() || scene == FirstSceneName() || GameManager::instance) return;
     if (const eng::TemplateRef manager = Template(kGameManagerTemplate)) eng::Instantiate(manager.Get());
     // Loading the save file is the routine's first step, so the scene's first frames see it.
-    if (GameManager* gm = GameManager::instance.Get()) gm->StartRoutine(gm->Initialize());
+    if (GameManager* gm = GameManager::instance.Get()) {
+        // A map scene is played as free roam on that map, as the map list would have chosen it.
+        if (const MapList* maps = MapList::instance.Get()) gm->gameMap = maps->GetMapBySceneName(scene);
+        gm->StartRoutine(gm->Initialize());
+    }
     EnsureSceneLoadingManager(Template(kLoadingPanelTemplate));
     eng::Log::Info("offroad: " + scene + " started directly, with the player's saved game");
 }
