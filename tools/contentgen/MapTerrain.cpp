@@ -161,6 +161,20 @@ float FordBed(const MapTerrain& t, Vector2 p) {
     return bed;
 }
 
+// Calls at(height, distance) for every ground sample within reach metres of p.
+template <class At>
+void AroundPoint(MapTerrain& t, Vector2 p, float reach, At&& at) {
+    const int n = t.samples;
+    const float cell = t.cell();
+    const int r = static_cast<int>(std::ceil(reach / cell));
+    const int cx = static_cast<int>(std::lround(p.x / cell)), cz = static_cast<int>(std::lround(p.y / cell));
+    for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
+        for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
+            const float d = std::hypot(static_cast<float>(x) * cell - p.x, static_cast<float>(z) * cell - p.y);
+            if (d <= reach) at(t.height[static_cast<size_t>(z) * n + x], d);
+        }
+}
+
 // Grades a road's height along its length (no steeper than maxGrade), then cuts and fills the
 // ground to it across the road and blends the shoulders back into the slope.
 void CarveRoad(MapTerrain& t, const std::vector<Vector2>& road, float halfWidth, float shoulder, float maxGradeDegrees) {
@@ -216,23 +230,14 @@ void CarveRoad(MapTerrain& t, const std::vector<Vector2>& road, float halfWidth,
 // side of it is raised to that bed too, a little wider than the road, so a wheel off its edge stays
 // on the ford, blending into the channel beyond.
 void LayFords(MapTerrain& t, float halfWidth, float shoulder) {
-    const int n = t.samples;
-    const float cell = t.cell(), flat = halfWidth + 2.0f, reach = flat + shoulder;
-    const int r = static_cast<int>(std::ceil(reach / cell));
+    const float flat = halfWidth + 2.0f, reach = flat + shoulder;
     for (const auto& road : t.roads)
         for (const Vector2& p : road)
             for (const WaterBody& w : t.water) {
                 if (p.x < w.minX - reach || p.x > w.maxX + reach || p.y < w.minZ - reach || p.y > w.maxZ + reach) continue;
                 const float bed = w.level - kFordDepth;
                 if (t.HeightAt(p.x, p.y) > w.level + 1.0f) continue;
-                const int cx = static_cast<int>(std::lround(p.x / cell)), cz = static_cast<int>(std::lround(p.y / cell));
-                for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
-                    for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
-                        const float d = std::hypot(static_cast<float>(x) * cell - p.x, static_cast<float>(z) * cell - p.y);
-                        if (d > reach) continue;
-                        float& h = t.height[static_cast<size_t>(z) * n + x];
-                        h = std::max(h, Lerp(h, bed, 1.0f - Smoothstep(flat, reach, d)));
-                    }
+                AroundPoint(t, p, reach, [&](float& h, float d) { h = std::max(h, Lerp(h, bed, 1.0f - Smoothstep(flat, reach, d))); });
             }
 }
 
@@ -443,18 +448,9 @@ float LeanAt(const MapTerrain& t, const std::vector<Vector2>& road, size_t i) {
 // Levels the ground to the start point's height within 6 m of it, blending back into the road and
 // slope by 14 m, so that a vehicle put there in neutral stands still.
 void LevelPad(MapTerrain& t, Vector2 at) {
-    const int n = t.samples;
     // On a coarse grid the flat part still takes in every sample around the point.
     const float cell = t.cell(), flat = std::max(6.0f, cell * 1.5f), reach = flat + 8.0f, level = t.HeightAt(at.x, at.y);
-    const int r = static_cast<int>(std::ceil(reach / cell));
-    const int cx = static_cast<int>(std::lround(at.x / cell)), cz = static_cast<int>(std::lround(at.y / cell));
-    for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
-        for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
-            const float d = std::hypot(static_cast<float>(x) * cell - at.x, static_cast<float>(z) * cell - at.y);
-            if (d > reach) continue;
-            float& h = t.height[static_cast<size_t>(z) * n + x];
-            h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d));
-        }
+    AroundPoint(t, at, reach, [&](float& h, float d) { h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d)); });
 }
 
 // Start points on the first road, each on the most level stretch within 60 m past where it is

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/GameTestTypes.h"
+#include "tests/world/ground/MapStandIn.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -93,12 +94,9 @@ class MapRoadsScene : public ::testing::TestWithParam<std::string> {};
 // The road surfaces the scene lays, every vertex of them, stand above every water that puts the
 // vehicle back: the top of the scene's water triggers.
 TEST_P(MapRoadsScene, NoRoadSurfaceReachesTheWaterThatPutsTheVehicleBack) {
-    test::RegisterTypesThroughGarage();
     const std::string name = GetParam();
-    eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
-    eng::HeadlessRuntime runtime{1.0 / 50.0};
-    ASSERT_TRUE(eng::SceneManager::LoadScene(name));
-    runtime.RunFor(0.1);
+    test::MapWithStandIn map(name);
+    ASSERT_TRUE(map.Ready());
     struct Box {
         Vector3 min, max;
     };
