@@ -19,6 +19,7 @@
 #include "platform/core/SplineContainer.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "tests/support/GameTestTypes.h"
+#include "tests/world/ground/RoadFord.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "vehicle/body/VehicleMain.h"
 #include "world/ground/RoadMesh.h"
@@ -98,14 +99,9 @@ TEST(MapFordTest, TheRoadAcrossTheRiverIsDrivenThroughAndTheDeepChannelBesideItP
     ASSERT_GT(valley.waterLevel, 0.0f);
     // Where the first road runs under the water's surface: its ford.
     const eng::Spline& road = *eng::GameObject::Find("Roads/Road_0")->FindComponent<eng::SplineContainer>()->Main();
-    std::vector<Vector3> points;
-    for (int i = 0; i <= 4000; ++i) points.push_back(road.EvaluatePosition(static_cast<float>(i) / 4000.0f));
-    int first = -1, last = -1;
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-        if (valley.terrain->SampleHeight(points[i].x, points[i].z) < valley.waterLevel) {
-            if (first < 0) first = i;
-            last = i;
-        }
+    const test::RoadFord ford = test::FordOf(road, *valley.terrain, valley.waterLevel);
+    const std::vector<Vector3>& points = ford.points;
+    const int first = ford.first, last = ford.last;
     ASSERT_GE(first, 0) << "the road never meets the water";
     // About 0.6 m a point: from 40 m before the ford to 40 m past it, along the road.
     const int before = std::max(0, first - 65), after = std::min(static_cast<int>(points.size()) - 1, last + 65);
@@ -117,11 +113,11 @@ TEST(MapFordTest, TheRoadAcrossTheRiverIsDrivenThroughAndTheDeepChannelBesideItP
     EXPECT_LT(std::hypot(end.x - points[after].x, end.z - points[after].z), 8.0f);
 
     // Beside the ford, where the river runs deep, the water takes the vehicle back.
-    const Vector3 ford = points[(first + last) / 2], along = glm::normalize(points[last] - points[first]);
+    const Vector3 middle = points[(first + last) / 2], along = glm::normalize(points[last] - points[first]);
     const Vector3 across(-along.z, 0.0f, along.x);
-    Vector3 deep = ford;
+    Vector3 deep = middle;
     for (float side = 20.0f; side < 200.0f; side += 2.0f) {
-        deep = ford + across * side;
+        deep = middle + across * side;
         if (valley.terrain->SampleHeight(deep.x, deep.z) < valley.waterLevel - 1.5f) break;
     }
     ASSERT_LT(valley.terrain->SampleHeight(deep.x, deep.z), valley.waterLevel - 1.5f);
