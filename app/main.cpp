@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CompositionRoot.h"
+#include "app/DirectSceneStart.h"
 #include "app/GameSetupScenes.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptRunner.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     // black screen.
     if (!offroad::ComposeGame(options.headless, error)) return cannotRun(error);
     const std::string firstSceneName = options.scene.empty() ? offroad::FirstSceneName() : options.scene;
+    offroad::PrepareDirectStart(options.scene);
     auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
 
     const double frame = 1.0 / 60.0;

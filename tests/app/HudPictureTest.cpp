@@ -49,9 +49,14 @@ TEST(HudPictureTest, TheMapSceneShowsTheMinimapTheSpeedAndTheControls) {
     ASSERT_EQ(img.height(), 720);
 
     // The minimap (220 px square, 20 px from the right, 84 from the top) shows the map's picture,
-    // with the player's green marker at its centre.
+    // with the player's green marker where the player stands on it: 118 m from the map's south
+    // edge, which the map stops at the window's bottom for, 57 px above it, and across at the
+    // window's middle.
     auto greenMarker = [](eng::ColorBytes c) { return c.g > 180 && c.r < 90 && c.b < 90; };
-    EXPECT_GT(Count(img, 1130, 174, 1170, 214, greenMarker), 40) << "the player's marker at the minimap's centre";
+    EXPECT_GT(Count(img, 1130, 227, 1170, 267, greenMarker), 40) << "the player's marker on the minimap";
+    // Off the map the window's own dark panel would show: the map reaches its bottom edge.
+    auto panel = [](eng::ColorBytes c) { return c.r < 40 && c.g < 45 && c.b < 50; };
+    EXPECT_LT(Count(img, 1046, 262, 1254, 298, panel), 208 * 36 / 20) << "a dark band off the map's edge";
     auto sky = [](eng::ColorBytes c) { return c.b > c.g + 20 && c.b > c.r + 40; };
     EXPECT_LT(Count(img, 1046, 90, 1254, 298, sky), 208 * 208 / 10) << "the map, not the sky, fills the minimap";
 

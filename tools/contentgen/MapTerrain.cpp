@@ -153,13 +153,35 @@ void ThermalErosion(Grid g, float reposeDegrees, int passes) {
     }
 }
 
+// The lowest a road may run at a point: a ford's depth under the water there, if any.
+float FordBed(const MapTerrain& t, Vector2 p) {
+    float bed = -1e9f;
+    for (const WaterBody& w : t.water)
+        if (p.x >= w.minX && p.x <= w.maxX && p.y >= w.minZ && p.y <= w.maxZ) bed = std::max(bed, w.level - kFordDepth);
+    return bed;
+}
+
+// Calls at(height, distance) for every ground sample within reach metres of p.
+template <class At>
+void AroundPoint(MapTerrain& t, Vector2 p, float reach, At&& at) {
+    const int n = t.samples;
+    const float cell = t.cell();
+    const int r = static_cast<int>(std::ceil(reach / cell));
+    const int cx = static_cast<int>(std::lround(p.x / cell)), cz = static_cast<int>(std::lround(p.y / cell));
+    for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
+        for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
+            const float d = std::hypot(static_cast<float>(x) * cell - p.x, static_cast<float>(z) * cell - p.y);
+            if (d <= reach) at(t.height[static_cast<size_t>(z) * n + x], d);
+        }
+}
+
 // Grades a road's height along its length (no steeper than maxGrade), then cuts and fills the
 // ground to it across the road and blends the shoulders back into the slope.
 void CarveRoad(MapTerrain& t, const std::vector<Vector2>& road, float halfWidth, float shoulder, float maxGradeDegrees) {
     const int n = t.samples;
     const float cell = t.cell();
     std::vector<float> level(road.size());
-    for (size_t i = 0; i < road.size(); ++i) level[i] = t.HeightAt(road[i].x, road[i].y);
+    for (size_t i = 0; i < road.size(); ++i) level[i] = std::max(t.HeightAt(road[i].x, road[i].y), FordBed(t, road[i]));
     // Smooth over about 30 m of road, then limit the grade forwards and backwards.
     std::vector<float> smooth(level.size());
     constexpr int kWindow = 15;
@@ -204,6 +226,21 @@ void CarveRoad(MapTerrain& t, const std::vector<Vector2>& road, float halfWidth,
     }
 }
 
+// A road runs no lower than a ford's bed (CarveRoad keeps it there); through water the ground each
+// side of it is raised to that bed too, a little wider than the road, so a wheel off its edge stays
+// on the ford, blending into the channel beyond.
+void LayFords(MapTerrain& t, float halfWidth, float shoulder) {
+    const float flat = halfWidth + 2.0f, reach = flat + shoulder;
+    for (const auto& road : t.roads)
+        for (const Vector2& p : road)
+            for (const WaterBody& w : t.water) {
+                if (p.x < w.minX - reach || p.x > w.maxX + reach || p.y < w.minZ - reach || p.y > w.maxZ + reach) continue;
+                const float bed = w.level - kFordDepth;
+                if (t.HeightAt(p.x, p.y) > w.level + 1.0f) continue;
+                AroundPoint(t, p, reach, [&](float& h, float d) { h = std::max(h, Lerp(h, bed, 1.0f - Smoothstep(flat, reach, d))); });
+            }
+}
+
 float ForestRiverX(float v) {
     return 0.5f + 0.17f * std::sin(v * 6.2831853f * 0.9f + 0.7f) + 0.05f * std::sin(v * 6.2831853f * 2.3f + 1.9f);
 }
@@ -226,6 +263,8 @@ std::vector<float> ForestRiverDistance(const MapTerrain& t) {
 }
 
 constexpr float kForestWaterLevel = 40.0f;
+// Metres each side of the river where the road's crossing runs square to it.
+constexpr float kCrossingReach = 26.0f;
 
 // The valley's shape: hills by noise rising from the river, worn by water and by slipping.
 void ShapeForestValley(MapTerrain& t) {
@@ -264,13 +303,26 @@ void FinishForestValley(MapTerrain& t) {
     const std::vector<float> riverDistance = ForestRiverDistance(t);
 
     // The road runs up the valley beside the river and crosses it at a ford.
+    constexpr float kCrossing = 0.55f;
     std::vector<Vector2> control;
     for (int i = 0; i <= 12; ++i) {
         const float v = 0.03f + 0.94f * static_cast<float>(i) / 12.0f;
-        const float side = std::tanh((v - 0.55f) * 14.0f);
+        const float side = std::tanh((v - kCrossing) * 30.0f);
         control.push_back(Vector2(ForestRiverX(v) + side * 75.0f / size, v));
     }
-    t.roads.push_back(Spline(control, size));
+    std::vector<Vector2> mainRoad;
+    for (size_t i = 0; i < control.size(); ++i) {
+        mainRoad.push_back(control[i]);
+        // Square across the river where it crosses, so the ford is as short as the channel is wide.
+        if (i + 1 < control.size() && control[i].y < kCrossing && control[i + 1].y > kCrossing) {
+            const float slope = (ForestRiverX(kCrossing + 0.001f) - ForestRiverX(kCrossing - 0.001f)) / 0.002f;
+            const Vector2 along = glm::normalize(Vector2(slope, 1.0f)), across(along.y, -along.x);
+            const Vector2 at(ForestRiverX(kCrossing), kCrossing);
+            mainRoad.push_back(at - across * (kCrossingReach / size));
+            mainRoad.push_back(at + across * (kCrossingReach / size));
+        }
+    }
+    t.roads.push_back(Spline(mainRoad, size));
     // A spur climbs the western slopes.
     t.roads.push_back(Spline({control[9], Vector2(0.22f, 0.80f), Vector2(0.12f, 0.70f), Vector2(0.10f, 0.55f)}, size));
 
@@ -287,20 +339,9 @@ void FinishForestValley(MapTerrain& t) {
                 h = std::max(h, kWaterLevel + 0.6f);
             }
         }
-    for (const auto& road : t.roads) CarveRoad(t, road, 3.5f, 9.0f, 14.0f);
-    // The ford: a firm shallow crossing where the road meets the river.
-    {
-        const Vector2 ford = Vector2(ForestRiverX(0.55f), 0.55f) * size;
-        const int r = static_cast<int>(18.0f / cell);
-        const int cx = static_cast<int>(ford.x / cell), cz = static_cast<int>(ford.y / cell);
-        for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
-            for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
-                const float d = std::hypot((x - cx) * cell, (z - cz) * cell);
-                float& h = t.height[static_cast<size_t>(z) * n + x];
-                h = Lerp(std::max(h, kWaterLevel - 0.35f), h, Smoothstep(10.0f, 18.0f, d));
-            }
-    }
     t.water.push_back({0.0f, 0.0f, size, size, kWaterLevel});
+    for (const auto& road : t.roads) CarveRoad(t, road, 3.5f, 9.0f, 14.0f);
+    LayFords(t, 3.5f, 9.0f);
     StampDistance(t.waterDistance, n, cell, river, kCapDistance + 24.0f);
     for (float& w : t.waterDistance) w = std::max(0.0f, w - 12.0f);
     // Mud where the road runs low by the river.
@@ -377,6 +418,7 @@ void FinishQuarryHills(MapTerrain& t) {
     t.roads.push_back(Spline(spiral, size));
     t.roads.push_back(Spline({{0.28f, 0.66f}, {0.45f, 0.55f}, {0.55f, 0.30f}, {0.70f, 0.14f}, {0.90f, 0.08f}}, size));
     for (const auto& road : t.roads) CarveRoad(t, road, 3.5f, 9.0f, 16.0f);
+    LayFords(t, 3.5f, 9.0f);
 
     std::vector<Vector2> pond;
     const WaterBody& w = t.water.front();
@@ -406,18 +448,9 @@ float LeanAt(const MapTerrain& t, const std::vector<Vector2>& road, size_t i) {
 // Levels the ground to the start point's height within 6 m of it, blending back into the road and
 // slope by 14 m, so that a vehicle put there in neutral stands still.
 void LevelPad(MapTerrain& t, Vector2 at) {
-    const int n = t.samples;
     // On a coarse grid the flat part still takes in every sample around the point.
     const float cell = t.cell(), flat = std::max(6.0f, cell * 1.5f), reach = flat + 8.0f, level = t.HeightAt(at.x, at.y);
-    const int r = static_cast<int>(std::ceil(reach / cell));
-    const int cx = static_cast<int>(std::lround(at.x / cell)), cz = static_cast<int>(std::lround(at.y / cell));
-    for (int z = std::max(0, cz - r); z <= std::min(n - 1, cz + r); ++z)
-        for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x) {
-            const float d = std::hypot(static_cast<float>(x) * cell - at.x, static_cast<float>(z) * cell - at.y);
-            if (d > reach) continue;
-            float& h = t.height[static_cast<size_t>(z) * n + x];
-            h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d));
-        }
+    AroundPoint(t, at, reach, [&](float& h, float d) { h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d)); });
 }
 
 // Start points on the first road, each on the most level stretch within 60 m past where it is

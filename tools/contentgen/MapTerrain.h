@@ -12,6 +12,11 @@ namespace contentgen {
 
 enum class MapKind { ForestValley, QuarryHills };
 
+// The deepest water over any road: where a road meets water it runs on a ford this shallow. The map
+// scenes' water puts a vehicle back on its spawn point from 0.3 m under the surface down, so a ford
+// is never water that does.
+constexpr float kFordDepth = 0.2f;
+
 // A flat water surface over a rectangle of the map (world metres).
 struct WaterBody {
     float minX, minZ, maxX, maxZ, level;

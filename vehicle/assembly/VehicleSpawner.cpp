@@ -1,10 +1,13 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 
+#include <cmath>
+
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/catalogue/VehicleList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/vehiclephysics/WheelController.h"
 #include "vehicle/body/MapIndicator.h"
 #include "vehicle/assembly/VehiclesManager.h"
 
@@ -118,11 +121,27 @@ void VehicleSpawner::SpawnNetworkVehicle(std::shared_ptr<VehicleData> vehicleDat
     });
 }
 
+eng::Quaternion VehicleSpawner::SpawnHeading() const {
+    const eng::Transform* at = spawnPoint.Get();
+    if (!at) at = transform();
+    const eng::Vector3 forward = at->forward();
+    // A spawn point tipped or rolled still gives its heading; one looking straight up or down has none.
+    if (std::hypot(forward.x, forward.z) < 1e-4f) return eng::Quat::Identity();
+    return eng::Quat::Euler(0.0f, glm::degrees(std::atan2(forward.x, forward.z)), 0.0f);
+}
+
 void VehicleSpawner::RepositionVehicle(VehicleMain* target) {
     if (!target) return;
-    const eng::Quaternion upright = eng::Quat::Identity();
-    if (auto* body = target->rb.Get()) body->SetRotation(upright);
-    target->transform()->SetPositionAndRotation(SpawnPosition(), upright);
+    const eng::Quaternion heading = SpawnHeading();
+    // At rest, or the speed it met the water with would carry it straight back in.
+    if (auto* body = target->rb.Get()) {
+        body->SetRotation(heading);
+        body->SetVelocity(eng::Vector3(0.0f));
+        body->SetAngularVelocity(eng::Vector3(0.0f));
+    }
+    if (auto* controller = target->vehicleController.Get())
+        for (eng::WheelController* wheel : controller->Wheels()) wheel->angularVelocity = 0.0f;
+    target->transform()->SetPositionAndRotation(SpawnPosition(), heading);
 }
 
 void VehicleSpawner::DisableVehicle() {

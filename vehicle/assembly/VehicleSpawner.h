@@ -47,7 +47,7 @@ class VehicleSpawner : public eng::Component, public PlayerVehicleSpawner {
     eng::Routine SpawnPlayerVehicle(int vehicle_id, Ready ready) override;
     void SpawnNetworkVehicle(std::shared_ptr<VehicleData> vehicleData, eng::Vector3 spawnPos,
                              std::function<void(VehicleMain*)> callback);
-    // Upright, facing world forward, at the spawn point; velocities are kept.
+    // Upright at the spawn point, facing its heading, at rest: no speed, no turn, no wheel spin.
     void RepositionVehicle(VehicleMain* vehicle);
     void DisableVehicle();
 
@@ -55,6 +55,8 @@ private:
     eng::Routine Spawn(int vehicle_id, std::function<void(VehicleMain*)> callback, std::function<void()> gaveNone);
     void OnPlayerVehicleReady(VehicleMain* vm, const std::function<void(VehicleMain*)>& callback);
     eng::Vector3 SpawnPosition() const;
+    // The spawn point's heading about y, upright.
+    eng::Quaternion SpawnHeading() const;
 };
 
 }  // namespace offroad

@@ -129,6 +129,7 @@ bool TerrainManager::EditHeights(const std::function<void(std::vector<float>&, i
         heightmapSide = 0;
     }
     if (farMaterial && HasHeights()) farMaterial->SetTexture("_Heightmap", PackedHeights(heights, heightmapSide));
+    RefreshSurround(nullptr);
     if (recentres > 0) Recentre();
     return true;
 }
@@ -202,6 +203,7 @@ void TerrainManager::Start() {
         const float scale = static_cast<float>(ground_Far_size) / static_cast<float>(std::max(terrainSize, 1));
         m->SetTextureTiling("_Heightmap", eng::Vector2(scale));
         m->SetTextureTiling("_Basemap", eng::Vector2(scale));
+        m->SetFloat("_TerrainSize", static_cast<float>(terrainSize));
     }
 
     // 2. The collider under the vehicle: a heightfield whose grid starts 16 m before the centre.
@@ -252,6 +254,21 @@ void TerrainManager::Start() {
             tile.meshRenderer = drawer;
             groundTiles.value.push_back(std::move(tile));
         }
+    RefreshSurround(base ? &base->image : nullptr);
+}
+
+void TerrainManager::RefreshSurround(const eng::Image* base) {
+    const eng::Color color = surround.plainColor;
+    surround = MapSurround::Of(heights, heightmapSide, static_cast<float>(terrainHeight), static_cast<float>(terrainSize), base);
+    if (!base) surround.plainColor = color;
+    auto hand = [this](eng::Material* m) {
+        if (!m) return;
+        m->SetFloat("_PlainHeight", surround.plainHeight);
+        m->SetColor("_PlainColor", surround.plainColor);
+    };
+    hand(farMaterial.get());
+    for (GroundTile& tile : groundTiles.value)
+        if (eng::MeshDrawer* d = tile.meshRenderer.Get()) hand(d->material());
 }
 
 void TerrainManager::FixedUpdate() {
@@ -311,11 +328,18 @@ void TerrainManager::Recentre() {
             column[a] = SampleIndex(ox + static_cast<float>(a), scale, n);
             row[a] = SampleIndex(oz + static_cast<float>(a), scale, n) * n;
         }
-        const float height = static_cast<float>(terrainHeight);
+        const float height = static_cast<float>(terrainHeight), size = static_cast<float>(terrainSize);
+        auto own = [&](float x, float z) {
+            return heights[static_cast<size_t>(SampleIndex(z, scale, n)) * n + SampleIndex(x, scale, n)] * height;
+        };
         for (int b = 0; b < kGrid; ++b) {
             const float* src = &heights[static_cast<size_t>(row[b])];
             float* dst = &grid[static_cast<size_t>(b) * kGrid];
-            for (int a = 0; a < kGrid; ++a) dst[a] = src[column[a]] * height;
+            const float z = oz + static_cast<float>(b);
+            for (int a = 0; a < kGrid; ++a) {
+                const float x = ox + static_cast<float>(a);
+                dst[a] = x >= 0.0f && z >= 0.0f && x <= size && z <= size ? src[column[a]] * height : surround.HeightAt(x, z, own);
+            }
         }
     }
     auto at = [&](int a, int b) { return grid[static_cast<size_t>(b) * kGrid + a]; };

@@ -4,8 +4,9 @@
 // one centre that follows the vehicle a block (16 m) at a time. Each time the centre moves, the
 // tiles' and the collider's heights are read again from the height map.
 //
-// Heights are read from the nearest sample, clamped inside the map: the tiles reach 160 m past a
-// centre that may stand a block from the edge. A centre clamped at the map's edge, with the vehicle
+// Heights are read from the nearest sample; the tiles reach 160 m past a centre that may stand a
+// block from the edge, and beyond the edge they show the map's surround (MapSurround), as the far
+// ground does. A centre clamped at the map's edge, with the vehicle
 // outside its square, stays where it is rather than re-reading the same heights every step.
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/render/InstanceDrawer.h"
 #include "platform/vehiclephysics/GroundSurfaceMap.h"
 #include "world/ground/GroundSurfaces.h"
+#include "world/ground/MapSurround.h"
 
 namespace offroad {
 
@@ -32,6 +34,7 @@ struct TerrainManagerRunning {
     std::shared_ptr<eng::Material> farMaterial;
     int recentres = 0;
     GroundSurfaces surfaces;
+    MapSurround surround;
 };
 
 class TerrainManager : public eng::Component,
@@ -108,6 +111,8 @@ public:
     int RecentreCount() const { return recentres; }
     eng::Vector3 Centre() const;
     const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }
+    // The land the ground shows beyond the map's edge.
+    const MapSurround& Surround() const { return surround; }
 
     void ApplyTerrainSettings(const TerrainSettings& settings) override;
 
@@ -130,6 +135,9 @@ public:
 
 private:
     void Recentre();
+    // The surround's plain from the heights (its colour from base, when given), handed to the
+    // ground's materials.
+    void RefreshSurround(const eng::Image* base);
     void LoadHeights();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPrograms.h"
 #include "platform/render/ProgramInputs.h"
+#include "world/ground/MapSurround.h"
 
 namespace offroad {
 
@@ -31,9 +32,12 @@ uniform vec2 uTiling;
 uniform float uTerrainSize;
 uniform float uBaseMapDistance;
 uniform int uHasSplat;
+uniform vec4 uPlainColor;
 out vec4 fragColor;
+)" + SurroundGlsl + R"(
 void main() {
-    vec2 uv = vWorld.xz / uTerrainSize;
+    vec2 mapUv = vWorld.xz / uTerrainSize;
+    vec2 uv = SurroundMirror(mapUv);
     vec3 base = texture(uBasemap, uv).rgb;
     float dist = length(uEye - vWorld);
     vec3 albedo = base;
@@ -55,14 +59,15 @@ void main() {
         layers *= 1.0 + 0.5 * (broad - 0.45);
         albedo = mix(layers, base, smoothstep(uBaseMapDistance * 0.8, uBaseMapDistance, dist));
     }
+    albedo = mix(albedo, uPlainColor.rgb, SurroundFade(mapUv));
     vec3 n = normalize(vNormal);
     fragColor = vec4(LightGround(albedo * uColor.rgb, n), 1.0);
 }
 )";
 }
 
-const char* FarVertexSource() {
-    return R"(#version 330 core
+std::string FarVertexSource() {
+    return std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -92,18 +97,24 @@ float Height(vec2 uv) {
     float hc = (c.r * 65280.0 + c.g * 255.0) / 65535.0, hd = (d.r * 65280.0 + d.g * 255.0) / 65535.0;
     return mix(mix(ha, hb, f.x), mix(hc, hd, f.x), f.y) * uTerrainHeight;
 }
+)") + SurroundGlsl + R"(
+// Beyond the map's edge, the mirrored map falling into the plain.
+float GroundHeight(vec2 uv) {
+    float own = Height(SurroundMirror(uv));
+    return mix(own, SurroundPlain(uv * uTerrainSize), SurroundFade(uv));
+}
 
 void main() {
     vec2 uv = aUv * uHeightST.xy + uHeightST.zw;
     vec4 w = uModel * vec4(aPos.x, 0.0, aPos.z, 1.0);
-    float h = Height(uv);
+    float h = GroundHeight(uv);
     w.y += h - uTerrainDrop;
     // Forward differences over a few texels: the far ground is seen from afar, and each lookup
     // costs four fetches on a software renderer.
     float texel = 4.0 / float(textureSize(uHeightmap, 0).x - 1);
     float metres = texel * uTerrainSize;
-    float dx = Height(uv + vec2(texel, 0.0)) - h;
-    float dz = Height(uv + vec2(0.0, texel)) - h;
+    float dx = GroundHeight(uv + vec2(texel, 0.0)) - h;
+    float dz = GroundHeight(uv + vec2(0.0, texel)) - h;
     vNormal = normalize(vec3(-dx, metres, -dz));
     vUv = uv;
     vWorld = w.xyz;
@@ -119,10 +130,13 @@ std::string FarFragmentSource() {
 in vec2 vLocal;
 uniform sampler2D uBasemap;
 uniform float uHoleSize;
+uniform float uTerrainSize;
+uniform vec4 uPlainColor;
 out vec4 fragColor;
+)" + SurroundGlsl + R"(
 void main() {
     if (abs(vLocal.x) < uHoleSize && abs(vLocal.y) < uHoleSize) discard;
-    vec3 albedo = texture(uBasemap, clamp(vUv, 0.0, 1.0)).rgb;
+    vec3 albedo = mix(texture(uBasemap, SurroundMirror(vUv)).rgb, uPlainColor.rgb, SurroundFade(vUv));
     fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
 }
 )";
@@ -132,6 +146,10 @@ void ApplyCommonValues(const eng::Material& m, eng::ProgramInputs& in) {
     const float size = m.GetFloat("_TerrainSize", 1024.0f);
     in.SetFloat("uTerrainSize", size > 0 ? size : 1024.0f);
     in.SetTexture("uBasemap", m.GetTexture("_Basemap").get(), 3);
+    in.SetFloat("uSurroundFall", MapSurround::fallMetres);
+    in.SetFloat("uSurroundRoll", MapSurround::rollMetres);
+    in.SetFloat("uPlainHeight", m.GetFloat("_PlainHeight", 0.0f));
+    in.SetColor("uPlainColor", m.GetColor("_PlainColor", MapSurround{}.plainColor));
 }
 
 void ApplyTileValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {

@@ -13,6 +13,8 @@
 //   "_TerrainHeight"   metres of the largest height; "_TerrainDrop" metres it sits under the tiles
 //   "_TerrainSize"     metres of the square map
 //   "_HoleSize"        half the side of the square around its centre it leaves to the tiles
+// Both draw the land beyond the map's edge by MapSurround's rule, reading "_PlainHeight" (metres)
+// and "_PlainColor".
 namespace offroad {
 
 // Adds both programs to the renderer's registry; once more changes nothing.

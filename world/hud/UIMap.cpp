@@ -11,6 +11,15 @@ namespace offroad {
 
 eng::Handle<UIMap> UIMap::instance;
 
+namespace {
+// Where a map of the given side may start in a window along one axis so that it fills the window:
+// from the window's far side less the map's up to the window's near side; centred when smaller.
+float WithinWindow(float start, float window, float side) {
+    if (side <= window) return (window - side) * 0.5f;
+    return std::clamp(start, window - side, 0.0f);
+}
+}  // namespace
+
 void UIMap::Awake() {
     instance = this;
     Publish(this, this);
@@ -56,7 +65,10 @@ void UIMap::PlaceMarkers() {
         if (window && playerIndicator && playerIndicator->rectTransform) {
             const eng::ui::Rect w = window->rect();
             playerPosRect = playerIndicator->uiPosition;
-            minimapRectPos = eng::Vector2(w.width * 0.5f - playerPosRect.x, w.height * 0.5f - playerPosRect.y);
+            // Kept on the player, but never past the map's edge: off the map there is nothing to show.
+            const eng::ui::Rect m = map->rect();
+            minimapRectPos = eng::Vector2(WithinWindow(w.width * 0.5f - playerPosRect.x, w.width, m.width),
+                                          WithinWindow(w.height * 0.5f - playerPosRect.y, w.height, m.height));
             map->anchorOffset = minimapRectPos;
         }
     } else if (mapState == MapState::opened) {

@@ -1,5 +1,6 @@
 #pragma once
-// The map HUD: a minimap that keeps the player at its centre and a full map, both showing the
+// The map HUD: a minimap that keeps the player at its centre (near the map's edge the map stops at
+// the window's edge and the player moves off the centre) and a full map, both showing the
 // map's picture with markers at world positions, which the spawner, the game modes and the
 // scanner add and move.
 #include <memory>

@@ -134,25 +134,47 @@ TEST(VehicleSpawnerTest, ACreationThatEndsWithoutAVehicleTellsTheGameFrame) {
     EXPECT_EQ(readyCalls, 1);
 }
 
-TEST(VehicleSpawnerTest, AVehicleBackFromWaterStandsUprightOnTheSpawnPointStillMoving) {
-    SpawnerWorld world;
-    world.point->SetAnglesDeg(eng::Vector3(0.0f, 90.0f, 0.0f));
-    auto spawn = world.Start(1);
-    ASSERT_TRUE(world.rt.RunUntil([&] { return spawn->calls > 0; }, 10.0));
-    VehicleMain* vehicle = spawn->vehicle;
-    world.rt.RunFor(1.0);
-    vehicle->rb->SetPosition(eng::Vector3(30.0f, 0.5f, -20.0f));
-    vehicle->rb->SetRotation(eng::Quat::Euler(eng::Vector3(0.0f, 30.0f, 70.0f)));
-    vehicle->rb->SetVelocity(eng::Vector3(0.0f, -3.0f, 12.0f));
+// Whatever it met the water with, the vehicle is back upright on the spawn point, facing the point's
+// heading (a tipped point still gives its heading) and at rest, so it does not roll straight back in.
+TEST(VehicleSpawnerTest, AVehicleBackFromWaterStandsUprightAtRestOnTheSpawnPointFacingItsWay) {
+    struct Case {
+        eng::Vector3 pointAngles;
+        float headingDeg;
+    };
+    for (const Case& c : {Case{{0.0f, 90.0f, 0.0f}, 90.0f}, Case{{0.0f, -11.31f, 0.0f}, -11.31f},
+                          Case{{8.0f, 200.0f, -5.0f}, 200.0f}}) {
+        SCOPED_TRACE(c.headingDeg);
+        SpawnerWorld world;
+        world.point->SetAnglesDeg(c.pointAngles);
+        auto spawn = world.Start(1);
+        ASSERT_TRUE(world.rt.RunUntil([&] { return spawn->calls > 0; }, 10.0));
+        VehicleMain* vehicle = spawn->vehicle;
+        world.rt.RunFor(1.0);
+        vehicle->rb->SetPosition(eng::Vector3(30.0f, 0.5f, -20.0f));
+        vehicle->rb->SetRotation(eng::Quat::Euler(eng::Vector3(0.0f, 30.0f, 70.0f)));
+        vehicle->rb->SetVelocity(eng::Vector3(0.0f, -3.0f, 27.0f));
+        vehicle->rb->SetAngularVelocity(eng::Vector3(0.4f, 1.5f, -2.0f));
+        for (auto* wheel : vehicle->vehicleController->Wheels()) wheel->angularVelocity = 60.0f;
 
-    world.spawner->RepositionVehicle(vehicle);
-    const eng::Vector3 at = vehicle->transform()->position();
-    EXPECT_NEAR(glm::length(at - world.point->position()), 0.0f, 1e-3f);
-    // Upright and facing world forward: the spawn point's own turn is not used here.
-    EXPECT_NEAR(vehicle->transform()->up().y, 1.0f, 1e-4f);
-    EXPECT_NEAR(vehicle->transform()->forward().z, 1.0f, 1e-4f);
-    EXPECT_NEAR(vehicle->rb->velocity().z, 12.0f, 1e-3f);
-    EXPECT_NEAR(vehicle->rb->velocity().y, -3.0f, 1e-3f);
+        world.spawner->RepositionVehicle(vehicle);
+        const eng::Vector3 at = vehicle->transform()->position();
+        EXPECT_NEAR(glm::length(at - world.point->position()), 0.0f, 1e-3f);
+        EXPECT_NEAR(vehicle->transform()->up().y, 1.0f, 1e-4f);
+        const eng::Vector3 forward = vehicle->transform()->forward();
+        EXPECT_NEAR(forward.x, std::sin(glm::radians(c.headingDeg)), 1e-3f);
+        EXPECT_NEAR(forward.z, std::cos(glm::radians(c.headingDeg)), 1e-3f);
+        EXPECT_NEAR(glm::length(vehicle->rb->velocity()), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(vehicle->rb->angularVelocity()), 0.0f, 1e-4f);
+        ASSERT_FALSE(vehicle->vehicleController->Wheels().empty());
+        for (auto* wheel : vehicle->vehicleController->Wheels()) EXPECT_EQ(wheel->angularVelocity, 0.0f) << wheel->gameObject->name;
+
+        // Left alone it stays where it was put, still facing that way.
+        world.rt.RunFor(2.0);
+        const eng::Vector3 later = vehicle->transform()->position();
+        EXPECT_LT(std::hypot(later.x - at.x, later.z - at.z), 0.5f);
+        EXPECT_NEAR(vehicle->transform()->forward().x, forward.x, 0.02f);
+        EXPECT_LT(glm::length(vehicle->rb->velocity()), 0.5f);
+    }
 }
 
 TEST(VehicleSpawnerTest, ReadyToSpawnFromTheFirstUpdateUntilDestroyedAndTheInstanceIsClearedWithIt) {

@@ -2,14 +2,18 @@
 // scenes carving them at load, before the ground around the start point is first read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/GameTestTypes.h"
+#include "tests/world/ground/MapStandIn.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SplineContainer.h"
 #include "tools/contentgen/MapFiles.h"
@@ -49,7 +53,80 @@ TEST(MapRoadsFile, HoldsEveryRoadTheMapLaidAtItsGroundsHeight) {
     }
 }
 
+// Every road of every map as the tool makes it, at full size, across its width: where water lies
+// over it, it is a ford no deeper than kFordDepth, and a road meets water only where it crosses it.
+TEST(MapRoadsFile, NoRoadRunsDeeperUnderWaterThanAFord) {
+    for (const contentgen::MapEntry& map : contentgen::MapCatalogue()) {
+        const contentgen::MapTerrain terrain = contentgen::BuildTerrain(map.kind, map.seed);
+        for (size_t r = 0; r < terrain.roads.size(); ++r) {
+            const auto& road = terrain.roads[r];
+            float deepest = -1e9f, wet = 0.0f, wetRun = 0.0f, longestWetRun = 0.0f;
+            for (size_t i = 1; i + 1 < road.size(); ++i) {
+                const eng::Vector2 along = glm::normalize(road[i + 1] - road[i - 1]), across(-along.y, along.x);
+                bool wetHere = false;
+                for (float offset : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f}) {
+                    const eng::Vector2 p = road[i] + across * offset;
+                    for (const contentgen::WaterBody& w : terrain.water) {
+                        if (p.x < w.minX || p.x > w.maxX || p.y < w.minZ || p.y > w.maxZ) continue;
+                        const float depth = w.level - terrain.HeightAt(p.x, p.y);
+                        deepest = std::max(deepest, depth);
+                        wetHere = wetHere || depth > 0.0f;
+                        if (depth > contentgen::kFordDepth + 0.01f)
+                            ADD_FAILURE() << map.name << " road " << r << " is " << depth << " m under water at (" << p.x
+                                          << ", " << p.y << ")";
+                    }
+                }
+                const float step = glm::length(road[i] - road[i - 1]);
+                wetRun = wetHere ? wetRun + step : 0.0f;
+                wet += wetHere ? step : 0.0f;
+                longestWetRun = std::max(longestWetRun, wetRun);
+            }
+            std::printf("%s road %zu: %.0f m through water, the longest ford %.0f m, at most %.2f m deep\n", map.name.c_str(), r,
+                        wet, longestWetRun, std::max(0.0f, deepest));
+            // A ford crosses a channel; it is not a stretch of road along one.
+            EXPECT_LT(longestWetRun, 60.0f) << map.name << " road " << r;
+        }
+    }
+}
+
 class MapRoadsScene : public ::testing::TestWithParam<std::string> {};
+
+// The road surfaces the scene lays, every vertex of them, stand above every water that puts the
+// vehicle back: the top of the scene's water triggers.
+TEST_P(MapRoadsScene, NoRoadSurfaceReachesTheWaterThatPutsTheVehicleBack) {
+    const std::string name = GetParam();
+    test::MapWithStandIn map(name);
+    ASSERT_TRUE(map.Ready());
+    struct Box {
+        Vector3 min, max;
+    };
+    std::vector<Box> water;
+    for (eng::GameObject* object : eng::GameObject::FindGameObjectsWithTag("water"))
+        for (auto* box : object->FindComponents<eng::BoxCollider>()) {
+            if (!box->isTrigger) continue;
+            const Vector3 centre = object->transform()->LocalToWorldPoint(box->center);
+            water.push_back({centre - box->size * 0.5f, centre + box->size * 0.5f});
+        }
+    ASSERT_FALSE(water.empty());
+    eng::GameObject* roads = eng::GameObject::Find("Roads");
+    ASSERT_NE(roads, nullptr);
+    size_t walked = 0;
+    for (RoadMesh* road : roads->FindComponentsBelow<RoadMesh>()) {
+        float closest = 1e9f;
+        for (const Vector3& v : road->RoadVertices()) {
+            for (const Box& w : water) {
+                if (v.x < w.min.x || v.x > w.max.x || v.z < w.min.z || v.z > w.max.z) continue;
+                closest = std::min(closest, v.y - w.max.y);
+                if (v.y < w.max.y + 0.05f)
+                    ADD_FAILURE() << road->gameObject->name << " at (" << v.x << ", " << v.z << ") lies at " << v.y
+                                  << ", the water that puts the vehicle back starts at " << w.max.y;
+            }
+            ++walked;
+        }
+        std::printf("%s %s: nearest the water's reset %.2f m above it\n", name.c_str(), road->gameObject->name.c_str(), closest);
+    }
+    EXPECT_GT(walked, 1000u);
+}
 
 TEST_P(MapRoadsScene, RoadsAreCarvedAtLoadAndTheGroundReadsThem) {
     test::RegisterTypesThroughGarage();

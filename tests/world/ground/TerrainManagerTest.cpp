@@ -131,10 +131,32 @@ TEST_F(TerrainManagerTest, TileHeightsAreTheHeightMapsUnderEachVertex) {
 }
 
 TEST_F(TerrainManagerTest, SamplingStaysInsideTheMapAtItsEdges) {
-    // The tiles reach 160 m past centres one block from each edge: far outside the map.
+    // The tiles reach 160 m past centres one block from each edge: far outside the map. Inside it
+    // they read the map; beyond it, the surround, which starts from the map's edge.
+    const MapSurround& surround = terrain->Surround();
+    EXPECT_EQ(surround.size, 1024.0f);
+    auto ground = [&](float x, float z) {
+        return x >= 0 && z >= 0 && x <= 1024 && z <= 1024 ? Expected(x, z)
+                                                           : surround.HeightAt(x, z, [&](float a, float b) { return Expected(a, b); });
+    };
     for (const Vector3 at : {Vector3(12, 0, 12), Vector3(1020, 0, 1020), Vector3(12, 0, 1020)}) {
         terrain->Follow(at);
-        EXPECT_EQ(TileMismatches(), 0) << at.x << "," << at.z;
+        int wrong = 0, beyond = 0, heldAtTheEdge = 0;
+        for (const auto& tile : terrain->groundTiles.value) {
+            const Vector3 origin = tile.meshRenderer->transform()->position();
+            for (const Vector3& v : tile.meshFilter->vertices) {
+                const float x = origin.x + v.x, z = origin.z + v.z;
+                if (std::fabs(v.y - ground(x, z)) > 1e-3f) ++wrong;
+                if (surround.Beyond(x, z) > 40.0f) {
+                    ++beyond;
+                    if (std::fabs(v.y - Expected(x, z)) < 1e-3f) ++heldAtTheEdge;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << at.x << "," << at.z;
+        EXPECT_GT(beyond, 1000) << at.x << "," << at.z;
+        // Not the edge's last heights drawn out.
+        EXPECT_LT(heldAtTheEdge, beyond / 100) << at.x << "," << at.z;
     }
     // Beyond the corner the edge sample holds.
     EXPECT_FLOAT_EQ(terrain->SampleHeight(-50.0f, -50.0f), heights.front() * 2048.0f);

@@ -3,6 +3,7 @@
 // own marker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,45 @@ TEST(UIMapTest, MarkersAreDrawnTurnedToTheirHeadingOnTheMinimapAndTheFullMap) {
             w.rt.Step();
             EXPECT_NEAR(Wrapped(DrawnAngle(player->element.Get()) - heading), 0.0f, 0.05f);
         }
+    }
+}
+
+// Near the map's edges the minimap window shows only the map: the map's edge stops at the window's,
+// and the player's marker moves off the centre to where the player is on it.
+TEST(UIMapTest, TheMinimapShowsOnlyTheMapNearItsEdges) {
+    struct Case {
+        const char* what;
+        eng::Vector3 player;
+    };
+    for (const Case& c : {Case{"by the west edge", eng::Vector3(30, 0, 600)}, Case{"by the south edge", eng::Vector3(500, 0, 12)},
+                          Case{"in the north-east corner", eng::Vector3(995, 0, 990)},
+                          Case{"on the edge itself", eng::Vector3(0, 0, 0)}, Case{"in the middle", eng::Vector3(500, 0, 500)}}) {
+        SCOPED_TRACE(c.what);
+        HudWorld w(1000);
+        auto player = w.map->AddIndicator("player", c.player, "UI/Map/indicator", kGreen, 32);
+        ASSERT_TRUE(player);
+        w.map->SetPlayerIndicator(player);
+        w.rt.Step();
+        const eng::ui::Rect window = w.map->minimapContainerRect->rect();
+        const eng::Vector2 offset = w.map->mapRect->anchorOffset;
+        const float side = w.map->mapRect->rect().width;
+        ASSERT_GT(side, window.width);
+        // The map covers the whole window.
+        EXPECT_LE(offset.x, 0.0f);
+        EXPECT_LE(offset.y, 0.0f);
+        EXPECT_GE(offset.x + side, window.width);
+        EXPECT_GE(offset.y + side, window.height);
+        // The marker stands where the player is on the map, in the window.
+        const eng::Vector2 onWindow = offset + player->uiPosition;
+        EXPECT_GE(onWindow.x, 0.0f);
+        EXPECT_LE(onWindow.x, window.width);
+        EXPECT_GE(onWindow.y, 0.0f);
+        EXPECT_LE(onWindow.y, window.height);
+        // At the centre wherever the window can be, off it only as far as the edge demands.
+        const float wantX = std::clamp(window.width / 2 - player->uiPosition.x, window.width - side, 0.0f);
+        const float wantY = std::clamp(window.height / 2 - player->uiPosition.y, window.height - side, 0.0f);
+        EXPECT_NEAR(offset.x, wantX, 1e-3f);
+        EXPECT_NEAR(offset.y, wantY, 1e-3f);
     }
 }
 
