@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Canvas2D.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/Image.h"
 
 namespace offroad {
 
@@ -72,44 +69,12 @@ void CameraQuality::FindFeatures() {
 }
 
 void CameraQuality::BeforeDraw(eng::Camera* drawn) {
-    scaledThisDraw = false;
-    if (!drawn || !IsEnabledAndActive() || renderScale >= 1.0f || renderScale <= 0.0f) return;
-    rememberedRect = drawn->rect;
-    drawn->rect.width *= renderScale;
-    drawn->rect.height *= renderScale;
-    scaledThisDraw = true;
+    if (!drawn || !IsEnabledAndActive() || !(renderScale > 0.0f && renderScale < 1.0f)) return;
+    scaled.Begin(*drawn, renderScale);
 }
 
 void CameraQuality::AfterDraw(eng::Camera* drawn) {
-    if (!scaledThisDraw || !drawn) return;
-    scaledThisDraw = false;
-    const eng::Vector4 small = drawn->pixelRect();
-    drawn->rect = rememberedRect;
-    const eng::Vector4 full = drawn->pixelRect();
-    eng::RenderDevice& device = eng::Graphics::device();
-    if (device.isNull()) return;
-    eng::Image target;
-    if (!device.ReadBackPixels(drawn->renderTarget.get(), target)) return;
-    // Pixel rectangles count from the bottom; the picture's rows from the top.
-    const int sw = std::max(1, static_cast<int>(small.z)), sh = std::max(1, static_cast<int>(small.w));
-    eng::Image reduced(sw, sh);
-    const int x0 = static_cast<int>(small.x), yTop = target.height() - static_cast<int>(small.y) - sh;
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            eng::ColorBytes c = target.GetPixel(x0 + x, yTop + y);
-            c.a = 255;
-            reduced.SetPixel(x, y, c);
-        }
-    auto texture = eng::Texture::FromImage(std::move(reduced));
-    texture->filter = filterMode;
-    texture->wrap = eng::WrapMode::Clamp;
-    texture->mipmaps = false;
-    static eng::Canvas2D* canvas = new eng::Canvas2D();  // kept: building its font atlas is costly
-    canvas->Begin({static_cast<float>(target.width()), static_cast<float>(target.height())});
-    const float top = target.height() - full.y - full.w;
-    canvas->DrawImage(texture, {full.x, top}, {full.x + full.z, top + full.w});
-    canvas->End();
-    canvas->Submit(drawn->renderTarget.get());
+    if (drawn) scaled.End(*drawn, filterMode);
 }
 
 }  // namespace offroad

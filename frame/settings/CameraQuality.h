@@ -1,6 +1,7 @@
 #pragma once
 // Quality of one camera: its shadows and its renderer's named features by level, and a render
-// scale that draws a reduced image and enlarges it to the camera's viewport. The features are the
+// scale that draws a reduced image and enlarges it to the camera's viewport on the device (what
+// is drawn after the camera, the interface, stays at full size). The features are the
 // camera's own list (eng::Camera::features); they are found by name, so a document decides which
 // pass is the ambient occlusion and which the post-processing.
 //
@@ -18,6 +19,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Components.h"
+#include "platform/render/ScaledDraw.h"
 #include "platform/render/Texture.h"
 
 namespace offroad {
@@ -29,8 +31,7 @@ struct CameraQualityRunning {
     eng::Handle<eng::Camera> hooked;
     eng::ListenerId preId = 0;
     eng::ListenerId postId = 0;
-    bool scaledThisDraw = false;
-    eng::ViewportRect rememberedRect;
+    eng::ScaledDraw scaled;
 };
 
 class CameraQuality : public eng::Component, private eng::RunningState<CameraQualityRunning> {

@@ -366,7 +366,8 @@ public:
         return true;
     }
 
-    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) override {
+    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height,
+                     FilterMode filter) override {
         int fromH = 0, toH = 0;
         BindTarget(&from, fromH);
         GLint readFbo = 0;
@@ -377,7 +378,8 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, from.width(), fromH, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, from.width(), fromH, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
+                          filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
         return glGetError() == GL_NO_ERROR;
     }

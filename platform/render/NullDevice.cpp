@@ -53,7 +53,8 @@ public:
         return true;
     }
 
-    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) override {
+    bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height,
+                     FilterMode filter) override {
         Picture& source = Target(&from);
         Flush(source);
         const Image src = source.image;
@@ -66,7 +67,7 @@ public:
                 // Pixel centres map onto the source's, both bottom-left based.
                 const float u = (static_cast<float>(col - x) + 0.5f) / static_cast<float>(width) * static_cast<float>(src.width()) - 0.5f;
                 const float v = (static_cast<float>(row - y) + 0.5f) / static_cast<float>(height) * static_cast<float>(src.height()) - 0.5f;
-                img.SetPixel(col, img.height() - 1 - row, Bilinear(src, u, v));
+                img.SetPixel(col, img.height() - 1 - row, filter == FilterMode::Point ? Nearest(src, u, v) : Bilinear(src, u, v));
             }
         return true;
     }
@@ -116,6 +117,11 @@ private:
     };
 
     // u, v in source pixels from the bottom-left pixel's centre; the edges clamp.
+    static ColorBytes Nearest(const Image& src, float u, float v) {
+        const int px = std::clamp(static_cast<int>(std::lround(u)), 0, src.width() - 1);
+        const int py = std::clamp(static_cast<int>(std::lround(v)), 0, src.height() - 1);
+        return src.GetPixel(px, src.height() - 1 - py);
+    }
     static ColorBytes Bilinear(const Image& src, float u, float v) {
         const auto at = [&](int px, int py) {
             px = std::clamp(px, 0, src.width() - 1);

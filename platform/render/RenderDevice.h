@@ -9,6 +9,7 @@
 #include "platform/render/BlendedBatch.h"
 #include "platform/render/Components.h"
 #include "platform/render/Image.h"
+#include "platform/render/Texture.h"
 
 struct ImDrawData;
 
@@ -121,9 +122,10 @@ public:
     virtual void DrawCanvas(const ImDrawData& data, const RenderTarget* target) = 0;
     // Top row first; none as target reads the screen.
     virtual bool ReadBackPixels(const RenderTarget* target, Image& out) = 0;
-    // Draws the whole of from into the rectangle (pixels, bottom-left origin) of to, filtered
-    // bilinearly; none as to is the screen.
-    virtual bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height) = 0;
+    // Draws the whole of from into the rectangle (pixels, bottom-left origin) of to, filtered as
+    // asked; none as to is the screen.
+    virtual bool StretchCopy(const RenderTarget& from, const RenderTarget* to, int x, int y, int width, int height,
+                             FilterMode filter) = 0;
     // Puts what the last draws left in one render texture into another of the same size (colour
     // only); false when the sizes differ or the device could not.
     virtual bool CopyTexture(const RenderTarget& from, const RenderTarget& to) = 0;

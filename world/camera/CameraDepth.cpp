@@ -1,8 +1,5 @@
 #include "world/camera/CameraDepth.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/Graphics.h"
 
@@ -25,29 +22,8 @@ void CameraDepth::OnDestroy() {
     }
 }
 
-void CameraDepth::BeforeDraw(eng::Camera* cam) {
-    const eng::Vector4 pixels = cam->pixelRect();
-    // A scale that is not a positive number would leave nothing to draw into.
-    const float scale = std::isfinite(renderScale) && renderScale > 0.0f ? renderScale : 1.0f;
-    const int w = std::max(1, static_cast<int>(std::lround(pixels.z * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(pixels.w * scale)));
-    if (!scaled.value || scaled.value->width() != w || scaled.value->height() != h)
-        scaled.value = std::make_shared<eng::RenderTarget>(w, h, true);
-    destination.value = cam->renderTarget;
-    viewport.value = cam->rect;
-    destinationPixels.value = pixels;
-    cam->renderTarget = scaled.value;
-    cam->rect = eng::ViewportRect{};
-}
+void CameraDepth::BeforeDraw(eng::Camera* cam) { scaled.value.Begin(*cam, renderScale); }
 
-void CameraDepth::AfterDraw(eng::Camera* cam) {
-    if (cam->renderTarget != scaled.value) return;
-    cam->renderTarget = destination.value;
-    cam->rect = viewport.value;
-    const eng::Vector4 p = destinationPixels.value;
-    eng::Graphics::device().StretchCopy(*scaled.value, destination.value.get(), static_cast<int>(p.x), static_cast<int>(p.y),
-                                        static_cast<int>(p.z), static_cast<int>(p.w));
-    destination.value.reset();
-}
+void CameraDepth::AfterDraw(eng::Camera* cam) { scaled.value.End(*cam, eng::FilterMode::Bilinear); }
 
 }  // namespace offroad

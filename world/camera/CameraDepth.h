@@ -12,6 +12,7 @@
 #include "platform/core/Unshared.h"
 #include "platform/render/Components.h"
 #include "platform/render/ReplacementShaders.h"
+#include "platform/render/ScaledDraw.h"
 #include "platform/render/Texture.h"
 
 namespace offroad {
@@ -29,7 +30,7 @@ class CameraDepth : public eng::Component {
     void OnDestroy() override;
 
     // The reduced picture of the last draw, or none before the first.
-    const eng::RenderTarget* ScaledPicture() const { return scaled.value.get(); }
+    const eng::RenderTarget* ScaledPicture() const { return scaled.value.picture(); }
 
 private:
     void BeforeDraw(eng::Camera* camera);
@@ -37,11 +38,7 @@ private:
 
     eng::Unshared<eng::Handle<eng::Camera>> camera;
     eng::Unshared<eng::ListenerId> beforeListener, afterListener;
-    // The camera's own target and viewport, put back after each draw.
-    eng::Unshared<std::shared_ptr<eng::RenderTarget>> destination;
-    eng::Unshared<eng::ViewportRect> viewport;
-    eng::Unshared<eng::Vector4> destinationPixels;
-    eng::Unshared<std::shared_ptr<eng::RenderTarget>> scaled;
+    eng::Unshared<eng::ScaledDraw> scaled;
 };
 
 }  // namespace offroad

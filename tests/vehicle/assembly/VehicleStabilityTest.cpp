@@ -3,6 +3,7 @@
 // vehicle's static stability is; its inertia is that of its template's mass layout.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "tests/vehicle/VehicleTestWorld.h"
@@ -43,6 +44,8 @@ TEST_P(WheeledCatalogueVehicle, StandsWideEnoughForItsCentreOfMass) {
     const Stance s = Measure(*v);
     ASSERT_LT(s.trackM, 10.0f) << "no axle with both wheels down";
     const float stability = s.trackM / (2.0f * s.massCentreHeightM);
+    std::printf("%-16s track %.2f m, centre of mass %.2f m up: static stability %.2f\n", GetParam().c_str(), s.trackM,
+                s.massCentreHeightM, stability);
     EXPECT_GE(stability, 1.1f) << "track " << s.trackM << " m, centre of mass " << s.massCentreHeightM << " m up";
     // The stand's fix-up recomputes the inertia after assembly: it comes from the template's mass
     // layout, not from the hollow chassis box.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/platform/render/RecordingDevice.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "platform/core/GameObject.h"
@@ -24,48 +25,6 @@ namespace {
 using eng::Vector3;
 
 constexpr int kMaskLayer = 29;
-
-// The null device, with a log of what was asked of it: the target of each view drawn and each copy.
-class RecordingDevice final : public eng::RenderDevice {
-public:
-    RecordingDevice() : inner(eng::CreateNullDevice(64, 64)) {}
-    std::string name() const override { return "recording"; }
-    bool isNull() const override { return true; }
-    int screenWidth() const override { return inner->screenWidth(); }
-    int screenHeight() const override { return inner->screenHeight(); }
-    void ResizeScreen(int w, int h) override { inner->ResizeScreen(w, h); }
-    void DrawView(const eng::ViewData& view, const eng::SceneData& scene) override {
-        if (view.target) views.push_back({eng::Time::frameCount, view.target->id(), scene.items.size()});
-        inner->DrawView(view, scene);
-    }
-    void DrawCanvas(const ImDrawData& data, const eng::RenderTarget* target) override { inner->DrawCanvas(data, target); }
-    bool ReadBackPixels(const eng::RenderTarget* target, eng::Image& out) override {
-        return inner->ReadBackPixels(target, out);
-    }
-    bool CopyTexture(const eng::RenderTarget& from, const eng::RenderTarget& to) override {
-        copies.push_back({eng::Time::frameCount, from.id(), to.id()});
-        return inner->CopyTexture(from, to);
-    }
-    bool StretchCopy(const eng::RenderTarget& from, const eng::RenderTarget* to, int x, int y, int w, int h) override {
-        return inner->StretchCopy(from, to, x, y, w, h);
-    }
-    void CollectGarbage() override { inner->CollectGarbage(); }
-
-    struct View {
-        long long frame;
-        uint64_t target;
-        size_t items;
-    };
-    struct Copy {
-        long long frame;
-        uint64_t from, to;
-    };
-    std::vector<View> views;
-    std::vector<Copy> copies;
-
-private:
-    std::unique_ptr<eng::RenderDevice> inner;
-};
 
 // A patch of 20 m as the map scenes have them: its camera, feedback quad and tracks sheet.
 struct Patch {
@@ -100,7 +59,7 @@ Patch MakePatch(const Vector3& at) {
 // A patch at the origin, a spawner, and a vehicle to move about.
 struct MudScene {
     explicit MudScene(bool withSpawner = true) {
-        auto device = std::make_unique<RecordingDevice>();
+        auto device = std::make_unique<eng::test::RecordingDevice>();
         recorder = device.get();
         eng::Graphics::SetDevice(std::move(device));
         const Patch p = MakePatch(Vector3(0.0f));
@@ -129,7 +88,7 @@ struct MudScene {
     }
 
     eng::HeadlessRuntime rt{1.0 / 50.0};
-    RecordingDevice* recorder = nullptr;
+    eng::test::RecordingDevice* recorder = nullptr;
     eng::GameObject* patch = nullptr;
     eng::Camera* camera = nullptr;
     eng::MeshDrawer* feedback = nullptr;
