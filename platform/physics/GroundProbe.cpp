@@ -156,6 +156,8 @@ void GroundProbe::ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const 
     const size_t groups = (rays.size() + 3) / 4;
     for (std::vector<Lanes>* lanes : {&grid.x, &grid.y, &grid.offX, &grid.offY, &grid.offZ, &grid.extra})
         lanes->resize(groups);
+    grid.minX = grid.minY = INFINITY;
+    grid.maxX = grid.maxY = -INFINITY;
     for (size_t g = 0; g < groups; ++g) {
         for (size_t l = 0; l < 4; ++l) {
             const size_t k = g * 4 + l;
@@ -165,6 +167,9 @@ void GroundProbe::ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const 
             grid.y[g][l] = real ? glm::dot(offset, acrossY) : NAN;
             grid.offX[g][l] = offset.x, grid.offY[g][l] = offset.y, grid.offZ[g][l] = offset.z;
             grid.extra[g][l] = real ? rays[k].extra : 0.0f;
+            if (!real) continue;
+            grid.minX = std::min(grid.minX, grid.x[g][l]), grid.maxX = std::max(grid.maxX, grid.x[g][l]);
+            grid.minY = std::min(grid.minY, grid.y[g][l]), grid.maxY = std::max(grid.maxY, grid.y[g][l]);
         }
     }
 }
@@ -178,67 +183,92 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
 
 bool GroundProbe::NearestAlong(const Vector3& origin, const Grid& readied, float maxDistance, int& ray,
                                float& distance, int& which) const {
-    if (!prepared) return false;
-    const std::vector<GridRay>& grid = readied.rays;
-    float best = maxDistance;
-    ray = -1;
-    which = -1;
-    const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
-    // Each ray keeps the nearest of its own hits; each triangle is then a few operations on every
-    // lane at once.
+    GridHit hit;
+    NearestAlong(&origin, 1, readied, maxDistance, &hit);
+    ray = hit.ray;
+    distance = hit.distance;
+    which = hit.which;
+    return ray >= 0;
+}
+
+void GroundProbe::NearestAlong(const Vector3* origins, size_t count, const Grid& readied, float maxDistance,
+                               GridHit* hits) const {
+    for (size_t o = 0; o < count; ++o) hits[o] = GridHit{-1, maxDistance, -1};
     const size_t groups = readied.x.size();
     constexpr size_t kMostGroups = 32;
-    if (groups > kMostGroups) return false;
-    Lanes near[kMostGroups];
-    LaneInts nearTriangle[kMostGroups];
-    for (size_t g = 0; g < groups; ++g) {
-        near[g] = Lanes{maxDistance, maxDistance, maxDistance, maxDistance};
-        nearTriangle[g] = LaneInts{-1, -1, -1, -1};
+    if (!prepared || groups > kMostGroups || count > kMostOrigins) return;
+    const std::vector<GridRay>& grid = readied.rays;
+    // Per origin: its place across, and the bounds the grid's rays cover there. A triangle outside
+    // them meets none of its rays; the bounds are a centimetre wider than the rays, more than the
+    // rounding of the test inside.
+    struct From {
+        float ox, oy, minX, maxX, minY, maxY;
+    } from[kMostOrigins];
+    for (size_t o = 0; o < count; ++o) {
+        From& f = from[o];
+        f.ox = glm::dot(origins[o], acrossX), f.oy = glm::dot(origins[o], acrossY);
+        const float slack = 1e-2f + 1e-6f * (std::fabs(f.ox) + std::fabs(f.oy));
+        f.minX = f.ox + readied.minX - slack, f.maxX = f.ox + readied.maxX + slack;
+        f.minY = f.oy + readied.minY - slack, f.maxY = f.oy + readied.maxY + slack;
+    }
+    // Each ray keeps the nearest of its own hits; each triangle is then a few operations on every
+    // lane at once.
+    Lanes near[kMostOrigins][kMostGroups];
+    LaneInts nearTriangle[kMostOrigins][kMostGroups];
+    for (size_t o = 0; o < count; ++o) {
+        for (size_t g = 0; g < groups; ++g) {
+            near[o][g] = Lanes{maxDistance, maxDistance, maxDistance, maxDistance};
+            nearTriangle[o][g] = LaneInts{-1, -1, -1, -1};
+        }
     }
     const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
-    const size_t count = narrowed ? chosen.size() : flat.size();
-    for (size_t c = 0; c < count; ++c) {
+    const size_t triangles = narrowed ? chosen.size() : flat.size();
+    for (size_t c = 0; c < triangles; ++c) {
         const int i = narrowed ? chosen[c] : static_cast<int>(c);
         const FlatTriangle& f = flat[static_cast<size_t>(i)];
-        const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
         const Vector3 slope = f.plane * f.invAlong;
-        const float ax = f.ax - ox, ay = f.ay - oy;
         const LaneInts index = {i, i, i, i};
-        for (size_t g = 0; g < groups; ++g) {
-            const Lanes px = readied.x[g] - ax, py = readied.y[g] - ay;
-            const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
-            const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
-            const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
-            const Lanes reach = d + readied.extra[g];
-            const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[g]);
-            near[g] = hit ? reach : near[g];
-            nearTriangle[g] = hit ? index : nearTriangle[g];
+        for (size_t o = 0; o < count; ++o) {
+            const From& at = from[o];
+            if (f.maxX < at.minX || f.minX > at.maxX || f.maxY < at.minY || f.minY > at.maxY) continue;
+            const float base = (f.planeOffset - glm::dot(f.plane, origins[o])) * f.invAlong;
+            const float ax = f.ax - at.ox, ay = f.ay - at.oy;
+            for (size_t g = 0; g < groups; ++g) {
+                const Lanes px = readied.x[g] - ax, py = readied.y[g] - ay;
+                const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
+                const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
+                const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
+                const Lanes reach = d + readied.extra[g];
+                const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[o][g]);
+                near[o][g] = hit ? reach : near[o][g];
+                nearTriangle[o][g] = hit ? index : nearTriangle[o][g];
+            }
         }
     }
-    // The nearest over the rays; of equals, the first triangle, then the first ray.
-    for (size_t k = 0; k < grid.size(); ++k) {
-        const int t = nearTriangle[k / 4][k % 4];
-        if (t < 0) continue;
-        const float reach = near[k / 4][k % 4];
-        if (reach < best || (reach == best && ray >= 0 && t < which)) {
-            best = reach;
-            ray = static_cast<int>(k);
-            which = t;
+    for (size_t o = 0; o < count; ++o) {
+        GridHit& best = hits[o];
+        // The nearest over the rays; of equals, the first triangle, then the first ray.
+        for (size_t k = 0; k < grid.size(); ++k) {
+            const int t = nearTriangle[o][k / 4][k % 4];
+            if (t < 0) continue;
+            const float reach = near[o][k / 4][k % 4];
+            if (reach < best.distance || (reach == best.distance && best.ray >= 0 && t < best.which)) {
+                best.distance = reach;
+                best.ray = static_cast<int>(k);
+                best.which = t;
+            }
         }
-    }
-    if (!boxes.empty() || !others.empty()) {
+        if (boxes.empty() && others.empty()) continue;
         for (size_t k = 0; k < grid.size(); ++k) {
             PhysicsRayHit hit;
-            const float reach = best - grid[k].extra;
+            const float reach = best.distance - grid[k].extra;
             if (reach <= 0.0f) continue;
-            if (!RayCastShapes(origin + grid[k].offset, along, reach, hit)) continue;
-            best = hit.distance + grid[k].extra;
-            ray = static_cast<int>(k);
-            which = -2;
+            if (!RayCastShapes(origins[o] + grid[k].offset, along, reach, hit)) continue;
+            best.distance = hit.distance + grid[k].extra;
+            best.ray = static_cast<int>(k);
+            best.which = -2;
         }
     }
-    distance = best;
-    return ray >= 0;
 }
 
 void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRayHit& hit) const {

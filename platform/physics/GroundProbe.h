@@ -55,10 +55,20 @@ public:
     struct Grid {
         std::vector<GridRay> rays;
         std::vector<Lanes> x, y, offX, offY, offZ, extra;  // x, y: place across, from the origin
+        float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;  // the bounds of x and y
     };
     void ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const;
     bool NearestAlong(const Vector3& origin, const Grid& grid, float maxDistance, int& ray, float& distance,
                       int& which) const;
+    // The same from several origins (at most kMostOrigins) in one pass over what was gathered:
+    // each origin's answer is the one NearestAlong gives it alone (ray -1 when none hits).
+    struct GridHit {
+        int ray = -1;
+        float distance = 0.0f;
+        int which = -1;
+    };
+    static constexpr size_t kMostOrigins = 2;
+    void NearestAlong(const Vector3* origins, size_t count, const Grid& grid, float maxDistance, GridHit* hits) const;
 
 private:
     struct Triangle {

@@ -62,6 +62,7 @@ struct VehicleSimulation::GroundScan {
         sc.hits.resize(n);
         sc.springForce.assign(n, 0.0f);
         sc.predictedSpring.assign(n, 0.0f);
+        sc.patterns.resize(n);
     }
 
     // What lies under a tyre's sweep down its travel, now and at the step's end (the box both of
@@ -121,31 +122,42 @@ struct VehicleSimulation::GroundScan {
 
     // The probes' grid over the tyre, cast from the mount point's level. The tyre is round: a
     // probe ahead or behind the centre meets the tread higher up, by its drop, so the ground there
-    // holds the wheel only once it is that much higher.
-    void ReadyProbeGrid(const WheelSettings& s, float radius, const Vector3& wheelForward) {
+    // holds the wheel only once it is that much higher. The pattern on the tyre is worked out once
+    // per wheel; each step only turns it with the wheel.
+    void ReadyProbeGrid(size_t i, const WheelSettings& s, float radius, const Vector3& wheelForward) {
+        ProbePattern& pattern = sc.patterns[i];
         const int nf = s.scanResolutionForward, ns = s.scanResolutionSide;
-        const Vector3 wheelSide = glm::cross(up, wheelForward);
-        sc.probeGrid.clear();
-        for (int a = 0; a < nf; ++a) {
-            const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
-            const float along = fa * 1.6f * radius;
-            const float drop = radius - std::sqrt(std::max(0.0f, radius * radius - along * along));
-            for (int b = 0; b < ns; ++b) {
-                const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
-                sc.probeGrid.push_back({wheelForward * along + wheelSide * (fb * s.width), drop});
+        if (pattern.radius != radius || pattern.width != s.width || pattern.forward != nf || pattern.side != ns) {
+            pattern.radius = radius;
+            pattern.width = s.width;
+            pattern.forward = nf;
+            pattern.side = ns;
+            pattern.probes.clear();
+            for (int a = 0; a < nf; ++a) {
+                const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
+                const float along = fa * 1.6f * radius;
+                const float drop = radius - std::sqrt(std::max(0.0f, radius * radius - along * along));
+                for (int b = 0; b < ns; ++b) {
+                    const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
+                    pattern.probes.push_back({along, fb * s.width, drop});
+                }
             }
+        }
+        const Vector3 wheelSide = glm::cross(up, wheelForward);
+        sc.probeGrid.resize(pattern.probes.size());
+        for (size_t k = 0; k < pattern.probes.size(); ++k) {
+            const ProbePattern::Probe& p = pattern.probes[k];
+            sc.probeGrid[k] = {wheelForward * p.along + wheelSide * p.across, p.drop};
         }
         sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
     }
 
-    // The spring length the probes find from a mount point (infinite when none hits).
-    float CastProbes(const Vector3& from, float rayLength, float radius, PhysicsRayHit* found) {
-        int ray = -1, which = -1;
-        float reach = 0.0f;
-        if (!sc.probe.NearestAlong(from, sc.readyGrid, rayLength, ray, reach, which)) return INFINITY;
-        const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(ray)];
-        if (found) sc.probe.Describe(from + probe.offset, reach - probe.extra, which, *found);
-        return reach - radius;
+    // The spring length the probes found from one origin (infinite when none hit).
+    float SpringFrom(const Vector3& from, const GroundProbe::GridHit& hit, float radius, PhysicsRayHit* found) {
+        if (hit.ray < 0) return INFINITY;
+        const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(hit.ray)];
+        if (found) sc.probe.Describe(from + probe.offset, hit.distance - probe.extra, hit.which, *found);
+        return hit.distance - radius;
     }
 
     // Contacts: a grid of probes over the tyre's lower half; the highest ground wins. Cast where
@@ -170,12 +182,16 @@ struct VehicleSimulation::GroundScan {
             sc.probe.Gather(sim.world, lo, hi, s.groundMask, &sim.body);
             sc.probe.PrepareAlong(-up);
         }
-        ReadyProbeGrid(s, row.radius, wheelForward);
-        scan.spring = CastProbes(mount, rayLength, row.radius, &best);
+        ReadyProbeGrid(i, s, row.radius, wheelForward);
+        // Both casts in one pass over the ground.
+        const Vector3 origins[2] = {mount, mount + scan.travel};
+        GroundProbe::GridHit found[2];
+        sc.probe.NearestAlong(origins, 2, sc.readyGrid, rayLength, found);
+        scan.spring = SpringFrom(origins[0], found[0], row.radius, &best);
         scan.hitAny = std::isfinite(scan.spring) && scan.spring < scan.maxLen;
         scan.hitNow = scan.hitAny;
         PhysicsRayHit landing;
-        scan.ahead = CastProbes(mount + scan.travel, rayLength, row.radius, scan.hitAny ? nullptr : &landing);
+        scan.ahead = SpringFrom(origins[1], found[1], row.radius, scan.hitAny ? nullptr : &landing);
         if (!scan.hitAny && scan.ahead < scan.maxLen) {
             scan.hitAny = true;
             best = landing;

@@ -71,6 +71,18 @@ struct Row {
     float peakSlipRatio = 1, peakSlipTan = 1;  // where the tyre's force peaks
 };
 
+// A wheel's probes on its tyre, in the tyre's own terms: how far ahead of the centre and across
+// the tread each lies, and how much higher the round tread meets the ground there. Kept while the
+// settings it was made from hold.
+struct ProbePattern {
+    struct Probe {
+        float along, across, drop;
+    };
+    std::vector<Probe> probes;
+    float radius = -1.0f, width = -1.0f;
+    int forward = 0, side = 0;
+};
+
 struct LockRow {
     std::vector<float> j;
     float k = 0, limit = 0, acc = 0;
@@ -87,6 +99,7 @@ struct VehicleSimulation::Scratch {
     std::vector<float> rimRadius, ownInertia, mountX, invInertia;
     std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
+    std::vector<vehiclestep::ProbePattern> patterns;  // per wheel
     std::vector<GroundProbe::GridRay> probeGrid;
     GroundProbe::Grid readyGrid;
 };
