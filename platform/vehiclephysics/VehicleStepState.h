@@ -3,6 +3,7 @@
 // wheel, the differentials' lock rows and the step's working memory. Used by the step's own files
 // only.
 #include "platform/physics/GroundProbe.h"
+#include "platform/physics/StaticGround.h"
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <cmath>
@@ -83,6 +84,13 @@ struct ProbePattern {
     int forward = 0, side = 0;
 };
 
+// Where a tyre's force peaks, and the figures it was worked out from.
+struct PeakSlips {
+    float ratio = 1.0f;     // slip ratio
+    float tanAngle = 1.0f;  // tangent of the slip angle
+    float presetRatio = NAN, presetAngleDeg = NAN, forward = NAN, sideways = NAN;
+};
+
 struct LockRow {
     std::vector<float> j;
     float k = 0, limit = 0, acc = 0;
@@ -100,7 +108,12 @@ struct VehicleSimulation::Scratch {
     std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
     std::vector<vehiclestep::ProbePattern> patterns;  // per wheel
+    std::vector<StaticGround> kept;                    // per wheel: its static ground
+    std::vector<vehiclestep::PeakSlips> peakSlips;     // per wheel
+    std::vector<Vector3> sweepLo, sweepHi;             // per wheel: the box its sweep covers
+    GroundShapes moving;                               // bodies under the wheels
     std::vector<GroundProbe::GridRay> probeGrid;
+    Vector3 probesLo{0.0f}, probesHi{0.0f};  // the bounds of the grid's offsets
     GroundProbe::Grid readyGrid;
 };
 
