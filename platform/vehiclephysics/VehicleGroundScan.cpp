@@ -285,8 +285,13 @@ struct VehicleSimulation::GroundScan {
             wc.load = 0.0f;
             return false;
         }
-        wc.activeFrictionPreset = sim.groundDetectionPreset ? sim.groundDetectionPreset->Resolve(best.collider, best.point)
-                                                            : FrictionPreset::Default();
+        if (sim.groundDetectionPreset) {
+            // A share is taken only when the ground's preset changes, not every step.
+            const std::shared_ptr<const FrictionPreset>& preset = sim.groundDetectionPreset->ResolveHeld(best.collider, best.point);
+            if (wc.activeFrictionPreset != preset) wc.activeFrictionPreset = preset;
+        } else {
+            wc.activeFrictionPreset = FrictionPreset::Default();
+        }
         wc.hitPoint = best.point;
         wc.hitNormal = best.normal;
         wc.springLength = Scalar::Clamp(scan.spring, 0.0f, maxLen);
