@@ -57,7 +57,7 @@ struct VehicleSimulation::GroundScan {
     const size_t n;
     const float dt;
     const Vector3 up;
-    bool sharedMoving = false;  // sc.moving holds the bodies under every wheel
+    bool shared = false;  // the probe holds the ground under every wheel
 
     GroundScan(VehicleSimulation& s, Step& st)
         : sim(s), step(st), sc(*s.scratch), bs(st.bs), n(st.n), dt(st.dt), up(st.up) {}
@@ -87,22 +87,41 @@ struct VehicleSimulation::GroundScan {
         hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
     }
 
-    // Every wheel's sweep; the bodies under them all gathered once when the wheels look for the
-    // same ground (a body's shapes are gathered every step: it may have moved).
-    void GatherMovingGround() {
+    // The static ground is kept from step to step over the sweep and where it is heading, and
+    // gathered again once the sweep leaves it or the static ground changes.
+    static constexpr float kKeptSteps = 16.0f;   // of travel ahead
+    static constexpr float kKeptMarginM = 0.3f;  // all round, for the body's bounce and turn
+
+    void Widen(const Vector3& lo, const Vector3& hi, const Vector3& travel, Vector3& wideLo, Vector3& wideHi) const {
+        const Vector3 ahead = travel * kKeptSteps;
+        wideLo = glm::min(wideLo, glm::min(lo, lo + ahead) - Vector3(kKeptMarginM));
+        wideHi = glm::max(wideHi, glm::max(hi, hi + ahead) + Vector3(kKeptMarginM));
+    }
+
+    // Every wheel's sweep. When the wheels look for the same ground, it is gathered once for them
+    // all: the kept static ground and the bodies (a body's shapes are gathered every step: it may
+    // have moved); each wheel's rays then look only at what lies under their own box.
+    void GatherSharedGround() {
         const std::vector<WheelSimulation*>& wheels = sim.wheelList;
-        bool shared = n > 0;
-        Vector3 allLo(INFINITY), allHi(-INFINITY);
+        bool same = n > 0;
+        Vector3 allLo(INFINITY), allHi(-INFINITY), wideLo(INFINITY), wideHi(-INFINITY);
         for (size_t i = 0; i < n; ++i) {
-            shared = shared && wheels[i]->settings.groundMask.bits == wheels[0]->settings.groundMask.bits;
-            SweepBox(*wheels[i], sc.sweepLo[i], sc.sweepHi[i]);
+            const WheelSimulation& wc = *wheels[i];
+            same = same && wc.settings.groundMask.bits == wheels[0]->settings.groundMask.bits;
+            SweepBox(wc, sc.sweepLo[i], sc.sweepHi[i]);
             allLo = glm::min(allLo, sc.sweepLo[i]);
             allHi = glm::max(allHi, sc.sweepHi[i]);
+            const Vector3 mount = step.origin + step.rotation * wc.settings.mountPoint;
+            Widen(sc.sweepLo[i], sc.sweepHi[i], bs.PointVelocity(mount) * dt, wideLo, wideHi);
         }
-        sharedMoving = shared && FiniteVec(allLo) && FiniteVec(allHi);
-        if (!sharedMoving) return;
+        shared = same && FiniteVec(allLo) && FiniteVec(allHi) && FiniteVec(wideLo) && FiniteVec(wideHi);
+        if (!shared) return;
+        const LayerMask mask = wheels[0]->settings.groundMask;
+        sc.keptShared.Cover(sim.world, allLo, allHi, wideLo, wideHi, mask);
         sc.moving.Clear();
-        sc.moving.Gather(sim.world, allLo, allHi, wheels[0]->settings.groundMask, &sim.body, GroundShapes::Part::Moving);
+        sc.moving.Gather(sim.world, allLo, allHi, mask, &sim.body, GroundShapes::Part::Moving);
+        sc.probe.GatherFrom({&sc.keptShared.Shapes(), &sc.moving}, allLo, allHi);
+        sc.probe.PrepareAlong(-up);
     }
 
     // The rim and the spin a push on it meets: a belt's road wheel turns only with its whole belt.
@@ -185,30 +204,29 @@ struct VehicleSimulation::GroundScan {
         hi += sc.probesHi + slack;
     }
 
-    // The ground the wheel's rays may meet. The static ground is kept for the wheel from step to
-    // step over its sweep and where the sweep is heading, and gathered again once the sweep leaves
-    // it or the static ground changes; bodies are gathered every step.
+    // The ground the wheel's rays may meet: of the shared ground what lies under their box, else
+    // the wheel's own, its static part kept for it alone.
     void GatherGround(size_t i, const Vector3& travel, const Vector3 (&origins)[2], float rayLength) {
+        Vector3 rayLo, rayHi;
+        RayBox(origins, rayLength, rayLo, rayHi);
+        if (shared) {
+            sc.probe.Narrow(rayLo, rayHi);
+            return;
+        }
         const WheelSettings& s = sim.wheelList[i]->settings;
         const Vector3& lo = sc.sweepLo[i];
         const Vector3& hi = sc.sweepHi[i];
         if (!FiniteVec(lo) || !FiniteVec(hi)) {
             sc.probe.Gather(sim.world, lo, hi, s.groundMask, &sim.body);
-            return;
-        }
-        constexpr float kKeptSteps = 16.0f;   // of travel ahead
-        constexpr float kKeptMarginM = 0.3f;  // all round, for the body's bounce and turn
-        const Vector3 ahead = travel * kKeptSteps;
-        const Vector3 wideLo = glm::min(lo, lo + ahead) - Vector3(kKeptMarginM);
-        const Vector3 wideHi = glm::max(hi, hi + ahead) + Vector3(kKeptMarginM);
-        sc.kept[i].Cover(sim.world, lo, hi, wideLo, wideHi, s.groundMask);
-        if (!sharedMoving) {
+        } else {
+            Vector3 wideLo(INFINITY), wideHi(-INFINITY);
+            Widen(lo, hi, travel, wideLo, wideHi);
+            sc.kept[i].Cover(sim.world, lo, hi, wideLo, wideHi, s.groundMask);
             sc.moving.Clear();
             sc.moving.Gather(sim.world, lo, hi, s.groundMask, &sim.body, GroundShapes::Part::Moving);
+            sc.probe.GatherFrom({&sc.kept[i].Shapes(), &sc.moving}, rayLo, rayHi);
         }
-        Vector3 rayLo, rayHi;
-        RayBox(origins, rayLength, rayLo, rayHi);
-        sc.probe.GatherFrom({&sc.kept[i].Shapes(), &sc.moving}, rayLo, rayHi);
+        sc.probe.PrepareAlong(-up);
     }
 
     // The spring length the probes found from one origin (infinite when none hit).
@@ -237,7 +255,6 @@ struct VehicleSimulation::GroundScan {
         const Vector3 origins[2] = {mount, mount + scan.travel};
         PlaceProbes(i, s, row.radius, wheelForward);
         GatherGround(i, scan.travel, origins, rayLength);
-        sc.probe.PrepareAlong(-up);
         sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
         GroundProbe::GridHit found[2];
         sc.probe.NearestAlong(origins, 2, sc.readyGrid, rayLength, found);
@@ -479,7 +496,7 @@ struct VehicleSimulation::GroundScan {
     scan.ResetContacts();
     SteerWheels(step);
     const float compliance = settings.steerComplianceDegPerKN;
-    scan.GatherMovingGround();
+    scan.GatherSharedGround();
     for (size_t i = 0; i < step.n; ++i) scan.ScanWheel(i, compliance);
     scan.ApplyAntiRollBars();
     for (size_t i = 0; i < step.n; ++i) scan.SuspensionAndTyreRows(i);

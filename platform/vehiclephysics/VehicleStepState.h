@@ -108,7 +108,8 @@ struct VehicleSimulation::Scratch {
     std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
     std::vector<vehiclestep::ProbePattern> patterns;  // per wheel
-    std::vector<StaticGround> kept;                    // per wheel: its static ground
+    StaticGround keptShared;                           // the static ground under all the wheels
+    std::vector<StaticGround> kept;                    // per wheel, when their ground masks differ
     std::vector<vehiclestep::PeakSlips> peakSlips;     // per wheel
     std::vector<Vector3> sweepLo, sweepHi;             // per wheel: the box its sweep covers
     GroundShapes moving;                               // bodies under the wheels

@@ -58,8 +58,12 @@ const Change kChanges[] = {
 
 TEST(GroundChangeTest, ChangedStaticGroundIsFeltOnTheNextStep) {
     for (const Change& change : kChanges) {
+        // Wheels that look for the same ground share it; with the rear wheels on a mask of their
+        // own each wheel keeps its own.
+        for (const bool oneMask : {true, false})
         for (const bool moving : {false, true}) {
-            SCOPED_TRACE(std::string(change.name) + (moving ? ", on the move" : ", parked"));
+            SCOPED_TRACE(std::string(change.name) + (moving ? ", on the move" : ", parked") +
+                         (oneMask ? "" : ", masks apart"));
             PhysicsWorld world;
             PhysicsCollider* terrain = test::AddFlatGround(world);
             PhysicsCollider* plate = AddPlate(world, change.plateAtStart);
@@ -72,6 +76,7 @@ TEST(GroundChangeTest, ChangedStaticGroundIsFeltOnTheNextStep) {
                 w->settings.scanResolutionSide = 3;
                 w->settings.groundMask = LayerMask::All().Without(kHiddenLayer);
             }
+            if (!oneMask) t.rl->settings.groundMask = t.rr->settings.groundMask = LayerMask::All().Without(kHiddenLayer).Without(9);
             v.input.automaticInputFromProviders = false;
             v.input.handbrakeInput = moving ? 0.0f : 1.0f;
             // Settled, and on the move rolling at some 8 m/s before the change: the ground under
