@@ -5,27 +5,12 @@
 #include "platform/physics/PhysicsCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
 namespace {
-
-bool Accepts(const PhysicsCollider* c, LayerMask mask, const PhysicsBody* ignoreBody) {
-    return c && c->Enabled() && !c->IsTrigger() && mask.Contains(c->Layer()) &&
-           (!ignoreBody || c->AttachedBody() != ignoreBody);
-}
-
-struct Overlaps : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
 
 bool Fill(const PhysicsCollider* collider, const Vector3& origin, const Vector3& dir, float distance,
           const Vector3& normal, PhysicsRayHit& hit) {
@@ -38,87 +23,23 @@ bool Fill(const PhysicsCollider* collider, const Vector3& origin, const Vector3&
     return true;
 }
 
-template <class Add>
-struct TriangleSink : btTriangleCallback {
-    explicit TriangleSink(Add a) : add(a) {}
-    void processTriangle(btVector3* v, int, int) override { add(v); }
-    Add add;
-};
-
 }  // namespace
+
+void GroundProbe::Reset() {
+    prepared = false;
+    narrowed = false;
+    shapes.Clear();
+}
 
 void GroundProbe::Gather(const PhysicsWorld& w, const Vector3& lo, const Vector3& hi, LayerMask mask,
                          const PhysicsBody* ignoreBody) {
-    world = &w;
-    prepared = false;
-    narrowed = false;
-    triangles.clear();
-    boxes.clear();
-    others.clear();
-    thread_local Overlaps overlaps;
-    overlaps.found.clear();
-    w.BulletWorld().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), overlaps);
-    for (const btCollisionObject* object : overlaps.found) {
-        if (ignoreBody && object == ignoreBody->BulletBody()) continue;
-        const int kind = object->getUserIndex();
-        if (kind != bt::kUserCollider && kind != bt::kUserBody) continue;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (!shape) continue;
-        if (shape->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                PhysicsCollider* c = w.ColliderOf(object, i);
-                if (!Accepts(c, mask, ignoreBody)) continue;
-                AddShape(object, compound->getChildShape(i), object->getWorldTransform() * compound->getChildTransform(i),
-                         c, lo, hi);
-            }
-        } else {
-            PhysicsCollider* c = w.ColliderOf(object, -1);
-            if (Accepts(c, mask, ignoreBody)) AddShape(object, shape, object->getWorldTransform(), c, lo, hi);
-        }
-    }
+    Reset();
+    shapes.Gather(w, lo, hi, mask, ignoreBody, GroundShapes::Part::All);
 }
 
-void GroundProbe::AddShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
-                           PhysicsCollider* collider, const Vector3& lo, const Vector3& hi) {
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        const auto* box = static_cast<const btBoxShape*>(shape);
-        boxes.push_back({bt::FromBt(pose.getOrigin()), bt::FromBt(box->getHalfExtentsWithMargin()),
-                         bt::FromBt(pose.getRotation()), collider});
-        return;
-    }
-    if (shape->isConcave()) {
-        // The query box in the shape's own frame.
-        const btTransform inverse = pose.inverse();
-        btVector3 localLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), localHi = -localLo;
-        for (int i = 0; i < 8; ++i) {
-            const btVector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-            const btVector3 local = inverse * corner;
-            localLo.setMin(local);
-            localHi.setMax(local);
-        }
-        auto add = [&](btVector3* v) {
-            // The shape hands over whole cells around the box: keep only what reaches into it.
-            btVector3 tlo = v[0], thi = v[0];
-            tlo.setMin(v[1]);
-            tlo.setMin(v[2]);
-            thi.setMax(v[1]);
-            thi.setMax(v[2]);
-            if (thi.x() < localLo.x() || tlo.x() > localHi.x() || thi.y() < localLo.y() || tlo.y() > localHi.y() ||
-                thi.z() < localLo.z() || tlo.z() > localHi.z())
-                return;
-            const Vector3 a = bt::FromBt(pose * v[0]), b = bt::FromBt(pose * v[1]), c = bt::FromBt(pose * v[2]);
-            const Vector3 ab = b - a, ac = c - a;
-            const Vector3 n = glm::cross(ab, ac);
-            const float length = glm::length(n);
-            if (!(length > 1e-12f)) return;
-            triangles.push_back({a, ab, ac, n / length, collider});
-        };
-        TriangleSink<decltype(add)> sink(add);
-        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&sink, localLo, localHi);
-        return;
-    }
-    others.push_back({object, shape, collider, bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation())});
+void GroundProbe::GatherFrom(std::initializer_list<const GroundShapes*> sources, const Vector3& lo, const Vector3& hi) {
+    Reset();
+    for (const GroundShapes* from : sources) shapes.AddWithin(*from, lo, hi);
 }
 
 bool GroundProbe::CastRayAlong(const Vector3& origin, float maxDistance, float& distance, int& which) const {
@@ -140,7 +61,7 @@ bool GroundProbe::CastRayAlong(const Vector3& origin, float maxDistance, float& 
         best = d;
         which = static_cast<int>(i);
     }
-    if (!boxes.empty() || !others.empty()) {
+    if (!shapes.boxes.empty() || !shapes.others.empty()) {
         PhysicsRayHit hit;
         if (RayCastShapes(origin, along, best, hit)) {
             best = hit.distance;
@@ -156,17 +77,33 @@ void GroundProbe::ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const 
     const size_t groups = (rays.size() + 3) / 4;
     for (std::vector<Lanes>* lanes : {&grid.x, &grid.y, &grid.offX, &grid.offY, &grid.offZ, &grid.extra})
         lanes->resize(groups);
-    for (size_t g = 0; g < groups; ++g) {
-        for (size_t l = 0; l < 4; ++l) {
-            const size_t k = g * 4 + l;
-            const bool real = k < rays.size();
-            const Vector3 offset = real ? rays[k].offset : Vector3(0.0f);
-            grid.x[g][l] = real ? glm::dot(offset, acrossX) : NAN;
-            grid.y[g][l] = real ? glm::dot(offset, acrossY) : NAN;
-            grid.offX[g][l] = offset.x, grid.offY[g][l] = offset.y, grid.offZ[g][l] = offset.z;
-            grid.extra[g][l] = real ? rays[k].extra : 0.0f;
-        }
+    grid.real.resize(groups);
+    int* real = reinterpret_cast<int*>(grid.real.data());
+    // Filled a float at a time (a vector type may be read through its element type).
+    float* x = reinterpret_cast<float*>(grid.x.data());
+    float* y = reinterpret_cast<float*>(grid.y.data());
+    float* offX = reinterpret_cast<float*>(grid.offX.data());
+    float* offY = reinterpret_cast<float*>(grid.offY.data());
+    float* offZ = reinterpret_cast<float*>(grid.offZ.data());
+    float* extra = reinterpret_cast<float*>(grid.extra.data());
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    const Vector3 toX = acrossX, toY = acrossY;  // apart from what the stores below may reach
+    for (size_t k = 0; k < rays.size(); ++k) {
+        const Vector3 offset = rays[k].offset;
+        x[k] = glm::dot(offset, toX);
+        y[k] = glm::dot(offset, toY);
+        offX[k] = offset.x, offY[k] = offset.y, offZ[k] = offset.z;
+        extra[k] = rays[k].extra;
+        real[k] = -1;
+        minX = std::min(minX, x[k]), maxX = std::max(maxX, x[k]);
+        minY = std::min(minY, y[k]), maxY = std::max(maxY, y[k]);
     }
+    for (size_t k = rays.size(); k < groups * 4; ++k) {
+        x[k] = y[k] = NAN;
+        offX[k] = offY[k] = offZ[k] = extra[k] = 0.0f;
+        real[k] = 0;
+    }
+    grid.minX = minX, grid.maxX = maxX, grid.minY = minY, grid.maxY = maxY;
 }
 
 bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>& rays, float maxDistance, int& ray,
@@ -178,67 +115,136 @@ bool GroundProbe::NearestAlong(const Vector3& origin, const std::vector<GridRay>
 
 bool GroundProbe::NearestAlong(const Vector3& origin, const Grid& readied, float maxDistance, int& ray,
                                float& distance, int& which) const {
-    if (!prepared) return false;
-    const std::vector<GridRay>& grid = readied.rays;
-    float best = maxDistance;
-    ray = -1;
-    which = -1;
-    const float ox = glm::dot(origin, acrossX), oy = glm::dot(origin, acrossY);
-    // Each ray keeps the nearest of its own hits; each triangle is then a few operations on every
-    // lane at once.
+    GridHit hit;
+    NearestAlong(&origin, 1, readied, maxDistance, &hit);
+    ray = hit.ray;
+    distance = hit.distance;
+    which = hit.which;
+    return ray >= 0;
+}
+
+// How many of a grid's rays can pass the test inside a flat triangle (corners ax, ay from the
+// origin), from the test at the corners of the box the rays lie in. Each of u and v, as computed,
+// only rises or only falls with each of x and y (every rounded step does), so the rays' values lie
+// within the corners' own: the corners tell when every ray passes, or none does.
+GroundProbe::Coverage GroundProbe::Cover(const FlatTriangle& f, const Grid& grid, float ax, float ay) {
+    const Lanes cornerX = {grid.minX, grid.maxX, grid.minX, grid.maxX};
+    const Lanes cornerY = {grid.minY, grid.minY, grid.maxY, grid.maxY};
+    const Lanes px = cornerX - ax, py = cornerY - ay;
+    const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
+    const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
+    const float minU = std::min(std::min(u[0], u[1]), std::min(u[2], u[3]));
+    const float maxU = std::max(std::max(u[0], u[1]), std::max(u[2], u[3]));
+    const float minV = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+    const float maxV = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+    if (maxU < 0.0f || maxV < 0.0f || minU + minV > 1.0f) return Coverage::None;
+    if (minU >= 0.0f && minV >= 0.0f && maxU + maxV <= 1.0f) return Coverage::All;
+    return Coverage::Some;
+}
+
+void GroundProbe::NearestAlong(const Vector3* origins, size_t count, const Grid& readied, float maxDistance,
+                               GridHit* hits) const {
+    for (size_t o = 0; o < count; ++o) hits[o] = GridHit{-1, maxDistance, -1};
     const size_t groups = readied.x.size();
     constexpr size_t kMostGroups = 32;
-    if (groups > kMostGroups) return false;
-    Lanes near[kMostGroups];
-    LaneInts nearTriangle[kMostGroups];
-    for (size_t g = 0; g < groups; ++g) {
-        near[g] = Lanes{maxDistance, maxDistance, maxDistance, maxDistance};
-        nearTriangle[g] = LaneInts{-1, -1, -1, -1};
+    if (!prepared || groups > kMostGroups || count > kMostOrigins) return;
+    const std::vector<GridRay>& grid = readied.rays;
+    // Per origin: its place across, and the bounds the grid's rays cover there. A triangle outside
+    // them meets none of its rays; the bounds are a centimetre wider than the rays, more than the
+    // rounding of the test inside.
+    struct From {
+        float ox, oy, minX, maxX, minY, maxY;
+    } from[kMostOrigins];
+    for (size_t o = 0; o < count; ++o) {
+        From& f = from[o];
+        f.ox = glm::dot(origins[o], acrossX), f.oy = glm::dot(origins[o], acrossY);
+        const float slack = 1e-2f + 1e-6f * (std::fabs(f.ox) + std::fabs(f.oy));
+        f.minX = f.ox + readied.minX - slack, f.maxX = f.ox + readied.maxX + slack;
+        f.minY = f.oy + readied.minY - slack, f.maxY = f.oy + readied.maxY + slack;
+    }
+    // Each ray keeps the nearest of its own hits; each triangle is then a few operations on every
+    // lane at once.
+    Lanes near[kMostOrigins][kMostGroups];
+    LaneInts nearTriangle[kMostOrigins][kMostGroups];
+    for (size_t o = 0; o < count; ++o) {
+        for (size_t g = 0; g < groups; ++g) {
+            near[o][g] = Lanes{maxDistance, maxDistance, maxDistance, maxDistance};
+            nearTriangle[o][g] = LaneInts{-1, -1, -1, -1};
+        }
     }
     const Lanes zero = {0.0f, 0.0f, 0.0f, 0.0f}, one = {1.0f, 1.0f, 1.0f, 1.0f};
-    const size_t count = narrowed ? chosen.size() : flat.size();
-    for (size_t c = 0; c < count; ++c) {
+    const size_t triangles = narrowed ? chosen.size() : flat.size();
+    for (size_t c = 0; c < triangles; ++c) {
         const int i = narrowed ? chosen[c] : static_cast<int>(c);
         const FlatTriangle& f = flat[static_cast<size_t>(i)];
-        const float base = (f.planeOffset - glm::dot(f.plane, origin)) * f.invAlong;
         const Vector3 slope = f.plane * f.invAlong;
-        const float ax = f.ax - ox, ay = f.ay - oy;
         const LaneInts index = {i, i, i, i};
-        for (size_t g = 0; g < groups; ++g) {
-            const Lanes px = readied.x[g] - ax, py = readied.y[g] - ay;
-            const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
-            const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
-            const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
-            const Lanes reach = d + readied.extra[g];
-            const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[g]);
-            near[g] = hit ? reach : near[g];
-            nearTriangle[g] = hit ? index : nearTriangle[g];
+        for (size_t o = 0; o < count; ++o) {
+            const From& at = from[o];
+            if (f.maxX < at.minX || f.minX > at.maxX || f.maxY < at.minY || f.minY > at.maxY) continue;
+            const float base = (f.planeOffset - glm::dot(f.plane, origins[o])) * f.invAlong;
+            const float ax = f.ax - at.ox, ay = f.ay - at.oy;
+            const Coverage coverage = groups > 1 ? Cover(f, readied, ax, ay) : Coverage::Some;
+            if (coverage == Coverage::None) continue;
+            if (coverage == Coverage::All) {
+                // Every ray passes the test inside the triangle: only the distance is left.
+                for (size_t g = 0; g < groups; ++g) {
+                    const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
+                    const Lanes reach = d + readied.extra[g];
+                    const LaneInts hit = readied.real[g] & (d >= zero) & (reach < near[o][g]);
+                    near[o][g] = hit ? reach : near[o][g];
+                    nearTriangle[o][g] = hit ? index : nearTriangle[o][g];
+                }
+                continue;
+            }
+            for (size_t g = 0; g < groups; ++g) {
+                const Lanes px = readied.x[g] - ax, py = readied.y[g] - ay;
+                const Lanes u = (px * f.e2y - py * f.e2x) * f.invDet;
+                const Lanes v = (f.e1x * py - f.e1y * px) * f.invDet;
+                const Lanes d = base - ((slope.x * readied.offX[g] + slope.y * readied.offY[g]) + slope.z * readied.offZ[g]);
+                const Lanes reach = d + readied.extra[g];
+                const LaneInts hit = (u >= zero) & (v >= zero) & (u + v <= one) & (d >= zero) & (reach < near[o][g]);
+                near[o][g] = hit ? reach : near[o][g];
+                nearTriangle[o][g] = hit ? index : nearTriangle[o][g];
+            }
         }
     }
-    // The nearest over the rays; of equals, the first triangle, then the first ray.
-    for (size_t k = 0; k < grid.size(); ++k) {
-        const int t = nearTriangle[k / 4][k % 4];
-        if (t < 0) continue;
-        const float reach = near[k / 4][k % 4];
-        if (reach < best || (reach == best && ray >= 0 && t < which)) {
-            best = reach;
-            ray = static_cast<int>(k);
-            which = t;
+    for (size_t o = 0; o < count; ++o) {
+        GridHit& best = hits[o];
+        // The nearest over the rays; of equals, the first triangle, then the first ray. A ray that
+        // hit nothing still holds maxDistance, which every hit is nearer than.
+        Lanes least = {maxDistance, maxDistance, maxDistance, maxDistance};
+        for (size_t g = 0; g < groups; ++g) least = near[o][g] < least ? near[o][g] : least;
+        const float nearest = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+        if (nearest < maxDistance) {
+            const Lanes atNearest = {nearest, nearest, nearest, nearest};
+            constexpr int kNone = 0x7fffffff;
+            const LaneInts none = {kNone, kNone, kNone, kNone};
+            LaneInts first = none;
+            for (size_t g = 0; g < groups; ++g) {
+                const LaneInts candidate = near[o][g] == atNearest ? nearTriangle[o][g] : none;
+                first = candidate < first ? candidate : first;
+            }
+            const int triangle = std::min(std::min(first[0], first[1]), std::min(first[2], first[3]));
+            for (size_t k = 0; k < grid.size(); ++k) {
+                if (near[o][k / 4][k % 4] != nearest || nearTriangle[o][k / 4][k % 4] != triangle) continue;
+                best.distance = nearest;
+                best.ray = static_cast<int>(k);
+                best.which = triangle;
+                break;
+            }
         }
-    }
-    if (!boxes.empty() || !others.empty()) {
+        if (shapes.boxes.empty() && shapes.others.empty()) continue;
         for (size_t k = 0; k < grid.size(); ++k) {
             PhysicsRayHit hit;
-            const float reach = best - grid[k].extra;
+            const float reach = best.distance - grid[k].extra;
             if (reach <= 0.0f) continue;
-            if (!RayCastShapes(origin + grid[k].offset, along, reach, hit)) continue;
-            best = hit.distance + grid[k].extra;
-            ray = static_cast<int>(k);
-            which = -2;
+            if (!RayCastShapes(origins[o] + grid[k].offset, along, reach, hit)) continue;
+            best.distance = hit.distance + grid[k].extra;
+            best.ray = static_cast<int>(k);
+            best.which = -2;
         }
     }
-    distance = best;
-    return ray >= 0;
 }
 
 void GroundProbe::Describe(const Vector3& origin, float distance, int which, PhysicsRayHit& hit) const {
@@ -275,21 +281,30 @@ void GroundProbe::PrepareAlong(const Vector3& direction) {
     narrowed = false;
     flat.clear();
     if (!prepared) return;
-    along = direction / len;
-    acrossX = Vec3::Normalize(glm::cross(along, std::fabs(along.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1)));
-    acrossY = glm::cross(along, acrossX);
-    for (const Triangle& t : triangles) {
-        const float nd = glm::dot(t.normal, along);
+    // Many gatherings are prepared along one direction in turn (a vehicle's wheels): the frame
+    // across it is worked out once.
+    if (direction != frameDirection) {
+        frameDirection = direction;
+        along = direction / len;
+        acrossX = Vec3::Normalize(glm::cross(along, std::fabs(along.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1)));
+        acrossY = glm::cross(along, acrossX);
+    }
+    const Vector3 toX = acrossX, toY = acrossY, dir = along;  // apart from what the stores below may reach
+    for (const GroundShapes::Triangle& t : shapes.triangles) {
+        const float nd = glm::dot(t.normal, dir);
         if (std::fabs(nd) < 1e-6f) continue;  // edge-on: no ray along the direction meets it
-        FlatTriangle f;
-        f.ax = glm::dot(t.a, acrossX);
-        f.ay = glm::dot(t.a, acrossY);
-        f.e1x = glm::dot(t.ab, acrossX);
-        f.e1y = glm::dot(t.ab, acrossY);
-        f.e2x = glm::dot(t.ac, acrossX);
-        f.e2y = glm::dot(t.ac, acrossY);
+        FlatTriangle& f = flat.emplace_back();
+        f.ax = glm::dot(t.a, toX);
+        f.ay = glm::dot(t.a, toY);
+        f.e1x = glm::dot(t.ab, toX);
+        f.e1y = glm::dot(t.ab, toY);
+        f.e2x = glm::dot(t.ac, toX);
+        f.e2y = glm::dot(t.ac, toY);
         const float det = f.e1x * f.e2y - f.e1y * f.e2x;
-        if (std::fabs(det) < 1e-12f) continue;
+        if (std::fabs(det) < 1e-12f) {
+            flat.pop_back();
+            continue;
+        }
         f.invDet = 1.0f / det;
         f.minX = f.ax + std::min({0.0f, f.e1x, f.e2x});
         f.maxX = f.ax + std::max({0.0f, f.e1x, f.e2x});
@@ -300,7 +315,6 @@ void GroundProbe::PrepareAlong(const Vector3& direction) {
         f.plane = t.normal;
         f.normal = nd > 0.0f ? -t.normal : t.normal;
         f.collider = t.collider;
-        flat.push_back(f);
     }
 }
 
@@ -319,7 +333,7 @@ bool GroundProbe::CastRay(const Vector3& origin, const Vector3& direction, float
     float best = maxDistance;
     const PhysicsCollider* bestCollider = nullptr;
     Vector3 bestNormal{0.0f, 1.0f, 0.0f};
-    for (const Triangle& t : triangles) {
+    for (const GroundShapes::Triangle& t : shapes.triangles) {
         // Moller-Trumbore, either face.
         const Vector3 p = glm::cross(dir, t.ac);
         const float det = glm::dot(t.ab, p);
@@ -346,7 +360,7 @@ bool GroundProbe::RayCastShapes(const Vector3& origin, const Vector3& dir, float
     float best = maxDistance;
     const PhysicsCollider* bestCollider = nullptr;
     Vector3 bestNormal{0.0f, 1.0f, 0.0f};
-    for (const Box& b : boxes) {
+    for (const GroundShapes::Box& b : shapes.boxes) {
         // Slabs in the box's frame.
         const Quaternion inverse = glm::inverse(b.rotation);
         const Vector3 o = inverse * (origin - b.centre), d = inverse * dir;
@@ -374,7 +388,7 @@ bool GroundProbe::RayCastShapes(const Vector3& origin, const Vector3& dir, float
         n[axis] = sign;
         bestNormal = b.rotation * n;
     }
-    for (const Other& o : others) {
+    for (const GroundShapes::Other& o : shapes.others) {
         const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * best);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),

@@ -2,19 +2,13 @@
 // Many short rays into one small region of the world, cheaply: the shapes in the region are
 // gathered once (terrain and mesh triangles, boxes exactly), then every ray is tested against
 // those alone, with no broadphase walk per ray. Vehicles scan the ground under each tyre with it.
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/GroundShapes.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
-class btCollisionObject;
-class btCollisionShape;
-class btTransform;
-
 namespace eng {
-
-class PhysicsWorld;
-class PhysicsBody;
-class PhysicsCollider;
 
 class GroundProbe {
 public:
@@ -22,7 +16,10 @@ public:
     // apart from ignoreBody and its colliders.
     void Gather(const PhysicsWorld& world, const Vector3& lo, const Vector3& hi, LayerMask mask,
                 const PhysicsBody* ignoreBody);
-    bool Empty() const { return triangles.empty() && boxes.empty() && others.empty(); }
+    // Gathers from shapes gathered before instead of from the world: what of each source reaches
+    // into the world box lo..hi, the sources in their order.
+    void GatherFrom(std::initializer_list<const GroundShapes*> sources, const Vector3& lo, const Vector3& hi);
+    bool Empty() const { return shapes.Empty(); }
     // Readies the gathered triangles for many rays along one direction: each such ray then costs
     // a flat test per triangle. Rays along other directions are still answered, more slowly.
     void PrepareAlong(const Vector3& direction);
@@ -55,16 +52,23 @@ public:
     struct Grid {
         std::vector<GridRay> rays;
         std::vector<Lanes> x, y, offX, offY, offZ, extra;  // x, y: place across, from the origin
+        std::vector<LaneInts> real;                        // all bits set in a real ray's lane
+        float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;  // the bounds of x and y
     };
     void ReadyGrid(const std::vector<GridRay>& rays, Grid& grid) const;
     bool NearestAlong(const Vector3& origin, const Grid& grid, float maxDistance, int& ray, float& distance,
                       int& which) const;
+    // The same from several origins (at most kMostOrigins) in one pass over what was gathered:
+    // each origin's answer is the one NearestAlong gives it alone (ray -1 when none hits).
+    struct GridHit {
+        int ray = -1;
+        float distance = 0.0f;
+        int which = -1;
+    };
+    static constexpr size_t kMostOrigins = 2;
+    void NearestAlong(const Vector3* origins, size_t count, const Grid& grid, float maxDistance, GridHit* hits) const;
 
 private:
-    struct Triangle {
-        Vector3 a, ab, ac, normal;
-        PhysicsCollider* collider;
-    };
     // A triangle seen along the prepared direction: its corners in the plane across it, and its
     // plane for the distance.
     struct FlatTriangle {
@@ -74,32 +78,19 @@ private:
         Vector3 plane, normal;        // n, and n turned to face the rays
         PhysicsCollider* collider;
     };
-    struct Box {
-        Vector3 centre, half;
-        Quaternion rotation;
-        PhysicsCollider* collider;
-    };
-    struct Other {
-        const btCollisionObject* object;
-        const btCollisionShape* shape;
-        PhysicsCollider* collider;
-        Vector3 position;
-        Quaternion rotation;
-    };
+    enum class Coverage { None, Some, All };
+    static Coverage Cover(const FlatTriangle& f, const Grid& grid, float ax, float ay);
     // Boxes and other shapes only, nearer than maxDistance.
     bool RayCastShapes(const Vector3& origin, const Vector3& dir, float maxDistance, PhysicsRayHit& hit) const;
-    void AddShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
-                  PhysicsCollider* collider, const Vector3& lo, const Vector3& hi);
+    void Reset();
 
-    const PhysicsWorld* world = nullptr;
-    std::vector<Triangle> triangles;
+    GroundShapes shapes;
     std::vector<FlatTriangle> flat;
     std::vector<int> chosen;  // the flat triangles rays look at once narrowed
     bool narrowed = false;
     Vector3 along{0.0f}, acrossX{0.0f}, acrossY{0.0f};
+    Vector3 frameDirection{NAN};  // what along and the across directions were worked out for
     bool prepared = false;
-    std::vector<Box> boxes;
-    std::vector<Other> others;
 };
 
 }  // namespace eng

@@ -84,7 +84,9 @@ btCollisionShape* PhysicsCollider::BuildShape(const ColliderDesc& desc) {
 }
 
 void PhysicsCollider::SetLayer(int value) {
+    const int before = layer;
     layer = Scalar::Clamp(value, 0, kPhysicsLayerCount - 1);
+    if (!body && layer != before) world.StaticChanged();
 }
 
 void PhysicsCollider::SetMaterial(std::shared_ptr<const PhysicsMaterial> value) {
@@ -105,6 +107,7 @@ void PhysicsCollider::SetEnabled(bool value) {
     if (value == enabled) return;
     enabled = value;
     world.ForgetPairsOf(this);
+    if (!body) world.StaticChanged();
     if (body && !object) {
         if (enabled) body->AttachCollider(*this);
         else body->DetachCollider(*this);
@@ -134,6 +137,7 @@ void PhysicsCollider::SetLocalPose(const Vector3& position, const Quaternion& ro
     } else {
         SyncObjectToBody();
     }
+    if (!body) world.StaticChanged();
 }
 
 Vector3 PhysicsCollider::Position() const {

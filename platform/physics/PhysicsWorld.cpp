@@ -4,6 +4,7 @@
 #include "platform/physics/BulletConvert.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
 
@@ -114,9 +115,15 @@ struct SphereOverlaps : btCollisionWorld::ContactResultCallback {
 
 std::pair<uint64_t, uint64_t> PairKey(uint64_t a, uint64_t b) { return a < b ? std::pair(a, b) : std::pair(b, a); }
 
+// Static revisions come from one count for every world, so that no two worlds share one.
+uint64_t NextStaticRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& s) : settings(s) {
+PhysicsWorld::PhysicsWorld(const PhysicsWorldSettings& s) : settings(s), staticRevision(NextStaticRevision()) {
     if (!(settings.fixedStepSeconds > 0.0f) || !std::isfinite(settings.fixedStepSeconds)) settings.fixedStepSeconds = 0.02f;
     if (!bt::Finite(settings.gravity)) settings.gravity = Vector3(0.0f, -9.81f, 0.0f);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -140,6 +147,8 @@ PhysicsWorld::~PhysicsWorld() {
     colliders.clear();
     bodies.clear();
 }
+
+void PhysicsWorld::StaticChanged() { staticRevision = NextStaticRevision(); }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     if (!bt::Finite(g)) return;
@@ -197,6 +206,7 @@ PhysicsCollider* PhysicsWorld::CreateCollider(const ColliderDesc& desc, PhysicsB
         body->AttachCollider(*c);
     }
     c->SetMaterial(desc.material);
+    if (!body) StaticChanged();
     return c;
 }
 
@@ -220,11 +230,15 @@ PhysicsHitchJoint* PhysicsWorld::CreateHitchJoint(PhysicsBody& a, const Vector3&
 }
 
 bool PhysicsWorld::Contains(const PhysicsBody* body) const {
-    return body && bodies.count(body->Id()) && bodies.at(body->Id()).get() == body;
+    if (!body) return false;
+    const auto it = bodies.find(body->Id());
+    return it != bodies.end() && it->second.get() == body;
 }
 
 bool PhysicsWorld::Contains(const PhysicsCollider* collider) const {
-    return collider && colliders.count(collider->Id()) && colliders.at(collider->Id()).get() == collider;
+    if (!collider) return false;
+    const auto it = colliders.find(collider->Id());
+    return it != colliders.end() && it->second.get() == collider;
 }
 
 void PhysicsWorld::ForgetPairsOf(const PhysicsCollider* collider) {
@@ -252,6 +266,7 @@ void PhysicsWorld::Destroy(PhysicsCollider* collider) {
         auto& list = body->colliders;
         list.erase(std::remove(list.begin(), list.end(), collider), list.end());
     }
+    if (!collider->body) StaticChanged();
     colliders.erase(collider->Id());
 }
 

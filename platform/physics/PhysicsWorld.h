@@ -79,6 +79,11 @@ public:
     uint64_t AddStepCallback(StepPhase phase, StepCallback callback);
     void RemoveStepCallback(uint64_t handle);
 
+    // Changes whenever the static colliders (those on no body) change: one is made or destroyed,
+    // moved, enabled or disabled, or put on another layer. No two worlds ever share a value, so
+    // what was gathered from the static ground holds while this stays the same.
+    uint64_t StaticRevision() const { return staticRevision; }
+
     size_t BodyCount() const { return bodies.size(); }
     size_t ColliderCount() const { return colliders.size(); }
     bool Contains(const PhysicsBody* body) const;
@@ -95,6 +100,7 @@ private:
     friend class PhysicsHitchJoint;
 
     void DispatchContactEvents();
+    void StaticChanged();
     void ForgetPairsOf(const PhysicsCollider* collider);
 
     PhysicsWorldSettings settings;
@@ -121,6 +127,7 @@ private:
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs;
     std::set<std::pair<uint64_t, uint64_t>> collisionPairs;
 
+    uint64_t staticRevision = 0;
     double simulatedTime = 0.0;
     uint64_t stepCount = 0;
 };

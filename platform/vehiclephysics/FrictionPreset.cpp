@@ -60,10 +60,14 @@ std::shared_ptr<const FrictionPreset> MakePreset(const char* name, float peak, f
 }
 }  // namespace
 
-std::shared_ptr<const FrictionPreset> FrictionPreset::Default() {
-    static const auto preset = std::make_shared<const FrictionPreset>();
+namespace {
+const std::shared_ptr<const FrictionPreset>& DefaultHeld() {
+    static const std::shared_ptr<const FrictionPreset> preset = std::make_shared<const FrictionPreset>();
     return preset;
 }
+}  // namespace
+
+std::shared_ptr<const FrictionPreset> FrictionPreset::Default() { return DefaultHeld(); }
 
 // The figures of each surface and where they come from are in the package's README (surface
 // table). Loose ground peaks at larger slips, and a locked tyre ploughs, so it keeps more of its
@@ -150,14 +154,20 @@ const std::shared_ptr<const FrictionPreset>* RuleFor(const std::vector<SurfaceRu
 
 std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const PhysicsCollider* ground,
                                                                      const Vector3& point) const {
-    if (!ground) return Resolve(nullptr);
-    if (const auto* rule = RuleFor(rules, *ground)) return *rule;
-    if (const GroundSurfaceMap* map = GroundSurfaceMap::Current())
-        if (const auto surface = map->SurfaceAt(*ground, point)) {
-            const size_t i = static_cast<size_t>(*surface);
-            if (i < surfaces.size() && surfaces[i]) return surfaces[i];
-        }
-    return fallback ? fallback : FrictionPreset::Default();
+    return ResolveHeld(ground, point);
+}
+
+const std::shared_ptr<const FrictionPreset>& GroundDetectionPreset::ResolveHeld(const PhysicsCollider* ground,
+                                                                                const Vector3& point) const {
+    if (ground) {
+        if (const auto* rule = RuleFor(rules, *ground)) return *rule;
+        if (const GroundSurfaceMap* map = GroundSurfaceMap::Current())
+            if (const auto surface = map->SurfaceAt(*ground, point)) {
+                const size_t i = static_cast<size_t>(*surface);
+                if (i < surfaces.size() && surfaces[i]) return surfaces[i];
+            }
+    }
+    return fallback ? fallback : DefaultHeld();
 }
 
 std::shared_ptr<const FrictionPreset> GroundDetectionPreset::Resolve(const PhysicsCollider* ground) const {

@@ -77,6 +77,9 @@ struct GroundDetectionPreset {
     // As above, and where no rule matches, the surface the published ground surface map tells at
     // that point of the collider, before the fallback.
     std::shared_ptr<const FrictionPreset> Resolve(const PhysicsCollider* ground, const Vector3& point) const;
+    // The same as this list (or the standard fallback) holds it: valid while the list is unchanged,
+    // for a caller that takes a share of it only when it differs from the one it has.
+    const std::shared_ptr<const FrictionPreset>& ResolveHeld(const PhysicsCollider* ground, const Vector3& point) const;
 
     // By tag or by material name: "MudSurface" or "Mud" mud, "WaterSurface"/"Water",
     // "IceSurface"/"Ice", and each ground surface ("RoadSurface"/"Road", "GravelSurface"/"Gravel",

@@ -13,16 +13,20 @@ using namespace vehiclestep;
 
 namespace {
 
-// Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it.
-struct PeakSlips {
-    float ratio;     // slip ratio
-    float tanAngle;  // tangent of the slip angle
-};
-
-PeakSlips PeakSlipsOf(const FrictionPreset& preset, const WheelSettings& s) {
+// Where the tyre's force peaks, as the preset and the wheel's slip coefficients set it; worked out
+// again only when one of those changes (a wheel's ground stays the same from step to step).
+PeakSlips PeakSlipsOf(const FrictionPreset& preset, const WheelSettings& s, PeakSlips& kept) {
     const float forward = s.forwardFriction.slipCoefficient, sideways = s.sidewaysFriction.slipCoefficient;
-    return {std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) * forward),
-            std::tan(glm::radians(Scalar::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)))};
+    if (kept.presetRatio == preset.peakSlipRatio && kept.presetAngleDeg == preset.peakSlipAngleDeg &&
+        kept.forward == forward && kept.sideways == sideways)
+        return kept;
+    kept.presetRatio = preset.peakSlipRatio;
+    kept.presetAngleDeg = preset.peakSlipAngleDeg;
+    kept.forward = forward;
+    kept.sideways = sideways;
+    kept.ratio = std::max(1e-3f, FiniteOr(preset.peakSlipRatio, 0.12f) * forward);
+    kept.tanAngle = std::tan(glm::radians(Scalar::Clamp(FiniteOr(preset.peakSlipAngleDeg, 7.0f) * sideways, 0.1f, 60.0f)));
+    return kept;
 }
 
 // What one wheel's two probe passes found: the spring length now (infinite when nothing is
@@ -53,6 +57,7 @@ struct VehicleSimulation::GroundScan {
     const size_t n;
     const float dt;
     const Vector3 up;
+    bool shared = false;  // the probe holds the ground under every wheel
 
     GroundScan(VehicleSimulation& s, Step& st)
         : sim(s), step(st), sc(*s.scratch), bs(st.bs), n(st.n), dt(st.dt), up(st.up) {}
@@ -62,6 +67,11 @@ struct VehicleSimulation::GroundScan {
         sc.hits.resize(n);
         sc.springForce.assign(n, 0.0f);
         sc.predictedSpring.assign(n, 0.0f);
+        sc.patterns.resize(n);
+        sc.kept.resize(n);
+        sc.peakSlips.resize(n);
+        sc.sweepLo.resize(n);
+        sc.sweepHi.resize(n);
     }
 
     // What lies under a tyre's sweep down its travel, now and at the step's end (the box both of
@@ -77,23 +87,41 @@ struct VehicleSimulation::GroundScan {
         hi = glm::max(glm::max(mount, bottom), glm::max(mount, bottom) + travel) + Vector3(reach);
     }
 
-    // Wheels that look for the same ground share one gathering: a big triangle under several
-    // wheels is then read once, and each wheel's probes look only at what lies under its own box.
-    bool GatherSharedGround() {
+    // The static ground is kept from step to step over the sweep and where it is heading, and
+    // gathered again once the sweep leaves it or the static ground changes.
+    static constexpr float kKeptSteps = 16.0f;   // of travel ahead
+    static constexpr float kKeptMarginM = 0.3f;  // all round, for the body's bounce and turn
+
+    void Widen(const Vector3& lo, const Vector3& hi, const Vector3& travel, Vector3& wideLo, Vector3& wideHi) const {
+        const Vector3 ahead = travel * kKeptSteps;
+        wideLo = glm::min(wideLo, glm::min(lo, lo + ahead) - Vector3(kKeptMarginM));
+        wideHi = glm::max(wideHi, glm::max(hi, hi + ahead) + Vector3(kKeptMarginM));
+    }
+
+    // Every wheel's sweep. When the wheels look for the same ground, it is gathered once for them
+    // all: the kept static ground and the bodies (a body's shapes are gathered every step: it may
+    // have moved); each wheel's rays then look only at what lies under their own box.
+    void GatherSharedGround() {
         const std::vector<WheelSimulation*>& wheels = sim.wheelList;
-        bool shared = n > 1;
-        Vector3 allLo(INFINITY), allHi(-INFINITY);
-        for (size_t i = 0; i < n && shared; ++i) {
-            shared = wheels[i]->settings.groundMask.bits == wheels[0]->settings.groundMask.bits;
-            Vector3 lo, hi;
-            SweepBox(*wheels[i], lo, hi);
-            allLo = glm::min(allLo, lo);
-            allHi = glm::max(allHi, hi);
+        bool same = n > 0;
+        Vector3 allLo(INFINITY), allHi(-INFINITY), wideLo(INFINITY), wideHi(-INFINITY);
+        for (size_t i = 0; i < n; ++i) {
+            const WheelSimulation& wc = *wheels[i];
+            same = same && wc.settings.groundMask.bits == wheels[0]->settings.groundMask.bits;
+            SweepBox(wc, sc.sweepLo[i], sc.sweepHi[i]);
+            allLo = glm::min(allLo, sc.sweepLo[i]);
+            allHi = glm::max(allHi, sc.sweepHi[i]);
+            const Vector3 mount = step.origin + step.rotation * wc.settings.mountPoint;
+            Widen(sc.sweepLo[i], sc.sweepHi[i], bs.PointVelocity(mount) * dt, wideLo, wideHi);
         }
-        if (!shared || !FiniteVec(allLo) || !FiniteVec(allHi)) return false;
-        sc.probe.Gather(sim.world, allLo, allHi, wheels[0]->settings.groundMask, &sim.body);
+        shared = same && FiniteVec(allLo) && FiniteVec(allHi) && FiniteVec(wideLo) && FiniteVec(wideHi);
+        if (!shared) return;
+        const LayerMask mask = wheels[0]->settings.groundMask;
+        sc.keptShared.Cover(sim.world, allLo, allHi, wideLo, wideHi, mask);
+        sc.moving.Clear();
+        sc.moving.Gather(sim.world, allLo, allHi, mask, &sim.body, GroundShapes::Part::Moving);
+        sc.probe.GatherFrom({&sc.keptShared.Shapes(), &sc.moving}, allLo, allHi);
         sc.probe.PrepareAlong(-up);
-        return true;
     }
 
     // The rim and the spin a push on it meets: a belt's road wheel turns only with its whole belt.
@@ -121,38 +149,99 @@ struct VehicleSimulation::GroundScan {
 
     // The probes' grid over the tyre, cast from the mount point's level. The tyre is round: a
     // probe ahead or behind the centre meets the tread higher up, by its drop, so the ground there
-    // holds the wheel only once it is that much higher.
-    void ReadyProbeGrid(const WheelSettings& s, float radius, const Vector3& wheelForward) {
+    // holds the wheel only once it is that much higher. The pattern on the tyre is worked out once
+    // per wheel; each step only turns it with the wheel.
+    void PlaceProbes(size_t i, const WheelSettings& s, float radius, const Vector3& wheelForward) {
+        ProbePattern& pattern = sc.patterns[i];
         const int nf = s.scanResolutionForward, ns = s.scanResolutionSide;
-        const Vector3 wheelSide = glm::cross(up, wheelForward);
-        sc.probeGrid.clear();
-        for (int a = 0; a < nf; ++a) {
-            const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
-            const float along = fa * 1.6f * radius;
-            const float drop = radius - std::sqrt(std::max(0.0f, radius * radius - along * along));
-            for (int b = 0; b < ns; ++b) {
-                const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
-                sc.probeGrid.push_back({wheelForward * along + wheelSide * (fb * s.width), drop});
+        if (pattern.radius != radius || pattern.width != s.width || pattern.forward != nf || pattern.side != ns) {
+            pattern.radius = radius;
+            pattern.width = s.width;
+            pattern.forward = nf;
+            pattern.side = ns;
+            pattern.probes.clear();
+            for (int a = 0; a < nf; ++a) {
+                const float fa = nf > 1 ? (static_cast<float>(a) / static_cast<float>(nf - 1) - 0.5f) : 0.0f;
+                const float along = fa * 1.6f * radius;
+                const float drop = radius - std::sqrt(std::max(0.0f, radius * radius - along * along));
+                for (int b = 0; b < ns; ++b) {
+                    const float fb = ns > 1 ? (static_cast<float>(b) / static_cast<float>(ns - 1) - 0.5f) : 0.0f;
+                    pattern.probes.push_back({along, fb * s.width, drop});
+                }
             }
         }
-        sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
+        // In locals: the stores into the grid could otherwise reach any of them.
+        const Vector3 forward = wheelForward, side = glm::cross(up, wheelForward);
+        const size_t count = pattern.probes.size();
+        const ProbePattern::Probe* probes = pattern.probes.data();
+        sc.probeGrid.resize(count);
+        GroundProbe::GridRay* grid = sc.probeGrid.data();
+        Vector3 lo(INFINITY), hi(-INFINITY);
+        for (size_t k = 0; k < count; ++k) {
+            const ProbePattern::Probe p = probes[k];
+            const Vector3 offset = forward * p.along + side * p.across;
+            // Member by member: a whole-struct copy goes through the stack in pieces that are
+            // then read back wider, which stalls.
+            grid[k].offset.x = offset.x;
+            grid[k].offset.y = offset.y;
+            grid[k].offset.z = offset.z;
+            grid[k].extra = p.drop;
+            lo = glm::min(lo, offset);
+            hi = glm::max(hi, offset);
+        }
+        sc.probesLo = lo;
+        sc.probesHi = hi;
     }
 
-    // The spring length the probes find from a mount point (infinite when none hits).
-    float CastProbes(const Vector3& from, float rayLength, float radius, PhysicsRayHit* found) {
-        int ray = -1, which = -1;
-        float reach = 0.0f;
-        if (!sc.probe.NearestAlong(from, sc.readyGrid, rayLength, ray, reach, which)) return INFINITY;
-        const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(ray)];
-        if (found) sc.probe.Describe(from + probe.offset, reach - probe.extra, which, *found);
-        return reach - radius;
+    // The box the probes' rays from both origins run through, a centimetre wider than their
+    // rounding: only ground reaching into it can be hit.
+    void RayBox(const Vector3 (&origins)[2], float rayLength, Vector3& lo, Vector3& hi) const {
+        const Vector3 down = up * rayLength;
+        lo = glm::min(glm::min(origins[0], origins[1]), glm::min(origins[0] - down, origins[1] - down));
+        hi = glm::max(glm::max(origins[0], origins[1]), glm::max(origins[0] - down, origins[1] - down));
+        const Vector3 slack = Vector3(1e-2f) + 1e-6f * glm::max(glm::abs(lo), glm::abs(hi));
+        lo += sc.probesLo - slack;
+        hi += sc.probesHi + slack;
+    }
+
+    // The ground the wheel's rays may meet: of the shared ground what lies under their box, else
+    // the wheel's own, its static part kept for it alone.
+    void GatherGround(size_t i, const Vector3& travel, const Vector3 (&origins)[2], float rayLength) {
+        Vector3 rayLo, rayHi;
+        RayBox(origins, rayLength, rayLo, rayHi);
+        if (shared) {
+            sc.probe.Narrow(rayLo, rayHi);
+            return;
+        }
+        const WheelSettings& s = sim.wheelList[i]->settings;
+        const Vector3& lo = sc.sweepLo[i];
+        const Vector3& hi = sc.sweepHi[i];
+        if (!FiniteVec(lo) || !FiniteVec(hi)) {
+            sc.probe.Gather(sim.world, lo, hi, s.groundMask, &sim.body);
+        } else {
+            Vector3 wideLo(INFINITY), wideHi(-INFINITY);
+            Widen(lo, hi, travel, wideLo, wideHi);
+            sc.kept[i].Cover(sim.world, lo, hi, wideLo, wideHi, s.groundMask);
+            sc.moving.Clear();
+            sc.moving.Gather(sim.world, lo, hi, s.groundMask, &sim.body, GroundShapes::Part::Moving);
+            sc.probe.GatherFrom({&sc.kept[i].Shapes(), &sc.moving}, rayLo, rayHi);
+        }
+        sc.probe.PrepareAlong(-up);
+    }
+
+    // The spring length the probes found from one origin (infinite when none hit).
+    float SpringFrom(const Vector3& from, const GroundProbe::GridHit& hit, float radius, PhysicsRayHit* found) {
+        if (hit.ray < 0) return INFINITY;
+        const GroundProbe::GridRay& probe = sc.probeGrid[static_cast<size_t>(hit.ray)];
+        if (found) sc.probe.Describe(from + probe.offset, hit.distance - probe.extra, hit.which, *found);
+        return hit.distance - radius;
     }
 
     // Contacts: a grid of probes over the tyre's lower half; the highest ground wins. Cast where
     // the body is and where it will be if it carries on as it moves: the step's spring force is
     // taken there, so that the curve of a bump is in it and cannot feed energy. A wheel that will
     // reach the ground within the step touches it already, fully extended.
-    WheelScan CastWheelRays(size_t i, const Vector3& wheelForward, bool shared) {
+    WheelScan CastWheelRays(size_t i, const Vector3& wheelForward) {
         const WheelSimulation& wc = *sim.wheelList[i];
         const Row& row = sc.rows[i];
         const WheelSettings& s = wc.settings;
@@ -162,20 +251,18 @@ struct VehicleSimulation::GroundScan {
         PhysicsRayHit& best = sc.hits[i];
         const float rayLength = scan.maxLen + row.radius;
         scan.travel = bs.PointVelocity(mount) * dt;  // gravity's share of the step included
-        Vector3 lo, hi;
-        SweepBox(wc, lo, hi);
-        if (shared) {
-            sc.probe.Narrow(lo, hi);
-        } else {
-            sc.probe.Gather(sim.world, lo, hi, s.groundMask, &sim.body);
-            sc.probe.PrepareAlong(-up);
-        }
-        ReadyProbeGrid(s, row.radius, wheelForward);
-        scan.spring = CastProbes(mount, rayLength, row.radius, &best);
+        // Both casts in one pass over the ground.
+        const Vector3 origins[2] = {mount, mount + scan.travel};
+        PlaceProbes(i, s, row.radius, wheelForward);
+        GatherGround(i, scan.travel, origins, rayLength);
+        sc.probe.ReadyGrid(sc.probeGrid, sc.readyGrid);
+        GroundProbe::GridHit found[2];
+        sc.probe.NearestAlong(origins, 2, sc.readyGrid, rayLength, found);
+        scan.spring = SpringFrom(origins[0], found[0], row.radius, &best);
         scan.hitAny = std::isfinite(scan.spring) && scan.spring < scan.maxLen;
         scan.hitNow = scan.hitAny;
         PhysicsRayHit landing;
-        scan.ahead = CastProbes(mount + scan.travel, rayLength, row.radius, scan.hitAny ? nullptr : &landing);
+        scan.ahead = SpringFrom(origins[1], found[1], row.radius, scan.hitAny ? nullptr : &landing);
         if (!scan.hitAny && scan.ahead < scan.maxLen) {
             scan.hitAny = true;
             best = landing;
@@ -215,8 +302,13 @@ struct VehicleSimulation::GroundScan {
             wc.load = 0.0f;
             return false;
         }
-        wc.activeFrictionPreset = sim.groundDetectionPreset ? sim.groundDetectionPreset->Resolve(best.collider, best.point)
-                                                            : FrictionPreset::Default();
+        if (sim.groundDetectionPreset) {
+            // A share is taken only when the ground's preset changes, not every step.
+            const std::shared_ptr<const FrictionPreset>& preset = sim.groundDetectionPreset->ResolveHeld(best.collider, best.point);
+            if (wc.activeFrictionPreset != preset) wc.activeFrictionPreset = preset;
+        } else {
+            wc.activeFrictionPreset = FrictionPreset::Default();
+        }
         wc.hitPoint = best.point;
         wc.hitNormal = best.normal;
         wc.springLength = Scalar::Clamp(scan.spring, 0.0f, maxLen);
@@ -242,10 +334,10 @@ struct VehicleSimulation::GroundScan {
         wc.hitSidewaysDir = row.side;
     }
 
-    void ScanWheel(size_t i, bool shared, float compliance) {
+    void ScanWheel(size_t i, float compliance) {
         WheelSpinRow(i);
         const Vector3 wheelForward = TyreHeading(i, compliance);
-        const WheelScan scan = CastWheelRays(i, wheelForward, shared);
+        const WheelScan scan = CastWheelRays(i, wheelForward);
         MeasureTravelRise(i, scan);
         if (!MeasureCompression(i, scan)) return;
         ContactFrame(i, wheelForward);
@@ -348,7 +440,7 @@ struct VehicleSimulation::GroundScan {
         const TerrainGrip& terrain = s.TerrainGripOn(preset);
         row.muLong = s.forwardFriction.forceCoefficient * terrain.forward * grip * share;
         row.muLat = s.sidewaysFriction.forceCoefficient * terrain.sideways * grip * share;
-        const PeakSlips peak = PeakSlipsOf(preset, s);
+        const PeakSlips peak = PeakSlipsOf(preset, s, sc.peakSlips[i]);
         const float slipRatio = peak.ratio, slipAngle = peak.tanAngle;
         row.peakSlipRatio = slipRatio;
         row.peakSlipTan = slipAngle;
@@ -404,8 +496,8 @@ struct VehicleSimulation::GroundScan {
     scan.ResetContacts();
     SteerWheels(step);
     const float compliance = settings.steerComplianceDegPerKN;
-    const bool shared = scan.GatherSharedGround();
-    for (size_t i = 0; i < step.n; ++i) scan.ScanWheel(i, shared, compliance);
+    scan.GatherSharedGround();
+    for (size_t i = 0; i < step.n; ++i) scan.ScanWheel(i, compliance);
     scan.ApplyAntiRollBars();
     for (size_t i = 0; i < step.n; ++i) scan.SuspensionAndTyreRows(i);
 }

@@ -20,6 +20,13 @@ glm::mat3 ToMat(const btMatrix3x3& m) {
     return glm::mat3(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
 }
 
+// A turn by that angle about the axis; most wheels neither lean nor steer, and a turn by nought
+// is the identity exactly, without the sine and cosine.
+Quaternion TurnAbout(float radians, const Vector3& axis) {
+    if (radians == 0.0f && !std::signbit(radians)) return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(radians, axis);
+}
+
 }  // namespace
 
 using namespace vehiclestep;
@@ -505,8 +512,8 @@ void VehicleSimulation::PoseVisuals(const Step& step) {
                                : wc.settings.side == WheelSide::Right ? wc.settings.rimOffset
                                                                        : 0.0f;
         wc.visualLocalPosition = wc.settings.mountPoint + Vector3(outboard, -wc.springLength, 0.0f);
-        wc.visualLocalRotation = glm::angleAxis(sc.roll[i], Vector3(0, 0, 1)) *
-                                 glm::angleAxis(glm::radians(sc.steerDeg[i]), Vector3(0, 1, 0)) *
+        wc.visualLocalRotation = TurnAbout(sc.roll[i], Vector3(0, 0, 1)) *
+                                 TurnAbout(glm::radians(sc.steerDeg[i]), Vector3(0, 1, 0)) *
                                  glm::angleAxis(glm::radians(wc.spinAngle), Vector3(1, 0, 0));
         wc.visualPosition = step.origin + step.rotation * wc.visualLocalPosition;
         wc.visualRotation = step.rotation * wc.visualLocalRotation;

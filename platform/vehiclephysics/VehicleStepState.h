@@ -3,6 +3,7 @@
 // wheel, the differentials' lock rows and the step's working memory. Used by the step's own files
 // only.
 #include "platform/physics/GroundProbe.h"
+#include "platform/physics/StaticGround.h"
 #include "platform/vehiclephysics/VehicleSimulation.h"
 
 #include <cmath>
@@ -71,6 +72,25 @@ struct Row {
     float peakSlipRatio = 1, peakSlipTan = 1;  // where the tyre's force peaks
 };
 
+// A wheel's probes on its tyre, in the tyre's own terms: how far ahead of the centre and across
+// the tread each lies, and how much higher the round tread meets the ground there. Kept while the
+// settings it was made from hold.
+struct ProbePattern {
+    struct Probe {
+        float along, across, drop;
+    };
+    std::vector<Probe> probes;
+    float radius = -1.0f, width = -1.0f;
+    int forward = 0, side = 0;
+};
+
+// Where a tyre's force peaks, and the figures it was worked out from.
+struct PeakSlips {
+    float ratio = 1.0f;     // slip ratio
+    float tanAngle = 1.0f;  // tangent of the slip angle
+    float presetRatio = NAN, presetAngleDeg = NAN, forward = NAN, sideways = NAN;
+};
+
 struct LockRow {
     std::vector<float> j;
     float k = 0, limit = 0, acc = 0;
@@ -87,7 +107,14 @@ struct VehicleSimulation::Scratch {
     std::vector<float> rimRadius, ownInertia, mountX, invInertia;
     std::vector<PhysicsRayHit> hits;
     GroundProbe probe;
+    std::vector<vehiclestep::ProbePattern> patterns;  // per wheel
+    StaticGround keptShared;                           // the static ground under all the wheels
+    std::vector<StaticGround> kept;                    // per wheel, when their ground masks differ
+    std::vector<vehiclestep::PeakSlips> peakSlips;     // per wheel
+    std::vector<Vector3> sweepLo, sweepHi;             // per wheel: the box its sweep covers
+    GroundShapes moving;                               // bodies under the wheels
     std::vector<GroundProbe::GridRay> probeGrid;
+    Vector3 probesLo{0.0f}, probesHi{0.0f};  // the bounds of the grid's offsets
     GroundProbe::Grid readyGrid;
 };
 
