@@ -1,13 +1,16 @@
 // The map scenes' splat and base maps on arbitrary bytes: the picture reader both go through,
 // then the ground's surfaces read from the picture as a splat map. Beyond not crashing: a picture
 // read has its pixels; the surfaces answer only inside the map, with a surface a splat layer
-// names, and nothing at all from a picture that is not two squares one under the other.
+// names, and nothing at all from a picture that is not two squares one under the other. An input
+// whose first byte is odd has its chunks' checksums written again first (the rest is the file).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "fuzz/PngChecksums.h"
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
 #include "world/ground/GroundSurfaces.h"
@@ -31,7 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (size == 0) return 0;
+    std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] & 1) bytes = fuzzpng::WithChecksums(std::move(bytes));
     eng::Image picture;
     std::string why;
     if (!eng::Png::Decode(bytes, picture, &why)) {
