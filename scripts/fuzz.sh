@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one briefly.
+# Builds the libFuzzer targets with clang and runs each one briefly: one target for every source in
+# fuzz/, so a new target is run as soon as it is added, and one that did not build fails the pass.
 #   scripts/fuzz.sh [seconds per target, default 20]
 # Crashes leave their input as build-fuzz/crash-* (a path printed by the fuzzer).
 set -euo pipefail
@@ -7,19 +8,30 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOFFROAD_FUZZ=ON -DOFFROAD_TESTS=OFF -DOFFROAD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_all
 status=0
-for exe in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$exe" ] || continue
-  name="$(basename "$exe")"
-  seeds="fuzz/corpus/${name#fuzz_}"
-  work="build-fuzz/corpus/${name#fuzz_}"
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_all || status=1
+shopt -s nullglob
+sources=(fuzz/*.cpp)
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "!! no fuzz targets in fuzz/"
+  exit 1
+fi
+for source in "${sources[@]}"; do
+  stem="$(basename "$source" .cpp)"
+  exe="build-fuzz/fuzz/fuzz_$stem"
+  if [ ! -x "$exe" ]; then
+    echo "!! fuzz_$stem was not built"
+    status=1
+    continue
+  fi
+  seeds="fuzz/corpus/$stem"
+  work="build-fuzz/corpus/$stem"
   mkdir -p "$work"
   args=("$work")
   [ -d "$seeds" ] && args+=("$seeds")
-  echo "== $name for ${seconds}s"
+  echo "== fuzz_$stem for ${seconds}s"
   if ! (cd build-fuzz && "../$exe" -max_total_time="$seconds" -print_final_stats=1 "${args[@]/#/../}"); then
-    echo "!! $name failed"
+    echo "!! fuzz_$stem failed"
     status=1
   fi
 done

@@ -21,6 +21,12 @@ constexpr int kErrorMs = 3000;
 }  // namespace
 
 std::string SceneLoadingManager::fatalError;
+std::string SceneLoadingManager::refusal;
+
+void SceneLoadingManager::RefuseScene(const std::string& reason) {
+    // The first reason stands: it is the one the others follow from.
+    if (refusal.empty()) refusal = reason.empty() ? std::string("it cannot run") : reason;
+}
 
 void SceneLoadingManager::Awake() {
     instance = this;
@@ -102,8 +108,9 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
     }
 
     // The old scene is gone by now: show why, then go back to the scene every other returns to.
-    const std::string failure = "Could not load " + level_name + ".";
-    eng::Log::Error("scene '" + level_name + "' could not be loaded");
+    const std::string why = refusal;
+    const std::string failure = "Could not load " + level_name + (why.empty() ? "." : ": " + why + ".");
+    eng::Log::Error("scene '" + level_name + "' could not be loaded" + (why.empty() ? "" : ": " + why));
     if (auto* m = self.Get()) m->ShowError(failure);
     co_await eng::Task<>::Delay(kErrorMs);
     const std::string back = returnScene;
@@ -135,8 +142,16 @@ eng::Task<bool> SceneLoadingManager::LoadThrough(eng::Handle<SceneLoadingManager
     co_await eng::Task<>::Delay(kPauseMs);
 
     if (level_name == intermediateScene) co_return true;
+    ClearRefusal();
     auto target = eng::SceneManager::LoadSceneInBackground(level_name);
     target->activationAllowed = false;
+    // Called at the end of the activation, before the next frame: a refused scene's objects are
+    // destroyed before any of them starts, so nothing of it runs behind the panel.
+    target->completed = [](eng::SceneLoad&) {
+        if (refusal.empty()) return;
+        const auto roots = eng::SceneManager::GetActiveScene()->Roots();
+        for (const auto& root : roots) eng::Destroy(root.get());
+    };
     if (auto* m = self.Get()) m->sceneLoad = target;
     while (!target->isDone) {
         auto* m = self.Get();
@@ -150,7 +165,7 @@ eng::Task<bool> SceneLoadingManager::LoadThrough(eng::Handle<SceneLoadingManager
         co_await eng::Task<>::Delay(kPollMs);
     }
     if (auto* m = self.Get()) m->sceneLoad = nullptr;
-    co_return !target->failed;
+    co_return !target->failed && refusal.empty();
 }
 
 void SceneLoadingManager::ShowError(const std::string& message) {

@@ -46,6 +46,15 @@ class SceneLoadingManager : public eng::Component {
     // Shows message in place of the loading label; an empty one brings the label back.
     void ShowError(const std::string& message);
 
+    // Said by an object of the scene a change is activating, as it wakes, when the scene cannot
+    // run as it is (a map without ground): the change then fails as for a scene that cannot be
+    // loaded, with the reason on the panel, and the scene is taken down before any of it starts.
+    // Outside a change it is only remembered until the next one starts.
+    static void RefuseScene(const std::string& reason);
+    static const std::string& Refusal() { return refusal; }
+    // What a change does as it starts.
+    static void ClearRefusal() { refusal.clear(); }
+
     bool IsLoading() const { return loading; }
     // Set when no scene that works is left to run; the game then ends with this message.
     static const std::string& FatalError() { return fatalError; }
@@ -60,6 +69,7 @@ private:
     eng::Routine FadeOutRoutine(std::function<void()> callback);
     std::string loadingText;
     static std::string fatalError;
+    static std::string refusal;
     void SetLabelAlpha(float a);
     float LabelAlpha() const;
     bool loading = false;

@@ -7,6 +7,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
+#include "platform/render/Image.h"
 
 namespace eng {
 
@@ -72,11 +73,21 @@ bool HeightImage::EncodePng(std::string& out, std::string* error) const {
 }
 
 bool HeightImage::DecodePng(std::string_view bytes, HeightImage& out, std::string* error) {
+    if (const std::string damage = Png::Examine(bytes); !damage.empty()) {
+        if (error) *error = "a damaged PNG: " + damage;
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_us* data = stbi_load_16_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                              &w, &h, &channels, 1);
     if (!data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return false;
+    }
+    if (w <= 0 || h <= 0) {
+        // stb takes a header of no width or height as a picture of no pixels.
+        stbi_image_free(data);
+        if (error) *error = "a picture of no pixels";
         return false;
     }
     out.width = w;

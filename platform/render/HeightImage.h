@@ -18,7 +18,7 @@ struct HeightImage {
 
     // The same bytes for the same samples. False for an empty picture.
     bool EncodePng(std::string& out, std::string* error = nullptr) const;
-    // Any PNG; a colour one is read as grey, an 8-bit one scaled to 16 bits.
+    // Any PNG Png::Examine passes; a colour one is read as grey, an 8-bit one scaled to 16 bits.
     static bool DecodePng(std::string_view bytes, HeightImage& out, std::string* error = nullptr);
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
     static bool ReadFile(const std::string& path, HeightImage& out, std::string* error = nullptr);

@@ -91,24 +91,55 @@ uint32_t BigEndian32(std::string_view bytes, size_t at) {
     return v;
 }
 
-// The decoder reads past a damaged chunk whenever its compressed data still inflates, giving
-// wrong pixels without a word; each chunk's checksum tells. Empty when every chunk is whole.
-std::string DamagedChunk(std::string_view bytes) {
+
+}  // namespace
+
+std::string Examine(std::string_view bytes, int* width, int* height) {
     static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.substr(0, 8) != signature) return {};
+    if (bytes.substr(0, 8) != signature) return "not a PNG";
+    // Deflate packs at most 1032 bytes into one; a little more for the stream's own framing.
+    constexpr uint64_t kMostInflated = 1032, kFraming = 64;
+    constexpr uint64_t kMostPixels = uint64_t{1} << 28;
+    uint32_t w = 0, h = 0;
+    int bitsPerPixel = 0;
+    uint64_t packed = 0;
     size_t at = 8;
     while (at + 12 <= bytes.size()) {
         const uint32_t length = BigEndian32(bytes, at);
         if (length > bytes.size() - at - 12) return "its chunk at byte " + std::to_string(at) + " runs past the end";
+        // The decoder reads past a damaged chunk whenever its compressed data still inflates,
+        // giving wrong pixels without a word; each chunk's checksum tells.
         const std::string_view typeAndData = bytes.substr(at + 4, 4 + static_cast<size_t>(length));
         if (Crc32(typeAndData) != BigEndian32(bytes, at + 8 + length))
             return "the checksum of its chunk at byte " + std::to_string(at) + " does not match";
-        if (typeAndData.substr(0, 4) == "IEND") return {};
+        const std::string_view type = typeAndData.substr(0, 4);
+        if (at == 8) {
+            if (type != "IHDR" || length != 13) return "it does not start with its header";
+            w = BigEndian32(bytes, at + 8);
+            h = BigEndian32(bytes, at + 12);
+            const int depth = static_cast<unsigned char>(bytes[at + 16]);
+            const int colour = static_cast<unsigned char>(bytes[at + 17]);
+            const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+            bitsPerPixel = channels * depth;
+            if (w == 0 || h == 0) return "its header gives no width or height";
+            if (bitsPerPixel == 0) return "its header gives no kind of pixel it knows";
+        } else if (type == "IDAT") {
+            packed += length;
+        } else if (type == "IEND") {
+            const std::string size = std::to_string(w) + " x " + std::to_string(h);
+            if (uint64_t{w} * h > kMostPixels) return "its header claims " + size + " pixels, more than a picture is read with";
+            // Checked before decoding: a few bytes may claim gigabytes of pixels.
+            const uint64_t least = uint64_t{h} * ((uint64_t{w} * static_cast<uint64_t>(bitsPerPixel) + 7) / 8);
+            if (least > packed * kMostInflated + kFraming)
+                return "its header claims " + size + " pixels, more than its data holds";
+            if (width) *width = static_cast<int>(w);
+            if (height) *height = static_cast<int>(h);
+            return {};
+        }
         at += 12 + static_cast<size_t>(length);
     }
     return "it is cut short before its end chunk";
 }
-}  // namespace
 
 bool Encode(const Image& image, std::string& out, std::string* error) {
     out.clear();
@@ -130,7 +161,7 @@ bool Decode(std::string_view bytes, Image& out, std::string* error) {
         SetError(error, "no PNG data");
         return false;
     }
-    if (const std::string damage = DamagedChunk(bytes); !damage.empty()) {
+    if (const std::string damage = Examine(bytes); !damage.empty()) {
         SetError(error, "a damaged PNG: " + damage);
         return false;
     }
@@ -139,6 +170,12 @@ bool Decode(std::string_view bytes, Image& out, std::string* error) {
                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!decoded) {
         SetError(error, std::string("not a readable picture: ") + stbi_failure_reason());
+        return false;
+    }
+    if (w <= 0 || h <= 0) {
+        // stb takes a header of no width or height as a picture of no pixels.
+        stbi_image_free(decoded);
+        SetError(error, "a picture of no pixels");
         return false;
     }
     Image image(w, h);

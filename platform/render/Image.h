@@ -43,9 +43,13 @@ private:
 };
 
 namespace Png {
+// Why the bytes are no PNG to decode, read from its chunks alone: not a PNG, a chunk damaged or
+// cut short, no header or end, or a header claiming more pixels than a picture is read with or
+// than its data could hold. Empty when it may be decoded, with its size from the header.
+std::string Examine(std::string_view bytes, int* width = nullptr, int* height = nullptr);
 // False (with a reason) for an empty picture.
 bool Encode(const Image& image, std::string& out, std::string* error = nullptr);
-// Any PNG stb reads, converted to RGBA8; false with a reason when the bytes are not a picture.
+// A PNG, converted to RGBA8; false with a reason when the bytes are not one (see Examine).
 bool Decode(std::string_view bytes, Image& out, std::string* error = nullptr);
 bool WriteFile(const std::string& path, const Image& image, std::string* error = nullptr);
 bool ReadFile(const std::string& path, Image& out, std::string* error = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -92,6 +93,33 @@ size_t InstanceDrawer::InstanceCount() const {
     return n;
 }
 
+bool InstanceDrawer::ReadPlacements(std::string_view text, std::vector<PlacedLayer>& out, size_t& skipped, std::string& why) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array()) {
+        why = "not a placement document";
+        return false;
+    }
+    skipped = 0;
+    for (const auto& layer : doc["layers"]) {
+        if (!layer.is_object() || !layer.contains("model") || !layer["model"].is_string() || !layer.contains("instances") ||
+            !layer["instances"].is_array()) {
+            ++skipped;
+            continue;
+        }
+        PlacedLayer placed;
+        placed.model = layer["model"].get<std::string>();
+        placed.copies.reserve(layer["instances"].size());
+        for (const auto& v : layer["instances"]) {
+            // A number beyond a float's range is no place: it becomes one that SetLayer skips.
+            const double d = v.is_number() ? v.get<double>() : 0.0;
+            placed.copies.push_back(std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+                                                                                       : std::numeric_limits<float>::quiet_NaN());
+        }
+        out.push_back(std::move(placed));
+    }
+    return true;
+}
+
 void InstanceDrawer::Load() {
     loaded.value = true;
     if (placements.empty()) return;
@@ -100,27 +128,22 @@ void InstanceDrawer::Load() {
         Log::Error("InstanceDrawer: placements " + placements + " are missing; nothing drawn");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array()) {
-        Log::Error("InstanceDrawer: placements " + placements + " are not a placement document; nothing drawn");
+    std::vector<PlacedLayer> read;
+    size_t skipped = 0;
+    std::string why;
+    if (!ReadPlacements(text, read, skipped, why)) {
+        Log::Error("InstanceDrawer: placements " + placements + " are " + why + "; nothing drawn");
         return;
     }
-    for (const auto& layer : doc["layers"]) {
-        if (!layer.is_object() || !layer.contains("model") || !layer["model"].is_string() || !layer.contains("instances") ||
-            !layer["instances"].is_array()) {
-            Log::Warning("InstanceDrawer: a layer of " + placements + " has no model or copies; skipped");
-            continue;
-        }
-        std::vector<float> copies;
-        copies.reserve(layer["instances"].size());
-        for (const auto& v : layer["instances"]) copies.push_back(v.is_number() ? v.get<float>() : 0.0f);
-        const std::string model = layer["model"].get<std::string>();
-        auto levels = LevelsOf(model);
+    for (size_t i = 0; i < skipped; ++i)
+        Log::Warning("InstanceDrawer: a layer of " + placements + " has no model or copies; skipped");
+    for (const PlacedLayer& layer : read) {
+        auto levels = LevelsOf(layer.model);
         if (levels.empty()) {
-            Log::Warning("InstanceDrawer: model " + model + " has no mesh; its copies are not drawn");
+            Log::Warning("InstanceDrawer: model " + layer.model + " has no mesh; its copies are not drawn");
             continue;
         }
-        SetLayer(model, std::move(levels), copies);
+        SetLayer(layer.model, std::move(levels), layer.copies);
     }
 }
 
@@ -140,7 +163,9 @@ void InstanceDrawer::SetLayer(const std::string& model, std::vector<InstanceLaye
         Matrix4 m = glm::translate(Matrix4(1.0f), p);
         m = glm::rotate(m, glm::radians(yaw), Vector3(0, 1, 0));
         m = glm::scale(m, Vector3(scale));
-        const auto key = std::make_pair(static_cast<int>(std::floor(p.x / cell)), static_cast<int>(std::floor(p.z / cell)));
+        // Kept inside int's range: a copy placed absurdly far still has a cell of its own.
+        auto cellIndex = [cell](float v) { return static_cast<int>(std::clamp(std::floor(v / cell), -1e9f, 1e9f)); };
+        const auto key = std::make_pair(cellIndex(p.x), cellIndex(p.z));
         auto [it, added] = cellOf.try_emplace(key, layer.cells.size());
         if (added) layer.cells.push_back({local.Transformed(m), {}, {}});
         InstanceLayer::Cell& c = layer.cells[it->second];

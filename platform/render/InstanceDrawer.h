@@ -7,6 +7,7 @@
 // level i up to lodDistances[i] × lodScale, the last beyond.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -64,6 +65,15 @@ class InstanceDrawer : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // One layer of a placement file as written: its model and its copies, five numbers each.
+    struct PlacedLayer {
+        std::string model;
+        std::vector<float> copies;
+    };
+    // The layers of a placement file's text, added to out; a layer without a model or a list of
+    // copies is counted in skipped. False, with why, when the text is not a placement document.
+    static bool ReadPlacements(std::string_view text, std::vector<PlacedLayer>& out, size_t& skipped, std::string& why);
 
     // Replaces the layers (tests, tools). Copies are x, y, z, yaw, scale.
     void SetLayer(const std::string& model, std::vector<InstanceLayer::Level> levels, const std::vector<float>& copies);

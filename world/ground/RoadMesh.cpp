@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,11 +15,43 @@ namespace offroad {
 namespace {
 // How far below the baking camera it sees (its far clip plane), in metres.
 constexpr float kBakeFar = 1024.0f;
+// How many times a map's side one road may run.
+constexpr int kRoadLengthPerMapSide = 8;
+
+std::string Metres(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
 }  // namespace
 
-int RoadMesh::StepCount(float length) {
+int RoadMesh::StepCount(float length, int limit) {
+    limit = std::clamp(limit, 0, kMaxSteps);
     if (!(length > 0.0f)) return 0;
-    return static_cast<int>(std::nearbyint(std::min(length, static_cast<float>(kMaxSteps))));
+    return static_cast<int>(std::nearbyint(std::min(length, static_cast<float>(limit))));
+}
+
+int RoadMesh::StepLimit(const TerrainManager* ground) {
+    if (!ground || ground->terrainSize <= 0) return kMaxSteps;
+    return static_cast<int>(std::min<long long>(static_cast<long long>(ground->terrainSize) * kRoadLengthPerMapSide, kMaxSteps));
+}
+
+bool RoadMesh::KnotsOnMap(const eng::Spline& spline, const TerrainManager& ground, std::string& why) {
+    const float size = static_cast<float>(ground.terrainSize), height = static_cast<float>(ground.terrainHeight);
+    for (size_t k = 0; k < spline.knots.size(); ++k) {
+        const eng::Vector3& p = spline.knots[k];
+        // Written so that a value that is not a number is outside too.
+        if (p.x >= 0.0f && p.x <= size && p.z >= 0.0f && p.z <= size && p.y >= 0.0f && p.y <= height) continue;
+        why = "has knot " + std::to_string(k) + " at (" + Metres(p.x) + ", " + Metres(p.y) + ", " + Metres(p.z) +
+              "), off the map (0.." + Metres(size) + " m across, 0.." + Metres(height) + " m up)";
+        return false;
+    }
+    return true;
+}
+
+std::string RoadMesh::RoadName(const eng::SplineContainer& container) const {
+    if (container.source.empty()) return gameObject->name;
+    return "road " + std::to_string(std::max(container.sourceIndex, 0)) + " of " + container.source;
 }
 
 void RoadMesh::Awake() {
@@ -41,7 +74,7 @@ TerrainManager* RoadMesh::Ground() const {
 }
 
 std::vector<RoadMesh::Sample> RoadMesh::SampleSpline(const eng::Spline& spline) {
-    steps = StepCount(spline.Length());
+    steps = StepCount(spline.Length(), StepLimit(Ground()));
     std::vector<Sample> out;
     out.reserve(static_cast<size_t>(std::max(steps, 0)));
     const float dt = steps > 0 ? 1.0f / static_cast<float>(steps) : 0.0f;
@@ -123,6 +156,19 @@ void RoadMesh::OnEnable() {
     if (!spline) {
         eng::Log::Warning("RoadMesh: " + gameObject->name + " has no spline; no road");
         return;
+    }
+    if (const TerrainManager* ground = Ground()) {
+        std::string why;
+        if (!KnotsOnMap(*spline, *ground, why)) {
+            eng::Log::Error("RoadMesh: " + RoadName(*container) + " " + why + "; the road is left out");
+            steps = 0;
+            vPositions.clear();
+            roadMesh = nullptr;
+            return;
+        }
+        if (const float length = spline->Length(); length > static_cast<float>(StepLimit(ground)))
+            eng::Log::Warning("RoadMesh: " + RoadName(*container) + " is " + Metres(length) + " m long, more than its map holds; " +
+                              std::to_string(StepLimit(ground)) + " samples are laid along it");
     }
     std::shared_ptr<eng::Mesh> carving = BuildCarvingMesh(*spline);
     if (!carving) {

@@ -55,9 +55,16 @@ public:
     void OnEnable() override;
 
     // The spline's length in metres, rounded to the nearest integer, halves to the even one; at
-    // most kMaxSteps, so a spline thrown far off the map cannot ask for gigabytes of mesh.
+    // most limit (and never more than kMaxSteps), so a spline however long cannot ask for
+    // gigabytes of mesh.
     static constexpr int kMaxSteps = 1 << 20;
-    static int StepCount(float length);
+    static int StepCount(float length, int limit = kMaxSteps);
+    // The most samples a road of a map terrainSize metres square takes: one a metre for a road
+    // that winds across the map eight times its side; kMaxSteps without a map.
+    static int StepLimit(const TerrainManager* ground);
+    // Whether every knot lies on the map: 0..terrainSize on x and z, 0..terrainHeight up. When
+    // one does not, false, with which and where in why.
+    static bool KnotsOnMap(const eng::Spline& spline, const TerrainManager& ground, std::string& why);
     // "RoadHeightMaskMesh": two vertices per sample, (road_width + road_edge) apart, every strip
     // triangle in both windings.
     std::shared_ptr<eng::Mesh> BuildCarvingMesh(const eng::Spline& spline);
@@ -87,6 +94,8 @@ private:
     };
     std::vector<Sample> SampleSpline(const eng::Spline& spline);
     TerrainManager* Ground() const;
+    // The road as the log names it: its index in the roads file and the file, else its object.
+    std::string RoadName(const eng::SplineContainer& container) const;
     void Carve(TerrainManager& ground, const eng::Mesh& carving);
     bool CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight, std::vector<float>& heights,
                     std::string& why);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/ContentTextures.h"
 #include "platform/render/HeightImage.h"
+#include "platform/render/Image.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 
 namespace offroad {
@@ -22,6 +24,8 @@ constexpr int kColliderSize = 32;
 constexpr int kFarCells = 128;
 // The far ground sits a little under the tiles so that where the two meet, the tiles win.
 constexpr float kFarDrop = 1.0f;
+// The largest map whose height map is read: 16385² samples are half a gigabyte of 16 bits.
+constexpr int kMaxTerrainSize = 16384;
 
 // Halves go to the even integer, as the engine's rounding does; kept inside int's range.
 int RoundToEven(float v) { return static_cast<int>(std::nearbyint(std::clamp(v, -1e9f, 1e9f))); }
@@ -93,21 +97,54 @@ void TerrainManager::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void TerrainManager::LoadHeights() {
-    if (heightmap.empty()) return;
+bool TerrainManager::ReadHeightMap(std::string_view bytes, int terrainSize, std::vector<float>& values, int& side,
+                                   std::string& why) {
+    if (terrainSize < 1 || terrainSize > kMaxTerrainSize) {
+        why = "is for a map of " + std::to_string(terrainSize) + " m, which no height map covers";
+        return false;
+    }
+    const int wanted = terrainSize + 1;
+    // The size is read from the header first: a few bytes may claim a picture of gigabytes.
+    int width = 0, height = 0;
+    if (const std::string damage = eng::Png::Examine(bytes, &width, &height); !damage.empty()) {
+        why = "is no picture to read (" + damage + ")";
+        return false;
+    }
+    if (width != wanted || height != wanted) {
+        why = "is " + std::to_string(width) + " x " + std::to_string(height) + " samples, not the " + std::to_string(wanted) +
+              " x " + std::to_string(wanted) + " of a " + std::to_string(terrainSize) + " m map";
+        return false;
+    }
     eng::HeightImage image;
-    std::string why;
-    if (!eng::HeightImage::ReadFile(eng::Paths::ContentFolder() + "/" + heightmap.path, image, &why)) {
-        eng::Log::Error("TerrainManager: height map " + heightmap.path + " cannot be read (" + why + "); the ground stays flat");
-        return;
+    std::string error;
+    if (!eng::HeightImage::DecodePng(bytes, image, &error)) {
+        why = "cannot be decoded (" + error + ")";
+        return false;
     }
-    if (image.width != image.height || image.width < 2) {
-        eng::Log::Error("TerrainManager: height map " + heightmap.path + " is not square; the ground stays flat");
-        return;
+    if (image.width != wanted || image.height != wanted || image.empty()) {
+        why = "does not decode to the size its header gives";
+        return false;
     }
-    std::vector<float> values(image.samples.size());
+    values.resize(image.samples.size());
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(image.samples[i]) / 65535.0f;
-    SetHeights(std::move(values), image.width);
+    side = wanted;
+    return true;
+}
+
+void TerrainManager::LoadHeights() {
+    if (heightmap.empty() || heightsRefused) return;
+    std::string bytes, why;
+    std::vector<float> values;
+    int side = 0;
+    if (!eng::Paths::ReadFile(eng::Paths::ContentFolder() + "/" + heightmap.path, bytes)) why = "cannot be read";
+    else if (ReadHeightMap(bytes, terrainSize, values, side, why)) {
+        SetHeights(std::move(values), side);
+        return;
+    }
+    // A map without its ground cannot be played: the vehicle would fall through it.
+    heightsRefused = true;
+    eng::Log::Error("TerrainManager: height map " + heightmap.path + " " + why + "; the map has no ground and cannot be loaded");
+    SceneLoadingManager::RefuseScene("its ground cannot be read");
 }
 
 void TerrainManager::SetHeights(std::vector<float> values, int side) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/settings/TerrainSettingsTarget.h"
@@ -33,6 +34,7 @@ struct TerrainManagerRunning {
     int heightmapSide = 0;
     std::shared_ptr<eng::Material> farMaterial;
     int recentres = 0;
+    bool heightsRefused = false;  // the height map was read and refused: not read again
     GroundSurfaces surfaces;
     MapSurround surround;
 };
@@ -99,6 +101,11 @@ public:
     // square's two triangles. What lies on the ground near the vehicle must clear this surface.
     float GroundHeight(float x, float z) const;
     bool HasHeights() const { return heightmapSide > 0; }
+    // A height map's file for a map terrainSize metres square: a PNG of (terrainSize + 1)² samples,
+    // one on every metre's corner, into values 0..1 row after row. False, with why, when the
+    // bytes are not such a picture: the map then has no ground.
+    static bool ReadHeightMap(std::string_view bytes, int terrainSize, std::vector<float>& values, int& side,
+                              std::string& why);
     // Replaces the height map (tests, tools); side × side values 0..1.
     void SetHeights(std::vector<float> values, int side);
     // Edits the heights in place (side × side values 0..1, row after row), reading the height map

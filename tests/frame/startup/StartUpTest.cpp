@@ -25,6 +25,15 @@
 using namespace offroad;
 
 namespace {
+// An object of a scene being loaded that would run if the scene were kept.
+class RunProbe : public eng::Component {
+    ENG_COMPONENT(RunProbe)
+public:
+    static inline int starts = 0, updates = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+};
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,6 +214,43 @@ TEST_F(StartUpTest, ABrokenSceneShowsTheErrorAndGoesBackToHome) {
     EXPECT_TRUE(SceneLoadingManager::FatalError().empty());
     EXPECT_FALSE(m->IsLoading());
     EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "'Broken' could not be loaded"));
+}
+
+TEST_F(StartUpTest, ASceneRefusedAsItWakesNeverRunsShowsWhyAndGoesBackToHome) {
+    eng::Handle<RunProbe> probe;
+    eng::SceneManager::RegisterScene("Refused", [&](eng::Scene&) {
+        loads.push_back("Refused");
+        probe = eng::GameObject::Create("Ground")->AttachComponent<RunProbe>();
+        SceneLoadingManager::RefuseScene("its ground cannot be read");
+        eng::GameObject::Create("AfterIt")->AttachComponent<RunProbe>();
+        return true;
+    });
+    RunProbe::starts = RunProbe::updates = 0;
+    auto* m = MakeLoader();
+    m->labelLoading->text = "LOADING...";
+    eng::LogCapture log;
+    bool completed = false;
+    auto task = m->LoadLevelAsync("Refused", [&] { completed = true; });
+    ASSERT_TRUE(runtime.RunUntil([&] { return m->labelLoading->text != "LOADING..."; }, 10.0));
+    EXPECT_EQ(m->labelLoading->text, "Could not load Refused: its ground cannot be read.");
+    EXPECT_EQ(probe.Get(), nullptr) << "the refused scene is taken down";
+    ASSERT_TRUE(runtime.RunUntil([&] { return task.IsCompleted(); }, 20.0));
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(RunProbe::starts, 0);
+    EXPECT_EQ(RunProbe::updates, 0);
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Refused", "SceneLoader", "Home"}));
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Home");
+    EXPECT_EQ(m->labelLoading->text, "LOADING...");
+    EXPECT_TRUE(SceneLoadingManager::FatalError().empty());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "'Refused' could not be loaded: its ground cannot be read"));
+
+    // The next change starts clear of it.
+    loads.clear();
+    auto again = m->LoadLevelAsync("Map");
+    ASSERT_TRUE(runtime.RunUntil([&] { return again.IsCompleted(); }, 20.0));
+    EXPECT_FALSE(again.IsFaulted());
+    EXPECT_EQ(loads, (std::vector<std::string>{"SceneLoader", "Map"}));
 }
 
 TEST_F(StartUpTest, ABrokenHomeLeavesNoSceneToRunAndEndsTheGame) {

@@ -41,3 +41,20 @@ TEST(HeightImage, BadBytesAndEmptyPicturesAreRefused) {
     std::string bytes;
     EXPECT_FALSE(HeightImage{}.EncodePng(bytes));
 }
+
+TEST(HeightImage, ThePictureReadersChecksComeFirst) {
+    HeightImage image;
+    image.width = image.height = 9;
+    image.samples.assign(81, 300);
+    std::string good;
+    ASSERT_TRUE(image.EncodePng(good));
+    // A chunk after the header whose length claims some 2.5 GB, and a picture of no size in
+    // another format: the decoder would have reached for gigabytes, or taken no pixels as a picture.
+    for (const std::string& bytes : {good.substr(0, 33) + std::string("\x9a\x09\x4b\x18IDAT some data"), std::string("P5 0 0 255\n")}) {
+        HeightImage back;
+        std::string why;
+        EXPECT_FALSE(HeightImage::DecodePng(bytes, back, &why));
+        EXPECT_NE(why.find("a damaged PNG"), std::string::npos) << why;
+        EXPECT_TRUE(back.empty());
+    }
+}

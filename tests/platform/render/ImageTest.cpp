@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <string>
+
 #include "platform/render/Image.h"
 
 namespace eng {
@@ -80,6 +84,66 @@ TEST(Png, ADamagedFileIsRefusedWithAReasonWhereverTheDamageIs) {
         EXPECT_FALSE(error.empty()) << "byte " << i;
         EXPECT_TRUE(back == Gradient(2, 2)) << "byte " << i;
     }
+}
+
+// The bytes of a chunk: its length, type, data and checksum.
+std::string Chunk(const std::string& type, const std::string& data) {
+    auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const std::string body = type + data;
+    return be(static_cast<uint32_t>(data.size())) + body +
+           be(static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A whole PNG, every checksum right, whose header claims that size and kind over the data of a
+// 4 x 4 grey picture.
+std::string Claiming(uint32_t w, uint32_t h, uint8_t depth = 8, uint8_t colour = 0) {
+    std::string header;
+    for (uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) header.push_back(static_cast<char>(v >> (8 * i)));
+    header += std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0, 0};
+    std::string raw;
+    for (int row = 0; row < 4; ++row) raw += std::string(1, '\0') + std::string(4, 'x');
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", packed) + Chunk("IEND", "");
+}
+
+TEST(Png, BytesThatCannotBeAPictureAreRefusedBeforeAnyDecoding) {
+    std::string good;
+    ASSERT_TRUE(Png::Encode(Gradient(8, 8), good));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"another format", "P5 0 0 255\n", "not a PNG"},
+        {"a pixmap of gigabytes", "P6 6666666 666 65279\n", "not a PNG"},
+        {"no width", Claiming(0, 4), "no width or height"},
+        {"no height", Claiming(4, 0), "no width or height"},
+        {"no kind of pixel", Claiming(4, 4, 8, 5), "no kind of pixel"},
+        {"gigabytes over a few bytes", Claiming(12000, 12000), "claims 12000 x 12000 pixels, more than its data holds"},
+        {"more than a picture is read with", Claiming(70000, 70000, 1), "more than a picture is read with"},
+        {"a chunk claiming gigabytes", good.substr(0, 33) + "\x9a\x09\x4b\x18IDAT some data", "runs past the end"},
+        {"no header first", std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IEND", ""), "does not start with its header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(Png::Examine(c.bytes).find(c.why), std::string::npos) << Png::Examine(c.bytes);
+        Image back = Gradient(2, 2);
+        std::string error;
+        EXPECT_FALSE(Png::Decode(c.bytes, back, &error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_TRUE(back == Gradient(2, 2));
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(Png::Examine(good, &w, &h), "");
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(Png::Examine(Claiming(4, 4)), "");
 }
 
 TEST(ColorBytes, FromColorRoundsAndClamps) {

@@ -2,13 +2,19 @@
 // road, and the ground re-read once carved.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/SplineContainer.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "world/ground/RoadMesh.h"
@@ -366,6 +372,92 @@ TEST_F(RoadMeshTest, TheRoadsRunningSurfaceIsRoadToTheWheelsAndTheGroundBesideIt
         ASSERT_EQ(terrain->SurfaceAtPoint(v.x, v.z), eng::GroundSurface::Road) << v.x << "," << v.z;
     // 15 m to the side of the bend's first knot nothing was marked, and no splat map says more.
     EXPECT_EQ(terrain->SurfaceAtPoint(40.0f, 25.0f), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadMeshTest, ARoadWithAKnotOffTheMapIsLeftOutAndChangesNothing) {
+    const struct {
+        const char* what;
+        Vector3 knot;
+    } cases[] = {
+        {"far east", {1e6f, 20, 100}},     {"west", {-0.5f, 20, 100}}, {"south", {100, 20, -3}},
+        {"north", {100, 20, kSize + 1}},   {"under", {100, -1, 100}},  {"above", {100, kHeight + 1, 100}},
+        {"far below", {100, -1e30f, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::LogCapture log;
+        RoadMesh* road = Road({{40, 18, 40}, {90, 21, 60}, c.knot, {150, 28, 170}});
+        EXPECT_EQ(road->Steps(), 0);
+        EXPECT_FALSE(road->Road());
+        EXPECT_TRUE(road->RoadVertices().empty());
+        EXPECT_EQ(road->CarvedSamples(), 0u);
+        EXPECT_EQ(terrain->Heights(), original);
+        EXPECT_FALSE(road->gameObject->FindComponent<eng::MeshDrawer>()->mesh);
+        EXPECT_EQ(terrain->SurfaceAtPoint(90.0f, 60.0f), std::nullopt);
+        ASSERT_EQ(log.Count(eng::LogLevel::Error), 1u);
+        const std::string& line = log.Lines().front().text;
+        EXPECT_NE(line.find("Road has knot 2"), std::string::npos) << line;
+        EXPECT_NE(line.find("left out"), std::string::npos) << line;
+        eng::Destroy(road->gameObject);
+    }
+    // The map's very edges are on it.
+    EXPECT_GT(Road({{0, 0, 0}, {kSize, kHeight, kSize}})->Steps(), 0);
+}
+
+TEST_F(RoadMeshTest, ARoadOffTheMapIsNamedByItsFileAndIndex) {
+    const auto folder = std::filesystem::temp_directory_path() / ("offroad-roads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Maps");
+    std::ofstream(folder / "Maps/roads.json")
+        << R"({"splines": [{"knots": [[40, 18, 40], [90, 21, 60]]}, {"knots": [[40, 18, 40], [1000000, 21, 60]]}]})";
+    const std::string previous = eng::Paths::ContentFolder();
+    eng::Paths::SetContentFolder(folder.string());
+    eng::LogCapture log;
+    std::vector<RoadMesh*> roads;
+    for (int index : {0, 1}) {
+        eng::GameObject* go = eng::GameObject::Create("Road_" + std::to_string(index));
+        go->SetActivation(false);
+        auto* container = go->AttachComponent<eng::SplineContainer>();
+        container->source = "Maps/roads.json";
+        container->sourceIndex = index;
+        auto* road = go->AttachComponent<RoadMesh>();
+        road->terrain = terrain;
+        go->SetActivation(true);
+        roads.push_back(road);
+    }
+    eng::Paths::SetContentFolder(previous);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(roads[0]->Steps(), 54);
+    EXPECT_TRUE(roads[0]->Road());
+    EXPECT_EQ(roads[1]->Steps(), 0);
+    EXPECT_FALSE(roads[1]->Road());
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Error, "road 1 of Maps/roads.json has knot 1 at (1e+06, 21, 60)"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1u);
+}
+
+TEST_F(RoadMeshTest, ARoadLongerThanItsMapHoldsTakesNoMoreSamplesThanTheMapAllows) {
+    // Corner to corner and back, over and over: some 29 km on a 256 m map.
+    std::vector<Vector3> knots;
+    for (int i = 0; i < 80; ++i) knots.push_back(i % 2 ? Vector3(250, 30, 250) + Vector3(0, 0, -i) : Vector3(5, 20, 5 + i));
+    eng::LogCapture log;
+    RoadMesh* road = Road(knots);
+    EXPECT_EQ(RoadMesh::StepLimit(terrain), 8 * static_cast<int>(kSize));
+    EXPECT_EQ(road->Steps(), 8 * static_cast<int>(kSize));
+    ASSERT_TRUE(road->Road());
+    EXPECT_EQ(road->RoadVertices().size(), static_cast<size_t>(road->Steps()) * 7);
+    EXPECT_TRUE(log.HasContaining(eng::LogLevel::Warning, "more than its map holds"));
+    EXPECT_EQ(RoadMesh::StepLimit(nullptr), RoadMesh::kMaxSteps);
+}
+
+TEST(RoadMeshSteps, TheLimitCapsTheCount) {
+    const struct {
+        float length;
+        int limit, steps;
+    } cases[] = {{5000.0f, 2048, 2048}, {100.5f, 2048, 100}, {100.0f, 0, 0}, {100.0f, -5, 0}, {3e9f, 1 << 30, RoadMesh::kMaxSteps}};
+    for (const auto& c : cases) EXPECT_EQ(RoadMesh::StepCount(c.length, c.limit), c.steps) << c.length << " " << c.limit;
 }
 
 }  // namespace
