@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/render/Graphics.h"
 
 namespace offroad {
 
@@ -33,10 +34,18 @@ void SceneLoadingManager::Awake() {
     fatalError.clear();
     eng::DontDestroyOnLoad(gameObject);
     if (auto* panel = loadingPanel.Get()) panel->blocksPointer = false;
+    // Asked as the frame draws, so the frame a fade starts on is drawn in full.
+    eng::Graphics::SetScreenCoveredCheck([self = eng::Handle<SceneLoadingManager>(this)] {
+        auto* m = self.Get();
+        return m && m->PanelCoversScreen();
+    });
 }
 
 void SceneLoadingManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (instance.Get() == this) {
+        instance = nullptr;
+        eng::Graphics::SetScreenCoveredCheck(nullptr);
+    }
     tweenerFadeLabel.Kill();
 }
 
@@ -47,6 +56,12 @@ void SceneLoadingManager::SetLabelAlpha(float a) {
 float SceneLoadingManager::LabelAlpha() const {
     auto* label = labelLoading.Get();
     return label ? label->color.a : 0.0f;
+}
+
+bool SceneLoadingManager::PanelCoversScreen() const {
+    if (!gameObject->ActiveInScene() || !IsEnabled()) return false;
+    auto* panel = loadingPanel.Get();
+    return panel && panel->gameObject->ActiveInScene() && panel->alpha >= 1.0f;
 }
 
 void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> whenDoneAction) {

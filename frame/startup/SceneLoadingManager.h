@@ -56,6 +56,8 @@ class SceneLoadingManager : public eng::Component {
     static void ClearRefusal() { refusal.clear(); }
 
     bool IsLoading() const { return loading; }
+    // The panel is shown and fully opaque: nothing of the scene behind it can be seen.
+    bool PanelCoversScreen() const;
     // Set when no scene that works is left to run; the game then ends with this message.
     static const std::string& FatalError() { return fatalError; }
 

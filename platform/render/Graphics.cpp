@@ -17,6 +17,11 @@ std::unique_ptr<RenderDevice>& Slot() {
     return device;
 }
 
+std::function<bool()>& CoveredCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
 Event<Canvas2D&>& OverlayEvent() {
     static Event<Canvas2D&> e;
     return e;
@@ -180,7 +185,15 @@ void Graphics::RenderCameras() {
     RenderDevice& d = device();
     d.stats = RenderStats{};
     d.CollectGarbage();
+    if (ScreenCovered()) return;
     for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
+}
+
+void Graphics::SetScreenCoveredCheck(std::function<bool()> covered) { CoveredCheck() = std::move(covered); }
+
+bool Graphics::ScreenCovered() {
+    const auto& check = CoveredCheck();
+    return check && check();
 }
 
 void Graphics::RenderOverlays() {

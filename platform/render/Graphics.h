@@ -22,6 +22,11 @@ public:
     // The two halves of RenderFrame, which the runtime runs as its scene and interface render steps.
     static void RenderCameras();
     static void RenderOverlays();
+    // Asked before the cameras draw: while it says the screen is covered by an opaque overlay,
+    // nothing they draw can be seen, so they are left out and only the overlays draw. Empty: the
+    // screen is never covered. One holder at a time; the last set wins.
+    static void SetScreenCoveredCheck(std::function<bool()> covered);
+    static bool ScreenCovered();
     static void RenderCamera(Camera& camera);
     // Copies the colour of one render texture into another of the same size on the device.
     static bool CopyTexture(const RenderTarget& from, const RenderTarget& to);

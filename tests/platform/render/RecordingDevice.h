@@ -1,6 +1,6 @@
 #pragma once
 // The null device, with a log of what was asked of it: the target of each view drawn, each copy,
-// each stretched copy and each read-back.
+// each stretched copy and each read-back, and the frame of each view drawn straight to the screen.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
     void ResizeScreen(int w, int h) override { inner->ResizeScreen(w, h); }
     void DrawView(const ViewData& view, const SceneData& scene) override {
         if (view.target) views.push_back({Time::frameCount, view.target->id(), scene.items.size()});
+        else screenViews.push_back(Time::frameCount);
         inner->DrawView(view, scene);
     }
     void DrawCanvas(const ImDrawData& data, const RenderTarget* target) override { inner->DrawCanvas(data, target); }
@@ -54,6 +55,7 @@ public:
         FilterMode filter;
     };
     std::vector<View> views;
+    std::vector<long long> screenViews;
     std::vector<Copy> copies;
     std::vector<Stretch> stretches;
     int readBacks = 0;
