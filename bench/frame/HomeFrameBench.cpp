@@ -1,18 +1,15 @@
 // One frame of "Home" as the player sees it, at 1280 x 720 on the offscreen GL device (the
-// software renderer here): the garage view after start-up, drawn and read back.
+// software renderer here): the garage view after the game's own start-up, drawn and read back.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
-#include "garage/GarageTypes.h"
+#include "bench/frame/GarageStartUp.h"
 #include "garage/menu/Main.h"
-#include "tests/support/FrameTestTypes.h"
-#include "platform/content/Document.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
@@ -36,19 +33,17 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::Reload();
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::test::RegisterTypesThroughFrame();
-    offroad::RegisterHomeControllerType();
-    eng::ui::PointerRouter::Install();
-    eng::Graphics::Install();
-    eng::ui::UiPainter::Install();
     {
         eng::HeadlessRuntime runtime;
-        eng::Documents::RegisterScene("Start", "Scenes/Start.json");
-        eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-        eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-        eng::SceneManager::LoadScene("Start");
+        if (!offroad::bench::RunUpToGarage(runtime, why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
         // Past the start-up and the loading panel's fade-out.
-        runtime.RunUntil([] { auto* m = offroad::Main::instance.Get(); return m && m->StartUpFinished(); }, 30.0);
+        if (!runtime.RunUntil([] { auto* m = offroad::Main::instance.Get(); return m && m->StartUpFinished(); }, 30.0)) {
+            state.SkipWithError("the start-up does not finish");
+            return;
+        }
         runtime.RunFor(1.0);
         eng::Image shot;
         for (auto _ : state) {
@@ -58,6 +53,7 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
             benchmark::DoNotOptimize(shot.data());
         }
         state.counters["draw_items"] = static_cast<double>(eng::ui::CollectDrawList().size());
+        state.counters["draw_calls"] = eng::Graphics::device().stats.drawCalls;
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,27 +1,21 @@
-// Start-up from launch to the "garage" view, headless on the virtual clock. The waits the start-up
-// prescribes pass in simulated time at no cost, so the wall time measured is all our own overhead:
-// loading the documents, building the scenes and running every frame of the way.
+// Start-up from launch to the "garage" view, headless on the virtual clock, with the game's own
+// subsystems, types and scenes. The waits the start-up prescribes pass in simulated time at no
+// cost, so the wall time measured is all our own overhead: loading the documents, building the
+// scenes and running every frame of the way.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
-#include "garage/GarageTypes.h"
-#include "garage/menu/Main.h"
-#include "tests/support/FrameTestTypes.h"
-#include "platform/content/Document.h"
-#include "platform/ui/PointerRouter.h"
+#include "bench/frame/GarageStartUp.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 
 namespace {
 void BM_StartUpToGarage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-startup-bench";
-    offroad::test::RegisterTypesThroughFrame();
-    offroad::RegisterHomeControllerType();
-    eng::ui::PointerRouter::Install();
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     double simulated = 0.0;
     for (auto _ : state) {
@@ -33,14 +27,11 @@ void BM_StartUpToGarage(benchmark::State& state) {
         state.ResumeTiming();
         {
             eng::HeadlessRuntime runtime;
-            eng::Documents::RegisterScene("Start", "Scenes/Start.json");
-            eng::Documents::RegisterScene("SceneLoader", "Scenes/SceneLoader.json");
-            eng::Documents::RegisterScene("Home", "Scenes/Home.json");
-            eng::SceneManager::LoadScene("Start");
-            runtime.RunUntil([] {
-                auto* main = offroad::Main::instance.Get();
-                return main && main->GarageShown();
-            }, 30.0);
+            std::string why;
+            if (!offroad::bench::RunUpToGarage(runtime, why)) {
+                state.SkipWithError(why.c_str());
+                break;
+            }
             simulated = runtime.Now();
         }
     }

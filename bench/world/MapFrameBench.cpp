@@ -1,6 +1,7 @@
 // One frame of each map scene at 1280 x 720 on the offscreen GL device (the software renderer
 // here), behind the player's vehicle at the free-roam start point, with the driving controls on
-// screen, at the lowest and the highest quality level.
+// screen, at the lowest and the highest quality level. The game is put together as the executable
+// does it: its subsystems (the interface painter with them), every type it registers, its scenes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,9 +9,8 @@
 #include <string>
 
 #include "frame/save/GameDataController.h"
-#include "tests/support/GameTestTypes.h"
+#include "app/CompositionRoot.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +21,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 
 namespace {
@@ -38,11 +39,12 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         return;
     }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::test::RegisterTypesThroughGarage();
-    eng::ui::PointerRouter::Install();
-    eng::Graphics::Install();
     {
         eng::HeadlessRuntime runtime;
+        if (!offroad::ComposeGame(true, why)) {
+            state.SkipWithError(("the game cannot be put together: " + why).c_str());
+            return;
+        }
         eng::QualityLevels::SetQualityLevel(level);
         // What "Home" leaves behind for a map: the game manager with the player's starting vehicle.
         const auto saveDir = std::filesystem::temp_directory_path() / "offroad-map-frame-bench";
@@ -50,7 +52,6 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         if (auto keeper = eng::Documents::LoadTemplate("Templates/GameManager.json")) eng::DontDestroyOnLoad(eng::Instantiate(keeper.get()));
         eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
         if (auto* controller = offroad::GameDataController::instance.Get()) controller->saveFile = (saveDir / "gamedata.json").string();
-        eng::Documents::RegisterScene(scene, "Scenes/" + scene + ".json");
         if (!eng::SceneManager::LoadScene(scene)) {
             state.SkipWithError("the map scene does not load");
             return;
@@ -62,9 +63,14 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
             return;
         }
         runtime.RunFor(2.0);  // the camera settles behind it
+        if (!eng::GameObject::Find("GameUI")) {
+            state.SkipWithError("the map has no HUD");
+            return;
+        }
         eng::Image shot;
         eng::Graphics::RenderFrame();  // uploads the ground, the scenery and the textures once
         for (auto _ : state) {
+            eng::ui::Canvas::RefreshAll();
             eng::Graphics::RenderFrame();
             eng::Graphics::ReadScreen(shot);
             benchmark::DoNotOptimize(shot.data());
@@ -77,6 +83,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
         state.counters["instances"] = stats.instances;
+        state.counters["canvas_commands"] = stats.canvasCommands;
         if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
         runtime.Step();
         std::filesystem::remove_all(saveDir);
