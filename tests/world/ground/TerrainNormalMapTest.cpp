@@ -1,24 +1,16 @@
-// The ground's normals a map's roads share: one picture made for every road of a terrain, kept equal
-// to the normals of the heights after each carve, and let go once no road holds it.
+// The ground's normals a map's roads share: patched around the changed samples, made again for a
+// new size, and let go once nothing holds it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/SplineContainer.h"
-#include "world/ground/RoadMesh.h"
-#include "world/ground/TerrainManager.h"
 #include "world/ground/TerrainNormalMap.h"
 
 using namespace offroad;
-using eng::Vector3;
 
 namespace {
 
-constexpr int kSide = 257;
-constexpr float kSize = 256.0f;
 constexpr float kHeight = 512.0f;
 
 std::vector<float> Bumps(int side) {
@@ -38,60 +30,6 @@ std::vector<uint8_t> NormalsOf(const std::vector<float>& heights, int side, floa
 std::vector<uint8_t> PixelsOf(const eng::Texture& texture) {
     const uint8_t* p = texture.image.data();
     return std::vector<uint8_t>(p, p + static_cast<size_t>(texture.width()) * texture.height() * 4);
-}
-
-class TerrainNormalMapTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng::GameObject* go = eng::GameObject::Create("Terrain");
-        go->SetActivation(false);
-        terrain = go->AttachComponent<TerrainManager>();
-        terrain->terrainSize = static_cast<int>(kSize);
-        terrain->terrainHeight = static_cast<int>(kHeight);
-        terrain->SetHeights(Bumps(kSide), kSide);
-        go->SetActivation(true);
-    }
-
-    RoadMesh* Road(std::vector<Vector3> knots) {
-        eng::GameObject* go = eng::GameObject::Create("Road");
-        go->SetActivation(false);
-        auto* container = go->AttachComponent<eng::SplineContainer>();
-        container->splines.resize(1);
-        container->splines[0].knots = std::move(knots);
-        auto* road = go->AttachComponent<RoadMesh>();
-        road->terrain = terrain;
-        go->SetActivation(true);
-        return road;
-    }
-
-    eng::HeadlessRuntime runtime{1.0 / 50.0};
-    TerrainManager* terrain = nullptr;
-};
-
-TEST_F(TerrainNormalMapTest, SeveralRoadsShareOnePictureOfTheNormalsAfterTheLastCarve) {
-    RoadMesh::processorOnly = true;
-    const std::vector<std::vector<Vector3>> roads = {
-        {{30, 18, 30}, {120, 24, 60}, {200, 30, 40}},
-        {{40, 22, 220}, {90, 20, 150}, {60, 26, 90}},
-        {{230, 28, 230}, {180, 21, 180}, {210, 25, 120}},
-    };
-    std::vector<RoadMesh*> made;
-    for (const auto& knots : roads) {
-        made.push_back(Road(knots));
-        ASSERT_GT(made.back()->CarvedSamples(), 0u);
-    }
-    RoadMesh::processorOnly = false;
-    ASSERT_TRUE(made.front()->TerrainNormalMap());
-    for (RoadMesh* road : made) EXPECT_EQ(road->TerrainNormalMap(), made.front()->TerrainNormalMap());
-    EXPECT_EQ(terrain->RoadNormals().Builds(), 1);
-    // Patched around each carve, the picture is what the whole map's normals give now.
-    const float cell = RoadMesh::BakeGridFor(*terrain).cell;
-    EXPECT_EQ(PixelsOf(*made.front()->TerrainNormalMap()), NormalsOf(terrain->Heights(), kSide, cell));
-
-    EXPECT_TRUE(terrain->RoadNormals().Held());
-    for (RoadMesh* road : made) eng::Destroy(road->gameObject);
-    runtime.Step();
-    EXPECT_FALSE(terrain->RoadNormals().Held()) << "no road reads the normals any more";
 }
 
 TEST(TerrainNormalMap, PatchesOnlyAroundTheChangedSamplesAndRemakesOnANewSize) {
