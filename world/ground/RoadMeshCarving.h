@@ -58,8 +58,11 @@ size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights, SampleRect* 
 // picture of side² pixels, row 0 first: each normal's x, y, z from -1..1 to 0..255 in red, green,
 // blue. Nothing is written when the heights are not side².
 void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba);
-// The same for the pixels in `only` (clipped to the picture), the rest left as they are.
+// The same at every stride-th sample, into a picture of NormalsSide(side, stride)² pixels: pixel
+// (c, r) holds the normal at sample (c × stride, r × stride). Only the pixels in `only` (clipped to
+// the picture) are written, the rest left as they are.
 void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba,
-                    const SampleRect& only);
+                    const SampleRect& only, int stride = 1);
+inline int NormalsSide(int side, int stride) { return side < 1 || stride < 1 ? 0 : (side - 1) / stride + 1; }
 
 }  // namespace offroad

@@ -4,27 +4,29 @@
 
 namespace offroad {
 
+int TerrainNormalMap::Stride(int side) { return side > kMostPixels ? (side - 2) / (kMostPixels - 1) + 1 : 1; }
+
 std::shared_ptr<eng::Texture> TerrainNormalMap::Update(const std::vector<float>& heights, int side, float cell,
                                                        float terrainHeight, const SampleRect& changed) {
     if (side < 1 || heights.size() != static_cast<size_t>(side) * side) return nullptr;
+    const int stride = Stride(side), pixels = NormalsSide(side, stride);
     std::shared_ptr<eng::Texture> held = texture.lock();
-    if (held && held->width() == side && held->height() == side) {
+    if (held && held->width() == pixels && held->height() == pixels && heldSide == side) {
         if (changed.Empty()) return held;
-        // A normal reads its four neighbours: the texels one beyond the changed samples change too.
-        SampleRect around;
-        around.minColumn = std::max(changed.minColumn - 1, 0);
-        around.maxColumn = std::min(changed.maxColumn + 1, side - 1);
-        around.minRow = std::max(changed.minRow - 1, 0);
-        around.maxRow = std::min(changed.maxRow + 1, side - 1);
-        TerrainNormals(heights, side, cell, terrainHeight, held->image.data(), around);
+        // A normal reads its four neighbours: the samples one beyond the changed ones change too.
+        auto first = [stride](int sample) { return std::max(sample - 1, 0) / stride + (std::max(sample - 1, 0) % stride ? 1 : 0); };
+        auto last = [stride](int sample) { return (sample + 1) / stride; };
+        SampleRect around{first(changed.minColumn), last(changed.maxColumn), first(changed.minRow), last(changed.maxRow)};
+        TerrainNormals(heights, side, cell, terrainHeight, held->image.data(), around, stride);
         held->MarkChanged();
         return held;
     }
-    eng::Image picture(side, side);
-    TerrainNormals(heights, side, cell, terrainHeight, picture.data());
+    eng::Image picture(pixels, pixels);
+    TerrainNormals(heights, side, cell, terrainHeight, picture.data(), SampleRect{0, pixels - 1, 0, pixels - 1}, stride);
     held = eng::Texture::FromImage(std::move(picture));
     held->wrap = eng::WrapMode::Clamp;
     texture = held;
+    heldSide = side;
     ++builds;
     return held;
 }

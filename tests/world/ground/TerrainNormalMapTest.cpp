@@ -2,6 +2,7 @@
 // new size, and let go once nothing holds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,11 +62,37 @@ TEST(TerrainNormalMap, PatchesOnlyAroundTheChangedSamplesAndRemakesOnANewSize) {
     EXPECT_GT(held->version(), version) << "the device uploads the patched picture again";
     EXPECT_EQ(normals.Builds(), 1);
 
+    // A height map past the picture's most pixels is read at every second sample, and patched so.
+    const int wide = TerrainNormalMap::kMostPixels + 2;
+    std::vector<float> many = Bumps(wide);
+    auto halved = normals.Update(many, wide, 1.0f, kHeight, SampleRect{});
+    ASSERT_TRUE(halved);
+    EXPECT_EQ(halved->width(), wide / 2 + 1);
+    std::vector<uint8_t> expected(static_cast<size_t>(wide / 2 + 1) * (wide / 2 + 1) * 4);
+    const SampleRect all{0, wide, 0, wide};
+    TerrainNormals(many, wide, 1.0f, kHeight, expected.data(), all, 2);
+    EXPECT_EQ(PixelsOf(*halved), expected);
+    const std::vector<uint8_t> full = NormalsOf(many, wide, 1.0f);
+    EXPECT_TRUE(std::equal(full.begin(), full.begin() + 4, PixelsOf(*halved).begin())) << "pixel 0 is sample 0's normal";
+    const struct {
+        int column, row;
+    } samples[] = {{9, 500}, {10, 10}, {wide - 1, 0}, {wide - 2, wide - 2}};
+    for (const auto& c : samples) {
+        SCOPED_TRACE(testing::Message() << c.column << ", " << c.row);
+        many[static_cast<size_t>(c.row) * wide + c.column] += 40.0f / kHeight;
+        SampleRect changed;
+        changed.Add(c.column, c.row);
+        EXPECT_EQ(normals.Update(many, wide, 1.0f, kHeight, changed), halved);
+        TerrainNormals(many, wide, 1.0f, kHeight, expected.data(), all, 2);
+        EXPECT_EQ(PixelsOf(*halved), expected);
+    }
+    halved.reset();
+
     const std::vector<float> larger = Bumps(side + 8);
     auto remade = normals.Update(larger, side + 8, 1.0f, kHeight, SampleRect{});
     ASSERT_TRUE(remade);
     EXPECT_EQ(remade->width(), side + 8);
-    EXPECT_EQ(normals.Builds(), 2);
+    EXPECT_EQ(normals.Builds(), 3);
     held.reset();
     remade.reset();
     EXPECT_FALSE(normals.Held());
