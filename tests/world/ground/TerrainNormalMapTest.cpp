@@ -22,9 +22,11 @@ std::vector<float> Bumps(int side) {
     return v;
 }
 
-std::vector<uint8_t> NormalsOf(const std::vector<float>& heights, int side, float cell) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4);
-    TerrainNormals(heights, side, cell, kHeight, rgba.data());
+// The picture TerrainNormals gives at the stride the map takes.
+std::vector<uint8_t> NormalsOf(const std::vector<float>& heights, int side) {
+    const int stride = TerrainNormalMap::Stride(side), pixels = NormalsSide(side, stride);
+    std::vector<uint8_t> rgba(static_cast<size_t>(pixels) * pixels * 4);
+    TerrainNormals(heights, side, 1.0f, kHeight, rgba.data(), SampleRect{0, pixels - 1, 0, pixels - 1}, stride);
     return rgba;
 }
 
@@ -33,68 +35,58 @@ std::vector<uint8_t> PixelsOf(const eng::Texture& texture) {
     return std::vector<uint8_t>(p, p + static_cast<size_t>(texture.width()) * texture.height() * 4);
 }
 
-TEST(TerrainNormalMap, PatchesOnlyAroundTheChangedSamplesAndRemakesOnANewSize) {
-    const int side = 33;
-    std::vector<float> heights = Bumps(side);
+TEST(TerrainNormalMap, WithoutHeightsThereIsNoPicture) {
     TerrainNormalMap normals;
     EXPECT_EQ(normals.Update({}, 0, 1.0f, kHeight, SampleRect{}), nullptr);
-    EXPECT_EQ(normals.Update(std::vector<float>(5), side, 1.0f, kHeight, SampleRect{}), nullptr);
+    EXPECT_EQ(normals.Update(std::vector<float>(5), 33, 1.0f, kHeight, SampleRect{}), nullptr);
     EXPECT_EQ(normals.Builds(), 0);
+    EXPECT_FALSE(normals.Held());
+}
 
-    auto held = normals.Update(heights, side, 1.0f, kHeight, SampleRect{});
-    ASSERT_TRUE(held);
-    EXPECT_EQ(PixelsOf(*held), NormalsOf(heights, side, 1.0f));
-    const uint64_t version = held->version();
-
-    // A changed sample moves the normals of its four neighbours; one at the map's corner reaches
-    // past no edge.
+// A changed sample moves the normals of its four neighbours, which a map past the picture's most
+// pixels reads at every second sample; one at the map's edge reaches past none.
+TEST(TerrainNormalMap, PatchesAroundTheChangedSamplesToWhatTheWholeMapGives) {
     const struct {
-        int column, row;
-    } cases[] = {{16, 16}, {0, 0}, {side - 1, side - 1}, {0, side - 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.column << ", " << c.row);
-        heights[static_cast<size_t>(c.row) * side + c.column] += 40.0f / kHeight;
-        SampleRect changed;
-        changed.Add(c.column, c.row);
-        EXPECT_EQ(normals.Update(heights, side, 1.0f, kHeight, changed), held);
-        EXPECT_EQ(PixelsOf(*held), NormalsOf(heights, side, 1.0f));
+        int side, pixels;
+    } maps[] = {{33, 33}, {TerrainNormalMap::kMostPixels, TerrainNormalMap::kMostPixels},
+                {TerrainNormalMap::kMostPixels + 2, (TerrainNormalMap::kMostPixels + 1) / 2 + 1}};
+    for (const auto& map : maps) {
+        SCOPED_TRACE(testing::Message() << map.side << " samples");
+        const int n = map.side;
+        std::vector<float> heights = Bumps(n);
+        TerrainNormalMap normals;
+        auto held = normals.Update(heights, n, 1.0f, kHeight, SampleRect{});
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->width(), map.pixels);
+        EXPECT_EQ(PixelsOf(*held), NormalsOf(heights, n));
+        const uint64_t version = held->version();
+        const struct {
+            int column, row;
+        } cases[] = {{n / 2, n / 2}, {9, n / 3}, {0, 0}, {n - 1, n - 1}, {0, n - 1}, {n - 2, 1}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.column << ", " << c.row);
+            heights[static_cast<size_t>(c.row) * n + c.column] += 40.0f / kHeight;
+            SampleRect changed;
+            changed.Add(c.column, c.row);
+            EXPECT_EQ(normals.Update(heights, n, 1.0f, kHeight, changed), held);
+            EXPECT_EQ(PixelsOf(*held), NormalsOf(heights, n));
+        }
+        EXPECT_GT(held->version(), version) << "the device uploads the patched picture again";
+        EXPECT_EQ(normals.Builds(), 1);
     }
-    EXPECT_GT(held->version(), version) << "the device uploads the patched picture again";
-    EXPECT_EQ(normals.Builds(), 1);
+}
 
-    // A height map past the picture's most pixels is read at every second sample, and patched so.
-    const int wide = TerrainNormalMap::kMostPixels + 2;
-    std::vector<float> many = Bumps(wide);
-    auto halved = normals.Update(many, wide, 1.0f, kHeight, SampleRect{});
-    ASSERT_TRUE(halved);
-    EXPECT_EQ(halved->width(), wide / 2 + 1);
-    std::vector<uint8_t> expected(static_cast<size_t>(wide / 2 + 1) * (wide / 2 + 1) * 4);
-    const SampleRect all{0, wide, 0, wide};
-    TerrainNormals(many, wide, 1.0f, kHeight, expected.data(), all, 2);
-    EXPECT_EQ(PixelsOf(*halved), expected);
-    const std::vector<uint8_t> full = NormalsOf(many, wide, 1.0f);
-    EXPECT_TRUE(std::equal(full.begin(), full.begin() + 4, PixelsOf(*halved).begin())) << "pixel 0 is sample 0's normal";
-    const struct {
-        int column, row;
-    } samples[] = {{9, 500}, {10, 10}, {wide - 1, 0}, {wide - 2, wide - 2}};
-    for (const auto& c : samples) {
-        SCOPED_TRACE(testing::Message() << c.column << ", " << c.row);
-        many[static_cast<size_t>(c.row) * wide + c.column] += 40.0f / kHeight;
-        SampleRect changed;
-        changed.Add(c.column, c.row);
-        EXPECT_EQ(normals.Update(many, wide, 1.0f, kHeight, changed), halved);
-        TerrainNormals(many, wide, 1.0f, kHeight, expected.data(), all, 2);
-        EXPECT_EQ(PixelsOf(*halved), expected);
-    }
-    halved.reset();
-
-    const std::vector<float> larger = Bumps(side + 8);
-    auto remade = normals.Update(larger, side + 8, 1.0f, kHeight, SampleRect{});
-    ASSERT_TRUE(remade);
-    EXPECT_EQ(remade->width(), side + 8);
-    EXPECT_EQ(normals.Builds(), 3);
-    held.reset();
-    remade.reset();
+TEST(TerrainNormalMap, AMapOfAnotherSizeGetsANewPictureAndNoneIsHeldOnceLetGo) {
+    TerrainNormalMap normals;
+    auto first = normals.Update(Bumps(33), 33, 1.0f, kHeight, SampleRect{});
+    auto second = normals.Update(Bumps(41), 41, 1.0f, kHeight, SampleRect{});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->width(), 41);
+    EXPECT_EQ(normals.Builds(), 2);
+    first.reset();
+    EXPECT_TRUE(normals.Held());
+    second.reset();
     EXPECT_FALSE(normals.Held());
 }
 
