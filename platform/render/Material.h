@@ -36,6 +36,8 @@ public:
         textures[std::string(property)] = std::move(value);
     }
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    // Every texture set, by property (counting what a scene holds).
+    const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Textures() const { return textures; }
 
     void SetTextureTiling(std::string_view property, const Vector2& value) { scales[std::string(property)] = value; }
     Vector2 GetTextureScale(std::string_view property) const;

@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/DataPasses.h"
-#include "platform/render/Image.h"
 #include "world/ground/RoadMeshShaders.h"
 
 namespace offroad {
@@ -211,7 +210,7 @@ eng::Matrix4 RoadMesh::BakeProjection(const RoadBakeGrid& grid, float cameraY, f
 }
 
 bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight,
-                          std::vector<float>& heights, std::string& why) {
+                          std::vector<float>& heights, SampleRect& changed, std::string& why) {
     const char* depthStage = RoadCarvingStage(MT_DepthBacking);
     const char* maskStage = RoadCarvingStage(MT_MergeHeightMask);
     const char* firstStage = RoadCarvingStage(MT_Blit_MergeHeightmap_First);
@@ -253,6 +252,7 @@ bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, fl
     for (size_t k = 0; k < heights.size(); ++k)
         if (combined[k] != stored[k]) {
             heights[k] = FromUnorm16(combined[k]);
+            changed.Add(static_cast<int>(k % static_cast<size_t>(n)), static_cast<int>(k / static_cast<size_t>(n)));
             ++carved;
         }
     return true;
@@ -260,11 +260,13 @@ bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, fl
 
 void RoadMesh::Carve(TerrainManager& ground, const eng::Mesh& carving) {
     const float height = static_cast<float>(ground.terrainHeight);
+    SampleRect changed;
     bool merged = ground.EditHeights([&](std::vector<float>& heights, int) {
         const RoadBakeGrid grid = BakeGridFor(ground);
         if (!processorOnly && eng::DataPasses::Available()) {
             std::string why;
-            if (CarveOnGpu(carving, grid, height, heights, why)) {
+            changed = SampleRect{};
+            if (CarveOnGpu(carving, grid, height, heights, changed, why)) {
                 carvedOnGpu = true;
                 return;
             }
@@ -273,17 +275,14 @@ void RoadMesh::Carve(TerrainManager& ground, const eng::Mesh& carving) {
         RoadBake bake;
         BakeRoad(carving, grid, height, static_cast<float>(road_width + road_edge) * 0.5f,
                  static_cast<float>(road_width) * 0.5f, bake);
-        carved = MergeRoad(bake, heights);
+        changed = SampleRect{};
+        carved = MergeRoad(bake, heights, &changed);
     });
     if (!merged) {
         eng::Log::Warning("RoadMesh: the terrain has no heights; " + gameObject->name + " is not carved");
         return;
     }
-    const int side = ground.HeightSide();
-    eng::Image picture(side, side);
-    TerrainNormals(ground.Heights(), side, BakeGridFor(ground).cell, height, picture.data());
-    tex_TerrainNM = eng::Texture::FromImage(std::move(picture));
-    tex_TerrainNM->wrap = eng::WrapMode::Clamp;
+    tex_TerrainNM = ground.RoadNormals().Update(ground.Heights(), ground.HeightSide(), BakeGridFor(ground).cell, height, changed);
 }
 
 }  // namespace offroad

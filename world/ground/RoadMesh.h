@@ -3,8 +3,8 @@
 // the road into the map's height map: a strip road_width + road_edge metres wide along the spline
 // ("RoadHeightMaskMesh"), seen from above by the baking camera, gives a height and a mask texture
 // that are merged with the terrain's heights and written back (on the graphics processor where
-// there is one, else texel by texel on the processor, to the same heights). It then keeps a copy of
-// the terrain's normals ("TerrainNM") and shows the road surface ("RoadMesh") on MT_Road.
+// there is one, else texel by texel on the processor, to the same heights). It then shares the
+// terrain's normals ("TerrainNM") with the map's other roads (TerrainNormalMap) and shows the road surface ("RoadMesh") on MT_Road.
 //
 // Materials are named by their shader. The carving is not undone when the component is disabled.
 #include <memory>
@@ -98,7 +98,7 @@ private:
     std::string RoadName(const eng::SplineContainer& container) const;
     void Carve(TerrainManager& ground, const eng::Mesh& carving);
     bool CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight, std::vector<float>& heights,
-                    std::string& why);
+                    SampleRect& changed, std::string& why);
 };
 
 }  // namespace offroad

@@ -74,7 +74,19 @@ void BakeRoad(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainH
     }
 }
 
-size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights) {
+void SampleRect::Add(int column, int row) {
+    if (Empty()) {
+        minColumn = maxColumn = column;
+        minRow = maxRow = row;
+        return;
+    }
+    minColumn = std::min(minColumn, column);
+    maxColumn = std::max(maxColumn, column);
+    minRow = std::min(minRow, row);
+    maxRow = std::max(maxRow, row);
+}
+
+size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights, SampleRect* changedSamples) {
     const int n = bake.grid.side;
     if (n <= 0 || heights.size() != static_cast<size_t>(n) * n || bake.height.size() != heights.size()) return 0;
     size_t changed = 0;
@@ -90,30 +102,41 @@ size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights) {
             const uint16_t merged = ToUnorm16(base + (road - base) * FromUnorm16(weight));
             if (merged == stored) continue;
             heights[k] = FromUnorm16(merged);
+            if (changedSamples) changedSamples->Add(c, r);
             ++changed;
         }
     return changed;
 }
 
 void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba) {
-    if (side < 1 || heights.size() != static_cast<size_t>(side) * side) return;
+    TerrainNormals(heights, side, cell, terrainHeight, rgba, SampleRect{0, side - 1, 0, side - 1});
+}
+
+void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba,
+                    const SampleRect& only, int stride) {
+    if (side < 1 || stride < 1 || heights.size() != static_cast<size_t>(side) * side) return;
+    const int pixels = NormalsSide(side, stride);
+    const int c0 = std::max(only.minColumn, 0), c1 = std::min(only.maxColumn, pixels - 1);
+    const int r0 = std::max(only.minRow, 0), r1 = std::min(only.maxRow, pixels - 1);
     // Run for every sample of the map at load: central differences in height units, one square
     // root per sample, bytes rounded by adding a half.
     const float up = 2.0f * cell / terrainHeight;
     auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v * 127.5f + 128.0f, 0.0f, 255.0f)); };
-    for (int r = 0; r < side; ++r) {
+    for (int pr = r0; pr <= r1; ++pr) {
+        const int r = pr * stride;
         const float* row = &heights[static_cast<size_t>(r) * side];
         const float* below = &heights[static_cast<size_t>(std::max(r - 1, 0)) * side];
         const float* above = &heights[static_cast<size_t>(std::min(r + 1, side - 1)) * side];
-        uint8_t* out = rgba + static_cast<size_t>(r) * side * 4;
-        for (int c = 0; c < side; ++c) {
+        uint8_t* out = rgba + static_cast<size_t>(pr) * pixels * 4;
+        for (int pc = c0; pc <= c1; ++pc) {
+            const int c = pc * stride;
             const float x = row[std::max(c - 1, 0)] - row[std::min(c + 1, side - 1)];
             const float z = below[c] - above[c];
             const float scale = 1.0f / std::sqrt(x * x + up * up + z * z);
-            out[4 * c] = byte(x * scale);
-            out[4 * c + 1] = byte(up * scale);
-            out[4 * c + 2] = byte(z * scale);
-            out[4 * c + 3] = 255;
+            out[4 * pc] = byte(x * scale);
+            out[4 * pc + 1] = byte(up * scale);
+            out[4 * pc + 2] = byte(z * scale);
+            out[4 * pc + 3] = 255;
         }
     }
 }

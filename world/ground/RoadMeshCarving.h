@@ -21,6 +21,13 @@ struct RoadBakeGrid {
     float cell = 1.0f;
 };
 
+// Height samples [minColumn, maxColumn] × [minRow, maxRow]; empty when min > max.
+struct SampleRect {
+    int minColumn = 0, maxColumn = -1, minRow = 0, maxRow = -1;
+    bool Empty() const { return minColumn > maxColumn || minRow > maxRow; }
+    void Add(int column, int row);
+};
+
 struct RoadBake {
     RoadBakeGrid grid;
     std::vector<uint16_t> height;  // side², row after row
@@ -43,12 +50,19 @@ void BakeRoad(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainH
 
 // Merges the bake into heights (side², 0..1 of the terrain's height, the bake's grid): each covered
 // sample, as 16 bits hold it, moves to the road's height by the mask's weight; those whose 16-bit
-// value changes take the new one, the rest stay exactly as they are. Returns the number changed.
-size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights);
+// value changes take the new one, the rest stay exactly as they are. Returns the number changed,
+// and grows changed (when given) over them.
+size_t MergeRoad(const RoadBake& bake, std::vector<float>& heights, SampleRect* changed = nullptr);
 
 // The ground's normals from heights (side², 0..1 of terrainHeight, cell metres apart) into an RGBA8
 // picture of side² pixels, row 0 first: each normal's x, y, z from -1..1 to 0..255 in red, green,
 // blue. Nothing is written when the heights are not side².
 void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba);
+// The same at every stride-th sample, into a picture of NormalsSide(side, stride)² pixels: pixel
+// (c, r) holds the normal at sample (c × stride, r × stride). Only the pixels in `only` (clipped to
+// the picture) are written, the rest left as they are.
+void TerrainNormals(const std::vector<float>& heights, int side, float cell, float terrainHeight, uint8_t* rgba,
+                    const SampleRect& only, int stride = 1);
+inline int NormalsSide(int side, int stride) { return side < 1 || stride < 1 ? 0 : (side - 1) / stride + 1; }
 
 }  // namespace offroad

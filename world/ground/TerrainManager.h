@@ -26,6 +26,7 @@
 #include "platform/vehiclephysics/GroundSurfaceMap.h"
 #include "world/ground/GroundSurfaces.h"
 #include "world/ground/MapSurround.h"
+#include "world/ground/TerrainNormalMap.h"
 
 namespace offroad {
 
@@ -37,6 +38,7 @@ struct TerrainManagerRunning {
     bool heightsRefused = false;  // the height map was read and refused: not read again
     GroundSurfaces surfaces;
     MapSurround surround;
+    TerrainNormalMap roadNormals;
 };
 
 class TerrainManager : public eng::Component,
@@ -118,6 +120,9 @@ public:
     int RecentreCount() const { return recentres; }
     eng::Vector3 Centre() const;
     const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }
+    // The ground's normals the roads carved into it share.
+    TerrainNormalMap& RoadNormals() { return roadNormals; }
+    const TerrainNormalMap& RoadNormals() const { return roadNormals; }
     // The land the ground shows beyond the map's edge.
     const MapSurround& Surround() const { return surround; }
 

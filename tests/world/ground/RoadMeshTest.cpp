@@ -460,4 +460,31 @@ TEST(RoadMeshSteps, TheLimitCapsTheCount) {
     for (const auto& c : cases) EXPECT_EQ(RoadMesh::StepCount(c.length, c.limit), c.steps) << c.length << " " << c.limit;
 }
 
+// The roads of one terrain share one picture of its normals, patched to the heights after every
+// carve, and let it go once no road holds it.
+TEST_F(RoadMeshTest, SeveralRoadsShareOnePictureOfTheNormalsAfterTheLastCarve) {
+    const std::vector<std::vector<Vector3>> knots = {
+        {{30, 18, 30}, {120, 24, 60}, {200, 30, 40}},
+        {{40, 22, 220}, {90, 20, 150}, {60, 26, 90}},
+        {{230, 28, 230}, {180, 21, 180}, {210, 25, 120}},
+    };
+    std::vector<RoadMesh*> roads;
+    for (const auto& k : knots) {
+        roads.push_back(Road(k));
+        ASSERT_GT(roads.back()->CarvedSamples(), 0u);
+    }
+    ASSERT_TRUE(roads.front()->TerrainNormalMap());
+    for (RoadMesh* road : roads) EXPECT_EQ(road->TerrainNormalMap(), roads.front()->TerrainNormalMap());
+    EXPECT_EQ(terrain->RoadNormals().Builds(), 1);
+    std::vector<uint8_t> expected(static_cast<size_t>(kSide) * kSide * 4);
+    TerrainNormals(terrain->Heights(), kSide, RoadMesh::BakeGridFor(*terrain).cell, kHeight, expected.data());
+    const eng::Image& shown = roads.front()->TerrainNormalMap()->image;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shown.data())) << "the normals of the carved ground";
+
+    EXPECT_TRUE(terrain->RoadNormals().Held());
+    for (RoadMesh* road : roads) eng::Destroy(road->gameObject);
+    runtime.Step();
+    EXPECT_FALSE(terrain->RoadNormals().Held()) << "no road reads the normals any more";
+}
+
 }  // namespace
