@@ -1,6 +1,6 @@
 #pragma once
-// The null device, with a log of what was asked of it: the target of each view drawn, each copy,
-// each stretched copy and each read-back.
+// The null device, with a log of what was asked of it: the target of each view drawn, the light of
+// every view, each copy, each stretched copy and each read-back.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
     void ResizeScreen(int w, int h) override { inner->ResizeScreen(w, h); }
     void DrawView(const ViewData& view, const SceneData& scene) override {
         if (view.target) views.push_back({Time::frameCount, view.target->id(), scene.items.size()});
+        lights.push_back(scene.light);
         inner->DrawView(view, scene);
     }
     void DrawCanvas(const ImDrawData& data, const RenderTarget* target) override { inner->DrawCanvas(data, target); }
@@ -54,6 +55,7 @@ public:
         FilterMode filter;
     };
     std::vector<View> views;
+    std::vector<LightData> lights;
     std::vector<Copy> copies;
     std::vector<Stretch> stretches;
     int readBacks = 0;
