@@ -1,6 +1,7 @@
 #include "frame/settings/CameraQuality.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 
@@ -33,6 +34,12 @@ void CameraQuality::SetHigh() { Apply(false, false, true); }
 void CameraQuality::SetUltra() { Apply(true, true, true); }
 
 void CameraQuality::SetRenderScale(float scale) { renderScale = std::clamp(scale, 0.01f, 1.0f); }
+
+void CameraQuality::SetShadowResolution(int pixels) { eng::SceneLighting::shadowResolution = std::clamp(pixels, 64, 8192); }
+
+void CameraQuality::SetShadowDistance(float metres) {
+    if (std::isfinite(metres) && metres > 0.0f) eng::SceneLighting::shadowDistance = metres;
+}
 
 void CameraQuality::Apply(bool ambientOcclusion, bool postProcessing, bool shadows) {
     FindFeatures();

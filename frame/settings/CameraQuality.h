@@ -10,6 +10,9 @@
 //   SetMedium  off                off              off
 //   SetHigh    off                off              on
 //   SetUltra   on                 on               on
+//
+// The shadow map's size and the distance its shadows reach are the scene's (eng::SceneLighting):
+// SetShadowResolution and SetShadowDistance set them for the level in use.
 #include <string>
 #include <vector>
 
@@ -57,6 +60,9 @@ class CameraQuality : public eng::Component, private eng::RunningState<CameraQua
     void SetHigh();
     void SetUltra();
     void SetRenderScale(float scale);
+    // Pixels of the shadow map's side (64 to 8192) and metres from the camera shadows reach (> 0).
+    void SetShadowResolution(int pixels);
+    void SetShadowDistance(float metres);
 
     // The features found by name; none when the renderer has no such feature.
     eng::RenderFeature* ambientOcclusionFeature();

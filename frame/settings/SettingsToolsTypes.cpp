@@ -31,7 +31,9 @@ void RegisterSettingsToolsTypes() {
         .Method("SetMedium", &CameraQuality::SetMedium)
         .Method("SetHigh", &CameraQuality::SetHigh)
         .Method("SetUltra", &CameraQuality::SetUltra)
-        .Method("SetRenderScale", &CameraQuality::SetRenderScale);
+        .Method("SetRenderScale", &CameraQuality::SetRenderScale)
+        .Method("SetShadowResolution", &CameraQuality::SetShadowResolution)
+        .Method("SetShadowDistance", &CameraQuality::SetShadowDistance);
     Register<BackgroundMusic>()
         .Method("PlayTest", &BackgroundMusic::PlayTest)
         .Method("StopTest", &BackgroundMusic::StopTest)

@@ -17,6 +17,7 @@
 #include "platform/render/MaterialPrograms.h"
 #include "platform/render/ProgramInputs.h"
 #include "platform/render/ReplacementShaders.h"
+#include "platform/render/ShadowMapState.h"
 
 namespace eng {
 
@@ -162,7 +163,10 @@ public:
 
     void DrawView(const ViewData& view, const SceneData& scene) override {
         const bool shadows = scene.light.present && scene.light.shadows;
-        if (shadows) DrawShadowMap(scene);
+        if (shadows) {
+            EnsureShadowMap(scene.light.shadowResolution);
+            if (shadowState.NeedsDraw(scene.light)) DrawShadowMap(scene);
+        }
 
         int targetH = 0;
         BindTarget(view.target, targetH);
@@ -491,6 +495,7 @@ private:
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         shadowSize = size;
+        shadowState.Forget();
         shadowTex = gl::MakeClampedTexture(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -503,7 +508,6 @@ private:
     }
 
     void DrawShadowMap(const SceneData& scene) {
-        EnsureShadowMap(scene.light.shadowResolution);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
         glDepthMask(GL_TRUE);
@@ -754,6 +758,7 @@ private:
     GLuint whiteTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    ShadowMapState shadowState;
     GLuint canvasVao = 0, canvasVbo = 0, canvasEbo = 0;
     GlBlendPass blendPass;
     gl::ScreenEffects screenEffects;

@@ -8,6 +8,7 @@
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/InstanceDrawer.h"
+#include "platform/render/ShadowMapState.h"
 
 namespace eng {
 
@@ -33,11 +34,26 @@ float DistanceToBox(const Bounds& b, const Vector3& p) {
     return glm::length(d);
 }
 
-Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const Vector3& eye, float distance) {
+// The part of the world the shadow map covers: around the camera, but moving only in steps of a
+// quarter of the shadow distance, so that a camera that moves a little keeps the map it has.
+struct ShadowArea {
+    Vector3 centre{0.0f};
+    float reach = -1.0f;
+};
+
+constexpr float kShadowAreaStep = 0.25f;
+
+ShadowArea ShadowAreaAround(const Vector3& eye, float distance) {
+    const float step = distance * kShadowAreaStep;
+    // Within half a step of the centre on each axis, the eye's own distance stays inside the reach.
+    return {glm::round(eye / step) * step, distance + step * 0.5f};
+}
+
+Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const ShadowArea& shadow) {
     Bounds area;
     bool any = false;
     for (const auto& item : scene.items) {
-        if (DistanceToBox(item.worldBounds, eye) > distance) continue;
+        if (DistanceToBox(item.worldBounds, shadow.centre) > shadow.reach) continue;
         if (!any) {
             area = item.worldBounds;
             any = true;
@@ -47,8 +63,8 @@ Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const Vector3
     }
     if (!any) return Matrix4(1.0f);
     // Far-off parts of large receivers (the ground) do not need a shadow.
-    area.min = glm::max(area.min, eye - Vector3(distance));
-    area.max = glm::min(area.max, eye + Vector3(distance));
+    area.min = glm::max(area.min, shadow.centre - Vector3(shadow.reach));
+    area.max = glm::min(area.max, shadow.centre + Vector3(shadow.reach));
     area.max = glm::max(area.max, area.min);
     const Vector3 centre = area.center();
     const float radius = std::max(glm::length(area.extents()), 0.01f);
@@ -58,6 +74,15 @@ Matrix4 FitShadow(const SceneData& scene, const Vector3& lightDir, const Vector3
     const Matrix4 view = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
     const Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
     return proj * view;
+}
+
+// Casters wholly outside the light's box would be clipped away by the device: they are not drawn
+// into the map and do not count among what it shows.
+void KeepCastersInLightSpace(SceneData& scene) {
+    Vector4 planes[6];
+    ExtractFrustumPlanes(scene.light.viewProjection, planes);
+    for (DrawItem& item : scene.items)
+        if (item.castShadows && item.instances.empty() && !BoxInFrustum(item.worldBounds, planes)) item.castShadows = false;
 }
 
 void RenderCameraInternal(Camera& camera) {
@@ -126,7 +151,8 @@ SceneData Graphics::GatherScene(const Camera& camera) {
     ExtractFrustumPlanes(viewProjection, planes);
     const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
     const bool anyShadows = camera.shadows && Light::main() && Light::main()->shadows != LightShadows::None;
-    const float shadowReach = anyShadows ? SceneLighting::shadowDistance : -1.0f;
+    const float shadowDistance = std::min(std::max(SceneLighting::shadowDistance, 0.1f), camera.farDistance);
+    const ShadowArea shadowArea = anyShadows ? ShadowAreaAround(eye, shadowDistance) : ShadowArea{};
     for (MeshDrawer* r : MeshDrawer::Enabled()) {
         if (!Live(r) || !r->mesh || r->mesh->vertices.empty()) continue;
         const int layer = r->gameObject->layer;
@@ -139,7 +165,7 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         if (!BoxInFrustum(item.worldBounds, planes)) {
-            if (!item.castShadows || DistanceToBox(item.worldBounds, eye) > shadowReach) continue;
+            if (!item.castShadows || DistanceToBox(item.worldBounds, shadowArea.centre) > shadowArea.reach) continue;
             item.visible = false;
         }
         scene.items.push_back(std::move(item));
@@ -159,9 +185,9 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         l.shadowBias = light->shadowBias;
         l.shadowResolution = std::clamp(SceneLighting::shadowResolution, 64, 8192);
         if (l.shadows) {
-            const Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3(0.0f);
-            const float distance = std::min(std::max(SceneLighting::shadowDistance, 0.1f), camera.farDistance);
-            l.viewProjection = FitShadow(scene, l.direction, eye, distance);
+            l.viewProjection = FitShadow(scene, l.direction, shadowArea);
+            KeepCastersInLightSpace(scene);
+            KeyShadowCasters(scene, shadowArea.centre, shadowArea.reach);
         }
     }
     return scene;

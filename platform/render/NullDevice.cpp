@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ShadowMapState.h"
 
 namespace eng {
 
@@ -32,10 +33,12 @@ public:
             if (pic.pending.size() >= 32) Flush(pic);
             pic.pending.push_back(clear);
         }
+        // Counted as a device that keeps its shadow map while nothing in it changes would draw it.
+        const bool shadowMap = scene.light.present && scene.light.shadows && shadowState.NeedsDraw(scene.light);
         for (const auto& item : scene.items) {
             const size_t n = item.mesh->subMeshCount();
             const int copies = item.instances.empty() ? 1 : static_cast<int>(item.instances.size());
-            if (scene.light.shadows && item.castShadows) stats.shadowDrawCalls += static_cast<int>(n);
+            if (shadowMap && item.castShadows) stats.shadowDrawCalls += static_cast<int>(n);
             if (!item.visible) continue;
             stats.drawCalls += static_cast<int>(n);
             stats.triangles += static_cast<int>(item.mesh->indices.size() / 3) * copies;
@@ -155,6 +158,7 @@ private:
 
     Picture screen;
     std::map<uint64_t, Picture> targets;
+    ShadowMapState shadowState;
 };
 
 }  // namespace

@@ -14,8 +14,10 @@ struct LevelSettings {
     int shadowResolution;
     float shadowDistance;
 };
+// About 11 cm of ground a shadow texel at "High" and "Ultra" alike; "Ultra" throws shadows twice as
+// far. The game's scenes set the same through their quality listeners.
 constexpr LevelSettings kLevels[QualityLevels::kLevelCount] = {
-    {false, 512, 20.0f}, {false, 1024, 40.0f}, {false, 1024, 60.0f}, {true, 2048, 80.0f}, {true, 4096, 150.0f},
+    {false, 512, 20.0f}, {false, 512, 30.0f}, {false, 1024, 40.0f}, {true, 1024, 40.0f}, {true, 2048, 80.0f},
 };
 
 int& Level() {

@@ -41,6 +41,8 @@ struct LightData {
     bool softShadows = true;
     // Light space of the shadow map, fitted to the casters around the camera.
     Matrix4 viewProjection{1.0f};
+    // Changes whenever what the shadow map shows changes; a device draws its map again only then.
+    uint64_t casterKey = 0;
 };
 
 // The camera's feature passes as a device runs them: the first active feature of each type.

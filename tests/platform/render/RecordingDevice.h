@@ -1,6 +1,7 @@
 #pragma once
-// The null device, with a log of what was asked of it: the target of each view drawn, each copy,
-// each stretched copy and each read-back, and the frame of each view drawn straight to the screen.
+// The null device, with a log of what was asked of it: the target of each view drawn, the light of
+// every view, each copy, each stretched copy and each read-back, and the frame of each view drawn
+// straight to the screen.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ public:
     void DrawView(const ViewData& view, const SceneData& scene) override {
         if (view.target) views.push_back({Time::frameCount, view.target->id(), scene.items.size()});
         else screenViews.push_back(Time::frameCount);
+        lights.push_back(scene.light);
         inner->DrawView(view, scene);
     }
     void DrawCanvas(const ImDrawData& data, const RenderTarget* target) override { inner->DrawCanvas(data, target); }
@@ -56,6 +58,7 @@ public:
     };
     std::vector<View> views;
     std::vector<long long> screenViews;
+    std::vector<LightData> lights;
     std::vector<Copy> copies;
     std::vector<Stretch> stretches;
     int readBacks = 0;
