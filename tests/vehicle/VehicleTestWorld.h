@@ -103,9 +103,34 @@ struct VehicleWorld {
         return c->task.Result();
     }
 
+    // The catalogue vehicle of that name, from its default record; none (and a failure) when it
+    // is not in the catalogue or its creation fails.
+    VehicleMain* CreateDefault(const std::string& name) {
+        auto item = Item(name);
+        EXPECT_NE(item, nullptr) << name << " is not in the catalogue";
+        return item ? Create(item, CopyOfDefault(*item)) : nullptr;
+    }
+
     eng::HeadlessRuntime rt;
     VehiclesManager* manager = nullptr;
     std::shared_ptr<Creation> last;
 };
+
+// The test drives, not the input providers: the engine is started and first gear asked for.
+inline eng::VehicleController& TakeTheWheel(VehicleMain& v) {
+    eng::VehicleController& vc = *v.vehicleController.Get();
+    vc.input.automaticInputFromProviders = false;
+    vc.input.engineStartRequest = true;
+    vc.input.RequestShiftInto(1);
+    return vc;
+}
+
+// A manual gearbox is shifted up near the rev limit, as a driver would (an automatic one shifts
+// itself and ignores the request).
+inline void ShiftUpNearTheLimit(eng::VehicleController& vc, float shareOfMaxRpm = 0.92f) {
+    if (vc.engine.Rpm() > shareOfMaxRpm * vc.engine.settings.maxRpm && !vc.transmission.IsShifting() &&
+        vc.transmission.Gear() < vc.transmission.ForwardGearCount())
+        vc.input.RequestShiftUp();
+}
 
 }  // namespace offroad::test

@@ -30,11 +30,7 @@ struct ControlsWorld : VehicleWorld {
         rt.Step();
     }
 
-    VehicleMain* Spawn(const std::string& id) {
-        auto item = Item(id);
-        EXPECT_TRUE(item) << id;
-        return item ? Create(item, CopyOfDefault(*item)) : nullptr;
-    }
+    VehicleMain* Spawn(const std::string& id) { return CreateDefault(id); }
 
     eng::GameObject* At(const std::string& path) const {
         eng::Transform* t = root->transform()->Find(path);

@@ -17,22 +17,15 @@ using test::VehicleWorld;
 float BrakingFrom60(const std::string& vehicle, const char* tag) {
     VehicleWorld world;
     test::MakeStrip(tag, 20.0f, 900.0f, 4.0f, [](float, float) { return 0.0f; });
-    auto item = world.Item(vehicle);
-    if (!item) return -1.0f;
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(vehicle);
     if (!v) return -1.0f;
-    eng::VehicleController* vc = v->vehicleController.Get();
-    vc->input.automaticInputFromProviders = false;
-    vc->input.engineStartRequest = true;
-    vc->input.RequestShiftInto(1);
+    eng::VehicleController* vc = &test::TakeTheWheel(*v);
     const float dt = eng::Time::fixedStepSeconds;
     bool braking = false;
     eng::Vector3 from{0.0f};
     for (float t = 0.0f; t < 90.0f; t += dt) {
         if (!braking && vc->Speed() >= 60.0f / 3.6f) braking = true, from = v->transform()->position();
-        if (!braking && vc->engine.Rpm() > 0.92f * vc->engine.settings.maxRpm && !vc->transmission.IsShifting() &&
-            vc->transmission.Gear() < vc->transmission.ForwardGearCount())
-            vc->input.RequestShiftUp();  // a manual gearbox is shifted as a driver would
+        if (!braking) test::ShiftUpNearTheLimit(*vc);
         vc->input.throttleInput = braking ? 0.0f : 1.0f;
         vc->input.brakeInput = braking ? 1.0f : 0.0f;
         world.rt.Step(dt);

@@ -21,9 +21,7 @@ class EveryCatalogueVehicle : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryCatalogueVehicle, IsCreatedFromItsDefaultRecordAndSettlesOnFlatGround) {
     VehicleWorld world;
-    auto item = world.Item(GetParam());
-    ASSERT_NE(item, nullptr);
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(GetParam());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(world.last->callbacks, 1);
     EXPECT_EQ(world.last->called, v);

@@ -45,21 +45,16 @@ TEST_P(FullLockOnTarmac, RunsWideOrSlidesAndNeverRolls) {
     const FullLock c = GetParam();
     VehicleWorld world;
     test::MakeWideGround();
-    auto item = world.Item(c.vehicle);
-    ASSERT_NE(item, nullptr);
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(c.vehicle);
     ASSERT_NE(v, nullptr);
-    eng::VehicleController* vc = v->vehicleController.Get();
-    vc->input.automaticInputFromProviders = false;
-    vc->input.engineStartRequest = true;
-    vc->input.RequestShiftInto(1);
+    eng::VehicleController* vc = &test::TakeTheWheel(*v);
     world.rt.RunFor(1.0);
     const float target = c.kmh / 3.6f;
     // Aims a little above the speed so that the throttle still pulls when it is reached.
     // A manual gearbox (the buggy's) is shifted up as a driver would, near the rev limit.
     auto hold = [&] {
         vc->input.throttleInput = std::clamp((target + 1.0f - vc->Speed()) * 0.8f, 0.0f, 1.0f);
-        if (vc->engine.Rpm() > 0.9f * vc->engine.settings.maxRpm && !vc->transmission.IsShifting()) vc->input.RequestShiftUp();
+        test::ShiftUpNearTheLimit(*vc, 0.9f);
     };
     ASSERT_TRUE(world.rt.RunUntil([&] {
         hold();
@@ -110,9 +105,7 @@ TEST_P(ParkedAcrossASlope, StaysOnItsWheelsAt35Degrees) {
     slope->transform()->SetLocalPosition(site - eng::Vector3(0.0f, 5.0f, 0.0f));
     slope->transform()->SetLocalRotation(eng::Quat::Euler(0.0f, 0.0f, kSlopeDeg));
     slope->AttachComponent<eng::BoxCollider>()->size = eng::Vector3(200.0f, 10.0f, 200.0f);
-    auto item = world.Item(GetParam());
-    ASSERT_NE(item, nullptr);
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(GetParam());
     ASSERT_NE(v, nullptr);
     eng::VehicleController* vc = v->vehicleController.Get();
     vc->input.automaticInputFromProviders = false;

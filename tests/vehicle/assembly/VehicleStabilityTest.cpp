@@ -36,9 +36,7 @@ class WheeledCatalogueVehicle : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WheeledCatalogueVehicle, StandsWideEnoughForItsCentreOfMass) {
     VehicleWorld world;
-    auto item = world.Item(GetParam());
-    ASSERT_NE(item, nullptr);
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(GetParam());
     ASSERT_NE(v, nullptr);
     world.rt.RunFor(4.0);
     const Stance s = Measure(*v);

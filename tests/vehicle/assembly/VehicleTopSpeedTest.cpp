@@ -20,22 +20,14 @@ TEST_P(FullThrottleOnTheFlat, ReachesItsTopSpeed) {
     const TopSpeed c = GetParam();
     VehicleWorld world;
     test::MakeWideGround();
-    auto item = world.Item(c.vehicle);
-    ASSERT_NE(item, nullptr);
-    VehicleMain* v = world.Create(item, VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault(c.vehicle);
     ASSERT_NE(v, nullptr);
-    eng::VehicleController* vc = v->vehicleController.Get();
-    vc->input.automaticInputFromProviders = false;
-    vc->input.engineStartRequest = true;
-    vc->input.RequestShiftInto(1);
+    eng::VehicleController* vc = &test::TakeTheWheel(*v);
     vc->input.throttleInput = 1.0f;
     // Two minutes flat out covers the ground's 2 km from the middle only below 60 m/s.
     float top = 0.0f;
     world.rt.RunUntil([&] {
-        // A manual gearbox is shifted up near the rev limit, as a driver would.
-        if (vc->engine.Rpm() > 0.92f * vc->engine.settings.maxRpm && !vc->transmission.IsShifting() &&
-            vc->transmission.Gear() < vc->transmission.ForwardGearCount())
-            vc->input.RequestShiftUp();
+        test::ShiftUpNearTheLimit(*vc);
         top = std::max(top, vc->Speed() * 3.6f);
         return std::fabs(v->transform()->position().z) > 1900.0f;
     }, 120.0);

@@ -23,9 +23,7 @@ struct MudRun {
     bool Start() {
         test::MakeStrip("RoadSurface", 20.0f, 600.0f, 4.0f, [](float, float) { return 0.0f; });
         world.rt.Step(eng::Time::fixedStepSeconds);
-        auto item = world.Item("scout_4x4");
-        if (!item) return false;
-        vehicle = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+        vehicle = world.CreateDefault("scout_4x4");
         if (!vehicle) return false;
         vc = vehicle->vehicleController.Get();
         vc->input.automaticInputFromProviders = false;

@@ -20,10 +20,7 @@ struct Climb {
 // or in low range with every differential locked.
 Climb ClimbSlope(const char* tag, float degrees, bool lowRangeLocked = false) {
     test::VehicleWorld world;
-    auto item = world.Item("scout_4x4");
-    EXPECT_NE(item, nullptr);
-    if (!item) return {};
-    VehicleMain* v = world.Create(item, test::VehicleWorld::CopyOfDefault(*item));
+    VehicleMain* v = world.CreateDefault("scout_4x4");
     EXPECT_NE(v, nullptr);
     if (!v) return {};
     eng::VehicleController* vc = v->vehicleController.Get();
