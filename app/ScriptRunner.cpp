@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "app/NumberText.h"
@@ -54,6 +55,8 @@ bool ScriptRunner::Parse(const std::string& text, std::string& error) {
             }
             c.kind = ScriptCommand::Kind::Key;
             c.argument = Trim(rest.substr(0, space));
+            std::transform(c.argument.begin(), c.argument.end(), c.argument.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
             if (!eng::KeyNames::Known(c.argument)) {
                 error = "script line " + std::to_string(lineNo) + ": unknown key '" + c.argument + "'";
                 return false;
@@ -66,6 +69,23 @@ bool ScriptRunner::Parse(const std::string& text, std::string& error) {
             }
             c.kind = ScriptCommand::Kind::Tap;
             c.argument = rest;
+        } else if (verb == "warp") {
+            if (rest.empty()) {
+                error = "script line " + std::to_string(lineNo) + ": warp needs an object path";
+                return false;
+            }
+            c.kind = ScriptCommand::Kind::Warp;
+            c.argument = rest;
+        } else if (verb == "type") {
+            // The path has no spaces; everything after it, spaces and all, is the text.
+            const auto space = rest.find(' ');
+            if (rest.empty() || space == std::string::npos) {
+                error = "script line " + std::to_string(lineNo) + ": type needs an object path and a text";
+                return false;
+            }
+            c.kind = ScriptCommand::Kind::Type;
+            c.argument = rest.substr(0, space);
+            c.text = Trim(rest.substr(space + 1));
         } else if (verb == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
@@ -99,6 +119,14 @@ bool ScriptRunner::RunDue(double now) {
             case ScriptCommand::Kind::Tap:
                 if (!tapHandler || !tapHandler(c.argument))
                     eng::Log::Error("script line " + std::to_string(c.line) + ": nothing to tap at " + c.argument);
+                break;
+            case ScriptCommand::Kind::Warp:
+                if (!warpHandler || !warpHandler(c.argument))
+                    eng::Log::Error("script line " + std::to_string(c.line) + ": nothing to warp to at " + c.argument);
+                break;
+            case ScriptCommand::Kind::Type:
+                if (!typeHandler || !typeHandler(c.argument, c.text))
+                    eng::Log::Error("script line " + std::to_string(c.line) + ": no input field at " + c.argument);
                 break;
             case ScriptCommand::Kind::Quit:
                 return true;

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/records/GameData.h"
+#include "frame/startup/GameManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/WheelController.h"
@@ -45,6 +47,11 @@ std::string TraceWriter::Line(double gameTime) {
     line["time"] = Rounded(gameTime, 0.001);
     const eng::Scene* scene = eng::SceneManager::GetActiveScene();
     line["scene"] = scene ? scene->name() : std::string();
+    const GameData* data = GameData::instance.Get();
+    line["cash"] = data ? data->cash : 0;
+    line["gold"] = data ? data->gold : 0;
+    const GameManager* manager = GameManager::instance.Get();
+    line["mode"] = manager ? GameManager::GameModeName(manager->gameMode) : "";
     const VehicleMain* vehicle = VehicleSpawner::PlayerVehicle();
     if (!vehicle) {
         line["vehicle"] = nullptr;

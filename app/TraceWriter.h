@@ -1,6 +1,7 @@
 #pragma once
-// The --trace file: one JSON line every half second of game time with the scene, and the player's
-// vehicle on a map (position in m, speed in km/h, gear, engine rpm) or null without one.
+// The --trace file: one JSON line every half second of game time with the scene, the player's
+// cash and gold, the game mode, and the player's vehicle on a map (position in m, speed in km/h,
+// gear, engine rpm) or null without one.
 #include <cstdio>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "app/DirectSceneStart.h"
 #include "app/GameSetupScenes.h"
 #include "app/ScreenshotFile.h"
+#include "app/ScriptActions.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
                                                  std::chrono::steady_clock::now().time_since_epoch().count()));
 
     offroad::ScriptRunner script;
-    script.tapHandler = eng::ui::TapElementAtPath;
+    script.tapHandler = offroad::script_actions::TapAtPath;
+    script.warpHandler = offroad::script_actions::WarpPlayerVehicle;
+    script.typeHandler = offroad::script_actions::TypeIntoField;
     if (!options.script.empty() && !script.Load(options.script, error)) {
         std::fprintf(stderr, "offroad: %s\n", error.c_str());
         return 2;

@@ -260,6 +260,54 @@ TEST_F(FreeRoamRoadTest, HoldingThrottleDrivesTheVehicleAndTheBrakeStopsIt) {
     EXPECT_LT(std::hypot(backing.x - before.x, backing.z - before.z), std::hypot(stopped->x - before.x, stopped->z - before.z));
 }
 
+// A warp puts the vehicle at rest on its wheels where the named object stands, facing its way; a
+// warp to nothing is logged and the run goes on. The trace carries the balances and the mode.
+TEST_F(FreeRoamRoadTest, AWarpPutsTheVehicleAtRestAtTheNamedObject) {
+    const std::string trace = (dir / "trace.jsonl").string();
+    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    const std::string script = File("warp.txt",
+                                    "6.5 tap Canvas/Garage/Content/Play\n"
+                                    "7 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
+                                    "7.5 tap Canvas/MapList/Content/Panel/Maps/Valley\n"
+                                    "15 key W down\n"
+                                    "17.9 key W up\n"
+                                    "18 warp StartPoints/Start_2\n"
+                                    "19 warp StartPoints/Nowhere\n"
+                                    "22 quit\n");
+    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("nothing to warp to at StartPoints/Nowhere"), std::string::npos) << run.output;
+    const auto lines = ReadTrace(trace);
+    const TraceLine& driving = At(lines, 17.5);
+    ASSERT_TRUE(At(lines, 18.5).hasVehicle);
+    ASSERT_TRUE(driving.hasVehicle);
+    EXPECT_GT(driving.speed, 5.0) << "the upper-case key name drives";
+
+    std::ifstream in(eng::Paths::ContentFolder() + "/Scenes/Valley.json");
+    const auto scene = nlohmann::json::parse(in);
+    nlohmann::json target;
+    for (const auto& o : scene.at("objects"))
+        if (o.at("name") == "StartPoints")
+            for (const auto& c : o.at("children"))
+                if (c.at("name") == "Start_2") target = c;
+    ASSERT_FALSE(target.is_null());
+    const double tx = target.at("position")[0].get<double>(), tz = target.at("position")[2].get<double>();
+    const double tyaw = target.at("rotation")[1].get<double>();
+
+    const TraceLine& warped = At(lines, 21.5);
+    ASSERT_TRUE(warped.hasVehicle);
+    EXPECT_LT(std::hypot(warped.x - tx, warped.z - tz), 1.5) << warped.x << "," << warped.z;
+    EXPECT_LT(warped.speed, 1.0);
+    EXPECT_EQ(warped.grounded, 4);
+    EXPECT_LT(std::abs(warped.roll), 10.0);
+    double off = std::fmod(std::abs(warped.yaw - tyaw), 360.0);
+    if (off > 180.0) off = 360.0 - off;
+    EXPECT_LT(off, 5.0) << "yaw " << warped.yaw << " facing " << tyaw;
+    EXPECT_EQ(warped.mode, "free_roam");
+    EXPECT_EQ(warped.cash, 30000);
+    EXPECT_EQ(warped.gold, 300);
+}
+
 TEST_F(FreeRoamRoadTest, ATraceFileThatCannotBeWrittenIsABadValue) {
     GameRun run = RunGame("--data-dir " + DataDir() + " --run-for 1 --trace " + (dir / "no" / "such" / "t.jsonl").string());
     EXPECT_EQ(run.code, 2) << run.output;

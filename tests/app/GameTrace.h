@@ -12,6 +12,8 @@ namespace offroad::testing {
 struct TraceLine {
     double time = 0;
     std::string scene;
+    long long cash = 0, gold = 0;
+    std::string mode;
     bool hasVehicle = false;
     double x = 0, y = 0, z = 0, speed = 0, rpm = 0;
     double yaw = 0, pitch = 0, roll = 0;
@@ -27,6 +29,9 @@ inline std::vector<TraceLine> ReadTrace(const std::string& path) {
         TraceLine l;
         l.time = j.at("time").get<double>();
         l.scene = j.at("scene").get<std::string>();
+        l.cash = j.at("cash").get<long long>();
+        l.gold = j.at("gold").get<long long>();
+        l.mode = j.at("mode").get<std::string>();
         const auto& v = j.at("vehicle");
         if (!v.is_null()) {
             l.hasVehicle = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/GameProcess.h"
 #include "app/ScriptRunner.h"
@@ -43,7 +44,10 @@ TEST(ScriptRunnerTest, RejectsBadLinesNamingThem) {
         {"+1 quit", "bad time"},
         {"1.2.3 quit", "bad time"},
         {"1 key shift down", "line 1: unknown key 'shift'"},
-        {"1 key W down", "unknown key 'W'"},
+        {"1 key Wq down", "unknown key 'wq'"},
+        {"1 warp", "line 1: warp needs an object path"},
+        {"1 type Canvas/Field", "line 1: type needs an object path and a text"},
+        {"1 type", "type needs"},
         {"1 key f13 up", "unknown key 'f13'"},
         {"1 key w Down", "line 1: key needs a name and down or up, not 'Down'"},
         {"1 key w pressed", "not 'pressed'"},
@@ -69,6 +73,46 @@ TEST(ScriptRunnerTest, TakesPlainDecimalTimesAndEveryKeyName) {
     EXPECT_EQ(r.Commands()[2].time, 2.25);
     EXPECT_EQ(r.Commands()[3].time, 10.0);
     EXPECT_EQ(r.Commands()[4].time, 1000000.0);
+}
+
+TEST(ScriptRunnerTest, ReadsKeyNamesWithoutRegardToCase) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("1 key W down\n2 key Left Shift up\n3 key F12 down\n4 key SPACE up", error)) << error;
+    ASSERT_EQ(r.Commands().size(), 4u);
+    EXPECT_EQ(r.Commands()[0].argument, "w");
+    EXPECT_EQ(r.Commands()[1].argument, "left shift");
+    EXPECT_EQ(r.Commands()[2].argument, "f12");
+    EXPECT_EQ(r.Commands()[3].argument, "space");
+}
+
+TEST(ScriptRunnerTest, WarpsAndTypesThroughTheirHandlers) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("1 warp Places/Point 3\n2 type Canvas/Chat/Field  hello there  world\n3 warp Gone\n4 quit",
+                        error))
+        << error;
+    std::vector<std::string> warped;
+    std::string typedPath, typedText;
+    r.warpHandler = [&](const std::string& p) {
+        warped.push_back(p);
+        return p != "Gone";
+    };
+    r.typeHandler = [&](const std::string& p, const std::string& t) {
+        typedPath = p;
+        typedText = t;
+        return true;
+    };
+    EXPECT_FALSE(r.RunDue(1.0));
+    ASSERT_EQ(warped.size(), 1u);
+    EXPECT_EQ(warped[0], "Places/Point 3");
+    EXPECT_FALSE(r.RunDue(2.0));
+    EXPECT_EQ(typedPath, "Canvas/Chat/Field");
+    EXPECT_EQ(typedText, "hello there  world");
+    // A warp to nothing is logged and the script goes on.
+    EXPECT_FALSE(r.RunDue(3.0));
+    EXPECT_EQ(warped.size(), 2u);
+    EXPECT_TRUE(r.RunDue(4.0));
 }
 
 TEST(ScriptRunnerTest, TapsThroughTheHandlerWhenDue) {

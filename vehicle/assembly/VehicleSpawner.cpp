@@ -121,19 +121,21 @@ void VehicleSpawner::SpawnNetworkVehicle(std::shared_ptr<VehicleData> vehicleDat
     });
 }
 
-eng::Quaternion VehicleSpawner::SpawnHeading() const {
-    const eng::Transform* at = spawnPoint.Get();
-    if (!at) at = transform();
-    const eng::Vector3 forward = at->forward();
-    // A spawn point tipped or rolled still gives its heading; one looking straight up or down has none.
+eng::Quaternion VehicleSpawner::HeadingOf(const eng::Transform& at) {
+    const eng::Vector3 forward = at.forward();
+    // A tipped or rolled object still gives its heading; one looking straight up or down has none.
     if (std::hypot(forward.x, forward.z) < 1e-4f) return eng::Quat::Identity();
     return eng::Quat::Euler(0.0f, glm::degrees(std::atan2(forward.x, forward.z)), 0.0f);
 }
 
-void VehicleSpawner::RepositionVehicle(VehicleMain* target) {
+eng::Quaternion VehicleSpawner::SpawnHeading() const {
+    const eng::Transform* at = spawnPoint.Get();
+    return HeadingOf(at ? *at : *transform());
+}
+
+void VehicleSpawner::PlaceAtRest(VehicleMain* target, const eng::Vector3& position, const eng::Quaternion& heading) {
     if (!target) return;
-    const eng::Quaternion heading = SpawnHeading();
-    // At rest, or the speed it met the water with would carry it straight back in.
+    // At rest, or the speed it had would carry it on from where it was put.
     if (auto* body = target->rb.Get()) {
         body->SetRotation(heading);
         body->SetVelocity(eng::Vector3(0.0f));
@@ -141,8 +143,10 @@ void VehicleSpawner::RepositionVehicle(VehicleMain* target) {
     }
     if (auto* controller = target->vehicleController.Get())
         for (eng::WheelController* wheel : controller->Wheels()) wheel->angularVelocity = 0.0f;
-    target->transform()->SetPositionAndRotation(SpawnPosition(), heading);
+    target->transform()->SetPositionAndRotation(position, heading);
 }
+
+void VehicleSpawner::RepositionVehicle(VehicleMain* target) { PlaceAtRest(target, SpawnPosition(), SpawnHeading()); }
 
 void VehicleSpawner::DisableVehicle() {
     if (VehicleMain* vm = vehicle.Get()) vm->gameObject->SetActivation(!vm->gameObject->LocallyActive());

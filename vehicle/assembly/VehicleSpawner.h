@@ -49,6 +49,10 @@ class VehicleSpawner : public eng::Component, public PlayerVehicleSpawner {
                              std::function<void(VehicleMain*)> callback);
     // Upright at the spawn point, facing its heading, at rest: no speed, no turn, no wheel spin.
     void RepositionVehicle(VehicleMain* vehicle);
+    // Upright at position, facing heading, at rest.
+    static void PlaceAtRest(VehicleMain* vehicle, const eng::Vector3& position, const eng::Quaternion& heading);
+    // The heading about y of a transform's forward, upright; none for one looking straight up or down.
+    static eng::Quaternion HeadingOf(const eng::Transform& at);
     void DisableVehicle();
 
 private:

@@ -1,0 +1,79 @@
+#include "app/ScriptActions.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Components.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/RectTransform.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+#include "world/ground/TerrainManager.h"
+
+namespace offroad::script_actions {
+
+namespace {
+// How high the vehicle's origin stands over the ground while it stands on it; a vehicle in the air
+// or on its roof gives a reading outside what any of ours stands at, and then a plain default.
+float StandingHeight(const VehicleMain& vehicle, const TerrainManager* terrain) {
+    constexpr float kDefault = 0.9f;  // m
+    if (!terrain || !terrain->HasHeights()) return kDefault;
+    const eng::Vector3 at = vehicle.transform()->position();
+    const float height = at.y - terrain->GroundHeight(at.x, at.z);
+    return height > 0.2f && height < 3.0f ? height : kDefault;
+}
+}  // namespace
+
+bool TapAtPath(const std::string& path) {
+    if (eng::ui::TapElementAtPath(path)) return true;
+    eng::GameObject* target = eng::GameObject::Find(path);
+    if (!target || !target->ActiveInScene()) return false;
+    if (dynamic_cast<eng::ui::RectTransform*>(target->transform())) return false;
+    const eng::Camera* camera = eng::Camera::Primary();
+    if (!camera) return false;
+    const eng::Vector3 screen = camera->WorldToScreenPoint(target->transform()->position());
+    const eng::Vector4 rect = camera->pixelRect();
+    // The view looks along +z: an object behind the camera has a negative view depth.
+    if (screen.z <= 0.0f || screen.x < rect.x || screen.y < rect.y || screen.x > rect.x + rect.z ||
+        screen.y > rect.y + rect.w)
+        return false;
+    const eng::Vector2 at(screen.x, screen.y);
+    eng::Input::QueuePointerMove(at);
+    eng::Input::QueuePointerButton(0, true, at);
+    eng::Input::QueuePointerButton(0, false, at);
+    return true;
+}
+
+bool WarpPlayerVehicle(const std::string& path) {
+    VehicleMain* vehicle = VehicleSpawner::PlayerVehicle();
+    eng::GameObject* target = eng::GameObject::Find(path);
+    if (!vehicle || !target) return false;
+    const eng::Transform& at = *target->transform();
+    eng::Vector3 position = at.position();
+    TerrainManager* terrain = TerrainManager::instance.Get();
+    const float standing = StandingHeight(*vehicle, terrain);
+    if (terrain && terrain->HasHeights()) {
+        // The ground's collider follows the vehicle: move it first, or the vehicle lands on nothing.
+        terrain->Follow(position);
+        // A drop of a few centimetres settles it on its springs rather than pressing it into the ground.
+        position.y = terrain->GroundHeight(position.x, position.z) + standing + 0.05f;
+    }
+    VehicleSpawner::PlaceAtRest(vehicle, position, VehicleSpawner::HeadingOf(at));
+    eng::Log::Info("script: warped the vehicle to " + path);
+    return true;
+}
+
+bool TypeIntoField(const std::string& path, const std::string& text) {
+    eng::GameObject* target = eng::GameObject::Find(path);
+    if (!target || !target->ActiveInScene()) return false;
+    auto* field = target->FindComponent<eng::ui::InputField>();
+    if (!field) return false;
+    field->FocusField();
+    field->SetText(text);
+    field->UnfocusField();
+    return true;
+}
+
+}  // namespace offroad::script_actions
