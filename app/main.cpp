@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
         if (firstScene && firstScene->isDone) {
             if (firstScene->failed)
                 return cannotRun("the first scene '" + firstSceneName + "' could not be loaded");
+            // A scene that said as it woke that it cannot run (a map without ground) has nowhere to
+            // go back to when it is the first.
+            if (!offroad::SceneLoadingManager::Refusal().empty())
+                return cannotRun("the first scene '" + firstSceneName +
+                                 "' cannot run: " + offroad::SceneLoadingManager::Refusal());
             firstScene = nullptr;
         }
         if (!offroad::SceneLoadingManager::FatalError().empty())

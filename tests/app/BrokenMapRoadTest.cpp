@@ -112,3 +112,15 @@ TEST_F(BrokenMapRoadTest, AMapWhoseHeightMapIsBrokenOrTheWrongSizeSendsThePlayer
         EXPECT_LT(0.5 * static_cast<double>(back + 1), 17.0) << "back home soon after the error was read";
     }
 }
+
+// Started straight into the map, there is no garage to go back to: the game ends with the reason.
+TEST_F(BrokenMapRoadTest, AMapWithoutGroundAsTheFirstSceneEndsTheGame) {
+    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    std::ofstream(dir / "content/Maps/Valley/heightmap.png", std::ios::binary | std::ios::trunc)
+        << "\x89PNG\r\n\x1a\n and then nothing a picture is made of";
+    GameRun run = RunGame("--data-dir " + (dir / "data").string() + " --content-dir " + (dir / "content").string() +
+                          " --size 320x180 --scene Valley --run-for 10");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("the first scene 'Valley' cannot run: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GameSetup: vehicle ready"), std::string::npos) << "the map never ran";
+}

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "frame/records/GameData.h"
+
 namespace offroad {
 
 // Longest shown chat message and nickname, in UTF-16 units as the input fields count them.
 constexpr int kChatMessageLimit = 200;
-constexpr int kNicknameLimit = 32;
+// A peer's nickname is held to what our own save holds.
+constexpr int kNicknameLimit = GameData::nicknameLimit;
 
 // At most maxUnits UTF-16 units, never splitting a character; control characters (line breaks
 // and tabs included) become spaces.
