@@ -15,6 +15,8 @@
 namespace offroad::nettest {
 
 using namespace eng::net;
+using eng::Quaternion;
+using eng::Vector3;
 
 inline const char* kDirectoryAddress = "loop:directory";
 
