@@ -11,7 +11,8 @@ void DirectoryClient::Send(DirectoryRequest request, const std::string& to,
                            std::function<void(const DirectoryReply&)> answer) {
     request.requestId = nextRequest++;
     if (request.kind != MessageKind::DirSignIn) request.token = token;
-    Pending p{request, to, now + requestTimeout, false, std::move(answer)};
+    // The clock is the next Update's: a client made or idle for a while has an old `now`.
+    Pending p{request, to, -1, false, std::move(answer)};
     if (!connections.count(to)) {
         ConnectionId id = transport->Connect(to);
         connections[to] = id;
@@ -81,7 +82,8 @@ void DirectoryClient::Update(double t) {
     Flush();
     std::vector<uint32_t> late;
     for (auto& [id, p] : pending) {
-        if (now >= p.deadline) late.push_back(id);
+        if (p.deadline < 0) p.deadline = now + requestTimeout;
+        else if (now >= p.deadline) late.push_back(id);
     }
     for (uint32_t id : late) {
         Pending p = std::move(pending[id]);

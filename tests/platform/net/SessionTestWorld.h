@@ -137,9 +137,10 @@ struct SessionWorld {
     TestPeer& AddPeer(const std::string& name, SessionConfig config = {}) {
         peers.push_back(std::make_unique<TestPeer>(name, network, config));
         TestPeer& p = *peers.back();
-        bool done = false;
-        p.directory->SignIn([&](FailReason) { done = true; });
-        RunUntil([&] { return done; }, 1.0);
+        auto done = std::make_shared<std::optional<FailReason>>();
+        p.directory->SignIn([done](FailReason r) { *done = r; });
+        RunUntil([&] { return done->has_value(); }, 1.0);
+        EXPECT_EQ(done->value_or(FailReason::Timeout), FailReason::Ok) << name << " signs in";
         return p;
     }
 
