@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         }
         store = std::move(redis);
     }
-    auto transport = std::make_shared<eng::net::EnetTransport>(4096);
+    auto transport = std::make_shared<eng::net::EnetTransport>(4000);
     if (!transport->Listen(listen)) {
         std::fprintf(stderr, "offroad_directory: cannot listen at %s\n", listen.c_str());
         return 1;

@@ -86,8 +86,18 @@ void DirectoryClient::Update(double t) {
         else if (now >= p.deadline) late.push_back(id);
     }
     for (uint32_t id : late) {
-        Pending p = std::move(pending[id]);
-        pending.erase(id);
+        auto it = pending.find(id);
+        if (it == pending.end()) continue;
+        Pending p = std::move(it->second);
+        pending.erase(it);
+        // A directory that stopped answering may have gone away with the connection: the next
+        // request connects afresh.
+        auto c = connections.find(p.address);
+        if (c != connections.end()) {
+            transport->Disconnect(c->second);
+            connected.erase(c->second);
+            connections.erase(c);
+        }
         Fail(p, FailReason::DirectoryUnreachable);
     }
 }
