@@ -1,6 +1,8 @@
 #pragma once
 // Several session peers and a directory in one test process on the loopback network, all stepped
 // on one virtual clock.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
