@@ -242,6 +242,7 @@ void SessionRunner::Finish(FailReason reason) {
             StartHost();
             return;
         }
+        bool triedHost = !hostAddress.empty() && !isHost;
         if (transport && hostConnection != kNoConnection) transport->Disconnect(hostConnection);
         transport.reset();
         hostConnection = kNoConnection;
@@ -249,6 +250,7 @@ void SessionRunner::Finish(FailReason reason) {
         phase = Phase::Idle;
         players.clear();
         Log::Warning(std::string("session start failed: ") + NameOf(reason));
+        if (triedHost) Each([&](SessionCallbacks& r) { r.OnConnectFailed(*this, reason); });
     }
     auto done = std::move(startDone);
     startDone = nullptr;

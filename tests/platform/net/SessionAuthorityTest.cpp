@@ -10,22 +10,18 @@ constexpr uint16_t kOwnerToHost = 2;   // owner -> host, runs on the caller too
 constexpr uint16_t kHostToAll = 3;     // host -> all, runs on the caller too
 constexpr uint16_t kOwnerToAll = 4;    // owner -> all, runs on the caller too
 
-struct Session {
-    SessionWorld w;
-    TestPeer& host = w.AddPeer("host");
-    TestPeer& a = w.AddPeer("a");
-    TestPeer& b = w.AddPeer("b");
+void Rules(TestPeer& p) {
+    p.Rule(kAskHost, {RpcRule::Source::Any, RpcRule::Target::StateAuthority, false});
+    p.Rule(kOwnerToHost, {RpcRule::Source::InputAuthority, RpcRule::Target::StateAuthority, true});
+    p.Rule(kHostToAll, {RpcRule::Source::StateAuthority, RpcRule::Target::All, true});
+    p.Rule(kOwnerToAll, {RpcRule::Source::InputAuthority, RpcRule::Target::All, true});
+}
+
+struct Session : JoinedSession {
+    TestPeer& a = *clients[0];
+    TestPeer& b = *clients[1];
     uint32_t ofA = 0, ofHost = 0;
-    Session() {
-        for (TestPeer* p : {&host, &a, &b}) {
-            p->Rule(kAskHost, {RpcRule::Source::Any, RpcRule::Target::StateAuthority, false});
-            p->Rule(kOwnerToHost, {RpcRule::Source::InputAuthority, RpcRule::Target::StateAuthority, true});
-            p->Rule(kHostToAll, {RpcRule::Source::StateAuthority, RpcRule::Target::All, true});
-            p->Rule(kOwnerToAll, {RpcRule::Source::InputAuthority, RpcRule::Target::All, true});
-        }
-        EXPECT_TRUE(w.Start(host, HostArgs("1234")).ok);
-        EXPECT_TRUE(w.Start(a, JoinArgs("1234")).ok);
-        EXPECT_TRUE(w.Start(b, JoinArgs("1234")).ok);
+    Session() : JoinedSession(2, Rules) {
         ofA = host.runner->Spawn("player", {0, 0, 0}, Quaternion(1, 0, 0, 0), a.runner->LocalPlayer())->id;
         ofHost = host.runner->Spawn("player", {0, 0, 0}, Quaternion(1, 0, 0, 0), host.runner->LocalPlayer())->id;
         w.RunFor(0.1);

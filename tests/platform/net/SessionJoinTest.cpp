@@ -6,14 +6,8 @@ namespace offroad::nettest {
 namespace {
 
 TEST(SessionJoin, ClientsJoinByNameAndEveryPeerHearsOfEveryPlayer) {
-    SessionWorld w;
-    TestPeer& host = w.AddPeer("host");
-    TestPeer& a = w.AddPeer("a");
-    TestPeer& b = w.AddPeer("b");
-    ASSERT_TRUE(w.Start(host, HostArgs("1234")).ok);
-    ASSERT_TRUE(w.Start(a, JoinArgs("1234")).ok);
-    ASSERT_TRUE(w.Start(b, JoinArgs("1234")).ok);
-    w.RunFor(0.1);
+    JoinedSession s(2);
+    TestPeer &host = s.host, &a = *s.clients[0], &b = *s.clients[1];
 
     EXPECT_TRUE(host.runner->IsServer());
     EXPECT_FALSE(a.runner->IsServer());
@@ -76,6 +70,10 @@ TEST(SessionJoin, StartModesAndTheirFailures) {
             }
         } else {
             EXPECT_FALSE(second.runner->IsRunning());
+            // A host that turned the player away is a failed connection; a name nobody holds is not.
+            std::vector<std::string> heard;
+            if (c.reason == FailReason::VersionMismatch) heard.push_back(NameOf(c.reason));
+            EXPECT_EQ(second.connectFailures, heard);
         }
     }
 }
@@ -121,13 +119,9 @@ TEST(SessionJoin, WithoutTheDirectoryAJoinFailsAndSaysSo) {
 }
 
 TEST(SessionJoin, LeavingTellsTheHostAndTheOthers) {
-    SessionWorld w;
-    TestPeer& host = w.AddPeer("host");
-    TestPeer& a = w.AddPeer("a");
-    TestPeer& b = w.AddPeer("b");
-    ASSERT_TRUE(w.Start(host, HostArgs("1234")).ok);
-    ASSERT_TRUE(w.Start(a, JoinArgs("1234")).ok);
-    ASSERT_TRUE(w.Start(b, JoinArgs("1234")).ok);
+    JoinedSession s(2);
+    SessionWorld& w = s.w;
+    TestPeer &host = s.host, &a = *s.clients[0], &b = *s.clients[1];
     int32_t ia = a.runner->LocalPlayer().id;
     a.runner->Shutdown();
     w.RunFor(0.1);

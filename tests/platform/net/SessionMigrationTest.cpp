@@ -7,18 +7,9 @@
 namespace offroad::nettest {
 namespace {
 
-struct Four {
-    SessionWorld w;
-    TestPeer& host = w.AddPeer("host");
-    TestPeer& a = w.AddPeer("a");
-    TestPeer& b = w.AddPeer("b");
-    TestPeer& c = w.AddPeer("c");
-    Four() {
-        EXPECT_TRUE(w.Start(host, HostArgs("1234", {{"version", "1.0"}, {"map", "Valley"}})).ok);
-        for (TestPeer* p : {&a, &b, &c}) EXPECT_TRUE(w.Start(*p, JoinArgs("1234")).ok);
-        w.RunFor(0.1);
-    }
-    std::vector<TestPeer*> Clients() { return {&a, &b, &c}; }
+struct Four : JoinedSession {
+    Four() : JoinedSession(3, {}, {{"version", "1.0"}, {"map", "Valley"}}) {}
+    std::vector<TestPeer*> Clients() { return clients; }
 };
 
 void Sorted(std::vector<int32_t>& v) { std::sort(v.begin(), v.end()); }

@@ -5,17 +5,10 @@
 namespace offroad::nettest {
 namespace {
 
-struct Trio {
-    SessionWorld w;
-    TestPeer& host = w.AddPeer("host");
-    TestPeer& a = w.AddPeer("a");
-    TestPeer& b = w.AddPeer("b");
-    Trio() {
-        EXPECT_TRUE(w.Start(host, HostArgs("1234")).ok);
-        EXPECT_TRUE(w.Start(a, JoinArgs("1234")).ok);
-        EXPECT_TRUE(w.Start(b, JoinArgs("1234")).ok);
-        w.RunFor(0.1);
-    }
+struct Trio : JoinedSession {
+    TestPeer& a = *clients[0];
+    TestPeer& b = *clients[1];
+    Trio() : JoinedSession(2) {}
 };
 
 TEST(SessionObjects, ASpawnedObjectHasOneIdAndItsOwnerOnEveryPeer) {

@@ -86,6 +86,8 @@ struct TestPeer : SessionCallbacks, NetworkObjectHooks {
     void OnPlayerLeft(SessionRunner&, PlayerRef p) override { left.push_back(p.id); }
     void OnDisconnectedFromServer(SessionRunner&, FailReason r) override { disconnects.push_back(NameOf(r)); }
     void OnShutdown(SessionRunner&, ShutdownReason) override { shutdowns.push_back("shutdown"); }
+    std::vector<std::string> connectFailures;
+    void OnConnectFailed(SessionRunner&, FailReason r) override { connectFailures.push_back(NameOf(r)); }
     void OnReliableDataReceived(SessionRunner&, PlayerRef sender, const DataKey& key, std::span<const uint8_t> bytes) override {
         data.push_back({sender.id, key, {bytes.begin(), bytes.end()}});
     }
@@ -196,5 +198,25 @@ inline StartGameArgs MatchArgs(SessionMode mode, SessionProperties props) {
     a.properties = std::move(props);
     return a;
 }
+
+// A host and `count` clients ("a", "b", ...) joined to its session "1234"; `prepare` runs on every
+// peer before the start.
+struct JoinedSession {
+    SessionWorld w;
+    TestPeer& host;
+    std::vector<TestPeer*> clients;
+    explicit JoinedSession(int count, const std::function<void(TestPeer&)>& prepare = {},
+                           SessionProperties props = {{"version", "1.0"}})
+        : host(w.AddPeer("host")) {
+        for (int i = 0; i < count; ++i) clients.push_back(&w.AddPeer(std::string(1, static_cast<char>('a' + i))));
+        if (prepare) {
+            prepare(host);
+            for (TestPeer* c : clients) prepare(*c);
+        }
+        EXPECT_TRUE(w.Start(host, HostArgs("1234", props, true)).ok);
+        for (TestPeer* c : clients) EXPECT_TRUE(w.Start(*c, JoinArgs("1234", {{"version", "1.0"}})).ok);
+        w.RunFor(0.1);
+    }
+};
 
 }  // namespace offroad::nettest
