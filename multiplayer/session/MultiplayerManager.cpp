@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/net/DirectoryAddress.h"
 #include "platform/net/EnetTransport.h"
+#include "platform/net/PublicHost.h"
 
 namespace offroad {
 
@@ -73,6 +74,7 @@ eng::net::SessionRunner* MultiplayerManager::SpawnNetworkRunner() {
     eng::net::SessionConfig config;
     config.directory = directory;
     config.makeTransport = makeTransport;
+    eng::net::ApplyPublicHost(config, eng::net::PublicHostFromSettings());
     component->runner = std::make_unique<eng::net::SessionRunner>(config);
     component->runner->provideInput = true;
     component->runner->AddCallbacks(this);

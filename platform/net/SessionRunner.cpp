@@ -42,7 +42,12 @@ std::vector<PlayerRef> SessionRunner::ActivePlayers() const {
     return list;
 }
 
-std::string SessionRunner::ListenAddress() const { return transport ? transport->ListenAddress() : std::string(); }
+std::string SessionRunner::ListenAddress() const {
+    std::string address = transport ? transport->ListenAddress() : std::string();
+    auto colon = address.rfind(':');
+    if (config.advertiseHost.empty() || colon == std::string::npos) return address;
+    return config.advertiseHost + address.substr(colon);
+}
 
 std::string SessionRunner::MakeInternalName() {
     // Sixteen characters, so never taken for a four-digit join code.
@@ -62,7 +67,11 @@ bool SessionRunner::EnsureTransport(bool listen) {
         std::string at = config.listenHost + ":0";
         if (args.migrationToken) {
             for (const auto& p : args.migrationToken->peers) {
-                if (p.playerId == args.migrationToken->newHostId && !p.address.empty()) at = p.address;
+                if (p.playerId != args.migrationToken->newHostId || p.address.empty()) continue;
+                // The same port as before, on the host this peer listens on.
+                auto colon = p.address.rfind(':');
+                at = config.advertiseHost.empty() || colon == std::string::npos ? p.address
+                                                                                 : config.listenHost + p.address.substr(colon);
             }
         }
         return transport->Listen(at);

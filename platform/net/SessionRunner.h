@@ -37,6 +37,9 @@ struct SessionConfig {
     std::shared_ptr<DirectoryClient> directory;  // none: sessions are reached by address only
     std::function<std::shared_ptr<Transport>()> makeTransport;
     std::string listenHost = "127.0.0.1";
+    // The host part other machines reach this peer at, when it is not the one it listens on (a
+    // peer listening on every interface); empty: the listening address as it is.
+    std::string advertiseHost;
     double tickRate = 20;
     double keepAliveInterval = 0.25;
     // A peer not heard from for this long is lost.

@@ -117,5 +117,18 @@ TEST(EnetSession, EightPeersJoinSeeEveryObjectAndTheOwnersInputAndRpcsCheckedByC
     EXPECT_EQ(host.left, std::vector<int32_t>{leaving});
 }
 
+TEST(EnetSession, AHostOnEveryInterfaceIsFoundAtTheHostItTellsTheDirectory) {
+    EnetWorld w;
+    auto& host = w.Add("host");
+    host.config.listenHost = "0.0.0.0";
+    host.config.advertiseHost = "127.0.0.1";
+    host.MakeRunner();
+    ASSERT_TRUE(w.Start(host, HostArgs("1357")));
+    EXPECT_EQ(host.runner->ListenAddress().rfind("127.0.0.1:", 0), 0u) << host.runner->ListenAddress();
+    auto& client = w.Add("client");
+    ASSERT_TRUE(w.Start(client, JoinArgs("1357")));
+    EXPECT_TRUE(w.RunUntil([&] { return host.runner->ActivePlayerCount() == 2; }, 1.0));
+}
+
 }  // namespace
 }  // namespace offroad::nettest
