@@ -80,6 +80,11 @@ DirectoryReply DirectoryService::Handle(const DirectoryRequest& q, const std::st
     default: break;
     }
 
+    // Counted before the token is looked at, so that a flood of guesses costs the store nothing.
+    if (q.kind == MessageKind::DirLookup && !TakeLookup(fromAddress, now)) {
+        a.status = FailReason::TooManyAttempts;
+        return a;
+    }
     int32_t player = q.token.empty() ? 0 : store->PlayerOfToken(q.token);
     if (player == 0) {
         a.status = FailReason::NotSignedIn;
@@ -108,10 +113,6 @@ DirectoryReply DirectoryService::Handle(const DirectoryRequest& q, const std::st
         store->Remove(region, q.session.name, player);
         return a;
     case MessageKind::DirLookup: {
-        if (!TakeLookup(fromAddress, now)) {
-            a.status = FailReason::TooManyAttempts;
-            return a;
-        }
         auto s = store->Get(region, q.session.name, now);
         if (!s) a.status = FailReason::GameNotFound;
         else if (s->entry.players >= s->entry.maxPlayers) a.status = FailReason::GameIsFull;

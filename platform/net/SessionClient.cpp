@@ -224,7 +224,8 @@ void SessionRunner::HostLost() {
     ForgetObjects();
     PlayerRef left{lost};
     Each([&](SessionCallbacks& r) { r.OnPlayerLeft(*this, left); });
-    if (weak.expired()) return;
+    // A receiver may have left the session from its callback.
+    if (weak.expired() || phase != Phase::Running) return;
     auto elected = std::find_if(t.peers.begin(), t.peers.end(), [&](const MigrationPeer& p) { return p.playerId == t.newHostId; });
     if (t.newHostId == localPlayer.id) {
         phase = Phase::Rejoining;

@@ -368,7 +368,7 @@ void SessionRunner::Update(double t) {
         if (now > rejoinDeadline) {
             Each([&](SessionCallbacks& r) { r.OnDisconnectedFromServer(*this, FailReason::ServerLost); });
             if (!weak.expired()) Shutdown(ShutdownReason::Error);
-        } else if (hostConnection == kNoConnection && now >= nextRejoinAttempt) {
+        } else if (transport && hostConnection == kNoConnection && now >= nextRejoinAttempt) {
             hostConnection = transport->Connect(rejoinAddress);
             nextRejoinAttempt = now + 0.25;
         }

@@ -120,3 +120,33 @@ TEST(SessionMigration, ALoneClientBecomesTheHostOfItsOwnSession) {
 
 }  // namespace
 }  // namespace offroad::nettest
+
+namespace offroad::nettest {
+namespace {
+
+// A game that leaves as soon as it hears its host is gone.
+struct LeavesOnLoss : SessionCallbacks {
+    void OnPlayerLeft(SessionRunner& runner, PlayerRef) override {
+        if (!runner.IsServer()) runner.Shutdown();
+    }
+};
+
+TEST(SessionMigration, APeerThatLeavesWhenTheHostIsLostStaysOut) {
+    JoinedSession s(2);
+    LeavesOnLoss leaver;
+    TestPeer& a = *s.clients[0];
+    a.runner->AddCallbacks(&leaver);
+    static_cast<LoopbackEndpoint*>(s.host.runner->TransportInUse())->Vanish();
+    s.host.runner.reset();
+    // Two seconds to find the host gone, five more to give up on the one chosen.
+    s.w.RunFor(7.5);
+    EXPECT_TRUE(a.runner->IsShutDown());
+    EXPECT_FALSE(a.migration.has_value());
+    // The one chosen to carry on has gone, so the other cannot rejoin and is told so.
+    TestPeer& b = *s.clients[1];
+    EXPECT_EQ(b.disconnects, std::vector<std::string>{"ServerLost"});
+    EXPECT_TRUE(b.runner->IsShutDown());
+}
+
+}  // namespace
+}  // namespace offroad::nettest
