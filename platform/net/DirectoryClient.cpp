@@ -169,49 +169,42 @@ std::string DirectoryClient::BestRegion() const {
     return ownRegion;
 }
 
-void DirectoryClient::Register(const SessionEntry& s, Done done) {
+void DirectoryClient::SessionRequest(MessageKind kind, const SessionEntry& session, Done done) {
     DirectoryRequest q;
-    q.kind = MessageKind::DirRegister;
-    q.session = s;
+    q.kind = kind;
+    q.session = session;
     Send(q, address, [done](const DirectoryReply& r) {
         if (done) done(r.status);
     });
 }
 
-void DirectoryClient::Heartbeat(const SessionEntry& s, Done done) {
+void DirectoryClient::FindRequest(MessageKind kind, const SessionEntry& wanted, Found found) {
     DirectoryRequest q;
-    q.kind = MessageKind::DirHeartbeat;
-    q.session = s;
-    Send(q, address, [done](const DirectoryReply& r) {
-        if (done) done(r.status);
-    });
-}
-
-void DirectoryClient::Unregister(const SessionEntry& s) {
-    DirectoryRequest q;
-    q.kind = MessageKind::DirUnregister;
-    q.session = s;
-    Send(q, address, nullptr);
-}
-
-void DirectoryClient::Lookup(const std::string& region, const std::string& name, Found found) {
-    DirectoryRequest q;
-    q.kind = MessageKind::DirLookup;
-    q.session.region = region;
-    q.session.name = name;
+    q.kind = kind;
+    q.session = wanted;
     Send(q, address, [found](const DirectoryReply& r) {
         if (found) found(r.status, r.status == FailReason::Ok ? r.session : std::nullopt);
     });
+}
+
+void DirectoryClient::Register(const SessionEntry& s, Done done) { SessionRequest(MessageKind::DirRegister, s, std::move(done)); }
+
+void DirectoryClient::Heartbeat(const SessionEntry& s, Done done) { SessionRequest(MessageKind::DirHeartbeat, s, std::move(done)); }
+
+void DirectoryClient::Unregister(const SessionEntry& s) { SessionRequest(MessageKind::DirUnregister, s, nullptr); }
+
+void DirectoryClient::Lookup(const std::string& region, const std::string& name, Found found) {
+    SessionEntry wanted;
+    wanted.region = region;
+    wanted.name = name;
+    FindRequest(MessageKind::DirLookup, wanted, std::move(found));
 }
 
 void DirectoryClient::Match(const std::string& region, const SessionProperties& properties, Found found) {
-    DirectoryRequest q;
-    q.kind = MessageKind::DirMatch;
-    q.session.region = region;
-    q.session.properties = properties;
-    Send(q, address, [found](const DirectoryReply& r) {
-        if (found) found(r.status, r.status == FailReason::Ok ? r.session : std::nullopt);
-    });
+    SessionEntry wanted;
+    wanted.region = region;
+    wanted.properties = properties;
+    FindRequest(MessageKind::DirMatch, wanted, std::move(found));
 }
 
 }  // namespace eng::net

@@ -55,6 +55,8 @@ private:
         bool sent = false;
         std::function<void(const DirectoryReply&)> answer;
     };
+    void SessionRequest(MessageKind kind, const SessionEntry& session, Done done);
+    void FindRequest(MessageKind kind, const SessionEntry& wanted, Found found);
     void Send(DirectoryRequest request, const std::string& to, std::function<void(const DirectoryReply&)> answer);
     void Flush();
     void Fail(Pending& p, FailReason reason);
