@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libgl1-mesa-dri libegl1-mesa-dev libgles-dev
   libimgui-dev fonts-dejavu-core
-  libbullet-dev libenet-dev nlohmann-json3-dev libssl-dev openssl libstb-dev
+  libbullet-dev libenet-dev libhiredis-dev redis-server nlohmann-json3-dev libssl-dev openssl libstb-dev
   libopenal-dev libspdlog-dev libfmt-dev libtinygltf-dev
   clang libclang-rt-14-dev
   xvfb xauth

@@ -16,6 +16,10 @@ import sys
 from collections import defaultdict
 
 FLOORS = ["platform", "frame", "vehicle", "world", "multiplayer", "garage", "app"]
+# Programs of their own beside the game: each may include the platform and itself, and no floor of
+# the game includes them.
+BESIDE = {"directory": ("platform",)}
+TOPS = FLOORS + sorted(BESIDE)
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -24,8 +28,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 PENDING = set()
 
 
+def top_of(folder):
+    return folder.split("/", 1)[0]
+
+
 def floor_of(folder):
-    top = folder.split("/", 1)[0]
+    top = top_of(folder)
     return FLOORS.index(top) if top in FLOORS else None
 
 
@@ -36,7 +44,7 @@ def folder_of(path):
 def read_includes(root):
     """(file, header) for each include of a project header by a game source file."""
     found = []
-    for top in FLOORS:
+    for top in TOPS:
         base = os.path.join(root, top)
         for dirpath, dirnames, filenames in os.walk(base):
             dirnames.sort()
@@ -48,7 +56,7 @@ def read_includes(root):
                 with open(full, encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 for header in INCLUDE.findall(text):
-                    if floor_of(folder_of(header)) is not None:
+                    if top_of(folder_of(header)) in TOPS:
                         found.append((path, header))
     return found
 
@@ -107,6 +115,11 @@ def check(root, pending=PENDING):
     faults, notes = [], []
 
     for path, header in counted:
+        source_top, target_top = top_of(folder_of(path)), top_of(folder_of(header))
+        if source_top in BESIDE or target_top in BESIDE:
+            if source_top != target_top and target_top not in BESIDE.get(source_top, ()):
+                faults.append(f"{path}: includes {header}, which {source_top}/ may not include")
+            continue
         source, target = floor_of(folder_of(path)), floor_of(folder_of(header))
         if target > source:
             faults.append(f"{path}: includes {header}, a floor above ({FLOORS[target]} over {FLOORS[source]})")
@@ -128,10 +141,13 @@ def check(root, pending=PENDING):
 
 
 def print_graph(graph, out):
-    folders = sorted(set(graph) | {t for targets in graph.values() for t in targets},
-                     key=lambda f: (floor_of(f), f))
+    def order(f):
+        floor = floor_of(f)
+        return (len(FLOORS) if floor is None else floor, f)
+
+    folders = sorted(set(graph) | {t for targets in graph.values() for t in targets}, key=order)
     for folder in folders:
-        targets = sorted(graph.get(folder, {}), key=lambda f: (floor_of(f), f))
+        targets = sorted(graph.get(folder, {}), key=order)
         print(f"{folder} -> {', '.join(targets) if targets else '(nothing)'}", file=out)
 
 
@@ -141,7 +157,7 @@ def main(argv):
     parser.add_argument("-v", "--verbose", action="store_true", help="print the folders' graph")
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
-    if not any(os.path.isdir(os.path.join(root, top)) for top in FLOORS):
+    if not any(os.path.isdir(os.path.join(root, top)) for top in TOPS):
         print(f"check-layout: {root} holds none of the floors' folders ({', '.join(FLOORS)})", file=sys.stderr)
         return 2
 

@@ -1,0 +1,269 @@
+#include "multiplayer/session/MultiplayerManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "frame/catalogue/MapList.h"
+#include "frame/startup/GameManager.h"
+#include "frame/startup/SceneLoadingManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/net/DirectoryAddress.h"
+#include "platform/net/EnetTransport.h"
+#include "platform/net/PublicHost.h"
+
+namespace offroad {
+
+using eng::net::FailReason;
+using eng::net::SessionMode;
+using eng::net::StartGameArgs;
+using eng::net::StartResult;
+
+eng::Handle<MultiplayerManager> MultiplayerManager::instance;
+
+void MultiplayerManager::Awake() {
+    instance = this;
+    if (!directory) directory = eng::net::MakeDirectoryClient();
+    if (!makeTransport) makeTransport = [] { return eng::net::EnetTransport::Make(); };
+}
+
+void MultiplayerManager::Update() {
+    // The sign-in and the region list are answered while no runner steps the directory.
+    if (directory && !Runner()) directory->Update(eng::Time::realSecondsSinceStart);
+}
+
+void MultiplayerManager::OnDestroy() {
+    *life = false;
+    if (instance.Get() == this) instance = nullptr;
+}
+
+eng::net::SessionRunner* MultiplayerManager::Runner() const {
+    return networkRunner ? networkRunner->runner.get() : nullptr;
+}
+
+std::string MultiplayerManager::JoinCodeAt(long long unixMillis) {
+    std::string text = std::to_string(unixMillis);
+    return text.size() > 9 ? text.substr(9) : text;
+}
+
+eng::net::SessionSettings MultiplayerManager::BuildCustomAppSetting(const std::string& region) {
+    eng::net::SessionSettings copy;
+    copy.fixedRegion = region;
+    std::transform(copy.fixedRegion.begin(), copy.fixedRegion.end(), copy.fixedRegion.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    sessionAppSettings = copy;
+    return copy;
+}
+
+void MultiplayerManager::ShutDownRunner(eng::net::ShutdownReason reason) {
+    if (!networkRunner) return;
+    if (networkRunner->runner) networkRunner->runner->Shutdown(reason);
+    eng::GameObject* object = networkRunner->gameObject;
+    networkRunner = nullptr;
+    if (object) eng::Destroy(object);
+}
+
+eng::net::SessionRunner* MultiplayerManager::SpawnNetworkRunner() {
+    spawnedPlayerObjectsServer.clear();
+    ShutDownRunner(eng::net::ShutdownReason::Ok);
+    eng::GameObject* object = eng::GameObject::Create("NetworkRunner");
+    eng::DontDestroyOnLoad(object);
+    NetworkRunner* component = object->AttachComponent<NetworkRunner>();
+    eng::net::SessionConfig config;
+    config.directory = directory;
+    config.makeTransport = makeTransport;
+    eng::net::ApplyPublicHost(config, eng::net::PublicHostFromSettings());
+    component->runner = std::make_unique<eng::net::SessionRunner>(config);
+    component->runner->provideInput = true;
+    component->runner->AddCallbacks(this);
+    networkRunner = component;
+    return component->runner.get();
+}
+
+void MultiplayerManager::SignIn() { SignInAsync(); }
+
+eng::Task<> MultiplayerManager::SignInAsync() {
+    isConnecting = true;
+    auto weak = std::weak_ptr<bool>(life);
+    eng::TaskSource<FailReason> answer;
+    directory->SignIn([answer](FailReason r) mutable { answer.SetResult(r); });
+    FailReason r = co_await answer.GetTask();
+    co_await eng::Task<>::Delay(100);
+    if (weak.expired()) co_return;
+    // Whatever the outcome, the lobby hears of it, so that a failure never leaves it waiting.
+    isConnecting = false;
+    if (r == FailReason::Ok) {
+        eng::Log::Info("Sign in anonymously succeeded! isSignedIn:True");
+        eng::Log::Info("PlayerID: " + std::to_string(directory->PlayerId()));
+        OnSignedInEvent.Invoke();
+    } else {
+        eng::Log::Error(std::string("Sign in anonymously failed: ") + eng::net::NameOf(r));
+        OnSignedInFailedEvent.Invoke(r);
+    }
+}
+
+eng::Task<StartResult> MultiplayerManager::Start(StartGameArgs args) {
+    eng::net::SessionRunner* runner = Runner();
+    if (!runner) co_return StartResult{false, FailReason::Shutdown};
+    eng::TaskSource<StartResult> answer;
+    runner->StartGame(std::move(args), [answer](StartResult r) mutable { answer.SetResult(r); });
+    co_return co_await answer.GetTask();
+}
+
+void MultiplayerManager::StartGame(const std::string& region, SessionMode mode, const std::string& map_id, bool isPrivate,
+                                   const std::string& input_join_code, ResultCallback responseCallback) {
+    StartGameAsync(region, mode, map_id, isPrivate, input_join_code, std::move(responseCallback));
+}
+
+eng::Task<> MultiplayerManager::StartGameAsync(std::string region, SessionMode mode, std::string map_id, bool isPrivate,
+                                               std::string code, ResultCallback callback) {
+    auto weak = std::weak_ptr<bool>(life);
+    StartGameArgs args;
+    if (region != "auto") args.settings = BuildCustomAppSetting(region);
+    args.mode = mode;
+    args.isVisible = !isPrivate;
+    if (!code.empty()) args.sessionName = code;
+    else if (mode == SessionMode::Host) args.sessionName = JoinCodeAt(eng::Application::UnixMillis());
+    args.properties["version"] = eng::Application::Version();
+    if (!map_id.empty()) args.properties["map"] = map_id;
+
+    co_await eng::Task<>::Delay(500);
+    if (weak.expired()) co_return;
+    SpawnNetworkRunner();
+    StartResult result = co_await Start(args);
+    for (int retry = 1; mode == SessionMode::Host && !result.ok && retry <= 4 && !weak.expired(); ++retry) {
+        if (result.reason != FailReason::SessionNameExists && result.reason != FailReason::ServerAlreadyInSession) break;
+        co_await eng::Task<>::Delay(500);
+        if (weak.expired()) co_return;
+        SpawnNetworkRunner();
+        co_await eng::Task<>::Delay(1500);
+        if (weak.expired()) co_return;
+        eng::Log::Info("Startgame Retry:" + std::to_string(retry));
+        args.sessionName = JoinCodeAt(eng::Application::UnixMillis());
+        result = co_await Start(args);
+    }
+    if (weak.expired()) co_return;
+    if (callback) callback(result);
+    if (!result.ok) {
+        eng::Log::Error(eng::net::NameOf(result.reason));
+        co_return;
+    }
+    if (map_id.empty() && Runner()) map_id = Runner()->Property("map").value_or("");
+    if (!map_id.empty()) co_await LoadSessionMap(map_id);
+}
+
+void MultiplayerManager::QuickJoin(const std::string& region, ResultCallback responseCallback) {
+    QuickJoinAsync(region, std::move(responseCallback));
+}
+
+eng::Task<> MultiplayerManager::QuickJoinAsync(std::string region, ResultCallback callback) {
+    auto weak = std::weak_ptr<bool>(life);
+    SpawnNetworkRunner();
+    StartGameArgs args;
+    if (region != "auto") args.settings = BuildCustomAppSetting(region);
+    args.mode = SessionMode::Client;
+    args.properties["version"] = eng::Application::Version();
+    co_await eng::Task<>::Delay(500);
+    if (weak.expired()) co_return;
+    StartResult result = co_await Start(args);
+    if (weak.expired()) co_return;
+    if (result.ok) {
+        if (callback) callback(result);
+        std::string map = Runner() ? Runner()->Property("map").value_or("") : "";
+        if (!map.empty()) co_await LoadSessionMap(map);
+        co_return;
+    }
+    std::shared_ptr<GameMap> map = MapList::instance ? MapList::instance->GetRandomMap(true) : nullptr;
+    if (!map) {
+        // No map offers free roam: there is nothing to host, and the player is told so.
+        eng::Log::Warning("quick join: no free-roam map to host");
+        ShutDownRunner(eng::net::ShutdownReason::Ok);
+        if (callback) callback(StartResult{false, FailReason::NoOpenGame});
+        co_return;
+    }
+    args.mode = SessionMode::Host;
+    args.properties["map"] = map->scene_name;
+    if (GameManager::instance) GameManager::instance->gameMap = map;
+    SpawnNetworkRunner();
+    result = co_await Start(args);
+    if (weak.expired()) co_return;
+    if (callback) callback(result);
+    if (result.ok) {
+        co_await LoadSessionMap(map->scene_name);
+    } else {
+        eng::Log::Warning(eng::net::NameOf(result.reason));
+    }
+}
+
+eng::Task<> MultiplayerManager::LoadSessionMap(const std::string& scene) {
+    std::shared_ptr<GameMap> map = MapList::instance ? MapList::instance->GetMapBySceneName(scene) : nullptr;
+    if (!map) {
+        // A session may name any text as its map; only a map of the catalogue is ever loaded.
+        eng::Log::Error("the session's map \"" + scene.substr(0, 64) + "\" is not a map of this game; leaving the session");
+        ShutDownRunner(eng::net::ShutdownReason::Ok);
+        OnMPDisconnectedEvent.Invoke(eng::net::NameOf(FailReason::GameNotFound));
+        co_return;
+    }
+    if (GameManager::instance) GameManager::instance->gameMap = map;
+    if (loadLevel) {
+        co_await loadLevel(scene);
+    } else if (SceneLoadingManager::instance) {
+        co_await SceneLoadingManager::instance->LoadLevelAsync(scene);
+    }
+}
+
+void MultiplayerManager::LeaveRoom(std::function<void()> callback) {
+    ShutDownRunner(eng::net::ShutdownReason::Ok);
+    if (callback) callback();
+}
+
+void MultiplayerManager::OnPlayerJoined(eng::net::SessionRunner& runner, eng::net::PlayerRef player) {
+    if (!runner.IsServer()) return;
+    int n = runner.ActivePlayerCount();
+    eng::net::NetworkObject* object =
+        runner.Spawn(networkPlayerTemplate, eng::Vector3(0, 10000, n * 1000.0f), eng::Quat::Identity(), player);
+    if (!object) return;
+    spawnedPlayerObjectsServer[player.id] = object->id;
+    runner.SetPlayerObject(player, object->id);
+}
+
+void MultiplayerManager::OnPlayerLeft(eng::net::SessionRunner& runner, eng::net::PlayerRef player) {
+    if (!runner.IsServer()) return;
+    auto it = spawnedPlayerObjectsServer.find(player.id);
+    if (it == spawnedPlayerObjectsServer.end()) return;
+    runner.Despawn(it->second);
+    spawnedPlayerObjectsServer.erase(it);
+}
+
+void MultiplayerManager::OnDisconnectedFromServer(eng::net::SessionRunner&, FailReason reason) {
+    OnMPDisconnectedEvent.Invoke(eng::net::NameOf(reason));
+}
+
+void MultiplayerManager::OnHostMigration(eng::net::SessionRunner&, const eng::net::MigrationToken& token) {
+    // The old runner is taken down after its own callback has returned.
+    MigrateAsync(token);
+}
+
+eng::Task<> MultiplayerManager::MigrateAsync(eng::net::MigrationToken token) {
+    auto weak = std::weak_ptr<bool>(life);
+    eng::Log::Info("MultiplayerManager OnHostMigration!");
+    co_await eng::Task<>::Delay(0);
+    if (weak.expired()) co_return;
+    ShutDownRunner(eng::net::ShutdownReason::HostMigration);
+    SpawnNetworkRunner();
+    StartGameArgs args;
+    args.migrationToken = token;
+    args.resume = [weak, this] {
+        if (!weak.expired()) HostMigrationResume();
+    };
+    StartResult result = co_await Start(args);
+    if (weak.expired()) co_return;
+    if (result.ok) eng::Log::Info("OnHostMigration StartGameResult Done");
+    else eng::Log::Warning(eng::net::NameOf(result.reason));
+}
+
+void MultiplayerManager::HostMigrationResume() { eng::Log::Info("MultiplayerManager HostMigrationResume!"); }
+
+}  // namespace offroad
