@@ -52,8 +52,10 @@ void GameModeMailDelivery::Start() {
     }
     destinationPlace = destination;
     const eng::Vector3 at = destination->transform()->position();
-    if (eng::GameObject* made = eng::Instantiate(destinationPointPrefab.Get(), at, eng::Quat::Euler(-90.0f, 0.0f, 0.0f)))
+    if (eng::GameObject* made = eng::Instantiate(destinationPointPrefab.Get(), at, eng::Quat::Euler(-90.0f, 0.0f, 0.0f))) {
+        made->name = destinationName;
         destinationCheckpoint = made->FindComponent<Checkpoint>();
+    }
     if (Checkpoint* checkpoint = destinationCheckpoint.Get()) {
         eng::Handle<GameModeMailDelivery> self(this);
         checkpoint->OnTriggerInVehicle.Subscribe([self](VehicleMain*) {

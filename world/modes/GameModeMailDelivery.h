@@ -33,6 +33,8 @@ class GameModeMailDelivery : public GameModeTask {
     static constexpr float minDistance = 250.0f;
     static constexpr const char* instructions = "Go to the mailbox";
     static constexpr const char* indicatorId = "task_mail_delivery_destination";
+    // The mailbox's name in the scene.
+    static constexpr const char* destinationName = "MailDeliveryDestination";
 
     void Awake() override;
     void Start() override;

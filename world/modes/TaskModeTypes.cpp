@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentFields.h"
 #include "world/modes/Checkpoint.h"
+#include "world/modes/CheckpointBeam.h"
 #include "world/modes/CheckpointLook.h"
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
@@ -22,6 +23,7 @@ void RegisterTaskModeTypes() {
         .Method("ShowNear", &CheckpointLook::ShowNear)
         .Method("ShowMiddle", &CheckpointLook::ShowMiddle)
         .Method("ShowFar", &CheckpointLook::ShowFar);
+    Register<CheckpointBeam>();
     Register<GameModeTask>();
     Register<GameModeMailDelivery, GameModeTask>();
 }
