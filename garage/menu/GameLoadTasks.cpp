@@ -118,6 +118,11 @@ void GameLoadManager::CreateTaskList() {
     // The stand's vehicle, when it already stands, sets the new buttons' requirements.
     if (const GarageManager* stand = GarageManager::instance.Get(); stand && stand->spawnedVehicle)
         UpdateTaskElements(stand->spawnedVehicle.Get());
+    std::string listed;
+    for (const auto& e : taskElements)
+        listed += (listed.empty() ? "" : "; ") + TaskLabel(e->task->Kind()) + " " + std::to_string(e->task->cash_reward) +
+                  (e->task->taskData->state == 1 ? " completed" : " open");
+    eng::Log::Info("GameLoadManager: tasks " + listed);
 }
 
 void GameLoadManager::RefreshTaskMarks(TaskElement& e) const {

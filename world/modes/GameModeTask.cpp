@@ -6,6 +6,7 @@
 #include "frame/save/GameDataController.h"
 #include "frame/tasks/TasksManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/NumberFormat.h"
@@ -48,6 +49,7 @@ void GameModeTask::TaskCompleted(int reward_cash) {
         }
     }
     GameDataController::AddCash(reward_cash * 3);
+    eng::Log::Info("GameModeTask: task completed, " + std::to_string(reward_cash * 3) + " cash paid");
 }
 
 void GameModeTask::TaskFailed() {
@@ -56,6 +58,7 @@ void GameModeTask::TaskFailed() {
     if (TasksManager* board = TasksManager::instance.Get()) board->currentTask = nullptr;
     if (UIGame* ui = UIGame::instance.Get())
         if (eng::GameObject* panel = ui->uiPanelTaskFailed.Get()) panel->SetActivation(true);
+    eng::Log::Info("GameModeTask: task failed");
 }
 
 int GameModeTask::PlaceIndex(float point_value, int count) {
