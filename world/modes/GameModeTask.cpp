@@ -10,7 +10,7 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/NumberFormat.h"
-#include "world/hud/UIGame.h"
+#include "world/modes/TaskPanels.h"
 
 namespace offroad {
 
@@ -24,8 +24,8 @@ void GameModeTask::BecomeActive() { activeMode = this; }
 
 void GameModeTask::OnDestroy() {
     if (activeMode.Get() == this) activeMode = nullptr;
-    if (UIGame* ui = UIGame::instance.Get())
-        if (eng::ui::Text* label = ui->labelTaskInstructions.Get()) eng::Tweens::Kill(label);
+    if (TaskPanels* panels = TaskPanels::Current())
+        if (eng::ui::Text* label = panels->TaskInstructionsLabel()) eng::Tweens::Kill(label);
 }
 
 std::string GameModeTask::RewardText(int reward_cash) {
@@ -41,8 +41,8 @@ void GameModeTask::TaskCompleted(int reward_cash) {
         if (board->currentTask && board->currentTask->taskData) board->currentTask->taskData->state = 1;
         board->currentTask = nullptr;
     }
-    if (UIGame* ui = UIGame::instance.Get()) {
-        if (eng::GameObject* panel = ui->uiPanelTaskCompleted.Get()) {
+    if (TaskPanels* panels = TaskPanels::Current()) {
+        if (eng::GameObject* panel = panels->TaskCompletedPanel()) {
             panel->SetActivation(true);
             if (eng::Transform* at = panel->transform()->Find("Panel/Reward"))
                 if (auto* label = at->gameObject->FindComponent<eng::ui::Text>()) label->text = RewardText(reward_cash);
@@ -56,8 +56,8 @@ void GameModeTask::TaskFailed() {
     if (finished) return;
     finished = true;
     if (TasksManager* board = TasksManager::instance.Get()) board->currentTask = nullptr;
-    if (UIGame* ui = UIGame::instance.Get())
-        if (eng::GameObject* panel = ui->uiPanelTaskFailed.Get()) panel->SetActivation(true);
+    if (TaskPanels* panels = TaskPanels::Current())
+        if (eng::GameObject* panel = panels->TaskFailedPanel()) panel->SetActivation(true);
     eng::Log::Info("GameModeTask: task failed");
 }
 
@@ -88,8 +88,8 @@ void GameModeTask::ShowInstructionsMsg(const std::string& msg) { StartRoutine(In
 
 eng::Routine GameModeTask::InstructionsMessage(std::string msg) {
     co_await eng::WaitSeconds{instructionsDelaySeconds};
-    UIGame* ui = UIGame::instance.Get();
-    eng::Handle<eng::ui::Text> label = ui ? ui->labelTaskInstructions : eng::Handle<eng::ui::Text>();
+    TaskPanels* panels = TaskPanels::Current();
+    eng::Handle<eng::ui::Text> label = panels ? panels->TaskInstructionsLabel() : nullptr;
     if (!label) co_return;
     label->text = msg;
     label->color.a = 0.0f;
