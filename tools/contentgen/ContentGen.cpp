@@ -19,6 +19,7 @@
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/GaugeContent.h"
+#include "tools/contentgen/TaskModels.h"
 #include "tools/contentgen/TaskPictures.h"
 #include "tools/contentgen/PictureCanvas.h"
 #include "tools/contentgen/TrailerModels.h"
@@ -436,6 +437,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
+    ok &= contentgen::WriteTaskModels(root);
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);
