@@ -267,3 +267,14 @@ TEST_F(TaskListTest, AMailDeliveryStartsOnItsMapInItsModeAsTheBoardsCurrentTask)
     EXPECT_EQ(GameModeMailDelivery::mailDelivery->data, board->tasks[4]->taskData);
     EXPECT_EQ(GameModeMailDelivery::mailDelivery->cashReward, 2500);
 }
+
+TEST_F(TaskListTest, AKindNoModePlaysYetSaysSoAndStartsNothing) {
+    PutBoard();
+    menu->OnClickTask(menu->taskElements[1]);
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(menu->labelTaskRequirement_name->text, "TAXI");
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(board->currentTask, nullptr);
+    EXPECT_EQ(GameManager::instance->gameMode, GameManager::GameMode::free_roam);
+}

@@ -13,6 +13,7 @@
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/tasks/TasksManager.h"
+#include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"
@@ -20,7 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Components.h"
 #include "platform/ui/Graphic.h"
-#include "tests/support/FrameTestTypes.h"
+#include "tests/support/GameTestTypes.h"
 #include "vehicle/assembly/VehicleTrigger.h"
 #include "vehicle/body/VehicleMain.h"
 #include "world/WorldTypes.h"
@@ -97,8 +98,7 @@ TEST(PlaceIndex, IsComputedInSinglePrecisionAndKeptInTheList) {
 // A HUD with the task panels, the board with a current task, and the player state.
 struct TaskWorld {
     TaskWorld() {
-        test::RegisterTypesThroughFrame();
-        RegisterWorldTypes();
+        test::RegisterTypesThroughGarage();
         dir = std::filesystem::temp_directory_path() /
               ("offroad-taskmodes-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -460,5 +460,79 @@ TEST_F(TaskModeTest, AMailDeliveryWithNoPlaceFarEnoughStartsButHasNoMailbox) {
     ASSERT_TRUE(mode->startPoint);
     EXPECT_EQ(mode->startPoint->gameObject->name, "start");
     EXPECT_FALSE(mode->destinationCheckpoint);
+}
+}  // namespace
+
+namespace {
+// The game's checkpoint template: its look follows the camera's distance band.
+TEST_F(TaskModeTest, TheGamesCheckpointShowsItsNearMiddleAndFarLooksByTheCameraDistance) {
+    auto doc = eng::Documents::LoadTemplateFile("Templates/Tasks/Checkpoint.json");
+    ASSERT_TRUE(doc) << (doc.errors.empty() ? "" : doc.errors.front());
+    auto* cameraObject = eng::GameObject::Create("Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AttachComponent<eng::Camera>();
+    eng::GameObject* checkpoint = eng::Instantiate(doc.roots.front().get(), eng::Vector3(0.0f), eng::Quat::Euler(-90, 0, 0));
+    ASSERT_NE(checkpoint->FindComponent<Checkpoint>(), nullptr);
+    struct Case {
+        float metres;
+        const char* shown;
+    };
+    for (const Case& c : {Case{30.0f, "Near"}, Case{120.0f, "Middle"}, Case{800.0f, "Far"}, Case{10.0f, "Near"}}) {
+        cameraObject->transform()->SetPosition({c.metres, 2.0f, 0.0f});
+        rt.RunFor(0.25);
+        for (const char* look : {"Near", "Middle", "Far"}) {
+            eng::Transform* at = checkpoint->transform()->Find(std::string("Looks/") + look);
+            ASSERT_NE(at, nullptr) << look;
+            EXPECT_EQ(at->gameObject->ActiveInScene(), std::string(look) == c.shown) << c.metres << " m: " << look;
+        }
+    }
+    // The looks stand upright although the checkpoint is put down turned.
+    eng::Transform* beam = checkpoint->transform()->Find("Looks/Far");
+    EXPECT_NEAR(beam->up().y, 1.0f, 1e-4f);
+}
+}  // namespace
+
+namespace {
+// What the message and the mailbox leave behind when the HUD or the mode goes first.
+TEST_F(TaskModeTest, TheInstructionMessageOutlivesNeitherItsLabelNorItsMode) {
+    auto* mode = eng::GameObject::Create("Mode")->AttachComponent<GameModeTask>();
+    mode->ShowInstructionsMsg("Rescue the vehicle.");
+    rt.RunFor(4.0);
+    ASSERT_TRUE(instructionsLabel->gameObject->ActiveInScene());
+    eng::Destroy(instructionsLabel->gameObject);
+    rt.RunFor(10.0);  // the fades find no label and end quietly
+
+    auto* again = eng::GameObject::Create("TaskInstructions2");
+    auto* label = again->AttachComponent<eng::ui::Text>();
+    ui->labelTaskInstructions = label;
+    auto* second = eng::GameObject::Create("Mode2")->AttachComponent<GameModeTask>();
+    second->ShowInstructionsMsg("Go to the mailbox");
+    rt.RunFor(4.0);
+    eng::Destroy(second->gameObject);
+    rt.Step();  // gone at the end of this frame
+    const float alpha = label->color.a;
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 1.0f);
+    rt.RunFor(10.0);
+    EXPECT_FLOAT_EQ(label->color.a, alpha) << "the mode's fades stop with it";
+    EXPECT_TRUE(again->ActiveInScene());
+}
+
+TEST_F(TaskModeTest, AMailboxThatOutlivesItsModeNoLongerPays) {
+    manager->gameMode = GameManager::GameMode::mail_delivery;
+    MailScene scene;
+    GameModeMailDelivery::mailDelivery = std::get<std::shared_ptr<GameMode::MailDelivery>>(board->tasks[0]->taskObject);
+    GameModeMailDelivery* mode = scene.Mode();
+    rt.Step();
+    ASSERT_TRUE(mode->destinationCheckpoint);
+    Checkpoint* mailbox = mode->destinationCheckpoint.Get();
+    const eng::Vector3 at = mailbox->transform()->position();
+    eng::Destroy(mode->gameObject);
+    rt.Step();
+    const int cash = data->cash;
+    FloatingVehicle truck(at);
+    rt.RunFor(0.2);
+    EXPECT_EQ(data->cash, cash);
+    EXPECT_EQ(record->state, 0);
 }
 }  // namespace
