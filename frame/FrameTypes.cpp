@@ -5,6 +5,7 @@
 #include "frame/ui/FrameUiTypes.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
+#include "frame/tasks/TasksManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/PaintsList.h"
@@ -32,6 +33,7 @@ void RegisterFrameTypes() {
     Register<PaintsList>();
     Register<SuspensionList>();
     Register<MapList>();
+    Register<TasksManager>();
     Register<ContentDirectoryManager>();
     Register<SceneLoadingManager>();
     Register<MainStartLoad>()

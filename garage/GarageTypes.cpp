@@ -29,7 +29,9 @@ void RegisterGarageTypes() {
         .Method("GoToDealer", &GarageManager::GoToDealer);
     Register<GameLoadManager>()
         .Method("OnClickGameMode", &GameLoadManager::OnClickGameMode)
-        .Method("OnClickMapsBack", &GameLoadManager::OnClickMapsBack);
+        .Method("OnClickMapsBack", &GameLoadManager::OnClickMapsBack)
+        .Method("OnClickGetTasksRewards", &GameLoadManager::OnClickGetTasksRewards)
+        .Method("OnClickGetNewTasks", &GameLoadManager::OnClickGetNewTasks);
     Register<UIMenu>()
         .Method("ShowTopBar", &UIMenu::ShowTopBar)
         .Method("HideTopBar", &UIMenu::HideTopBar)

@@ -35,6 +35,7 @@
 #include "world/hud/UIGame.h"
 #include "world/hud/UIMap.h"
 #include "world/modes/GameSetup.h"
+#include "world/modes/TaskModeTypes.h"
 
 namespace offroad {
 
@@ -46,6 +47,7 @@ void RegisterWorldTypes() {
     Register<GameSetup>()
         .Method("ReturnGarage", &GameSetup::ReturnGarage)
         .Method("SaveGameData", &GameSetup::SaveGameData);
+    RegisterTaskModeTypes();
     Register<TerrainManager>();
     Register<CraneRotate>();
     Register<SkyRotate>();

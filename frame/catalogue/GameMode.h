@@ -1,14 +1,42 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
+#include "frame/records/TaskData.h"
 
 namespace offroad {
 
 // Definitions of what the menu hands to a map scene.
 class GameMode {
 public:
+    // The next multiple of 500 strictly above v (for v >= 0): 0 gives 500, 1000 gives 1500.
+    static int RoundBy500(int v) { return (v / 500) * 500 + 500; }
+
+    // The four kinds of task. `data` is the saved record itself, so completing the task changes
+    // the player state.
+    class MailDelivery {
+    public:
+        std::shared_ptr<MailDeliveryData> data;
+        int cashReward = 0;
+    };
+    class Taxi {
+    public:
+        std::shared_ptr<TaxiData> data;
+        int cashReward = 0;
+    };
+    class Rescue {
+    public:
+        std::shared_ptr<RescueData> data;
+        int cashReward = 0;
+    };
+    class Transport {
+    public:
+        std::shared_ptr<TransportData> data;
+        int cashReward = 0;
+    };
+
     // A timed trail of a map.
     class Trail {
     public:

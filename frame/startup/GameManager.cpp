@@ -1,4 +1,5 @@
 #include "frame/startup/GameManager.h"
+#include "frame/tasks/TasksManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,7 +57,7 @@ eng::Routine GameManager::Initialize() {
             if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
         }
     }
-    // The task board joins here once it exists.
+    if (TasksManager* board = FindComponent<TasksManager>()) board->Initialize();
     if (FBManager* fb = FindComponent<FBManager>()) co_await fb->Initialize();
 }
 

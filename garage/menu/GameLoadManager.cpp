@@ -44,6 +44,8 @@ std::string GameLoadManager::SizeLabel(GameMap::SizeDisplay size) {
 }
 
 void GameLoadManager::OnGameStart() {
+    CreateTaskList();
+    UpdateTasksButtons();
     const MapList* maps = MapList::instance.Get();
     eng::Transform* container = mapsContainer.Get();
     if (!maps || !container || !mapElement_prefab) {
@@ -81,8 +83,12 @@ void GameLoadManager::OnGameStart() {
 void GameLoadManager::OnClickGameMode(const std::string& game_mode) {
     for (const auto& e : mapElements)
         if (auto* go = e->element.Get()) go->SetActivation(false);
+    if (game_mode == "tasks") {
+        if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("tasks");
+        return;
+    }
     if (game_mode != "free-roam") {
-        // Trails, tasks and online play open from here once the game has them.
+        // Trails and online play open from here once the game has them.
         eng::Log::Info("GameLoadManager: '" + game_mode + "' is not available yet");
         return;
     }

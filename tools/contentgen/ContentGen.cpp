@@ -19,6 +19,8 @@
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/GaugeContent.h"
+#include "tools/contentgen/TaskModels.h"
+#include "tools/contentgen/TaskPictures.h"
 #include "tools/contentgen/PictureCanvas.h"
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
@@ -428,12 +430,14 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Menu/top_bar.png", TopBar());
     ok &= Write(root, "Pictures/UI/Map/indicator.png", MapIndicatorSprite());
     for (const auto& [relative, picture] : contentgen::GaugePictures()) ok &= Write(root, relative, picture);
+    for (const auto& [relative, picture] : contentgen::TaskPictures()) ok &= Write(root, relative, picture);
 
     ok &= WriteEffectsContent(root);
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
+    ok &= contentgen::WriteTaskModels(root);
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);

@@ -5,6 +5,7 @@
 #include "tools/contentgen/MapRoads.h"
 #include "tools/contentgen/MapScenery.h"
 #include "tools/contentgen/MapSurface.h"
+#include "tools/contentgen/TaskPlaces.h"
 
 namespace contentgen {
 
@@ -42,6 +43,7 @@ MapFiles MakeMapFiles(const MapEntry& map, int samples) {
     out.files.push_back({dir + "scenery.json", SceneryJson(PlaceScenery(terrain))});
     out.files.push_back({dir + "layout.json", LayoutJson(terrain)});
     out.files.push_back({dir + "roads.json", RoadsJson(terrain)});
+    out.files.push_back({dir + "task_places.json", TaskPlacesJson(PlaceTasks(terrain))});
     return out;
 }
 

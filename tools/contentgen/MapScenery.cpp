@@ -165,14 +165,14 @@ void Add(SceneryLayer& layer, float x, float y, float z, float yaw, float scale)
     layer.instances.insert(layer.instances.end(), {x, y, z, yaw, scale});
 }
 
+}  // namespace
+
 void AppendNumber(std::string& out, float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     // "-0.00" and "0.00" are one number.
     out += (std::string(buf) == "-0.00") ? "0.00" : buf;
 }
-
-}  // namespace
 
 std::vector<SceneryModel> SceneryModels() {
     return {Pine(), Broadleaf(), Rock(), Boulder(), CraneBase(), CraneTop(), TurbineTower(), TurbineRotor()};

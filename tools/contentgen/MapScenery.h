@@ -29,5 +29,7 @@ std::string SceneryJson(const std::vector<SceneryLayer>& layers);
 
 // Start points, water and mud of the map, for its scene document.
 std::string LayoutJson(const MapTerrain& terrain);
+// A number of a map file, to the centimetre.
+void AppendNumber(std::string& out, float v);
 
 }  // namespace contentgen

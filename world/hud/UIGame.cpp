@@ -35,6 +35,7 @@ void ShowPlain(eng::ui::Text* label, std::string text) {
 
 void UIGame::Awake() {
     instance = this;
+    TaskPanels::Publish(this, this);
     chatMessages.clear();
     if (auto* panel = chatPanel.Get()) panel->anchorOffset = eng::Vector2(0.0f, chatPanelPosY_closed);
     if (auto* t = chatText.Get()) t->richText = false;
@@ -63,6 +64,7 @@ void UIGame::OnDisable() {
 
 void UIGame::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
+    TaskPanels::Withdraw(this);
 }
 
 std::string UIGame::BalanceText(int spriteIndex, const std::string& colorHex, long long amount) {

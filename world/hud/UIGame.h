@@ -16,12 +16,13 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "world/hud/MPChatMessage.h"
+#include "world/modes/TaskPanels.h"
 
 namespace offroad {
 
 class VehicleMain;
 
-class UIGame : public eng::Component {
+class UIGame : public eng::Component, public TaskPanels {
     ENG_COMPONENT(UIGame)
 
     eng::Handle<eng::ui::Text> labelCash;
@@ -63,6 +64,10 @@ class UIGame : public eng::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    eng::GameObject* TaskCompletedPanel() override { return uiPanelTaskCompleted.Get(); }
+    eng::GameObject* TaskFailedPanel() override { return uiPanelTaskFailed.Get(); }
+    eng::ui::Text* TaskInstructionsLabel() override { return labelTaskInstructions.Get(); }
 
     // Shows the pause menu with the balances (true) or hides every shown view (false); the game
     // keeps running under it.

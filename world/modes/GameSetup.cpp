@@ -13,6 +13,7 @@
 #include "platform/render/Components.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "vehicle/assembly/VehicleSpawner.h"
+#include "world/modes/GameModeTask.h"
 
 namespace offroad {
 
@@ -48,7 +49,8 @@ eng::Routine GameSetup::Setup() {
     co_await eng::EndOfFrame{};
     co_await eng::WaitSeconds{kSetupDelaySeconds};
 
-    // In free roam the spawn point stays where the map put it.
+    // In free roam the spawn point stays where the map put it; a task starts at its mode's start.
+    MoveSpawnPointToTaskStart();
     const GameData* data = GameData::instance.Get();
     const int vehicleId = data ? data->garageData.vehicle_selected_id : 0;
     eng::Handle<GameSetup> self(this);
@@ -73,6 +75,18 @@ eng::Routine GameSetup::Setup() {
     eng::Analytics::Submit(started);
 }
 
+void GameSetup::MoveSpawnPointToTaskStart() {
+    const GameManager* gm = GameManager::instance.Get();
+    if (!gm || gm->gameMode == GameManager::GameMode::free_roam || gm->gameMode == GameManager::GameMode::multiplayer)
+        return;
+    GameModeTask* task = GameModeTask::Active();
+    eng::Transform* start = task ? task->StartPoint() : nullptr;
+    VehicleSpawner* spawner = VehicleSpawner::instance.Get();
+    eng::Transform* spawnPoint = spawner ? spawner->spawnPoint.Get() : nullptr;
+    if (!start || !spawnPoint) return;
+    spawnPoint->SetPositionAndRotation(start->position(), start->rotation());
+}
+
 void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
     if (!vehicle) {
         // Nothing would ever fade the loading panel: say so on it, then go back to the garage.
@@ -89,6 +103,7 @@ void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
             eng::Log::Warning("GameSetup: no ground-detection preset named '" + groundDetectionPreset + "'");
     }
     playerVehicle = VehicleSpawner::PlayerVehicle();
+    if (GameModeTask* task = GameModeTask::Active(); task && playerVehicle) task->OnPlayerVehicleReady(playerVehicle.Get());
     if (auto* camera = eng::Camera::Primary()) camera->farDistance = kFarClip;
     vehicleReady = true;
     eng::Log::Info("GameSetup: vehicle ready");

@@ -47,6 +47,7 @@ class GameSetup : public eng::Component {
 
 private:
     void OnVehicleReady(eng::GameObject* vehicle);
+    void MoveSpawnPointToTaskStart();
     eng::Routine ReturnAfterNotice();
     float startTime = 0.0f;
     bool vehicleReady = false;

@@ -148,7 +148,8 @@ TEST_P(MapSceneTest, PlacesTheControlsAndTheHudAsTheirTemplatesHaveThem) {
             << "placed unchanged";
         object = copy;
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"Templates/VehicleControls.json", "Templates/UI/GameUI.json"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{"Templates/VehicleControls.json", "Maps/" + GetParam() + "/task_places.json",
+                                                "Templates/Tasks/TaskModes.json", "Templates/UI/GameUI.json"}));
 
     const eng::DocumentResult fromPlacements = eng::Documents::LoadSceneFile(path);
     const eng::DocumentResult fromCopies = eng::Documents::ReadScene("embedded " + path, embedded.dump(), {});

@@ -1,0 +1,145 @@
+// A task as a player plays it, end to end with the game executable: the board drawn at the first
+// start, a mail delivery chosen in "Home", the vehicle at the task's start, the mailbox reached, the
+// reward paid three times over and saved, the task shown completed back in "Home", and the same
+// board after a restart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/records/GameData.h"
+#include "frame/tasks/TasksManager.h"
+#include "platform/core/JsonRecord.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SaveCipher.h"
+#include "tests/app/GameProcess.h"
+#include "tests/app/GameTrace.h"
+
+namespace {
+
+using offroad::testing::At;
+using offroad::testing::GameRun;
+using offroad::testing::ReadTrace;
+using offroad::testing::RunGame;
+using offroad::testing::TraceLine;
+
+class TaskRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("offroad-taskroad-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string DataDir() const { return (dir / "data").string(); }
+    std::string File(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    // The save file as the game wrote it.
+    offroad::GameData Saved() const {
+        offroad::GameData data;
+        std::string sealed;
+        EXPECT_TRUE(eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed));
+        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
+        EXPECT_TRUE(plain) << plain.error;
+        EXPECT_TRUE(eng::Json::Populate(data, plain.bytes));
+        return data;
+    }
+    static std::vector<std::string> Ids(const offroad::GameData& data) {
+        std::vector<std::string> ids;
+        for (const auto& t : data.mailDeliveryDatas) ids.push_back(t->id);
+        for (const auto& t : data.taxiDatas) ids.push_back(t->id);
+        for (const auto& t : data.rescueDatas) ids.push_back(t->id);
+        for (const auto& t : data.transportDatas) ids.push_back(t->id);
+        return ids;
+    }
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    std::filesystem::path dir;
+};
+
+// Where the map's task places put the one tagged "StartPoint".
+std::pair<double, double> StartPlaceOf(const std::string& scene) {
+    std::ifstream in(eng::Paths::ContentFolder() + "/Maps/" + scene + "/task_places.json");
+    const auto places = nlohmann::json::parse(in);
+    for (const auto& p : places.at("children"))
+        if (p.contains("components") && p["components"][0]["fields"].value("Tag", "") == "StartPoint")
+            return {p["position"][0].get<double>(), p["position"][2].get<double>()};
+    return {1e9, 1e9};
+}
+
+TEST_F(TaskRoadTest, AMailDeliveryIsPlayedPaidSavedAndShownCompletedAndTheBoardSurvivesARestart) {
+    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string script = File("task.txt",
+                                    "6.5 tap Canvas/Garage/Content/Play\n"
+                                    "7 tap Canvas/GameMode/Content/Panel/Tasks\n"
+                                    "7.5 tap Canvas/Tasks/Content/Panel/List/Task0\n"
+                                    "17 warp MailDeliveryDestination\n"
+                                    "20 tap GameUI/TaskCompleted/Panel/Ok\n"
+                                    "28 tap Canvas/Garage/Content/Play\n"
+                                    "28.5 tap Canvas/GameMode/Content/Panel/Tasks\n"
+                                    "29 tap Canvas/Tasks/Content/Panel/List/Task0\n"
+                                    "31 quit\n");
+    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+
+    const offroad::GameData saved = Saved();
+    ASSERT_EQ(Ids(saved).size(), 6u) << "the board of six is in the save";
+    ASSERT_FALSE(saved.mailDeliveryDatas.empty()) << "the seed gives a board with a mail delivery first";
+    const auto& mail = *saved.mailDeliveryDatas.front();
+    EXPECT_EQ(mail.state, 1) << "the save holds the task completed";
+    const int reward = offroad::TasksManager::RewardOf(mail);
+
+    const auto lines = ReadTrace(trace);
+    const TraceLine& home = At(lines, 6.0);
+    EXPECT_EQ(home.scene, "Home");
+    size_t spawned = lines.size();
+    for (size_t i = 0; i < lines.size() && spawned == lines.size(); ++i)
+        if (lines[i].hasVehicle) spawned = i;
+    ASSERT_LT(spawned, lines.size()) << "no vehicle in the trace";
+    EXPECT_EQ(lines[spawned].scene, mail.sceneName);
+    EXPECT_EQ(lines[spawned].mode, "mail_delivery");
+    const auto [startX, startZ] = StartPlaceOf(mail.sceneName);
+    EXPECT_LT(std::hypot(lines[spawned].x - startX, lines[spawned].z - startZ), 2.0) << "spawned at the task's start";
+    EXPECT_EQ(At(lines, 16.5).cash, home.cash) << "nothing is paid before the mailbox";
+
+    const TraceLine& delivered = At(lines, 19.5);
+    EXPECT_EQ(delivered.scene, mail.sceneName);
+    EXPECT_EQ(delivered.cash, home.cash + 3 * reward);
+    EXPECT_EQ(saved.cash, home.cash + 3 * reward);
+    EXPECT_EQ(Count(run.output, "GameModeTask: task completed, " + std::to_string(3 * reward) + " cash paid"), 1u)
+        << run.output;
+
+    // Back in "Home" the task shows completed, and a tap on it starts nothing.
+    EXPECT_EQ(lines.back().scene, "Home");
+    EXPECT_EQ(Count(run.output, "GameLoadManager: tasks MAIL DELIVERY " + std::to_string(reward) + " completed"), 1u)
+        << run.output;
+    for (const auto& l : lines)
+        if (l.time > 28.0) EXPECT_EQ(l.scene, "Home") << l.time;
+
+    // A restart restores the same board, completed task and all, and draws no new one.
+    const std::string again = File("again.txt", "7 quit\n");
+    GameRun second = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + again);
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_EQ(Ids(Saved()), Ids(saved));
+    EXPECT_EQ(Count(second.output, "GameLoadManager: tasks MAIL DELIVERY " + std::to_string(reward) + " completed"), 1u)
+        << second.output;
+    EXPECT_EQ(second.output.find("drawing a new board"), std::string::npos) << second.output;
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Where tasks start and end on a map: places on its roads, the first at the map's free-roam start
+// and tagged "StartPoint", each of the others 200 m or more from every other and on level, dry
+// ground the starter vehicle can drive to; and rescue sites beside the roads, each with points for
+// the stranded vehicle off the road and target points on it. Written as a template document the
+// map's scene places.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "tools/contentgen/MapTerrain.h"
+
+namespace contentgen {
+
+struct TaskPlaceSpot {
+    std::string tag;
+    eng::Vector3 position;
+};
+
+struct RescueSite {
+    eng::Vector3 position;
+    std::vector<eng::Vector3> spawnPoints;
+    std::vector<eng::Vector3> targetPoints;
+};
+
+struct TaskPlaceLayout {
+    std::vector<TaskPlaceSpot> places;
+    std::vector<RescueSite> rescues;
+};
+
+constexpr float kTaskPlaceSpacing = 200.0f;
+
+TaskPlaceLayout PlaceTasks(const MapTerrain& terrain);
+std::string TaskPlacesJson(const TaskPlaceLayout& layout);
+
+}  // namespace contentgen

@@ -1,0 +1,66 @@
+#pragma once
+// What the four task modes of a map scene share: paying or failing the chosen task once, the
+// instruction message, and the choice of a place by a task's point value. The map-scene frame asks
+// the mode that laid out its task where the player's vehicle starts, and hands it the vehicle.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "world/modes/TaskPlace.h"
+
+namespace offroad {
+
+class VehicleMain;
+
+class GameModeTask : public eng::Component {
+    ENG_COMPONENT(GameModeTask)
+
+    static constexpr float instructionsDelaySeconds = 3.0f;
+    static constexpr float instructionsFadeSeconds = 2.0f;
+    static constexpr float instructionsShownSeconds = 4.0f;
+
+    void OnDestroy() override;
+
+    // Marks the board's current task completed, shows the reward panel and credits three times the
+    // reward. A task pays once: later calls, and a failure after it, change nothing.
+    virtual void TaskCompleted(int reward_cash);
+    // Clears the board's current task and shows the failure panel; the record stays open.
+    virtual void TaskFailed();
+    bool IsFinished() const { return finished; }
+
+    // Where the player's vehicle starts, once the task is laid out.
+    virtual eng::Transform* StartPoint() const { return nullptr; }
+    // Given the player's vehicle once it stands at the start point.
+    virtual void OnPlayerVehicleReady(VehicleMain* /*vehicle*/) {}
+
+    // The place of the list chosen by point_value (0 the nearest, 1 the farthest) among those at
+    // least min_dist metres from `from`; the nearer ones are removed from the list. None when no
+    // place is far enough.
+    static TaskPlace* GetTaskPlace(std::vector<TaskPlace*>& places, const eng::Vector3& from, float point_value,
+                                   float min_dist);
+    // Index point_value x count, in single precision, rounded half to even and kept in the list.
+    static int PlaceIndex(float point_value, int count);
+    // Every task place of the scene, in scene order.
+    static std::vector<TaskPlace*> ScenePlaces();
+
+    // Shows msg on the HUD's instruction label after 3 s, fading in over 2 s, out 4 s later.
+    void ShowInstructionsMsg(const std::string& msg);
+    // "Reward  <sprite index=0 color=#EAEAEA> 1,500  x3" for 1500.
+    static std::string RewardText(int reward_cash);
+
+    // The mode that laid out its task in this scene, or none.
+    static GameModeTask* Active();
+
+protected:
+    // Called by a mode once it has chosen to play: it becomes the scene's active mode.
+    void BecomeActive();
+
+private:
+    eng::Routine InstructionsMessage(std::string msg);
+    bool finished = false;
+};
+
+}  // namespace offroad
