@@ -7,6 +7,7 @@
 #include "frame/startup/GameManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/catalogue/MapList.h"
+#include "frame/catalogue/DecalsList.h"
 #include "frame/catalogue/PaintsList.h"
 #include "frame/catalogue/RimsList.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -30,6 +31,7 @@ void RegisterFrameTypes() {
     Register<RimsList>();
     Register<TiresList>();
     Register<PaintsList>();
+    Register<DecalsList>();
     Register<SuspensionList>();
     Register<MapList>();
     Register<ContentDirectoryManager>();
