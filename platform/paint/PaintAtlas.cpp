@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -47,9 +48,10 @@ AtlasResult MakePaintAtlas(const Mesh& source, int textureSize) {
     AtlasResult result;
     if (source.vertices.empty() || source.indices.size() < 3 || !source.Validate()) return result;
 
-    // Faces in one plane share a chart; planes are told apart by normal and distance, in steps
-    // fine enough for a body's panels.
-    std::map<std::tuple<int, int, int, int>, Chart> byPlane;
+    // Faces in one plane that touch share a chart; planes are told apart by normal and distance,
+    // in steps fine enough for a body's panels, and faces by corners in common.
+    std::map<std::tuple<int, int, int, int>, std::vector<uint32_t>> byPlane;
+    std::vector<Vector3> normalOf(source.indices.size() / 3);
     const size_t triCount = source.indices.size() / 3;
     for (size_t t = 0; t < triCount; ++t) {
         const Vector3& a = source.vertices[source.indices[t * 3]];
@@ -58,25 +60,52 @@ AtlasResult MakePaintAtlas(const Mesh& source, int textureSize) {
         Vector3 n = glm::cross(b - a, c - a);
         if (glm::length(n) < 1e-12f) n = Vector3(0, 1, 0);
         n = glm::normalize(n);
+        normalOf[t] = n;
         const float d = glm::dot(n, a);
         const auto key = std::make_tuple(static_cast<int>(std::lround(n.x * 50)), static_cast<int>(std::lround(n.y * 50)),
                                          static_cast<int>(std::lround(n.z * 50)), static_cast<int>(std::lround(d * 100)));
-        Chart& chart = byPlane[key];
-        if (chart.triangles.empty()) {
-            chart.normal = n;
-            PlaneAxes(n, chart.axisU, chart.axisV);
-        }
-        chart.triangles.push_back(static_cast<uint32_t>(t * 3));
-        for (const Vector3* p : {&a, &b, &c}) {
-            const Vector2 q(glm::dot(*p, chart.axisU), glm::dot(*p, chart.axisV));
-            chart.min = glm::min(chart.min, q);
-            chart.max = glm::max(chart.max, q);
+        byPlane[key].push_back(static_cast<uint32_t>(t));
+    }
+    auto cornerKey = [&](uint32_t index) {
+        const Vector3& p = source.vertices[index];
+        return std::make_tuple(static_cast<long>(std::lround(p.x * 1e4)), static_cast<long>(std::lround(p.y * 1e4)),
+                               static_cast<long>(std::lround(p.z * 1e4)));
+    };
+    std::vector<Chart> chartStore;
+    for (auto& [key, tris] : byPlane) {
+        // Union-find over the plane's triangles by shared corners.
+        std::vector<size_t> parent(tris.size());
+        for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+        std::function<size_t(size_t)> root = [&](size_t i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+        std::map<std::tuple<long, long, long>, size_t> firstAt;
+        for (size_t i = 0; i < tris.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                auto [it, fresh] = firstAt.emplace(cornerKey(source.indices[tris[i] * 3 + k]), i);
+                if (!fresh) parent[root(i)] = root(it->second);
+            }
+        std::map<size_t, size_t> chartOfRoot;
+        for (size_t i = 0; i < tris.size(); ++i) {
+            const size_t r = root(i);
+            auto [it, fresh] = chartOfRoot.emplace(r, chartStore.size());
+            if (fresh) {
+                chartStore.emplace_back();
+                chartStore.back().normal = normalOf[tris[r]];
+                PlaneAxes(chartStore.back().normal, chartStore.back().axisU, chartStore.back().axisV);
+            }
+            Chart& chart = chartStore[it->second];
+            chart.triangles.push_back(tris[i] * 3);
+            for (int k = 0; k < 3; ++k) {
+                const Vector3& p = source.vertices[source.indices[tris[i] * 3 + k]];
+                const Vector2 q(glm::dot(p, chart.axisU), glm::dot(p, chart.axisV));
+                chart.min = glm::min(chart.min, q);
+                chart.max = glm::max(chart.max, q);
+            }
         }
     }
 
     std::vector<Chart*> charts;
     float area = 0;
-    for (auto& [key, chart] : byPlane) {
+    for (Chart& chart : chartStore) {
         charts.push_back(&chart);
         const Vector2 s = chart.max - chart.min;
         area += std::max(s.x, 1e-4f) * std::max(s.y, 1e-4f);

@@ -158,7 +158,7 @@ class VehicleMain : public eng::Component {
     eng::paint::PaintableTexture* DecalMSTexture();
     eng::paint::PaintSurface BodyPaintSurface() const;
     void ClearDecalTextures();
-    static constexpr int decalTextureSize = 512;
+    static constexpr int decalTextureSize = 1024;
 
     // Where a wheel's visual sits in the vehicle's own space (visuals may hang below their wheel's
     // object rather than straight below the vehicle).
