@@ -12,6 +12,7 @@
 #include "platform/paint/MeshRay.h"
 #include "platform/render/Components.h"
 #include "platform/ui/FingerGestures.h"
+#include "vehicle/body/VehiclePart.h"
 
 namespace offroad {
 
@@ -332,12 +333,28 @@ bool DecalsInterface::GetPaintPos(Vector2 screen, Vector3& point) const {
     const eng::Camera* cam = ViewCamera();
     if (!body || !body->mesh || !cam) return false;
     const eng::Matrix4 model = body->transform()->localToWorldMatrix();
+    // Decals go on the paint, not on the glass or the trim: only the body-paint submeshes count.
+    std::vector<size_t> painted;
+    const auto& materials = body->commonMaterials;
+    for (size_t s = 0; s < body->mesh->subMeshCount(); ++s) {
+        const eng::Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
+        if (m && m->shader == VehiclePart::bodyPaintShader) painted.push_back(s);
+    }
+    const std::vector<size_t>* only = painted.empty() ? nullptr : &painted;
+    // What the eye sees first must be paint: a point behind the glass does not count.
+    auto onPaint = [&](Vector2 at, Vector3& hit) {
+        const eng::Ray ray = cam->RayThroughScreenPoint(at);
+        Vector3 any;
+        float first = 0, paint = 0;
+        if (!eng::paint::RayHitsMesh(*body->mesh, model, ray, any, &first)) return false;
+        if (!eng::paint::RayHitsMesh(*body->mesh, model, ray, hit, &paint, only)) return false;
+        return paint <= first + 1e-4f;
+    };
     // The point itself, then a scan of 6 × 6 points from 3 pixels left of and below it.
-    if (eng::paint::RayHitsMesh(*body->mesh, model, cam->RayThroughScreenPoint(screen), point)) return true;
+    if (onPaint(screen, point)) return true;
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            if (eng::paint::RayHitsMesh(*body->mesh, model, cam->RayThroughScreenPoint(screen + Vector2(x - 3, y - 3)), point))
-                return true;
+            if (onPaint(screen + Vector2(x - 3, y - 3), point)) return true;
     point = body->transform()->position();
     return false;
 }
@@ -354,9 +371,18 @@ void DecalsInterface::FixedUpdate() {
     // selected and confirmed keeps the pose it was saved with, so its record stays equal.
     if (!isTouchingDecal && !placeEditedLayer) return;
     const Vector3 committed = cam->WorldToScreenPoint(p->commitPos);
-    const Vector2 aim = isTouchingDecal ? touchRayPos : (placeEditedLayer ? screenCenter : Vector2(committed.x, committed.y));
+    Vector2 aim = isTouchingDecal ? touchRayPos : (placeEditedLayer ? screenCenter : Vector2(committed.x, committed.y));
     Vector3 hit;
-    if (GetPaintPos(aim, hit)) {
+    bool found = GetPaintPos(aim, hit);
+    // A new layer looks for paint round the centre of the screen (which may show glass) in
+    // widening rings.
+    for (int ring = 1; !found && placeEditedLayer && !isTouchingDecal && ring <= 6; ++ring)
+        for (int k = 0; k < 12 && !found; ++k) {
+            const float a = k * 3.14159265f / 6.0f;
+            const Vector2 at = screenCenter + Vector2(std::cos(a), std::sin(a)) * (40.0f * ring);
+            if ((found = GetPaintPos(at, hit))) aim = at;
+        }
+    if (found) {
         if (auto* point = paintPoint.Get()) point->SetPosition(hit);
         placeEditedLayer = false;
     } else {

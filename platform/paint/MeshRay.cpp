@@ -1,17 +1,26 @@
 #include "platform/paint/MeshRay.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng::paint {
 
-bool RayHitsMesh(const Mesh& mesh, const Matrix4& model, const Ray& ray, Vector3& point, float* distance) {
+bool RayHitsMesh(const Mesh& mesh, const Matrix4& model, const Ray& ray, Vector3& point, float* distance,
+                 const std::vector<size_t>* only) {
     // In the mesh's own space the triangles need no transforming; the distance along the ray is
     // the same fraction there.
     const Matrix4 inverse = glm::inverse(model);
     const Vector3 o = Vector3(inverse * Vector4(ray.origin, 1.0f));
     const Vector3 d = Vector3(inverse * Vector4(ray.direction, 0.0f));
     float best = INFINITY;
+    std::vector<SubMesh> ranges;
+    if (only)
+        for (size_t s : *only)
+            if (s < mesh.subMeshCount()) ranges.push_back(mesh.GetSubMesh(s));
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        if (only && std::none_of(ranges.begin(), ranges.end(),
+                                 [t](const SubMesh& r) { return t >= r.firstIndex && t < r.firstIndex + r.indexCount; }))
+            continue;
         const Vector3& a = mesh.vertices[mesh.indices[t]];
         const Vector3& b = mesh.vertices[mesh.indices[t + 1]];
         const Vector3& c = mesh.vertices[mesh.indices[t + 2]];

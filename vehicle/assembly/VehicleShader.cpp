@@ -45,8 +45,11 @@ void main() {
     if (uHasDecals == 1) {
         // Decals lie on the paint, under the dirt; green in the metal/smoothness texture says
         // how much of the texel they cover.
-        vec4 decal = texture(uDecalTex, vUv);
-        vec4 ms = texture(uDecalMSTex, vUv);
+        // The decal textures are addressed by the mesh's own UVs, row 0 at v = 0, as they were
+        // stamped: vUv is flipped for pictures stored top row first.
+        vec2 paintUv = vec2(vUv.x, 1.0 - vUv.y);
+        vec4 decal = texture(uDecalTex, paintUv);
+        vec4 ms = texture(uDecalMSTex, paintUv);
         base.rgb = mix(base.rgb, decal.rgb, decal.a);
         metal = mix(metal, ms.r, ms.g);
         gloss = mix(gloss, ms.a, ms.g);
@@ -85,9 +88,11 @@ void ApplyValues(const eng::Material& m, const eng::Matrix4& model, eng::Program
     in.SetMatrix4("uModelInverse", glm::inverse(model));
     in.SetInt("uHasPaint", m.HasColor("_PaintColor") ? 1 : 0);
     in.SetColor("uPaintColor", m.GetColor("_PaintColor"));
-    // A body finish ("_Metallic", "_Glossiness") wins over a part's own paint values.
-    in.SetFloat("uPaintMetallic", Scalar::Clamp01(m.GetFloat("_Metallic", m.GetFloat("_PaintMetallic", 0.3f))));
-    in.SetFloat("uPaintSmoothness", Scalar::Clamp01(m.GetFloat("_Glossiness", m.GetFloat("_PaintSmoothness", 0.6f))));
+    // The body's paint takes its finish ("_Metallic", "_Glossiness"); a part's own paint keeps its
+    // paint values, whatever its model's material says.
+    const bool body = m.shader == "VehicleBody" && m.HasFloat("_Metallic") && m.HasFloat("_Glossiness");
+    in.SetFloat("uPaintMetallic", Scalar::Clamp01(body ? m.GetFloat("_Metallic") : m.GetFloat("_PaintMetallic", 0.3f)));
+    in.SetFloat("uPaintSmoothness", Scalar::Clamp01(body ? m.GetFloat("_Glossiness") : m.GetFloat("_PaintSmoothness", 0.6f)));
     in.SetFloat("uFresnelAmount", Scalar::Clamp01(m.GetFloat("_FresnelAmount", 0.0f)));
     in.SetFloat("uFresnelScale", m.GetFloat("_FresnelScale", 0.0f));
     in.SetFloat("uFresnelBias", m.GetFloat("_FresnelBias", 0.0f));

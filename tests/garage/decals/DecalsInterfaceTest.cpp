@@ -79,10 +79,15 @@ TEST(DecalsEditor, PlacesMovesAndDeletesLayersAndTheRecordHoldsWhatItShows) {
     ASSERT_TRUE(e.editor->currentDecalLayer);
     PaintController* first = e.editor->currentDecalLayer->paintController.Get();
     e.home.runtime.RunFor(0.2);
-    // The new layer went onto the body under the screen's centre.
+    // The new layer went onto the paint nearest the screen's centre: the body's paint is what
+    // the camera sees where it lies.
+    eng::Camera* camera = e.garage->garageCamera.Get();
+    ASSERT_TRUE(camera);
+    const eng::Vector3 seen = camera->WorldToScreenPoint(first->transform()->position());
     eng::Vector3 onBody;
-    ASSERT_TRUE(e.editor->GetPaintPos(e.editor->screenCenter, onBody));
+    ASSERT_TRUE(e.editor->GetPaintPos({seen.x, seen.y}, onBody));
     EXPECT_LT(glm::length(first->transform()->position() - onBody), 0.05f);
+    EXPECT_LT(glm::length(eng::Vector2(seen.x, seen.y) - e.editor->screenCenter), 250.0f);
 
     // A drag moves it with the finger.
     const eng::Vector3 before = first->transform()->position();
