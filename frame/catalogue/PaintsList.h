@@ -20,16 +20,8 @@ public:
     ENG_FIELDS(RimsPaint, id, display_name, icon, metallic, smoothness)
 };
 
-// A finish of a body part that is not painted with the body.
-class PartPaint {
-public:
-    std::string id;
-    std::string display_name;
-    eng::PictureRef icon;
-    float metallic = 0.0f;
-    float smoothness = 0.0f;
-    ENG_FIELDS(PartPaint, id, display_name, icon, metallic, smoothness)
-};
+// A finish of a body part that is not painted with the body: the same values as a rims finish.
+using PartPaint = RimsPaint;
 
 // A body finish: the values it writes into the body's paint material.
 class BodyPaint {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/paint/DecalStamper.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Graphics.h"
 
 namespace eng::paint {
@@ -74,22 +75,6 @@ void main() {
     return src;
 }
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("decal stamper: shader does not build: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 // What the stamper made on the context. Kept for the context's life: the game has one.
 struct GpuState {
     uint64_t generation = 0;
@@ -115,24 +100,11 @@ bool EnsureProgram(GpuState& st) {
     if (st.program) return true;
     if (st.failed) return false;
     const std::string fragment = FragmentSource();
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
-    if (!vs || !fs) {
+    std::string error;
+    st.program = LinkGlProgram(kVertex, fragment.c_str(), error);
+    if (!st.program) {
         st.failed = true;
-        return false;
-    }
-    st.program = glCreateProgram();
-    glAttachShader(st.program, vs);
-    glAttachShader(st.program, fs);
-    glLinkProgram(st.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(st.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(st.program);
-        st.program = 0;
-        st.failed = true;
-        Log::Error("decal stamper: program does not link");
+        Log::Error("decal stamper: the program does not build: " + error);
         return false;
     }
     glGenVertexArrays(1, &st.vao);

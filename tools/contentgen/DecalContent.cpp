@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Paths.h"
+#include "platform/ui/ColorPicker.h"
 #include "tools/contentgen/PictureCanvas.h"
 
 namespace contentgen {
@@ -229,19 +230,9 @@ bool WriteDecalContent(const std::string& root) {
         Image field(256, 128);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 256; ++x) {
-                const float h = (x + 0.5f) / 256.0f, v = 1.0f - (y + 0.5f) / 128.0f, s = 0.85f;
-                const float k = h * 6.0f, c = v * s, m = v - c;
-                const float xx = c * (1 - std::fabs(std::fmod(k, 2.0f) - 1));
-                float r = 0, g = 0, b = 0;
-                switch (std::min(5, static_cast<int>(k))) {
-                    case 0: r = c, g = xx; break;
-                    case 1: r = xx, g = c; break;
-                    case 2: g = c, b = xx; break;
-                    case 3: g = xx, b = c; break;
-                    case 4: r = xx, b = c; break;
-                    default: r = c, b = xx; break;
-                }
-                field.SetPixel(x, y, eng::ColorBytes::FromColor({r + m, g + m, b + m, 1}));
+                const float h = (x + 0.5f) / 256.0f, v = 1.0f - (y + 0.5f) / 128.0f;
+                const eng::ui::ColorPicker picker;
+                field.SetPixel(x, y, eng::ColorBytes::FromColor(picker.ColorAt(h, v)));
             }
         eng::Paths::EnsureDirectory(root + "/Pictures/UI/Decals");
         ok &= eng::Png::WriteFile(root + "/Pictures/UI/Decals/color_field.png", field);
