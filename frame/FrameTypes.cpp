@@ -8,6 +8,7 @@
 #include "frame/tasks/TasksManager.h"
 #include "frame/startup/MainStartLoad.h"
 #include "frame/catalogue/MapList.h"
+#include "frame/catalogue/DecalsList.h"
 #include "frame/catalogue/PaintsList.h"
 #include "frame/catalogue/RimsList.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -31,6 +32,7 @@ void RegisterFrameTypes() {
     Register<RimsList>();
     Register<TiresList>();
     Register<PaintsList>();
+    Register<DecalsList>();
     Register<SuspensionList>();
     Register<MapList>();
     Register<TasksManager>();

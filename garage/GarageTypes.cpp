@@ -1,5 +1,7 @@
 #include "garage/GarageTypes.h"
 
+#include "garage/decals/DecalsEditorButton.h"
+#include "garage/decals/DecalsInterface.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
@@ -40,6 +42,13 @@ void RegisterGarageTypes() {
         .Method("ToggleInfoPanel", &VehicleInfoPanel::ToggleInfoPanel)
         .Method("ShowInfoPanel", &VehicleInfoPanel::ShowInfoPanel)
         .Method("HideInfoPanel", &VehicleInfoPanel::HideInfoPanel);
+    Register<DecalsInterface>()
+        .Method("OpenOnStand", &DecalsInterface::OpenOnStand)
+        .Method("OnBackMenu", &DecalsInterface::OnBackMenu)
+        .Method("OnButtonConfirm", &DecalsInterface::OnButtonConfirm)
+        .Method("OnButtonDeleteLayer", &DecalsInterface::OnButtonDeleteLayer)
+        .Method("OnButtonRemoveDecals", &DecalsInterface::OnButtonRemoveDecals);
+    Register<DecalsEditorButton>();
 }
 
 }  // namespace offroad

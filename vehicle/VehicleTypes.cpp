@@ -28,6 +28,7 @@
 #include "vehicle/assembly/VehicleAssemblyHandler.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
 #include "vehicle/body/VehicleMain.h"
+#include "vehicle/body/PaintController.h"
 #include "vehicle/body/VehiclePart.h"
 #include "vehicle/parts/VehiclePartsCategory.h"
 #include "vehicle/towing/VehicleTowHitch.h"
@@ -105,6 +106,7 @@ void RegisterVehicleTypes() {
     Register<VehiclePartsCategory>();
     Register<VehiclePartItem>();
     Register<VehiclePart>();
+    Register<PaintController>();
     RegisterDrivingTypes();
     Register<VehicleWinch>()
         .Method("ToggleWinch", &VehicleWinch::ToggleWinch)

@@ -17,4 +17,6 @@ std::shared_ptr<BodyPaint> PaintsList::GetBodyPaint(const std::string& id) const
 
 std::shared_ptr<RimsPaint> PaintsList::GetRimsPaint(const std::string& id) const { return NamedOrFirst(rimsPaints, id); }
 
+std::shared_ptr<PartPaint> PaintsList::GetPartPaint(const std::string& id) const { return NamedOrFirst(partPaints, id); }
+
 }  // namespace offroad

@@ -20,6 +20,9 @@ public:
     ENG_FIELDS(RimsPaint, id, display_name, icon, metallic, smoothness)
 };
 
+// A finish of a body part that is not painted with the body: the same values as a rims finish.
+using PartPaint = RimsPaint;
+
 // A body finish: the values it writes into the body's paint material.
 class BodyPaint {
 public:
@@ -44,10 +47,11 @@ class PaintsList : public eng::Component {
 
     static eng::Handle<PaintsList> instance;
 
-    // In both lists the first entry is the default finish.
+    // In every list the first entry is the default finish.
     std::vector<std::shared_ptr<BodyPaint>> bodyPaints;
     std::vector<std::shared_ptr<RimsPaint>> rimsPaints;
-    ENG_FIELDS(PaintsList, bodyPaints, rimsPaints)
+    std::vector<std::shared_ptr<PartPaint>> partPaints;
+    ENG_FIELDS(PaintsList, bodyPaints, rimsPaints, partPaints)
 
     void Awake() override { instance = this; }
     void OnDestroy() override {
@@ -57,6 +61,7 @@ class PaintsList : public eng::Component {
     // The finish with that id, else the first; none only when the list is empty.
     std::shared_ptr<BodyPaint> GetBodyPaint(const std::string& id) const;
     std::shared_ptr<RimsPaint> GetRimsPaint(const std::string& id) const;
+    std::shared_ptr<PartPaint> GetPartPaint(const std::string& id) const;
 };
 
 }  // namespace offroad

@@ -1,5 +1,6 @@
 #include "frame/records/DecalsData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace offroad {
@@ -10,6 +11,19 @@ bool DecalsData::LayerData::IsEquals(const LayerData* other) const {
            glm::length(position - other->position) < 0.01f && std::fabs(rotation.x - other->rotation.x) < 0.001f &&
            std::fabs(rotation.y - other->rotation.y) < 0.001f && std::fabs(rotation.z - other->rotation.z) < 0.001f &&
            color == other->color && angle == other->angle && size == other->size && shading == other->shading;
+}
+
+std::vector<DecalsData::LayerData> DecalsData::ShownLayers() const {
+    std::vector<LayerData> shown;
+    for (const auto& layer : layer_datas) {
+        if (shown.size() == maxLayers) break;
+        if (!layer) continue;
+        LayerData l = *layer;
+        l.size = std::isfinite(l.size) ? std::clamp(l.size, minSize, maxSize) : minSize;
+        if (!std::isfinite(l.angle)) l.angle = 0.0f;
+        shown.push_back(std::move(l));
+    }
+    return shown;
 }
 
 DecalsData DecalsData::CopyOf(const DecalsData* source) {

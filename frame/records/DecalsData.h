@@ -38,6 +38,13 @@ public:
 
     std::vector<std::shared_ptr<LayerData>> layer_datas;
 
+    static constexpr size_t maxLayers = 16;
+    static constexpr float minSize = 0.25f;
+    static constexpr float maxSize = 30.0f;
+    // The layers a vehicle shows, whoever wrote the record: the first maxLayers layers that are
+    // there, their sizes in [minSize, maxSize] and their angles finite.
+    std::vector<LayerData> ShownLayers() const;
+
     DecalsData() = default;
     explicit DecalsData(std::vector<std::shared_ptr<LayerData>> layers) : layer_datas(std::move(layers)) {}
     // A new list of copied layers; a copy of no record has an empty list.

@@ -104,7 +104,14 @@ RenderDevice& Graphics::device() {
     return *slot;
 }
 
+namespace {
+uint64_t deviceGeneration = 0;
+}
+
+uint64_t Graphics::DeviceGeneration() { return deviceGeneration; }
+
 void Graphics::SetDevice(std::unique_ptr<RenderDevice> device) {
+    ++deviceGeneration;
     auto& slot = Slot();
     slot = std::move(device);
     if (!slot) slot = CreateNullDevice();

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's front: holds the active device (the null device until a window sets one), draws
 // every camera once a frame from the runtime's render phase, then the 2D overlays.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@ public:
     static RenderDevice& device();
     // Takes over the device; none puts a null device back.
     static void SetDevice(std::unique_ptr<RenderDevice> device);
+    // Counts the devices set, so what a caller made on one device's context is not used on the next.
+    static uint64_t DeviceGeneration();
 
     // Draws every enabled camera in depth order, then the overlays, to the screen.
     static void RenderFrame();

@@ -4,6 +4,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/FingerGestures.h"
@@ -37,6 +38,7 @@ void RegisterUiTypes() {
     ComponentFields::Register<Toggle, Selectable>()
         .Method("SetIsOn", &Toggle::SetIsOn)
         .Method("SetOnQuietly", &Toggle::SetOnQuietly);
+    ComponentFields::Register<ColorPicker, Selectable>();
     ComponentFields::Register<Slider, Selectable>()
         .Method("SetValue", &Slider::SetValue)
         .Method("SetValueQuietly", &Slider::SetValueQuietly)

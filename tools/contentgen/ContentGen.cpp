@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/DecalContent.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/GaugeContent.h"
 #include "tools/contentgen/TaskModels.h"
@@ -433,6 +434,7 @@ int main(int argc, char** argv) {
     for (const auto& [relative, picture] : contentgen::TaskPictures()) ok &= Write(root, relative, picture);
 
     ok &= WriteEffectsContent(root);
+    ok &= contentgen::WriteDecalContent(root);
     ok &= Write(root, "Pictures/Vehicles/dirt_noise.png", DirtNoise());
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);

@@ -26,12 +26,34 @@ uniform float uDirtEnd;
 uniform float uDirtDistribution;
 uniform sampler2D uDirtNoise;
 uniform vec2 uDirtNoiseScale;
+uniform int uHasDecals;
+uniform sampler2D uDecalTex;
+uniform sampler2D uDecalMSTex;
+uniform float uFresnelAmount;
+uniform float uFresnelScale;
+uniform float uFresnelBias;
+uniform float uFresnelPower;
+uniform vec4 uFresnelColor;
+uniform float uCoatAmount;
+uniform float uCoatSmoothness;
 out vec4 fragColor;
 
 void main() {
     vec4 base = (uHasPaint == 1 ? uPaintColor : uColor) * texture(uMainTex, vUv);
     float gloss = uHasPaint == 1 ? uPaintSmoothness : uGloss;
     float metal = uHasPaint == 1 ? uPaintMetallic : 0.0;
+    if (uHasDecals == 1) {
+        // Decals lie on the paint, under the dirt; green in the metal/smoothness texture says
+        // how much of the texel they cover.
+        // The decal textures are addressed by the mesh's own UVs, row 0 at v = 0, as they were
+        // stamped: vUv is flipped for pictures stored top row first.
+        vec2 paintUv = vec2(vUv.x, 1.0 - vUv.y);
+        vec4 decal = texture(uDecalTex, paintUv);
+        vec4 ms = texture(uDecalMSTex, paintUv);
+        base.rgb = mix(base.rgb, decal.rgb, decal.a);
+        metal = mix(metal, ms.r, ms.g);
+        gloss = mix(gloss, ms.a, ms.g);
+    }
     // Height of this point in the mesh's own space, from where dirt starts to where it may reach.
     float height = (uModelInverse * vec4(vWorld, 1.0)).y;
     float h = clamp((height - uDirtStart) / max(uDirtEnd - uDirtStart, 0.0001), 0.0, 1.0);
@@ -52,7 +74,11 @@ void main() {
     vec3 hv = normalize(v - uLightDir);
     vec3 tint = mix(vec3(1.0), albedo, metal);
     float specular = pow(max(dot(n, hv), 0.0), mix(8.0, 128.0, gloss)) * gloss * ndl * shadow;
-    fragColor = vec4(ApplyFog(lit + uLightColor * tint * specular + uEmission), base.a);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = uFresnelAmount * clamp(uFresnelBias + uFresnelScale * pow(facing, max(uFresnelPower, 0.01)), 0.0, 1.0);
+    vec3 rim = uFresnelColor.rgb * fresnel * (1.0 - dirt) * (uAmbient + uLightColor * 0.5);
+    float coat = uCoatAmount * (1.0 - dirt) * pow(max(dot(n, hv), 0.0), mix(16.0, 256.0, uCoatSmoothness)) * uCoatSmoothness * ndl * shadow;
+    fragColor = vec4(ApplyFog(lit + uLightColor * tint * specular + rim + uLightColor * coat + uEmission), base.a);
 }
 )";
 }
@@ -62,8 +88,23 @@ void ApplyValues(const eng::Material& m, const eng::Matrix4& model, eng::Program
     in.SetMatrix4("uModelInverse", glm::inverse(model));
     in.SetInt("uHasPaint", m.HasColor("_PaintColor") ? 1 : 0);
     in.SetColor("uPaintColor", m.GetColor("_PaintColor"));
-    in.SetFloat("uPaintMetallic", Scalar::Clamp01(m.GetFloat("_PaintMetallic", 0.3f)));
-    in.SetFloat("uPaintSmoothness", Scalar::Clamp01(m.GetFloat("_PaintSmoothness", 0.6f)));
+    // The body's paint takes its finish ("_Metallic", "_Glossiness"); a part's own paint keeps its
+    // paint values, whatever its model's material says.
+    const bool body = m.shader == "VehicleBody" && m.HasFloat("_Metallic") && m.HasFloat("_Glossiness");
+    in.SetFloat("uPaintMetallic", Scalar::Clamp01(body ? m.GetFloat("_Metallic") : m.GetFloat("_PaintMetallic", 0.3f)));
+    in.SetFloat("uPaintSmoothness", Scalar::Clamp01(body ? m.GetFloat("_Glossiness") : m.GetFloat("_PaintSmoothness", 0.6f)));
+    in.SetFloat("uFresnelAmount", Scalar::Clamp01(m.GetFloat("_FresnelAmount", 0.0f)));
+    in.SetFloat("uFresnelScale", m.GetFloat("_FresnelScale", 0.0f));
+    in.SetFloat("uFresnelBias", m.GetFloat("_FresnelBias", 0.0f));
+    in.SetFloat("uFresnelPower", m.GetFloat("_FresnelPower", 1.0f));
+    in.SetColor("uFresnelColor", m.GetColor("_FresnelColor", eng::Color::White()));
+    in.SetFloat("uCoatAmount", Scalar::Clamp01(m.GetFloat("_CoatAmount", 0.0f)));
+    in.SetFloat("uCoatSmoothness", Scalar::Clamp01(m.GetFloat("_CoatSmoothness", 0.0f)));
+    const auto decals = m.GetTexture("_DecalTex");
+    const auto decalsMS = m.GetTexture("_DecalMSTex");
+    in.SetInt("uHasDecals", decals && decalsMS ? 1 : 0);
+    in.SetTexture("uDecalTex", decals.get(), 3);
+    in.SetTexture("uDecalMSTex", decalsMS.get(), 4);
     in.SetColor("uDirtColor", m.GetColor("_DirtColor", eng::Color(0.32f, 0.24f, 0.16f, 1.0f)));
     in.SetFloat("uDirtLevel", Scalar::Clamp01(m.GetFloat("_DirtLevel", 0.0f)));
     in.SetFloat("uDirtSmoothness", Scalar::Clamp01(m.GetFloat("_DirtSmoothness", 0.1f)));

@@ -115,7 +115,9 @@ void VehicleMain::SetupDirtRenderer(eng::MeshDrawer* renderer) {
         if (gm && gm->dirtNormalTexture) m->SetTexture("_DirtNormal", gm->dirtNormalTexture);
         m->SetTextureTiling("_DirtNormal", eng::Vector2(4, 4));
         if (gm && gm->dirtNoiseTexture) m->SetTexture("_DirtNoise", gm->dirtNoiseTexture);
-        m->SetTextureTiling("_DirtNoise", eng::Vector2(4, 4));
+        // The body's paint atlas measures its UVs differently from the model: the noise keeps its size on the body.
+        const float perMetre = renderer == bodyRenderer.Get() && paintUvPerMetre > 0 ? paintUvPerMetre : 1.0f;
+        m->SetTextureTiling("_DirtNoise", eng::Vector2(4, 4) / perMetre);
         m->SetFloat("_DirtMetallic", 0.1f);
         m->SetFloat("_DirtSmoothness", 0.1f);
         m->SetFloat("_DirtLevel", dirtLevel);
@@ -235,18 +237,5 @@ std::vector<eng::Material*> VehicleMain::BodyPaintMaterials() {
         for (const auto& h : bodyRendererLods) collect(h.Get());
     return out;
 }
-
-void VehicleMain::SetBodyColor(const eng::Color& color) {
-    bodyColor = color;
-    for (eng::Material* m : BodyPaintMaterials()) m->SetColor("_PaintColor", color);
-    for (const auto& h : parts)
-        if (auto* p = h.Get(); p && p->isBodyPaint) p->SetBodyColor(color);
-}
-
-void VehicleMain::SetPaintByData() {
-    if (vehicleData) SetBodyColor(vehicleData->paintData.color);
-}
-
-eng::Task<> VehicleMain::ApplyDecals() { return eng::Task<>::FinishedTask(); }
 
 }  // namespace offroad

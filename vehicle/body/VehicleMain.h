@@ -10,12 +10,16 @@
 
 #include "frame/records/UpgradeData.h"
 #include "frame/records/VehicleData.h"
+#include "frame/catalogue/PaintsList.h"
 #include "frame/catalogue/VehicleItem.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Task.h"
+#include "platform/core/Unshared.h"
+#include "platform/paint/DecalStamp.h"
+#include "platform/paint/PaintableTexture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Components.h"
 #include "platform/vehiclephysics/VehicleController.h"
@@ -72,6 +76,13 @@ class VehicleMain : public eng::Component {
     eng::Handle<eng::MeshDrawer> bodyRenderer;
     std::vector<eng::Handle<eng::MeshDrawer>> bodyRendererLods;
     eng::Color bodyColor = eng::Color::White();
+    std::shared_ptr<BodyPaint> bodyPaint;
+    // The body's decal colour and metal/smoothness textures, made with the body's paint atlas on
+    // first need; a copy of the vehicle makes its own.
+    eng::Unshared<std::shared_ptr<eng::paint::PaintableTexture>> paintableTexture_decals;
+    eng::Unshared<std::shared_ptr<eng::paint::PaintableTexture>> paintableTexture_decalsMS;
+    // UV units per metre of the body's paint atlas (1 until the atlas replaces the model's UVs).
+    float paintUvPerMetre = 1.0f;
     eng::Handle<QualityLevelListener> qualityLevelListener;
     eng::Handle<eng::Transform> partInstallPoint;
     bool isNetworkVehicle = false;
@@ -134,10 +145,20 @@ class VehicleMain : public eng::Component {
     void TractionControlTCS(bool state);
     void AdjustFlippedOver();
 
-    // The body colour of the record on every body-paint material; decals are applied once they exist.
+    // Appearance (VehicleAppearance.cpp). SetPaintByData: the record's colour and finish, when it
+    // has a paint record.
     void SetPaintByData();
     void SetBodyColor(const eng::Color& color);
+    void SetBodyMaterial(const std::shared_ptr<BodyPaint>& paint);
+    // Stamps the record's decal layers afresh: the decal textures are cleared first, so layers
+    // baked again (after a part change) do not build up over their earlier stamps.
     eng::Task<> ApplyDecals();
+    // None without a body renderer with a mesh.
+    eng::paint::PaintableTexture* DecalTexture();
+    eng::paint::PaintableTexture* DecalMSTexture();
+    eng::paint::PaintSurface BodyPaintSurface() const;
+    void ClearDecalTextures();
+    static constexpr int decalTextureSize = 1024;
 
     // Where a wheel's visual sits in the vehicle's own space (visuals may hang below their wheel's
     // object rather than straight below the vehicle).

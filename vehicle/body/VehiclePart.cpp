@@ -5,6 +5,7 @@
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ModelInstance.h"
+#include "vehicle/body/BodyPaintValues.h"
 #include "vehicle/body/VehicleMain.h"
 #include "vehicle/parts/VehiclePartItem.h"
 
@@ -138,6 +139,11 @@ void VehiclePart::SetPartPaint(float metallic, float smoothness) {
 
 void VehiclePart::SetPartColor(const eng::Color& color) {
     for (auto& m : paintMaterials) m->SetColor("_PaintColor", color);
+}
+
+void VehiclePart::SetBodyPaint(const BodyPaint& paint) {
+    if (!isBodyPaint) return;
+    for (auto& m : paintMaterials) WriteBodyPaint(*m, paint);
 }
 
 void VehiclePart::SetBodyColor(const eng::Color& color) {

@@ -13,6 +13,7 @@
 
 namespace offroad {
 
+class BodyPaint;
 class VehicleMain;
 class VehiclePartItem;
 class QualityLevelListener;
@@ -51,6 +52,8 @@ class VehiclePart : public eng::Component {
     void SetPartPaint(float metallic, float smoothness);
     void SetPartColor(const eng::Color& color);
     void SetBodyColor(const eng::Color& color);
+    // Only for a part painted with the body: the finish on each paint material.
+    void SetBodyPaint(const BodyPaint& paint);
     void SetShadows(bool on);
 
 private:
