@@ -1,10 +1,13 @@
 #include "garage/GarageTypes.h"
 
+#include "garage/dealer/DealerManager.h"
+#include "garage/depot/DepotManager.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/thumbnails/VehiclePreviewManager.h"
 #include "platform/core/ComponentFields.h"
 
 namespace offroad {
@@ -38,6 +41,26 @@ void RegisterGarageTypes() {
         .Method("ToggleInfoPanel", &VehicleInfoPanel::ToggleInfoPanel)
         .Method("ShowInfoPanel", &VehicleInfoPanel::ShowInfoPanel)
         .Method("HideInfoPanel", &VehicleInfoPanel::HideInfoPanel);
+    Register<VehiclePreviewManager>().Method("StressTestThumbnails", &VehiclePreviewManager::StressTestThumbnails);
+    Register<DealerManager>()
+        .Method("Open", &DealerManager::Open)
+        .Method("OnButtonListing", &DealerManager::OnButtonListing)
+        .Method("BuyVehicle", &DealerManager::BuyVehicle)
+        .Method("ConfirmBuy", &DealerManager::ConfirmBuy)
+        .Method("HideBuyPanel", &DealerManager::HideBuyPanel)
+        .Method("OnBackMain", &DealerManager::OnBackMain)
+        .Method("ReturnToGarage", &DealerManager::ReturnToGarage);
+    Register<DepotManager>()
+        .Method("Show", &DepotManager::Show)
+        .Method("Hide", &DepotManager::Hide)
+        .Method("SendVehicle", &DepotManager::SendVehicle)
+        .Method("SellVehicle", &DepotManager::SellVehicle)
+        .Method("SellVehicleConfirm", &DepotManager::SellVehicleConfirm)
+        .Method("SellVehicleCancel", &DepotManager::SellVehicleCancel)
+        .Method("BuySlots", &DepotManager::BuySlots)
+        .Method("BuySlotsConfirm", &DepotManager::BuySlotsConfirm)
+        .Method("BuySlotsCancel", &DepotManager::BuySlotsCancel);
+    Register<VehicleDepotElement>().Method("OnClick", &VehicleDepotElement::OnClick);
 }
 
 }  // namespace offroad
