@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "garage/stand/GarageManager.h"
@@ -21,9 +22,14 @@ namespace offroad::test {
 class HomeStand {
 public:
     // Loads "Home"; `name` keeps the data folders of tests that run at once apart.
-    explicit HomeStand(const std::string& name)
+    // prepare, when given, fills the empty data folder before "Home" loads.
+    explicit HomeStand(const std::string& name, const std::function<void(const std::filesystem::path&)>& prepare = nullptr)
         : dir(std::filesystem::temp_directory_path() / ("offroad-stand-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::remove_all(dir);
+        if (prepare) {
+            std::filesystem::create_directories(dir);
+            prepare(dir);
+        }
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         RegisterTypesThroughGarage();
