@@ -167,6 +167,7 @@ void DealerManager::Open() {
 }
 
 void DealerManager::Setup() {
+    confirming = false;
     Show(environment, true);
     Show(vehiclesPanel, false);
     Show(buyPanel, false);
@@ -321,10 +322,11 @@ void DealerManager::BuyVehicle(const std::string& currencyType) {
     Show(vehiclesPanel, false);
     Show(buyPanel, true);
     if (auto* label = buyPanelTextLabel.Get()) label->text = text;
+    confirming = true;
 }
 
 void DealerManager::ConfirmBuy() {
-    if (!currentVehicleElement || isVehicleLoading) return;
+    if (!confirming || !currentVehicleElement || isVehicleLoading) return;
     const std::shared_ptr<VehicleElement> entry = currentVehicleElement;
     const Item& item = entry->PricedItem();
     const std::shared_ptr<VehicleItem> vehicle = entry->vehicleItem;
@@ -371,12 +373,14 @@ void DealerManager::ConfirmBuy() {
 }
 
 void DealerManager::HideBuyPanel() {
+    confirming = false;
     Show(vehiclesPanel, true);
     Show(buyPanel, false);
 }
 
 void DealerManager::OnBackMain() {
     if (isVehicleLoading) return;
+    confirming = false;
     Show(buyPanel, false);
     Show(vehiclesPanel, false);
     Show(mainPanel, true);

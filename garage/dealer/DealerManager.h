@@ -113,6 +113,8 @@ private:
                                               const std::shared_ptr<VehicleBuildItem>& build);
     int gameStartListener = 0;
     int previewRequests = 0;
+    // The confirmation panel is open for a purchase: a second press of its button buys nothing.
+    bool confirming = false;
 };
 
 }  // namespace offroad
