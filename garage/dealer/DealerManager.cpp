@@ -303,6 +303,7 @@ void DealerManager::BuyVehicle(const std::string& currencyType) {
     if (!currentVehicleElement || isVehicleLoading) return;
     buyWithCurrency = currencyType;
     if (GarageFull()) {
+        eng::Log::Info("Dealer: no free garage slot");
         if (auto* popups = UIPopupsManager::instance.Get()) popups->ShowPopup("no-garage-slots");
         return;
     }
