@@ -1,5 +1,4 @@
-// The dealer, the depot and the thumbnail cache in "Home" after the game's own start-up, on the
-// capture on the offscreen GL device: opening the depot with 100 owned vehicles, a dealer
+// The dealer, the depot and the thumbnail cache in "Home" after the game's own start-up: opening the depot with 100 owned vehicles, a dealer
 // preview of a vehicle whose models are loaded (CPU time of the game thread, less the cost of the
 // scene's own frames that the creation's waits span on the virtual clock), one thumbnail capture
 // (CPU time of the whole process, the software GL driver's threads included; the settling wait

@@ -24,6 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using offroad::test::PopupShown;
+using offroad::test::ViewShown;
 using offroad::DealerManager;
 using offroad::GameData;
 
@@ -36,12 +38,6 @@ std::shared_ptr<DealerManager::VehicleElement> Entry(const std::string& name) {
 }
 
 bool Shown(const eng::Handle<eng::GameObject>& o) { return o && o->LocallyActive(); }
-
-bool PopupShown(const std::string& id) {
-    for (auto* p : eng::FindAllOfType<offroad::UIPopupView>(true))
-        if (p->id == id) return p->isShown;
-    return false;
-}
 
 class DealerTest : public ::testing::Test {
 protected:
@@ -64,10 +60,6 @@ protected:
             ASSERT_TRUE(home->runtime.RunUntil([] { return !Dealer()->isVehicleLoading; }, 10.0));
         }
         ASSERT_TRUE(Dealer()->vehicleSpawned);
-    }
-    std::string ViewShown() {
-        auto* views = offroad::UIViewsManager::instance.Get();
-        return views && views->currentView ? views->currentView->menu_id : std::string();
     }
     std::unique_ptr<offroad::test::HomeStand> home;
 };

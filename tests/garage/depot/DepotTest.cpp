@@ -20,17 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using offroad::test::PopupShown;
+using offroad::test::ViewShown;
 using offroad::DepotManager;
 using offroad::GameData;
 using offroad::GameDataController;
 
 DepotManager* Depot() { return DepotManager::instance.Get(); }
-
-bool PopupShown(const std::string& id) {
-    for (auto* p : eng::FindAllOfType<offroad::UIPopupView>(true))
-        if (p->id == id) return p->isShown;
-    return false;
-}
 
 offroad::VehicleDepotElement* RowOf(int id) {
     for (auto& r : Depot()->depotElements)
@@ -53,10 +49,6 @@ protected:
     }
     void Settle() {
         ASSERT_TRUE(home->runtime.RunUntil([] { return !offroad::VehiclePreviewManager::instance->Busy(); }, 30.0));
-    }
-    std::string ViewShown() {
-        auto* views = offroad::UIViewsManager::instance.Get();
-        return views && views->currentView ? views->currentView->menu_id : std::string();
     }
     bool Interactable() const { return Depot()->vehiclePanel->interactable; }
     std::unique_ptr<offroad::test::HomeStand> home;

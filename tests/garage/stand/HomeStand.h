@@ -9,7 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "frame/ui/UIPopupView.h"
+#include "frame/ui/UIViewsManager.h"
 #include "garage/stand/GarageManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"
@@ -58,6 +61,19 @@ public:
 private:
     std::filesystem::path dir;
 };
+
+// Whether the popup of that id is shown.
+inline bool PopupShown(const std::string& id) {
+    for (auto* p : eng::FindAllOfType<UIPopupView>(true))
+        if (p->id == id) return p->isShown;
+    return false;
+}
+
+// The id of the view shown, or empty.
+inline std::string ViewShown() {
+    auto* views = UIViewsManager::instance.Get();
+    return views && views->currentView ? views->currentView->menu_id : std::string();
+}
 
 // The current test's name, for HomeStand.
 inline std::string TestName() {
