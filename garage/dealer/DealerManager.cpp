@@ -7,6 +7,7 @@
 #include "frame/save/GameDataController.h"
 #include "frame/ui/UIPopupsManager.h"
 #include "frame/ui/UIViewsManager.h"
+#include "garage/menu/ComponentAt.h"
 #include "garage/menu/Main.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/GarageManager.h"
@@ -26,12 +27,6 @@ namespace offroad {
 eng::Handle<DealerManager> DealerManager::instance;
 
 namespace {
-
-template <class T>
-T* FindAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root->transform()->Find(path);
-    return at ? at->gameObject->FindComponent<T>() : nullptr;
-}
 
 std::string Amount(int value) { return eng::ui::FormatNumber(static_cast<long long>(value), "n0"); }
 
@@ -112,9 +107,9 @@ std::shared_ptr<DealerManager::VehicleElement> DealerManager::MakeEntry(const st
     entry->vehicleBuildItem = build;
     entry->listing_id = ListingOf(*vehicle, build != nullptr);
     object->name = build ? build->name_id : vehicle->name_id;
-    entry->label = FindAt<eng::ui::Text>(object, "label");
-    entry->price = FindAt<eng::ui::Text>(object, "price");
-    entry->icon = FindAt<eng::ui::Image>(object, "icon");
+    entry->label = ComponentAt<eng::ui::Text>(object, "label");
+    entry->price = ComponentAt<eng::ui::Text>(object, "price");
+    entry->icon = ComponentAt<eng::ui::Image>(object, "icon");
     entry->button = object->FindComponent<eng::ui::Button>();
     if (eng::Transform* mark = object->transform()->Find("select")) entry->select = mark->gameObject;
     if (auto* label = entry->label.Get())
