@@ -2,11 +2,14 @@
 
 #include "garage/decals/DecalsEditorButton.h"
 #include "garage/decals/DecalsInterface.h"
+#include "garage/dealer/DealerManager.h"
+#include "garage/depot/DepotManager.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/thumbnails/VehiclePreviewManager.h"
 #include "platform/core/ComponentFields.h"
 
 namespace offroad {
@@ -49,6 +52,26 @@ void RegisterGarageTypes() {
         .Method("OnButtonDeleteLayer", &DecalsInterface::OnButtonDeleteLayer)
         .Method("OnButtonRemoveDecals", &DecalsInterface::OnButtonRemoveDecals);
     Register<DecalsEditorButton>();
+    Register<VehiclePreviewManager>().Method("StressTestThumbnails", &VehiclePreviewManager::StressTestThumbnails);
+    Register<DealerManager>()
+        .Method("Open", &DealerManager::Open)
+        .Method("OnButtonListing", &DealerManager::OnButtonListing)
+        .Method("BuyVehicle", &DealerManager::BuyVehicle)
+        .Method("ConfirmBuy", &DealerManager::ConfirmBuy)
+        .Method("HideBuyPanel", &DealerManager::HideBuyPanel)
+        .Method("OnBackMain", &DealerManager::OnBackMain)
+        .Method("ReturnToGarage", &DealerManager::ReturnToGarage);
+    Register<DepotManager>()
+        .Method("Show", &DepotManager::Show)
+        .Method("Hide", &DepotManager::Hide)
+        .Method("SendVehicle", &DepotManager::SendVehicle)
+        .Method("SellVehicle", &DepotManager::SellVehicle)
+        .Method("SellVehicleConfirm", &DepotManager::SellVehicleConfirm)
+        .Method("SellVehicleCancel", &DepotManager::SellVehicleCancel)
+        .Method("BuySlots", &DepotManager::BuySlots)
+        .Method("BuySlotsConfirm", &DepotManager::BuySlotsConfirm)
+        .Method("BuySlotsCancel", &DepotManager::BuySlotsCancel);
+    Register<VehicleDepotElement>().Method("OnClick", &VehicleDepotElement::OnClick);
 }
 
 }  // namespace offroad

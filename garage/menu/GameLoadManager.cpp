@@ -2,6 +2,7 @@
 
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"
+#include "garage/menu/ComponentAt.h"
 #include "garage/menu/Main.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -14,14 +15,6 @@
 namespace offroad {
 
 eng::Handle<GameLoadManager> GameLoadManager::instance;
-
-namespace {
-template <class T>
-T* FindAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root->transform()->Find(path);
-    return at ? at->gameObject->FindComponent<T>() : nullptr;
-}
-}  // namespace
 
 void GameLoadManager::Awake() { instance = this; }
 
@@ -61,9 +54,9 @@ void GameLoadManager::OnGameStart() {
         record->element = element;
         record->gameMap = map;
         record->button = element->FindComponent<eng::ui::Button>();
-        if (auto* size = FindAt<eng::ui::Text>(element, "size")) size->text = SizeLabel(map->sizeDisplay);
-        if (auto* header = FindAt<eng::ui::Text>(element, "header/Text")) header->text = map->display_name;
-        if (auto* picture = FindAt<eng::ui::Image>(element, "image-mask/picture")) {
+        if (auto* size = ComponentAt<eng::ui::Text>(element, "size")) size->text = SizeLabel(map->sizeDisplay);
+        if (auto* header = ComponentAt<eng::ui::Text>(element, "header/Text")) header->text = map->display_name;
+        if (auto* picture = ComponentAt<eng::ui::Image>(element, "image-mask/picture")) {
             // Without a picture the frame stays dark rather than showing a blank card.
             picture->sprite = GameMap::SpriteOf(map->picture);
             picture->gameObject->SetActivation(!map->picture.empty());

@@ -9,6 +9,7 @@
 #include "frame/ui/UIViewsManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/GarageManager.h"
+#include "garage/thumbnails/VehiclePreviewManager.h"
 #include "platform/cloud/Analytics.h"
 #include "platform/cloud/CloudServices.h"
 #include "platform/cloud/SocialSdk.h"
@@ -43,7 +44,7 @@ eng::Routine Main::StartUp() {
         }
         if (auto* gm = GameManager::instance.Get()) co_await gm->Initialize();
     }
-    // The vehicle thumbnails load here once their cache exists.
+    if (auto* previews = VehiclePreviewManager::instance.Get()) co_await previews->LoadPreviews();
     co_await eng::EndOfFrame{};
 
     eng::CloudServices::StartAsync();

@@ -17,8 +17,8 @@ std::string UIMenu::CurrencyText(long long cash, long long gold) {
 
 void UIMenu::Awake() {
     instance = this;
-    // The currency label's inline sprites: 0 cash, 1 gold.
-    eng::ui::UiPainter::RegisterSpriteSet("Currency", {"UI/Currency/cash", "UI/Currency/gold"});
+    // The currency label's inline sprites: 0 cash, 1 gold, 2 blueprint.
+    eng::ui::UiPainter::RegisterSpriteSet("Currency", {"UI/Currency/cash", "UI/Currency/gold", "UI/Currency/blueprint"});
 }
 
 void UIMenu::Start() {

@@ -4,11 +4,11 @@
 #include "frame/startup/GameManager.h"
 #include "frame/ui/UIViewsManager.h"
 #include "frame/catalogue/VehicleList.h"
+#include "garage/stand/StandShadow.h"
 #include "garage/stand/VehicleInfoPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
-#include "platform/physics/Physics.h"
 #include "vehicle/assembly/VehiclesManager.h"
 
 namespace offroad {
@@ -29,7 +29,12 @@ eng::Routine GarageManager::Initialize(std::function<void()> whenReturnedToMenu)
     Setup();
     const GameData* data = GameData::instance.Get();
     if (data && !data->vehicleDatas.empty()) {
-        std::shared_ptr<VehicleData> record = GameDataController::GetVehicleDataByID(data->garageData.vehicle_selected_id);
+        std::shared_ptr<VehicleData> record = ChooseStandVehicle();
+        if (!record) {
+            eng::Log::Error("GarageManager: no owned vehicle is in the catalogue");
+            ShowNotShown("This vehicle could not be shown.");
+            co_return;
+        }
         SpawnVehicle(record, [whenReturnedToMenu](VehicleMain*) {
             if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("garage");
             if (auto* gm = GameManager::instance.Get(); gm && gm->isReturnMenu && whenReturnedToMenu)
@@ -39,6 +44,25 @@ eng::Routine GarageManager::Initialize(std::function<void()> whenReturnedToMenu)
     }
     if (auto* panel = buyVehiclePanel.Get()) panel->SetActivation(true);
     co_await eng::NextFrame{};
+}
+
+std::shared_ptr<VehicleData> GarageManager::ChooseStandVehicle() {
+    GameData* data = GameData::instance.Get();
+    if (!data) return nullptr;
+    auto inCatalogue = [](const std::shared_ptr<VehicleData>& r) {
+        return r && VehicleList::instance && VehicleList::instance->GetVehicleByNameID(r->name_id);
+    };
+    std::shared_ptr<VehicleData> selected = GameDataController::GetVehicleDataByID(data->garageData.vehicle_selected_id);
+    if (inCatalogue(selected)) return selected;
+    for (const auto& r : data->vehicleDatas)
+        if (inCatalogue(r)) {
+            // The map spawns the selected vehicle, so the selection follows what stands here.
+            eng::Log::Warning("GarageManager: the selected vehicle " + std::to_string(data->garageData.vehicle_selected_id) +
+                              " is not owned or not in the catalogue; " + r->name_id + " stands instead");
+            data->garageData.vehicle_selected_id = r->id;
+            return r;
+        }
+    return nullptr;
 }
 
 void GarageManager::Setup() {
@@ -70,9 +94,16 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     // The creation calls back only with a vehicle, just before it completes.
     auto stood = std::make_shared<bool>(false);
     eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
-        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood](VehicleMain* vehicle) {
+        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood, request](VehicleMain* vehicle) {
             *stood = vehicle != nullptr;
-            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+            GarageManager* g = self.Get();
+            if (!g) return;
+            // A later choice of vehicle has the stand: this one goes, whenever it is finished.
+            if (request != g->spawnRequests.value) {
+                if (vehicle) eng::Destroy(vehicle->gameObject);
+                return;
+            }
+            g->OnSpawned(vehicle, callback);
         });
     const std::string name = item->name_id;
     made.OnCompleted([self, made, stood, request, name] {
@@ -117,24 +148,8 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
     eng::Transform* stand = spawnPoint.Get();
     if (stand) vehicle->transform()->SetParent(stand, true);
     const eng::Vector3 standAt = stand ? stand->position() : eng::Vector3(0.0f);
-    if (!fakeGroundShadow) {
-        const GameManager* gm = GameManager::instance.Get();
-        if (gm && gm->fakeGroundShadowOcclusionPrefab) {
-            eng::GameObject* shadow = eng::Instantiate(gm->fakeGroundShadowOcclusionPrefab.Get(), standAt, eng::Quat::Identity());
-            eng::RayHit hit;
-            if (shadow && eng::Physics::CastRay(standAt, eng::Vector3(0, -1, 0), hit))
-                shadow->transform()->SetPosition(hit.point + eng::Vector3(0, 0.01f, 0));
-            if (shadow) shadow->transform()->SetLocalAnglesDeg(eng::Vector3(90, 180, 0));
-            fakeGroundShadow = shadow;
-        }
-    }
-    if (auto* shadow = fakeGroundShadow.Get()) {
-        if (auto* vc = vehicle->vehicleController.Get()) {
-            const eng::Vector3 dims = vc->Dimensions();
-            shadow->transform()->SetLocalScale(eng::Vector3(dims.x, dims.z, 1.0f));
-        }
-        shadow->SetActivation(true);
-    }
+    if (!fakeGroundShadow) fakeGroundShadow = MakeStandShadow(standAt);
+    if (auto* shadow = fakeGroundShadow.Get()) FitStandShadow(*shadow, *vehicle);
     if (auto* body = vehicle->rb.Get()) {
         body->freezePositionX = true;
         body->freezePositionZ = true;
@@ -161,7 +176,7 @@ void GarageManager::GoToWorkshop() {
 
 void GarageManager::GoToDealer() {
     if (isLoadingVehicle) return;
-    // The dealer opens from here once it exists.
+    onGoToDealer.Invoke();
 }
 
 }  // namespace offroad

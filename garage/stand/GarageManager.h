@@ -7,8 +7,10 @@
 
 #include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
+#include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Components.h"
 #include "platform/ui/Graphic.h"
 #include "vehicle/body/VehicleMain.h"
@@ -37,7 +39,7 @@ class GarageManager : public eng::Component {
     eng::Handle<eng::GameObject> vehicleNotShown;
     eng::Handle<eng::ui::Text> vehicleNotShownText;
     ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot,
-               vehicleNotShown, vehicleNotShownText)
+               vehicleNotShown, vehicleNotShownText, onGoToDealer)
 
     void Awake() override;
     void OnDestroy() override;
@@ -50,6 +52,12 @@ class GarageManager : public eng::Component {
     void Setup();
     void GoToWorkshop();
     void GoToDealer();
+
+    // The selected vehicle when it is owned and in the catalogue, otherwise the first owned one that
+    // is (which becomes the selected one); none when no owned vehicle is in the catalogue.
+    static std::shared_ptr<VehicleData> ChooseStandVehicle();
+    // Raised by GoToDealer: the dealer, a room above the stand, is bound to it in the scene.
+    eng::PersistentEvent<> onGoToDealer;
 
     // The stand holds a vehicle and is not loading another.
     bool ReadyToPlay() const { return spawnedVehicle && !isLoadingVehicle; }

@@ -1,6 +1,7 @@
 #pragma once
 // Something an element draws: a tinted sprite (Image) or a label (Text). A graphic with
 // takesPointer set is what pointer presses hit.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RichText.h"
+
+namespace eng {
+class Texture;
+}
 
 namespace eng::ui {
 
@@ -35,6 +40,8 @@ class Image : public Graphic {
     float fillAmount = 1.0f;
     bool preserveAspect = false;
     ENG_FIELDS(Image, sprite, type, fillAmount, preserveAspect)
+    // A picture made at run time (a camera's capture), drawn instead of the sprite while set.
+    std::shared_ptr<Texture> texture;
 };
 
 enum class TextAlignment {

@@ -197,7 +197,7 @@ std::shared_ptr<Texture> SpriteOf(const DrawItem& item) {
 }
 
 void PaintImage(Canvas2D& canvas, const DrawItem& item, const Image& image, Vector2 min, Vector2 max) {
-    const std::shared_ptr<Texture> texture = SpriteOf(item);
+    const std::shared_ptr<Texture> texture = image.texture ? image.texture : SpriteOf(item);
     const ImageArea area = FitImage(image, texture.get(), min, max);
     if (area.empty) return;
     if (!texture) canvas.FillRect(area.min, area.max, item.color);
@@ -210,7 +210,7 @@ void PaintTurnedImage(Canvas2D& canvas, const DrawItem& item, const Image& image
     const Vector2 across = quad[1] - quad[0], down = quad[3] - quad[0];
     const float w = glm::length(across), h = glm::length(down);
     if (w <= 0 || h <= 0) return;
-    const std::shared_ptr<Texture> texture = SpriteOf(item);
+    const std::shared_ptr<Texture> texture = image.texture ? image.texture : SpriteOf(item);
     const ImageArea area = FitImage(image, texture.get(), {0, 0}, {w, h});
     if (area.empty) return;
     auto place = [&](float x, float y) { return quad[0] + across * (x / w) + down * (y / h); };

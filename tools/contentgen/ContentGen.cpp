@@ -26,6 +26,7 @@
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/TrackModels.h"
+#include "tools/contentgen/VehicleCards.h"
 #include "tools/contentgen/VehicleModels.h"
 #include "tools/contentgen/WheelModels.h"
 
@@ -432,6 +433,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/UI/Map/indicator.png", MapIndicatorSprite());
     for (const auto& [relative, picture] : contentgen::GaugePictures()) ok &= Write(root, relative, picture);
     for (const auto& [relative, picture] : contentgen::TaskPictures()) ok &= Write(root, relative, picture);
+    for (const auto& [relative, picture] : contentgen::VehicleCardPictures()) ok &= Write(root, relative, picture);
 
     ok &= WriteEffectsContent(root);
     ok &= contentgen::WriteDecalContent(root);

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "frame/ui/UIPopupView.h"
+#include "frame/ui/UIViewsManager.h"
 #include "garage/stand/GarageManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/content/Document.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Paths.h"
@@ -21,9 +25,14 @@ namespace offroad::test {
 class HomeStand {
 public:
     // Loads "Home"; `name` keeps the data folders of tests that run at once apart.
-    explicit HomeStand(const std::string& name)
+    // prepare, when given, fills the empty data folder before "Home" loads.
+    explicit HomeStand(const std::string& name, const std::function<void(const std::filesystem::path&)>& prepare = nullptr)
         : dir(std::filesystem::temp_directory_path() / ("offroad-stand-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::remove_all(dir);
+        if (prepare) {
+            std::filesystem::create_directories(dir);
+            prepare(dir);
+        }
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         RegisterTypesThroughGarage();
@@ -52,6 +61,19 @@ public:
 private:
     std::filesystem::path dir;
 };
+
+// Whether the popup of that id is shown.
+inline bool PopupShown(const std::string& id) {
+    for (auto* p : eng::FindAllOfType<UIPopupView>(true))
+        if (p->id == id) return p->isShown;
+    return false;
+}
+
+// The id of the view shown, or empty.
+inline std::string ViewShown() {
+    auto* views = UIViewsManager::instance.Get();
+    return views && views->currentView ? views->currentView->menu_id : std::string();
+}
 
 // The current test's name, for HomeStand.
 inline std::string TestName() {
