@@ -5,6 +5,10 @@
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/workshop/GearsInterface.h"
+#include "garage/workshop/TestDrive.h"
+#include "garage/workshop/WeightInterface.h"
+#include "garage/workshop/WorkshopManager.h"
 #include "platform/core/ComponentFields.h"
 
 namespace offroad {
@@ -19,6 +23,25 @@ void RegisterHomeControllerType() {
         .Method("OpenRateURL", &Main::OpenRateURL)
         .Method("OnReturnMenu", &Main::OnReturnMenu)
         .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
+}
+
+void RegisterWorkshopTypes() {
+    using eng::ComponentFields::Register;
+    Register<WorkshopManager>()
+        .Method("OnCustomButtonClick", &WorkshopManager::OnCustomButtonClick)
+        .Method("OnHideInterface", &WorkshopManager::OnHideInterface)
+        .Method("ShowList", &WorkshopManager::ShowList)
+        .Method("OnTabTune", &WorkshopManager::OnTabTune)
+        .Method("Buy", &WorkshopManager::Buy)
+        .Method("ApplyFree", &WorkshopManager::ApplyFree)
+        .Method("Leave", &WorkshopManager::Leave)
+        .Method("LeaveWithoutApplying", &WorkshopManager::LeaveWithoutApplying)
+        .Method("StayInWorkshop", &WorkshopManager::StayInWorkshop)
+        .Method("OnClictTestDrive", &WorkshopManager::OnClictTestDrive)
+        .Method("OnClictStopTestDrive", &WorkshopManager::OnClictStopTestDrive);
+    Register<TestDrive>();
+    Register<GearsInterface>().Method("OnButtonReset", &GearsInterface::OnButtonReset);
+    Register<WeightInterface>().Method("OnButtonReset", &WeightInterface::OnButtonReset);
 }
 
 void RegisterGarageTypes() {
@@ -38,6 +61,7 @@ void RegisterGarageTypes() {
         .Method("ToggleInfoPanel", &VehicleInfoPanel::ToggleInfoPanel)
         .Method("ShowInfoPanel", &VehicleInfoPanel::ShowInfoPanel)
         .Method("HideInfoPanel", &VehicleInfoPanel::HideInfoPanel);
+    RegisterWorkshopTypes();
 }
 
 }  // namespace offroad

@@ -70,9 +70,9 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     // The creation calls back only with a vehicle, just before it completes.
     auto stood = std::make_shared<bool>(false);
     eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
-        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood](VehicleMain* vehicle) {
+        item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood, request](VehicleMain* vehicle) {
             *stood = vehicle != nullptr;
-            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, callback);
+            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, request, callback);
         });
     const std::string name = item->name_id;
     made.OnCompleted([self, made, stood, request, name] {
@@ -110,8 +110,14 @@ void GarageManager::ShowNotShown(const std::string& text) {
     if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(true);
 }
 
-void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {
+void GarageManager::OnSpawned(VehicleMain* vehicle, int request, const std::function<void(VehicleMain*)>& callback) {
     if (!vehicle) return;
+    // A later request has the stand: this one was overtaken while it was being made, whichever
+    // finishes first.
+    if (request != spawnRequests.value) {
+        eng::Destroy(vehicle->gameObject);
+        return;
+    }
     if (auto* old = spawnedVehicle.Get(); old && old != vehicle) eng::Destroy(old->gameObject);
     spawnedVehicle = vehicle;
     eng::Transform* stand = spawnPoint.Get();
@@ -156,7 +162,7 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
 
 void GarageManager::GoToWorkshop() {
     if (isLoadingVehicle || !spawnedVehicle) return;
-    // The workshop opens from here once it exists.
+    onGoToWorkshop.Invoke();
 }
 
 void GarageManager::GoToDealer() {
