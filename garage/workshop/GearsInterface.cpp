@@ -60,6 +60,7 @@ CustomSlider* GearsInterface::AddCustomSlider(const std::string& label_name, flo
     eng::GameObject* go = eng::Instantiate(sliderPrefab.Get(), slidersContainer.Get());
     if (!go) return nullptr;
     cleanObjects.emplace_back(go);
+    go->name = label_name == "FINAL" ? "Final" : "Ratio" + label_name;
     CustomSlider* slider = go->FindComponentBelow<CustomSlider>(true);
     if (!slider) return nullptr;
     if (auto* l = slider->uiSliderLabel.Get()) l->text = label_name;

@@ -85,6 +85,11 @@ void WorkshopManager::OnSpawned(VehicleMain* vehicle) {
     StartRoutine(RepositionatePivotCameraCoroutine());
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
     BuildLists(*vehicle);
+    std::string rims;
+    for (const auto& a : workingVehicleData->axleDatas)
+        if (a) rims += " " + a->axle_group_id + " " + a->rimsInstalled;
+    eng::Log::Info("Workshop: " + (vehicle->vehicleItem ? vehicle->vehicleItem->display_name : std::string("a vehicle")) +
+                   " on the workshop stand; rims" + rims);
 }
 
 eng::Transform* WorkshopManager::MakeList(const std::string& list_key) {

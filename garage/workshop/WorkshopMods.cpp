@@ -91,6 +91,8 @@ WorkshopManager::ModElement* WorkshopManager::AddMod(const std::string& id, cons
         price->gameObject->SetActivation(!isOwned);
     }
     CalculateModsPrices();
+    eng::Log::Info("Workshop: row " + id + " " + row->item_object->name_id + (isOwned ? " (owned)" : "") + "; to pay " +
+                   std::to_string(mods_price_cash) + " cash, " + std::to_string(mods_price_gold) + " gold");
     return row;
 }
 
@@ -128,7 +130,11 @@ bool WorkshopManager::Apply(bool apply_free) {
         return false;
     }
     if (!apply_free) {
-        if (!GameDataController::DecreaseCashAndGold(mods_price_cash, mods_price_gold)) return false;
+        if (!GameDataController::DecreaseCashAndGold(mods_price_cash, mods_price_gold)) {
+            eng::Log::Info("Workshop: not enough cash or gold for " + std::to_string(mods_price_cash) + " cash, " +
+                           std::to_string(mods_price_gold) + " gold");
+            return false;
+        }
         if (auto* menu = UIMenu::instance.Get()) menu->UpdateCurrencyLabels();
     }
     ApplyMods(nullptr);
@@ -153,6 +159,8 @@ void WorkshopManager::ApplyMods(VehicleData* saveVehicleDataCopy) {
     if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
     const int cash = mods_price_cash;
     const int gold = mods_price_gold;
+    eng::Log::Info("Workshop: applied " + std::to_string(modElements.size()) + " rows for " + std::to_string(cash) + " cash, " +
+                   std::to_string(gold) + " gold");
     DestroyRows();
     CalculateModsPrices();
     WorkshopBuyEvent event;
@@ -281,6 +289,8 @@ eng::Task<> WorkshopManager::RemoveMod(std::string id) {
     modElements.erase(it);
     // The row no longer counts from here, also while the revert waits for an install.
     CalculateModsPrices();
+    eng::Log::Info("Workshop: row " + id + " reverted; to pay " + std::to_string(mods_price_cash) + " cash, " +
+                   std::to_string(mods_price_gold) + " gold");
     eng::Handle<WorkshopManager> self(this);
     co_await RevertRow(row);
     if (auto* go = row->element.Get()) eng::Destroy(go);
