@@ -1,6 +1,8 @@
 #include "garage/workshop/TestDrive.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/NumberFormat.h"
 #include "vehicle/assembly/VehiclesManager.h"
 #include "world/camera/CameraControl.h"
 #include "world/controls/UIVehicleControls.h"
@@ -39,7 +41,13 @@ eng::Task<VehicleMain*> TestDrive::StartTestDrive(std::shared_ptr<VehicleItem> i
                                            TestDrive* t = self.Get();
                                            if (!t || !made) return;
                                            t->vehicle = made;
-                                           if (auto* c = UIVehicleControls::instance.Get()) c->Setup(made);
+                                           t->startPosition = made->transform()->position();
+                                           eng::Log::Info("Test drive: " + made->vehicleItem->display_name + " ready");
+                                           if (auto* c = UIVehicleControls::instance.Get()) c->TakePlayerVehicle(made);
+                                           if (auto* vc = made->vehicleController.Get()) {
+                                               vc->groundDetectionPreset = eng::GroundDetectionPreset::Standard();
+                                               vc->input.RequestEngineStart();
+                                           }
                                            if (startTestCallback) startTestCallback(made);
                                        });
 }
@@ -49,7 +57,11 @@ void TestDrive::StopTestDrive() {
         controls->ChangeCameraView(UIVehicleControls::CameraView::Follow);
         controls->DeactivateControls();
     }
-    if (auto* v = vehicle.Get()) eng::Destroy(v->gameObject);
+    if (auto* v = vehicle.Get()) {
+        const float driven = eng::Vec3::Magnitude(v->transform()->position() - startPosition);
+        eng::Log::Info("Test drive: ended " + eng::ui::FormatNumber(driven, "F0") + " m from the start");
+        eng::Destroy(v->gameObject);
+    }
     vehicle = nullptr;
     if (auto* env = environment.Get()) env->SetActivation(false);
 }

@@ -23,6 +23,7 @@ class TestDrive : public eng::Component {
     ENG_FIELDS(TestDrive, environment, spawnPoint)
 
     eng::Handle<VehicleMain> vehicle;
+    eng::Vector3 startPosition{0.0f};
 
     void Awake() override;
     void OnDestroy() override;

@@ -99,3 +99,33 @@ TEST_F(WorkshopRoadTest, AGearTunedOneStepUpGetsAGoldPrice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorkshopRoadTest, TheTestDriveDrivesThePendingRimsAndLeavesTheWorkshopAndTheSaveAsTheyWere) {
+    const GameRun run = Run("6 tap Canvas/Garage/Content/Workshop\n"
+                            "8 tap " + W + "Main/Wheels\n"
+                            "8.5 tap " + W + "Lists/rims_front/rims_chrome\n"
+                            "9 tap " + W + "Wheels/Back\n"
+                            "9.5 tap " + W + "Main/TestDrive\n"
+                            "11.5 key w down\n"
+                            "15.5 key w up\n"
+                            "16 tap Canvas/Workshop/StopTestDrive\n"
+                            "19 tap " + W + "Back\n",
+                            "20");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string& out = run.output;
+    EXPECT_EQ(out.find("nothing to tap"), std::string::npos) << out;
+    EXPECT_NE(out.find("Test drive: Scout 4x4 ready"), std::string::npos) << out;
+    const auto ended = out.find("Test drive: ended ");
+    ASSERT_NE(ended, std::string::npos) << out;
+    EXPECT_GT(std::stoi(out.substr(ended + 18)), 10) << "four seconds of throttle take it well off its start";
+    // Back in the workshop the row is still there, so leaving asks first; nothing was paid.
+    EXPECT_EQ(out.find("Workshop: applied"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Workshop: row rims_front reverted"), std::string::npos) << out;
+    const std::string save = Save();
+    EXPECT_NE(save.find(R"("gold":300)"), std::string::npos) << save;
+    EXPECT_EQ(save.find("rims_chrome"), std::string::npos) << save;
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/GaugeContent.h"
 #include "tools/contentgen/PictureCanvas.h"
+#include "tools/contentgen/TestAreaContent.h"
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/TrackModels.h"
@@ -434,6 +435,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Pictures/Vehicles/dirt_normal.png", DirtNormal());
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
+    ok &= contentgen::WriteTestArea(root);
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);
