@@ -5,6 +5,7 @@
 #include "garage/stand/GarageManager.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/workshop/AxlesInterface.h"
 #include "garage/workshop/GearsInterface.h"
 #include "garage/workshop/TestDrive.h"
 #include "garage/workshop/WeightInterface.h"
@@ -32,6 +33,7 @@ void RegisterWorkshopTypes() {
         .Method("OnHideInterface", &WorkshopManager::OnHideInterface)
         .Method("ShowList", &WorkshopManager::ShowList)
         .Method("OnTabTune", &WorkshopManager::OnTabTune)
+        .Method("OnWheelsType", &WorkshopManager::OnWheelsType)
         .Method("Buy", &WorkshopManager::Buy)
         .Method("ApplyFree", &WorkshopManager::ApplyFree)
         .Method("Leave", &WorkshopManager::Leave)
@@ -40,6 +42,9 @@ void RegisterWorkshopTypes() {
         .Method("OnClictTestDrive", &WorkshopManager::OnClictTestDrive)
         .Method("OnClictStopTestDrive", &WorkshopManager::OnClictStopTestDrive);
     Register<TestDrive>();
+    Register<AxlesInterface>()
+        .Method("OnTuneTab", &AxlesInterface::OnTuneTab)
+        .Method("OnButtonReset", &AxlesInterface::OnButtonReset);
     Register<GearsInterface>().Method("OnButtonReset", &GearsInterface::OnButtonReset);
     Register<WeightInterface>().Method("OnButtonReset", &WeightInterface::OnButtonReset);
 }

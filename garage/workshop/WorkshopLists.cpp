@@ -85,6 +85,7 @@ void WorkshopManager::OnSpawned(VehicleMain* vehicle) {
     StartRoutine(RepositionatePivotCameraCoroutine());
     if (auto* info = VehicleInfoPanel::instance.Get()) info->UpdateInfo(vehicle);
     BuildLists(*vehicle);
+    if (auto* axlesPanel = axlesInterface.Get()) axlesPanel->Initialize(vehicle);
     std::string rims;
     for (const auto& a : workingVehicleData->axleDatas)
         if (a) rims += " " + a->axle_group_id + " " + a->rimsInstalled;

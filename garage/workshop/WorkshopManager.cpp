@@ -156,6 +156,7 @@ void WorkshopManager::OnHideInterface(const std::string&) {
         if (panel) panel->SetActivation(false);
     if (auto* g = gearsInterface.Get()) g->Hide();
     if (auto* w = weightInterface.Get()) w->Hide();
+    if (auto* a = axlesInterface.Get()) a->Hide();
     ShowList("");
     if (auto* main = ui_main.Get()) main->SetActivation(true);
 }

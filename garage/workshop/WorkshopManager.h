@@ -14,6 +14,7 @@
 
 #include "frame/catalogue/Item.h"
 #include "frame/records/VehicleData.h"
+#include "garage/workshop/AxlesInterface.h"
 #include "garage/workshop/GearsInterface.h"
 #include "garage/workshop/ModPrices.h"
 #include "garage/workshop/WeightInterface.h"
@@ -98,6 +99,7 @@ class WorkshopManager : public eng::Component {
     eng::Handle<eng::GameObject> buttonStopTestDrive;
     eng::Handle<GearsInterface> gearsInterface;
     eng::Handle<WeightInterface> weightInterface;
+    eng::Handle<AxlesInterface> axlesInterface;
     // The row items of what has no catalogue entry of its own.
     std::shared_ptr<Item> itemWheelsTune;
     std::shared_ptr<Item> itemTracksTune;
@@ -114,7 +116,7 @@ class WorkshopManager : public eng::Component {
     ENG_FIELDS(WorkshopManager, pivotCamera, cameraControl, environment, spawnPos, ui_main, ui_upgrades, ui_wheels,
                ui_tune, listTitle, listsHolder, list_prefab, element_prefab, modElementPrefab, modsHolder, buttonBuy,
                labelButtonPrice, buttonApply, panelApplyRemainder, buttonStopTestDrive, gearsInterface,
-               weightInterface, itemWheelsTune, itemTracksTune, itemWheelsType, itemSuspensionsTune, itemGearboxTune,
+               weightInterface, axlesInterface, itemWheelsTune, itemTracksTune, itemWheelsType, itemSuspensionsTune, itemGearboxTune,
                itemTransfercaseTune, itemWeightTune, itemBodyPaint, itemRimsPaint, itemDecals, standTurnSpeed)
 
     eng::Handle<VehicleMain> workshopVehicle;
@@ -178,7 +180,13 @@ class WorkshopManager : public eng::Component {
     // Tuning.
     void OnTuneGears();
     void OnTuneWeight();
+    void OnTuneAxle(CustomSlider* slider);
     void OnTabTune(const std::string& tune_id);
+
+    // An axle's wheel type ("wheels", "wheels_dually" or "tracks"); it waits for the installs.
+    eng::Task<> OnTabWheelsTypeTask(int axle, std::string type);
+    // The view's wheel-type buttons: "front/tracks".
+    void OnWheelsType(const std::string& axle_and_type);
 
     // The test drive.
     void OnClictTestDrive();
@@ -212,6 +220,8 @@ private:
     int gameStartListener = 0;
     int gearsListener = 0;
     int weightListener = 0;
+    int axlesListener = 0;
+    eng::Task<> InstallWheelsOf(int axle, std::string type);
 };
 
 }  // namespace offroad

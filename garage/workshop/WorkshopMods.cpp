@@ -345,6 +345,30 @@ eng::Task<> WorkshopManager::RevertRow(std::shared_ptr<ModElement> row) {
                 axle.TuneWheels("wheels_radius", w->wheel_radius);
                 axle.TuneWheels("wheels_rims_radius", w->rims_radius);
             }
+    if (StartsWith(id, "tracks_tune"))
+        if (auto* savedAxle = std::any_cast<std::shared_ptr<AxleData>>(&row->data1); savedAxle && *savedAxle)
+            if (auto w = WorkingAxle(row->axle); w && v->drivetrainVehicle) {
+                w->tracks_size = (*savedAxle)->tracks_size;
+                w->tracks_width = (*savedAxle)->tracks_width;
+                auto& axle = v->drivetrainVehicle->axles[static_cast<size_t>(row->axle)];
+                axle.TuneTracks("tracks_size", w->tracks_size);
+                axle.TuneTracks("tracks_width", w->tracks_width);
+            }
+    if (StartsWith(id, "suspensions_tune") && v->drivetrainVehicle && row->axle >= 0 &&
+        row->axle < static_cast<int>(v->drivetrainVehicle->axles.size()))
+        if (SuspensionsVehicle* live = v->drivetrainVehicle->axles[static_cast<size_t>(row->axle)].suspensionsVehicle.Get()) {
+            auto* savedTune = std::any_cast<std::shared_ptr<SuspensionsData>>(&row->data1);
+            auto tune = std::make_shared<SuspensionsData>();
+            if (savedTune && *savedTune) {
+                *tune = **savedTune;
+            } else if (const SuspensionItem* item = live->suspensionItem.get()) {
+                *tune = SuspensionsData(item->name_id, item->default_width, item->default_travel, item->default_stiffness,
+                                        item->default_damping, item->default_rebound, item->default_steering);
+            }
+            live->suspensionsData = tune;
+            live->SetParams(*tune);
+            live->OnDataChanged();
+        }
     if (StartsWith(id, "gearbox_tune") && v->gearbox.item) {
         // The saved tune again, made as long as the gearbox's own list of ratios if it was short.
         std::shared_ptr<UpgradeData::GearboxData> savedTune;
@@ -360,7 +384,15 @@ eng::Task<> WorkshopManager::RevertRow(std::shared_ptr<ModElement> row) {
         workingVehicleData->paintData = PaintData::CopyOf(&savedVehicleData->paintData);
         v->SetPaintByData();
     }
-    co_return;
+    if (StartsWith(id, "wheels_type")) {
+        // Waits for the saved kind of wheels to stand on the axle again.
+        auto w = WorkingAxle(row->axle);
+        auto s = SavedAxle(row->axle);
+        if (w && s) {
+            w->wheelsType = s->wheelsType;
+            co_await InstallWheelsOf(row->axle, s->wheelsType);
+        }
+    }
 }
 
 }  // namespace offroad

@@ -4,6 +4,11 @@
 #include "garage/workshop/TunePrices.h"
 #include "garage/workshop/WeightInterface.h"
 #include "garage/workshop/WorkshopManager.h"
+#include "vehicle/runninggear/DrivetrainVehicle.h"
+#include "vehicle/runninggear/SuspensionsVehicle.h"
+#include "frame/catalogue/SuspensionList.h"
+
+#include <cctype>
 
 namespace offroad {
 
@@ -25,6 +30,11 @@ std::shared_ptr<Item> TuneItem(const WorkshopManager::ModElement* row, const std
 
 void WorkshopManager::OnTabTune(const std::string& tune_id) {
     VehicleMain* v = workshopVehicle.Get();
+    AxlesInterface* axlesPanel = axlesInterface.Get();
+    if (axlesPanel) {
+        axlesPanel->Hide();
+        if (axlesListener == 0) axlesListener = axlesPanel->OnSliderTouchUp.Subscribe([this](CustomSlider* s) { OnTuneAxle(s); });
+    }
     GearsInterface* gears = gearsInterface.Get();
     WeightInterface* weight = weightInterface.Get();
     if (gears) {
@@ -42,6 +52,9 @@ void WorkshopManager::OnTabTune(const std::string& tune_id) {
     } else if (tune_id == "transfercase" && gears && v->transfercase.item) {
         gears->SetupTransfercase(*v->transfercase.item, v->transfercase.data);
         gears->Show();
+    } else if ((tune_id == "wheels" || tune_id == "tracks" || tune_id == "suspensions") && axlesPanel) {
+        axlesPanel->Show(tune_id);
+        axlesPanel->OnTuneTab(tune_id == "wheels" ? "wheels_width" : tune_id == "tracks" ? "tracks_size" : "suspensions_width");
     } else if (tune_id == "weight" && weight) {
         weight->Initialize(v);
         weight->Show();
@@ -67,6 +80,48 @@ void WorkshopManager::OnTuneGears() {
         const int price = TunePrices::Transfercase(*v->transfercase.item, savedTune.get(), *gears->transfercaseData);
         AddMod("transfercase_tune", "TUNE TRANSFERCASE", TuneItem(FindMod("transfercase_tune"), itemTransfercaseTune, price),
                -1, savedTune, false, v->transfercase.item->name_id);
+    }
+}
+
+void WorkshopManager::OnTuneAxle(CustomSlider* slider) {
+    VehicleMain* v = workshopVehicle.Get();
+    const AxlesInterface* axlesPanel = axlesInterface.Get();
+    DrivetrainVehicle* dv = v ? v->drivetrainVehicle.Get() : nullptr;
+    const int axle = axlesPanel ? axlesPanel->AxleOf(slider) : -1;
+    std::shared_ptr<AxleData> working = WorkingAxle(axle);
+    std::shared_ptr<AxleData> saved = SavedAxle(axle);
+    if (!dv || !working || !saved) return;
+    std::string AXLE = AxleName(axle);
+    for (char& c : AXLE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = AxleName(axle);
+    const std::string& tune = axlesPanel->tune_id;
+    if (tune.rfind("wheels", 0) == 0) {
+        const int price = TunePrices::Wheels(*saved, *working);
+        const std::string id = "wheels_tune_" + name;
+        AddMod(id, "TUNE \n WHEELS " + AXLE, TuneItem(FindMod(id), itemWheelsTune, price), axle, saved, false, "");
+    } else if (tune.rfind("tracks", 0) == 0) {
+        const int price = TunePrices::Tracks(*saved, *working);
+        const std::string id = "tracks_tune_" + name;
+        AddMod(id, "TUNE \n TRACKS " + AXLE, TuneItem(FindMod(id), itemTracksTune, price), axle, saved, false, "");
+    } else if (SuspensionsVehicle* live = dv->axles[static_cast<size_t>(axle)].suspensionsVehicle.Get()) {
+        std::shared_ptr<SuspensionsData> savedTune;
+        for (const auto& t : savedVehicleData->suspensionsData)
+            if (t && t->name_id == working->suspensionsInstalled) savedTune = t;
+        SuspensionsData base;
+        if (savedTune) {
+            base = *savedTune;
+        } else if (const SuspensionItem* item = live->suspensionItem.get()) {
+            base = SuspensionsData(item->name_id, item->default_width, item->default_travel, item->default_stiffness,
+                                   item->default_damping, item->default_rebound, item->default_steering);
+        }
+        SuspensionsData tuned;
+        live->SaveTuneData(&tuned);
+        const int price = TunePrices::Suspensions(base, tuned);
+        const std::string id = "suspensions_tune_" + name;
+        std::any data1;
+        if (savedTune) data1 = savedTune;
+        AddMod(id, "TUNE \n SUSPENSIONS " + AXLE, TuneItem(FindMod(id), itemSuspensionsTune, price), axle, data1, false,
+               working->suspensionsInstalled);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/garage/workshop/WorkshopHome.h"
+#include "vehicle/runninggear/SuspensionsVehicle.h"
 
 namespace {
 
@@ -108,6 +109,63 @@ TEST(WorkshopTuning, WithoutTheCustomWeightTheBallastPanelShowsItsWarning) {
     w->OnTabTune("weight");
     EXPECT_FALSE(w->weightInterface->uiPanelSlider->LocallyActive());
     EXPECT_TRUE(w->weightInterface->uiPanelWarning->LocallyActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkshopTuning, AWheelTuneIsPricedPerAxleAndItsRevertPutsTheSavedSizesBack) {
+    WorkshopHome home(TestName());
+    WorkshopManager* w = home.Enter();
+    ASSERT_NE(w, nullptr);
+    w->OnCustomButtonClick("tune");
+    w->OnTabTune("wheels");
+    offroad::AxlesInterface* axles = w->axlesInterface.Get();
+    ASSERT_NE(axles, nullptr);
+    home.runtime.RunFor(0.1);
+    offroad::CustomSlider* front = axles->SliderOf("front");
+    ASSERT_EQ(axles->AxleOf(front), 0);
+    const float width = w->WorkingAxle(0)->wheel_width;
+    front->SetValue(width + 0.05f);
+    front->OnSliderUp();
+    EXPECT_FLOAT_EQ(w->WorkingAxle(0)->wheel_width, width + 0.05f);
+    ASSERT_NE(w->FindMod("wheels_tune_front"), nullptr);
+    EXPECT_EQ(w->FindMod("wheels_tune_front")->item_object->price_gold, 10);
+    EXPECT_EQ(w->FindMod("wheels_tune_rear"), nullptr);
+    EXPECT_EQ(w->mods_price_gold, 4);
+    w->RemoveMod("wheels_tune_front");
+    EXPECT_FLOAT_EQ(w->WorkingAxle(0)->wheel_width, width);
+    EXPECT_EQ(w->mods_price_gold, 0);
+}
+
+TEST(WorkshopTuning, ASuspensionTuneIsPricedFromItsSavedTuneAndStoredWhenApplied) {
+    WorkshopHome home(TestName());
+    WorkshopManager* w = home.Enter();
+    ASSERT_NE(w, nullptr);
+    w->OnCustomButtonClick("tune");
+    w->OnTabTune("suspensions");
+    offroad::AxlesInterface* axles = w->axlesInterface.Get();
+    axles->OnTuneTab("suspensions_stiffness");
+    home.runtime.RunFor(0.1);
+    offroad::CustomSlider* rear = axles->SliderOf("rear");
+    ASSERT_GE(axles->AxleOf(rear), 0);
+    offroad::SuspensionsVehicle* live = w->workshopVehicle->drivetrainVehicle->axles[1].suspensionsVehicle.Get();
+    ASSERT_NE(live, nullptr);
+    const float stiffness = live->stiffness;
+    rear->SetValueQuietly(stiffness + 2500.0f);
+    axles->OnTuneSliderChanged(rear);
+    rear->OnSliderUp();
+    EXPECT_FLOAT_EQ(live->stiffness, stiffness + 2500.0f);
+    ASSERT_NE(w->FindMod("suspensions_tune_rear"), nullptr);
+    // 5 + r(2.5) = 7 against the saved or catalogue tune.
+    EXPECT_EQ(w->FindMod("suspensions_tune_rear")->item_object->price_gold, 7);
+    ASSERT_TRUE(w->Apply(false));
+    const std::string name = w->WorkingAxle(1)->suspensionsInstalled;
+    bool stored = false;
+    for (const auto& t : w->savedVehicleData->suspensionsData)
+        if (t->name_id == name) stored = t->stiffness == stiffness + 2500.0f;
+    EXPECT_TRUE(stored) << "the tune of " << name << " is in the player's record";
 }
 
 }  // namespace
