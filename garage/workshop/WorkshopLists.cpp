@@ -139,7 +139,10 @@ std::shared_ptr<WorkshopManager::Element> WorkshopManager::AddItemElement(eng::T
                 eng::Handle<WorkshopManager> self(this);
                 b->onClick.Subscribe([self, weak] {
                     auto e = weak.lock();
-                    if (WorkshopManager* w = self.Get(); w && e) w->OnItemElement(e);
+                    WorkshopManager* w = self.Get();
+                    if (!w || !e) return;
+                    if (e->partItem) w->OnPartElement(e);
+                    else w->OnItemElement(e);
                 });
             }
         }
@@ -183,6 +186,7 @@ void WorkshopManager::BuildLists(VehicleMain& vehicle) {
         fill("upgrades_traction_control", upgrades->GetTractionControlList(item->name_id), up.traction_controls_owned,
              up.traction_control_selected);
     }
+    BuildPartLists(vehicle);
     const DrivetrainVehicle* dv = vehicle.drivetrainVehicle.Get();
     const int axles = dv ? static_cast<int>(dv->axles.size()) : 0;
     for (int i = 0; i < axles; ++i) {
@@ -240,6 +244,7 @@ void WorkshopManager::UpgradeRow(const std::string& id, const std::string& prefi
 void WorkshopManager::OnItemElement(const std::shared_ptr<Element>& element) {
     VehicleMain* v = workshopVehicle.Get();
     if (!element || !element->item || !v || !workingVehicleData || !savedVehicleData || testDriving) return;
+    if (element->partItem) return OnPartElement(element);
     auto list = lists_table.find(element->list_key);
     if (list != lists_table.end())
         for (const auto& e : list->second) e->Unselect();

@@ -118,6 +118,9 @@ void WorkshopManager::ResetWorkshop() {
     for (auto& h : cleanObjects)
         if (auto* go = h.Get()) eng::Destroy(go);
     cleanObjects.clear();
+    for (auto& h : categoryButtons)
+        if (auto* go = h.Get()) eng::Destroy(go);
+    categoryButtons.clear();
     lists_table.clear();
     shownList.clear();
     DestroyRows();
@@ -142,6 +145,12 @@ void WorkshopManager::OnCustomButtonClick(const std::string& custom_id) {
     } else if (custom_id == "wheels_type") {
         if (auto* p = ui_wheels.Get()) p->SetActivation(true);
         ShowList("rims_" + AxleName(0));
+    } else if (custom_id == "parts") {
+        if (auto* p = ui_parts.Get()) p->SetActivation(true);
+        std::string first;
+        for (const auto& [key, entries] : lists_table)
+            if (key.rfind("parts_", 0) == 0 && first.empty()) first = key;
+        ShowList(first);
     } else if (custom_id == "tune") {
         if (auto* p = ui_tune.Get()) p->SetActivation(true);
         OnTabTune("gearbox");
@@ -152,7 +161,7 @@ void WorkshopManager::OnCustomButtonClick(const std::string& custom_id) {
 }
 
 void WorkshopManager::OnHideInterface(const std::string&) {
-    for (auto* panel : {ui_upgrades.Get(), ui_wheels.Get(), ui_tune.Get()})
+    for (auto* panel : {ui_upgrades.Get(), ui_wheels.Get(), ui_tune.Get(), ui_parts.Get()})
         if (panel) panel->SetActivation(false);
     if (auto* g = gearsInterface.Get()) g->Hide();
     if (auto* w = weightInterface.Get()) w->Hide();

@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "vehicle/body/VehicleMain.h"
+#include "vehicle/parts/VehiclePartItem.h"
 #include "world/camera/CameraControl.h"
 
 namespace offroad {
@@ -45,6 +46,8 @@ class WorkshopManager : public eng::Component {
         // The choice the row was decided for (an item's name_id or a wheel type); applying stores
         // this, not whatever the working record holds by then.
         std::string choice;
+        // A body part's record.
+        std::shared_ptr<PartData> partData;
         // The saved state a tune row is compared with and reverted to.
         std::any data1;
         eng::Handle<eng::GameObject> element;
@@ -67,6 +70,10 @@ class WorkshopManager : public eng::Component {
         eng::Handle<eng::ui::Text> label_price;
         eng::Handle<eng::ui::Text> label_data;
         eng::Handle<eng::GameObject> select;
+        // A body part's entry: its part item, and the working record's entry of it (a new one
+        // when the part is not owned).
+        eng::Handle<VehiclePartItem> partItem;
+        std::shared_ptr<PartData> partData;
         bool selected = false;
         bool owned = false;
         void Select();
@@ -85,6 +92,10 @@ class WorkshopManager : public eng::Component {
     eng::Handle<eng::GameObject> ui_upgrades;
     eng::Handle<eng::GameObject> ui_wheels;
     eng::Handle<eng::GameObject> ui_tune;
+    eng::Handle<eng::GameObject> ui_parts;
+    // One button a parts category, made from category_prefab.
+    eng::Handle<eng::Transform> partCategoriesHolder;
+    eng::TemplateRef category_prefab;
     eng::Handle<eng::ui::Text> listTitle;
     // Where the lists' objects go; each list is one object made from list_prefab.
     eng::Handle<eng::Transform> listsHolder;
@@ -114,7 +125,7 @@ class WorkshopManager : public eng::Component {
     // Turn of the stand while the workshop is shown, degrees a second.
     float standTurnSpeed = 6.0f;
     ENG_FIELDS(WorkshopManager, pivotCamera, cameraControl, environment, spawnPos, ui_main, ui_upgrades, ui_wheels,
-               ui_tune, listTitle, listsHolder, list_prefab, element_prefab, modElementPrefab, modsHolder, buttonBuy,
+               ui_tune, ui_parts, partCategoriesHolder, category_prefab, listTitle, listsHolder, list_prefab, element_prefab, modElementPrefab, modsHolder, buttonBuy,
                labelButtonPrice, buttonApply, panelApplyRemainder, buttonStopTestDrive, gearsInterface,
                weightInterface, axlesInterface, itemWheelsTune, itemTracksTune, itemWheelsType, itemSuspensionsTune, itemGearboxTune,
                itemTransfercaseTune, itemWeightTune, itemBodyPaint, itemRimsPaint, itemDecals, standTurnSpeed)
@@ -126,6 +137,7 @@ class WorkshopManager : public eng::Component {
     std::vector<std::shared_ptr<ModElement>> modElements;
     std::map<std::string, std::vector<std::shared_ptr<Element>>> lists_table;
     std::vector<eng::Handle<eng::GameObject>> cleanObjects;
+    std::vector<eng::Handle<eng::GameObject>> categoryButtons;
     int mods_price_cash = 0;
     int mods_price_gold = 0;
     // The list shown in the lists panel.
@@ -173,6 +185,7 @@ class WorkshopManager : public eng::Component {
     // The lists.
     void OnSpawned(VehicleMain* vehicle);
     void OnItemElement(const std::shared_ptr<Element>& element);
+    void OnPartElement(const std::shared_ptr<Element>& element);
     Element* FindElement(const std::string& list_key, const std::string& name_id) const;
     // Installs that have been asked for and not yet ended.
     int PendingInstalls() const { return pendingInstalls; }
@@ -202,6 +215,10 @@ private:
     eng::Routine StartTestDrive();
     eng::Routine StopTestDrive();
     void BuildLists(VehicleMain& vehicle);
+    void BuildPartLists(VehicleMain& vehicle);
+    // Where a category's part goes: the first install point of that name on the vehicle or on
+    // its installed parts; none when the vehicle has none.
+    eng::Transform* PartInstallPoint(const std::string& category_id) const;
     std::shared_ptr<Element> AddItemElement(eng::Transform* container, const std::string& list_key,
                                             std::shared_ptr<Item> item, bool isOwned, bool isSelected, int axle);
     eng::Transform* MakeList(const std::string& list_key);

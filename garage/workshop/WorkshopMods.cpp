@@ -220,6 +220,19 @@ void WorkshopManager::ApplyRowTo(VehicleData& target, const ModElement& row, boo
                 a->rimsColor = w->rimsColor;
                 a->rimsPaint = w->rimsPaint;
             }
+    if (row.id.rfind("parts_", 0) == 0 && row.partData) {
+        std::shared_ptr<PartData> entry;
+        for (const auto& d : target.partDatas)
+            if (d && d->category_id == row.partData->category_id) {
+                d->state = 0;
+                if (d->part_id == row.choice) entry = d;
+            }
+        if (!entry) {
+            entry = std::make_shared<PartData>(*row.partData);
+            target.partDatas.push_back(entry);
+        }
+        entry->state = 1;
+    }
     if (row.axle < 0) return;
     const std::string name = AxleName(row.axle);
     std::shared_ptr<AxleData> axle = AxleNamed(target, name);
@@ -379,6 +392,27 @@ eng::Task<> WorkshopManager::RevertRow(std::shared_ptr<ModElement> row) {
         std::shared_ptr<UpgradeData::TransfercaseData> savedTune;
         if (auto* t = std::any_cast<std::shared_ptr<UpgradeData::TransfercaseData>>(&row->data1)) savedTune = *t;
         v->InstallTransfercase(v->transfercase.item, savedTune);
+    }
+    if (StartsWith(id, "parts_") && row->partData) {
+        const std::string category = row->partData->category_id;
+        std::shared_ptr<PartData> installed;
+        for (const auto& d : savedVehicleData->partDatas)
+            if (d && d->category_id == category && d->state == 1) installed = d;
+        auto list = lists_table.find("parts_" + category);
+        std::shared_ptr<Element> savedElement;
+        if (list != lists_table.end() && installed)
+            for (const auto& e : list->second)
+                if (e->partData && e->partData->part_id == installed->part_id) savedElement = e;
+        if (savedElement) {
+            OnPartElement(savedElement);
+        } else {
+            if (auto* assembly = v->vehicleAssemblyManager.Get()) assembly->UnistallPart(v, category);
+            if (list != lists_table.end())
+                for (const auto& e : list->second) {
+                    if (e->partData) e->partData->state = 0;
+                    e->Unselect();
+                }
+        }
     }
     if (id == "body_paint") {
         workingVehicleData->paintData = PaintData::CopyOf(&savedVehicleData->paintData);
