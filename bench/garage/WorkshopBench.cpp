@@ -64,6 +64,15 @@ public:
         return true;
     }
 
+    // Into the workshop; none, with the run marked skipped, when it does not open.
+    offroad::WorkshopManager* OpenWorkshop(benchmark::State& state) {
+        Garage()->GoToWorkshop();
+        int frames = 0;
+        if (Frames(Open, frames)) return Workshop();
+        state.SkipWithError("the workshop does not open");
+        return nullptr;
+    }
+
     // The processor time of that many frames in which nothing is asked of the workshop.
     double IdleFrames(int frames) {
         const double start = CpuSeconds();
@@ -107,13 +116,8 @@ BENCHMARK(BM_WorkshopOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 void BM_GearSliderStepWithPrice(benchmark::State& state) {
     Game game(state);
     if (!game.ready) return;
-    game.Garage()->GoToWorkshop();
-    int frames = 0;
-    if (!game.Frames(Game::Open, frames)) {
-        state.SkipWithError("the workshop does not open");
-        return;
-    }
-    offroad::WorkshopManager* w = game.Workshop();
+    offroad::WorkshopManager* w = game.OpenWorkshop(state);
+    if (!w) return;
     w->OnCustomButtonClick("tune");
     game.runtime.RunFor(0.1);
     offroad::CustomSlider* slider = w->gearsInterface->ratioSliders.empty() ? nullptr : w->gearsInterface->ratioSliders[0].Get();
@@ -134,13 +138,9 @@ BENCHMARK(BM_GearSliderStepWithPrice)->Unit(benchmark::kMicrosecond);
 void BM_RimsSwapOnTheWorkingCopy(benchmark::State& state) {
     Game game(state);
     if (!game.ready) return;
-    game.Garage()->GoToWorkshop();
+    offroad::WorkshopManager* w = game.OpenWorkshop(state);
+    if (!w) return;
     int frames = 0;
-    if (!game.Frames(Game::Open, frames)) {
-        state.SkipWithError("the workshop does not open");
-        return;
-    }
-    offroad::WorkshopManager* w = game.Workshop();
     const char* const rims[] = {"rims_chrome", "rims_alloy"};
     // Each model once, so that the swaps find them loaded.
     for (const char* r : rims) {

@@ -1,15 +1,16 @@
 #include "garage/workshop/AxlesInterface.h"
 
 #include "garage/workshop/GearsInterface.h"
+#include "garage/workshop/WorkshopLookups.h"
 #include "platform/core/GameObject.h"
 #include "vehicle/runninggear/DrivetrainVehicle.h"
 #include "vehicle/runninggear/SuspensionsVehicle.h"
 
 namespace offroad {
 
-namespace {
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+using workshop::StartsWith;
 
+namespace {
 // The suspension value a tune id names: "suspensions_width" is "width".
 std::string SuspensionValue(const std::string& tune) { return tune.substr(std::string("suspensions_").size()); }
 

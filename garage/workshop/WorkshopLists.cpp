@@ -5,6 +5,7 @@
 #include "frame/catalogue/SuspensionList.h"
 #include "frame/catalogue/TiresList.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/workshop/WorkshopLookups.h"
 #include "garage/workshop/WorkshopManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,25 +15,13 @@
 
 namespace offroad {
 
+using workshop::ChildAt;
+using workshop::FindAt;
+using workshop::Upper;
+
 namespace {
-template <class T>
-T* FindAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root ? root->transform()->Find(path) : nullptr;
-    return at ? at->gameObject->FindComponent<T>() : nullptr;
-}
-
-eng::GameObject* ChildAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root ? root->transform()->Find(path) : nullptr;
-    return at ? at->gameObject : nullptr;
-}
-
 bool Holds(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 template <class Data>

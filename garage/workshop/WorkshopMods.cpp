@@ -7,6 +7,7 @@
 #include "frame/save/GameDataController.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
+#include "garage/workshop/WorkshopLookups.h"
 #include "garage/workshop/WorkshopManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,18 +17,13 @@
 
 namespace offroad {
 
-namespace {
-template <class T>
-T* FindAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root ? root->transform()->Find(path) : nullptr;
-    return at ? at->gameObject->FindComponent<T>() : nullptr;
-}
+using workshop::FindAt;
+using workshop::StartsWith;
 
+namespace {
 void AddOwned(std::vector<std::string>& owned, const std::string& id) {
     if (!id.empty() && std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
 }
-
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::shared_ptr<AxleData> AxleNamed(VehicleData& record, const std::string& name) {
     for (const auto& a : record.axleDatas)
@@ -375,8 +371,7 @@ eng::Task<> WorkshopManager::RevertRow(std::shared_ptr<ModElement> row) {
             if (savedTune && *savedTune) {
                 *tune = **savedTune;
             } else if (const SuspensionItem* item = live->suspensionItem.get()) {
-                *tune = SuspensionsData(item->name_id, item->default_width, item->default_travel, item->default_stiffness,
-                                        item->default_damping, item->default_rebound, item->default_steering);
+                *tune = workshop::CatalogueTune(*item);
             }
             live->suspensionsData = tune;
             live->SetParams(*tune);

@@ -1,5 +1,6 @@
 // The body parts in the workshop: one list a category of the vehicle's parts template, and what
 // fitting a part does to the rows.
+#include "garage/workshop/WorkshopLookups.h"
 #include "garage/workshop/WorkshopManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,12 +11,6 @@
 namespace offroad {
 
 namespace {
-template <class T>
-T* FindAt(eng::GameObject* root, std::string_view path) {
-    eng::Transform* at = root ? root->transform()->Find(path) : nullptr;
-    return at ? at->gameObject->FindComponent<T>() : nullptr;
-}
-
 bool IsPartRow(const WorkshopManager::ModElement& row) { return row.id.rfind("parts_", 0) == 0; }
 }  // namespace
 
@@ -44,7 +39,7 @@ void WorkshopManager::BuildPartLists(VehicleMain& vehicle) {
             if (eng::GameObject* button = eng::Instantiate(category_prefab.Get(), partCategoriesHolder.Get())) {
                 button->name = category->id;
                 categoryButtons.emplace_back(button);
-                if (auto* label = FindAt<eng::ui::Text>(button, "Label")) label->text = "<b>" + category->display_name + "</b>";
+                if (auto* label = workshop::FindAt<eng::ui::Text>(button, "Label")) label->text = "<b>" + category->display_name + "</b>";
                 // Without a place for it on the vehicle the category cannot be chosen.
                 if (auto* b = button->FindComponent<eng::ui::Button>()) {
                     b->interactable = PartInstallPoint(category->id) != nullptr;

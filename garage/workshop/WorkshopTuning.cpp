@@ -3,12 +3,12 @@
 #include "garage/workshop/GearsInterface.h"
 #include "garage/workshop/TunePrices.h"
 #include "garage/workshop/WeightInterface.h"
+#include "garage/workshop/WorkshopLookups.h"
 #include "garage/workshop/WorkshopManager.h"
 #include "vehicle/runninggear/DrivetrainVehicle.h"
 #include "vehicle/runninggear/SuspensionsVehicle.h"
 #include "frame/catalogue/SuspensionList.h"
 
-#include <cctype>
 
 namespace offroad {
 
@@ -91,8 +91,7 @@ void WorkshopManager::OnTuneAxle(CustomSlider* slider) {
     std::shared_ptr<AxleData> working = WorkingAxle(axle);
     std::shared_ptr<AxleData> saved = SavedAxle(axle);
     if (!dv || !working || !saved) return;
-    std::string AXLE = AxleName(axle);
-    for (char& c : AXLE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string AXLE = workshop::Upper(AxleName(axle));
     const std::string name = AxleName(axle);
     const std::string& tune = axlesPanel->tune_id;
     if (tune.rfind("wheels", 0) == 0) {
@@ -111,8 +110,7 @@ void WorkshopManager::OnTuneAxle(CustomSlider* slider) {
         if (savedTune) {
             base = *savedTune;
         } else if (const SuspensionItem* item = live->suspensionItem.get()) {
-            base = SuspensionsData(item->name_id, item->default_width, item->default_travel, item->default_stiffness,
-                                   item->default_damping, item->default_rebound, item->default_steering);
+            base = workshop::CatalogueTune(*item);
         }
         SuspensionsData tuned;
         live->SaveTuneData(&tuned);

@@ -4,6 +4,7 @@
 
 #include "frame/catalogue/RimsList.h"
 #include "frame/catalogue/TiresList.h"
+#include "garage/workshop/WorkshopLookups.h"
 #include "garage/workshop/WorkshopManager.h"
 #include "platform/core/Log.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
@@ -11,12 +12,7 @@
 
 namespace offroad {
 
-namespace {
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
+using workshop::Upper;
 
 eng::Task<> WorkshopManager::InstallWheelsOf(int axle, std::string type) {
     eng::Handle<WorkshopManager> self(this);
