@@ -29,7 +29,7 @@ struct Piece {
 };
 
 // The vehicle starts at the origin facing -z with open ground ahead; the ramp is off to its
-// left, the mud pit to its right and the rock garden beyond.
+// right, the mud pit to its left and the rock garden beyond.
 std::vector<Piece> Pieces() {
     std::vector<Piece> p;
     // The ground, cut round the mud pit at x 6..14, z -24..-10.
