@@ -95,11 +95,16 @@ std::string Num(float v) {
     return buf;
 }
 
-std::string Vec(const Vector3& v) { return "[" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + "]"; }
-
-std::string Size(const Vector3& v) {
-    return "{\"x\": " + Num(v.x) + ", \"y\": " + Num(v.y) + ", \"z\": " + Num(v.z) + "}";
+// Three numbers between the given marks: "[x, y, z]", or a record of x, y and z.
+std::string Three(const Vector3& v, const char* open, const char* sepY, const char* sepZ, const char* close) {
+    std::string s(open);
+    s.append(Num(v.x)).append(sepY).append(Num(v.y)).append(sepZ).append(Num(v.z)).append(close);
+    return s;
 }
+
+std::string Vec(const Vector3& v) { return Three(v, "[", ", ", ", ", "]"); }
+
+std::string Size(const Vector3& v) { return Three(v, "{\"x\": ", ", \"y\": ", ", \"z\": ", "}"); }
 
 std::string Collider(const Piece& piece) {
     std::string node = "      {\"name\": \"" + piece.name + "\", ";
