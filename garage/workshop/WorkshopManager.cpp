@@ -25,12 +25,12 @@ void WorkshopManager::Awake() { instance = this; }
 
 void WorkshopManager::Start() {
     if (auto* garage = GarageManager::instance.Get())
-        gameStartListener = garage->onGoToWorkshop.Subscribe([this] { Setup(); });
+        garageListener = garage->onGoToWorkshop.Subscribe([this] { Setup(); });
 }
 
 void WorkshopManager::OnDestroy() {
-    if (auto* garage = GarageManager::instance.Get(); garage && gameStartListener)
-        garage->onGoToWorkshop.Unsubscribe(gameStartListener);
+    if (auto* garage = GarageManager::instance.Get(); garage && garageListener)
+        garage->onGoToWorkshop.Unsubscribe(garageListener);
     if (instance.Get() == this) instance = nullptr;
 }
 

@@ -226,7 +226,7 @@ private:
                     const std::string& savedChoice, const std::vector<std::string>& savedOwned);
     void InstallAxleChoice(const std::shared_ptr<Element>& element);
     // What a row stores into a record once applied.
-    void ApplyRowTo(VehicleData& target, const ModElement& row, bool intoPlayerRecord);
+    void ApplyRowTo(VehicleData& target, const ModElement& row);
     void MarkOwned(const ModElement& row);
     void DestroyRows();
     eng::Task<> RevertRow(std::shared_ptr<ModElement> row);
@@ -234,7 +234,7 @@ private:
     std::map<std::string, std::string> installedChoices;
     bool visiting = false;
     int pendingInstalls = 0;
-    int gameStartListener = 0;
+    int garageListener = 0;
     int gearsListener = 0;
     int weightListener = 0;
     int axlesListener = 0;

@@ -139,7 +139,7 @@ bool WorkshopManager::Apply(bool apply_free) {
 
 void WorkshopManager::ApplyMods(VehicleData* saveVehicleDataCopy) {
     if (saveVehicleDataCopy) {
-        for (const auto& row : modElements) ApplyRowTo(*saveVehicleDataCopy, *row, false);
+        for (const auto& row : modElements) ApplyRowTo(*saveVehicleDataCopy, *row);
         return;
     }
     if (!savedVehicleData) return;
@@ -147,7 +147,7 @@ void WorkshopManager::ApplyMods(VehicleData* saveVehicleDataCopy) {
     // being installed, or one whose install failed, was never priced.
     std::shared_ptr<VehicleData> next = GameDataController::CreateVehicleDataInstance(*savedVehicleData);
     for (const auto& row : modElements) {
-        ApplyRowTo(*next, *row, true);
+        ApplyRowTo(*next, *row);
         MarkOwned(*row);
     }
     savedVehicleData = next;
@@ -167,7 +167,7 @@ void WorkshopManager::ApplyMods(VehicleData* saveVehicleDataCopy) {
     eng::Analytics::Submit(event);
 }
 
-void WorkshopManager::ApplyRowTo(VehicleData& target, const ModElement& row, bool intoPlayerRecord) {
+void WorkshopManager::ApplyRowTo(VehicleData& target, const ModElement& row) {
     UpgradeData& up = target.upgradeData;
     VehicleMain* v = workshopVehicle.Get();
     const Item* item = row.item_object.get();
@@ -273,7 +273,6 @@ void WorkshopManager::ApplyRowTo(VehicleData& target, const ModElement& row, boo
             PutTune(target.suspensionsData, tune);
         }
     }
-    (void)intoPlayerRecord;
 }
 
 void WorkshopManager::MarkOwned(const ModElement& row) {

@@ -31,7 +31,9 @@ protected:
     std::string DataDir() const { return (dir / "data").string(); }
     GameRun Run(const std::string& script, const std::string& seconds) {
         std::ofstream(dir / "script.txt") << script;
-        return RunGame("--data-dir " + DataDir() + " --script " + (dir / "script.txt").string() + " --run-for " + seconds);
+        // A small screen: what is checked is in the log and the save, and the frames come quicker.
+        return RunGame("--size 320x180 --data-dir " + DataDir() + " --script " + (dir / "script.txt").string() +
+                       " --run-for " + seconds);
     }
     std::string Save() {
         std::string sealed;
