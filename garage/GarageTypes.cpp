@@ -10,6 +10,11 @@
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
 #include "garage/thumbnails/VehiclePreviewManager.h"
+#include "garage/workshop/AxlesInterface.h"
+#include "garage/workshop/GearsInterface.h"
+#include "garage/workshop/TestDrive.h"
+#include "garage/workshop/WeightInterface.h"
+#include "garage/workshop/WorkshopManager.h"
 #include "platform/core/ComponentFields.h"
 
 namespace offroad {
@@ -24,6 +29,29 @@ void RegisterHomeControllerType() {
         .Method("OpenRateURL", &Main::OpenRateURL)
         .Method("OnReturnMenu", &Main::OnReturnMenu)
         .Method("OnClickFBTestEvent", &Main::OnClickFBTestEvent);
+}
+
+void RegisterWorkshopTypes() {
+    using eng::ComponentFields::Register;
+    Register<WorkshopManager>()
+        .Method("OnCustomButtonClick", &WorkshopManager::OnCustomButtonClick)
+        .Method("OnHideInterface", &WorkshopManager::OnHideInterface)
+        .Method("ShowList", &WorkshopManager::ShowList)
+        .Method("OnTabTune", &WorkshopManager::OnTabTune)
+        .Method("OnWheelsType", &WorkshopManager::OnWheelsType)
+        .Method("Buy", &WorkshopManager::Buy)
+        .Method("ApplyFree", &WorkshopManager::ApplyFree)
+        .Method("Leave", &WorkshopManager::Leave)
+        .Method("LeaveWithoutApplying", &WorkshopManager::LeaveWithoutApplying)
+        .Method("StayInWorkshop", &WorkshopManager::StayInWorkshop)
+        .Method("OnClictTestDrive", &WorkshopManager::OnClictTestDrive)
+        .Method("OnClictStopTestDrive", &WorkshopManager::OnClictStopTestDrive);
+    Register<TestDrive>();
+    Register<AxlesInterface>()
+        .Method("OnTuneTab", &AxlesInterface::OnTuneTab)
+        .Method("OnButtonReset", &AxlesInterface::OnButtonReset);
+    Register<GearsInterface>().Method("OnButtonReset", &GearsInterface::OnButtonReset);
+    Register<WeightInterface>().Method("OnButtonReset", &WeightInterface::OnButtonReset);
 }
 
 void RegisterGarageTypes() {
@@ -72,6 +100,7 @@ void RegisterGarageTypes() {
         .Method("BuySlotsConfirm", &DepotManager::BuySlotsConfirm)
         .Method("BuySlotsCancel", &DepotManager::BuySlotsCancel);
     Register<VehicleDepotElement>().Method("OnClick", &VehicleDepotElement::OnClick);
+    RegisterWorkshopTypes();
 }
 
 }  // namespace offroad

@@ -6,5 +6,7 @@ namespace offroad {
 void RegisterGarageTypes();
 // Only "Home"'s start-up controller, for tools that run Home's start-up without the garage stand.
 void RegisterHomeControllerType();
+// The workshop's components.
+void RegisterWorkshopTypes();
 
 }  // namespace offroad

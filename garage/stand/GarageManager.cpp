@@ -96,14 +96,7 @@ void GarageManager::SpawnVehicle(std::shared_ptr<VehicleData> vehicle_data, std:
     eng::Task<VehicleMain*> made = manager->InstantiateVehicle(
         item, vehicle_data, at, eng::Vector3(0, 180, 0), [self, callback, stood, request](VehicleMain* vehicle) {
             *stood = vehicle != nullptr;
-            GarageManager* g = self.Get();
-            if (!g) return;
-            // A later choice of vehicle has the stand: this one goes, whenever it is finished.
-            if (request != g->spawnRequests.value) {
-                if (vehicle) eng::Destroy(vehicle->gameObject);
-                return;
-            }
-            g->OnSpawned(vehicle, callback);
+            if (GarageManager* g = self.Get()) g->OnSpawned(vehicle, request, callback);
         });
     const std::string name = item->name_id;
     made.OnCompleted([self, made, stood, request, name] {
@@ -141,8 +134,14 @@ void GarageManager::ShowNotShown(const std::string& text) {
     if (auto* notice = vehicleNotShown.Get()) notice->SetActivation(true);
 }
 
-void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback) {
+void GarageManager::OnSpawned(VehicleMain* vehicle, int request, const std::function<void(VehicleMain*)>& callback) {
     if (!vehicle) return;
+    // A later request has the stand: this one was overtaken while it was being made, whichever
+    // finishes first.
+    if (request != spawnRequests.value) {
+        eng::Destroy(vehicle->gameObject);
+        return;
+    }
     if (auto* old = spawnedVehicle.Get(); old && old != vehicle) eng::Destroy(old->gameObject);
     spawnedVehicle = vehicle;
     eng::Transform* stand = spawnPoint.Get();
@@ -171,7 +170,7 @@ void GarageManager::OnSpawned(VehicleMain* vehicle, const std::function<void(Veh
 
 void GarageManager::GoToWorkshop() {
     if (isLoadingVehicle || !spawnedVehicle) return;
-    // The workshop opens from here once it exists.
+    onGoToWorkshop.Invoke();
 }
 
 void GarageManager::GoToDealer() {

@@ -8,6 +8,7 @@
 #include "frame/records/VehicleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
+#include "platform/core/Event.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeRegistry.h"
@@ -38,6 +39,9 @@ class GarageManager : public eng::Component {
     // Shown where the vehicle stands when it could not be put there, or stands without its body.
     eng::Handle<eng::GameObject> vehicleNotShown;
     eng::Handle<eng::ui::Text> vehicleNotShownText;
+    // Raised when the player may go into the workshop with the vehicle on the stand; the workshop
+    // above the stand listens.
+    eng::Event<> onGoToWorkshop;
     ENG_FIELDS(GarageManager, garageCamera, spawnPoint, environment, buyVehiclePanel, cameraControl, cameraVehiclePivot,
                vehicleNotShown, vehicleNotShownText, onGoToDealer)
 
@@ -63,7 +67,7 @@ class GarageManager : public eng::Component {
     bool ReadyToPlay() const { return spawnedVehicle && !isLoadingVehicle; }
 
 private:
-    void OnSpawned(VehicleMain* vehicle, const std::function<void(VehicleMain*)>& callback);
+    void OnSpawned(VehicleMain* vehicle, int request, const std::function<void(VehicleMain*)>& callback);
     // The chosen vehicle could not be built.
     void NothingToShow();
     void ShowNotShown(const std::string& text);

@@ -23,6 +23,7 @@
 #include "tools/contentgen/TaskModels.h"
 #include "tools/contentgen/TaskPictures.h"
 #include "tools/contentgen/PictureCanvas.h"
+#include "tools/contentgen/TestAreaContent.h"
 #include "tools/contentgen/TrailerModels.h"
 #include "tools/contentgen/SuspensionModels.h"
 #include "tools/contentgen/TrackModels.h"
@@ -442,6 +443,7 @@ int main(int argc, char** argv) {
     ok &= contentgen::WriteVehicleModels(root);
     ok &= contentgen::WriteTrailerModels(root);
     ok &= contentgen::WriteTaskModels(root);
+    ok &= contentgen::WriteTestArea(root);
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);

@@ -1,7 +1,7 @@
 // offroad_contentgen draws the pictures, builds the models and writes the music that are kept
 // under content/; a fresh run into an empty folder must give exactly those files, byte for byte, so
 // that what is committed is what the tool makes. (The map files offroad_mapgen makes at build time
-// are not kept, and the documents are written by hand.)
+// are not kept, and the documents are written by hand, but for the workshop's test area.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
