@@ -18,6 +18,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
 #include "tools/contentgen/EffectsContent.h"
+#include "tools/contentgen/FindsContent.h"
 #include "tools/contentgen/GaugeContent.h"
 #include "tools/contentgen/PictureCanvas.h"
 #include "tools/contentgen/TrailerModels.h"
@@ -437,6 +438,7 @@ int main(int argc, char** argv) {
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);
+    ok &= contentgen::WriteFindsContent(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";

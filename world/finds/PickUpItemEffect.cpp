@@ -1,5 +1,6 @@
 #include "world/finds/PickUpItemEffect.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 #include "platform/render/Material.h"
 
@@ -9,7 +10,11 @@ namespace {
 constexpr const char* kShine = "_ShinePos";
 }
 
-void PickUpItemEffect::Start() { OnShinyEffect(); }
+void PickUpItemEffect::Start() {
+    // A token's model is built when it wakes, so its renderer is found then rather than named.
+    if (!_renderer.Get()) _renderer = gameObject->FindComponentBelow<eng::MeshDrawer>();
+    OnShinyEffect();
+}
 
 void PickUpItemEffect::OnDestroy() { eng::Tweens::Kill(this); }
 

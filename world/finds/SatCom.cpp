@@ -80,6 +80,14 @@ void SatCom::Start() {
         s.rect = rects[static_cast<size_t>(i)];
         if (grid && static_cast<size_t>(i) < grid->childCount()) {
             eng::Transform* tile = grid->GetChild(static_cast<size_t>(i));
+            // Row 0 is the map's least z, which the map picture shows at its bottom.
+            if (auto* cell = dynamic_cast<eng::ui::RectTransform*>(tile)) {
+                const float c = static_cast<float>(i % 3), r = static_cast<float>(i / 3);
+                cell->anchorMin = eng::Vector2(c / 3.0f, r / 3.0f);
+                cell->anchorMax = eng::Vector2((c + 1.0f) / 3.0f, (r + 1.0f) / 3.0f);
+                cell->anchorOffset = eng::Vector2(0.0f);
+                cell->sizeOverAnchors = eng::Vector2(0.0f);
+            }
             if (eng::Transform* t = tile->Find("Image")) s.element = t->gameObject->FindComponent<eng::ui::Image>();
             if (eng::Transform* t = tile->Find("select")) s.select = t->gameObject;
             if (eng::Transform* t = tile->Find("scan-line")) s.scanLine = t->gameObject->FindComponent<eng::ui::Image>();
