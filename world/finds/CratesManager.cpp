@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/catalogue/GameMap.h"
 #include "frame/catalogue/VehicleList.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
@@ -217,8 +218,9 @@ void CratesManager::FillRow(const std::vector<CrateItem>& table, eng::GameObject
         shown.label = "<color=#45A9FF>" + std::to_string(count) + " <size=16>BLUEPRINTS";
         GameDataController::AddBlueprintData(vehicle.get(), count);
         if (auto* pic1 = ChildComponent<eng::ui::Image>(row, "pic/pic1")) {
-            pic1->gameObject->SetActivation(true);
-            pic1->sprite = vehicle->picture.path;
+            // A vehicle without a picture shows no blank card over the row's icon.
+            pic1->gameObject->SetActivation(!vehicle->picture.empty());
+            pic1->sprite = GameMap::SpriteOf(vehicle->picture);
         }
         break;
     }
