@@ -12,7 +12,7 @@ constexpr const char* kShine = "_ShinePos";
 
 void PickUpItemEffect::Start() {
     // A token's model is built when it wakes, so its renderer is found then rather than named.
-    if (!_renderer.Get()) _renderer = gameObject->FindComponentBelow<eng::MeshDrawer>();
+    if (!_renderer.Get()) _renderer = gameObject->FindComponentBelow<eng::MeshDrawer>(true);
     OnShinyEffect();
 }
 
