@@ -350,7 +350,8 @@ json MapFinds(const MapEntry& map) {
                                        {"circleSprite", "UI/Finds/circle"}}}}})},
         {"children", json::array({json{{"name", "Dish"}, {"position", json::array({0, 4.5, 0})},
                                        {"components", json::array({json{{"type", "ModelInstance"}, {"fields", {{"model", "Models/Finds/satcom_dish.glb"}}}}})}},
-                                  json{{"template", "Templates/Finds/SatComCard.json"}, {"name", "CardTemplate"}}})}};
+                                  json{{"template", "Templates/Finds/SatComCard.json"}, {"name", "CardTemplate"}},
+                                  json{{"name", "WarpPoint"}, {"position", json::array({0, 0, -9})}}})}};
     return json{{"name", "Finds"},
                 {"children", json::array({surface, crates, pickUps, stationObject,
                                           json{{"template", "Templates/UI/CratePanel.json"}, {"name", "CratePanel"},

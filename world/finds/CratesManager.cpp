@@ -1,6 +1,7 @@
 #include "world/finds/CratesManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "frame/catalogue/GameMap.h"
 #include "frame/catalogue/VehicleList.h"
@@ -104,6 +105,9 @@ Crate* CratesManager::Place(eng::GameObject* original, const SpawnableSurface::C
     std::shared_ptr<SpawnableSurface::SpawnPoint> point = at.spawnPoint;
     crate->OnCrateDestroy.Subscribe([point] { point->isUsed = false; });
     list.push_back(crate);
+    char where[96];
+    std::snprintf(where, sizeof where, " at %.1f %.1f %.1f", position.x, position.y, position.z);
+    eng::Log::Info(std::string("CratesManager: ") + name + where);
     return crate;
 }
 
@@ -175,6 +179,13 @@ eng::Routine CratesManager::OpeningRoutine(eng::Handle<Crate> handle) {
     };
     for (int i = 0; i < normal; ++i) FillRow(table, rowAt(rows, i));
     for (int i = 0; i < (drop ? 2 : 1); ++i) FillRow(table, rowAt(extras, i));
+    std::string paid;
+    for (const Row& row : lastRows) {
+        static const char* const names[] = {"cash", "gold", "blueprints"};
+        paid += std::string(paid.empty() ? "" : ", ") + names[static_cast<int>(row.type)] + " " + std::to_string(row.credited);
+        if (!row.vehicle.empty()) paid += " of " + row.vehicle;
+    }
+    eng::Log::Info("CratesManager: " + crate->labelName + " opened: " + (paid.empty() ? "nothing" : paid));
     Save();
 }
 

@@ -7,6 +7,7 @@
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
@@ -74,12 +75,15 @@ void SatCom::Start() {
         while (grid->childCount() < 9) eng::Instantiate(first, grid);
     }
     const std::vector<Rect> rects = SectorRects(mapSize, pivot.x, pivot.z);
+    eng::Log::Info("SatCom: sectors of " + std::to_string(mapSize / 3) + " m from " + std::to_string(pivot.x) + " " +
+                   std::to_string(pivot.z));
     for (int i = 0; i < 9; ++i) {
         Sector s;
         s.id = i;
         s.rect = rects[static_cast<size_t>(i)];
         if (grid && static_cast<size_t>(i) < grid->childCount()) {
             eng::Transform* tile = grid->GetChild(static_cast<size_t>(i));
+            tile->gameObject->name = "Sector" + std::to_string(i);
             // Row 0 is the map's least z, which the map picture shows at its bottom.
             if (auto* cell = dynamic_cast<eng::ui::RectTransform*>(tile)) {
                 const float c = static_cast<float>(i % 3), r = static_cast<float>(i / 3);
@@ -104,7 +108,7 @@ void SatCom::Start() {
         if (eng::Transform* t = panel->transform()->Find("Map/indicators-snapshot")) snapshotHolder = t;
         if (eng::Transform* t = panel->transform()->Find("Map/map-image"))
             if (auto* image = t->gameObject->FindComponent<eng::ui::Image>(); image && gm && gm->gameMap)
-                image->sprite = gm->gameMap->map_image.path;
+                image->sprite = GameMap::SpriteOf(gm->gameMap->map_image);
     }
     for (int i = 0; i < 9; ++i) SetTile(i, false);
     built = true;
@@ -245,6 +249,8 @@ eng::Routine SatCom::ScanRoutine(int sectorId) {
     co_await eng::WaitSeconds{1.5f};
     GetIndicatorsSnapshot();
     SetConsole("Scan completed.. Crates found " + std::to_string(MarkersIn(sectorId)));
+    eng::Log::Info("SatCom: sector " + std::to_string(sectorId) + " scanned, " + std::to_string(MarkersIn(sectorId)) +
+                   " crates marked");
     co_await eng::WaitSeconds{1.5f};
     isPositioning = false;
     isScanning = false;
@@ -331,10 +337,23 @@ void SatCom::GetIndicatorsSnapshot() {
     eng::GameObject* copy = map->GetIndicatorsSnapshot();
     if (!copy) return;
     copy->transform()->SetParent(holder, false);
-    if (auto* rect = dynamic_cast<eng::ui::RectTransform*>(copy->transform())) {
+    auto* rect = dynamic_cast<eng::ui::RectTransform*>(copy->transform());
+    if (!rect) return;
+    // The markers stand at the map rectangle's own units from its corner (1000 wide in the
+    // minimap, 600 in the full map): the copy keeps that size, scaled down onto the panel's map,
+    // or stretched, every marker would stand off its place.
+    const auto* holderRect = dynamic_cast<const eng::ui::RectTransform*>(holder);
+    const eng::ui::RectTransform* mapRect = map->mapRect.Get();
+    const float side = mapRect ? mapRect->rect().width : 0.0f;
+    const float target = holderRect ? holderRect->rect().width : 0.0f;
+    rect->anchorOffset = eng::Vector2(0.0f);
+    if (side > 0.0f && target > 0.0f) {
+        rect->anchorMin = rect->anchorMax = rect->pivot = eng::Vector2(0.0f);
+        rect->sizeOverAnchors = eng::Vector2(side);
+        rect->SetLocalScale(eng::Vector3(target / side, target / side, 1.0f));
+    } else {
         rect->anchorMin = eng::Vector2(0.0f);
         rect->anchorMax = eng::Vector2(1.0f);
-        rect->anchorOffset = eng::Vector2(0.0f);
         rect->sizeOverAnchors = eng::Vector2(0.0f);
         rect->SetLocalScale(eng::Vector3(1.0f));
     }
