@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/EffectsContent.h"
 #include "tools/contentgen/FindsContent.h"
 #include "tools/contentgen/GaugeContent.h"
@@ -62,15 +63,7 @@ std::function<Color(float, float)> VerticalGradient(Color top, Color bottom, flo
 }
 
 bool Write(const std::string& root, const std::string& relative, const Image& image) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    std::string why;
-    if (!eng::Png::WriteFile(path, image, &why)) {
-        std::fprintf(stderr, "contentgen: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
+    return contentgen::WritePicture(root, relative, image);
 }
 
 bool Write(const std::string& root, const std::string& relative, const Canvas& canvas) {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/EngineSoundRecording.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/MapFiles.h"
 #include "tools/contentgen/MapTerrain.h"
 #include "tools/contentgen/ModelShapes.h"
@@ -25,6 +25,7 @@ using eng::ModelNodeDesc;
 constexpr float kPi = 3.14159265f;
 // How far over the ground the surface's points float: crates and tokens are dropped from them.
 constexpr float kSurfaceLift = 60.0f;
+constexpr int kRate = 22050;
 
 struct Rng {
     uint64_t state;
@@ -136,7 +137,7 @@ ModelDesc StationDish() {
 
 // Sounds: a wooden creak and clack, a thud with rattle, a rising sweep and data chirps.
 std::vector<float> Synth(float seconds, const std::function<float(float)>& at) {
-    const int rate = 22050;
+    const int rate = kRate;
     std::vector<float> s(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < s.size(); ++i) s[i] = at(static_cast<float>(i) / rate);
     float top = 0.0f;
@@ -146,33 +147,9 @@ std::vector<float> Synth(float seconds, const std::function<float(float)>& at) {
     return s;
 }
 
-bool Sound(const std::string& root, const std::string& relative, const std::vector<float>& samples) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    const std::string wav = eng::EngineSoundRecording::ToWav(samples, 22050);
-    if (wav.empty() || !eng::Paths::WriteFileAtomic(path, wav)) {
-        std::fprintf(stderr, "contentgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
-
 float Noise(float t) {
     const float x = std::sin(t * 12.9898f * 1000.0f) * 43758.5453f;
     return (x - std::floor(x)) * 2.0f - 1.0f;
-}
-
-bool Picture(const std::string& root, const std::string& relative, const eng::Image& image) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    std::string why;
-    if (!eng::Png::WriteFile(path, image, &why)) {
-        std::fprintf(stderr, "contentgen: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
 }
 
 eng::Image Paint(int w, int h, const std::function<Color(float, float)>& at) {
@@ -373,24 +350,24 @@ bool WriteFindsContent(const std::string& root) {
     ok &= WriteModel(root, "Models/Finds/satcom_card.glb", Card());
     ok &= WriteModel(root, "Models/Finds/satcom_base.glb", StationBase());
     ok &= WriteModel(root, "Models/Finds/satcom_dish.glb", StationDish());
-    ok &= Sound(root, "Audio/Finds/crate_open.wav", Synth(0.5f, [](float t) {
+    ok &= WriteSound(root, "Audio/Finds/crate_open.wav", Synth(0.5f, [](float t) {
                      return std::exp(-t * 9.0f) * (0.6f * Noise(t) + 0.4f * std::sin(2 * kPi * 180.0f * t)) +
                             (t > 0.32f ? std::exp(-(t - 0.32f) * 30.0f) * Noise(t * 3.0f) : 0.0f);
-                 }));
-    ok &= Sound(root, "Audio/Finds/drop_land.wav", Synth(0.7f, [](float t) {
+                 }), kRate);
+    ok &= WriteSound(root, "Audio/Finds/drop_land.wav", Synth(0.7f, [](float t) {
                      return std::exp(-t * 7.0f) * std::sin(2 * kPi * (70.0f - 30.0f * t) * t) + 0.3f * std::exp(-t * 12.0f) * Noise(t);
-                 }));
-    ok &= Sound(root, "Audio/Finds/scan_start.wav", Synth(1.0f, [](float t) {
+                 }), kRate);
+    ok &= WriteSound(root, "Audio/Finds/scan_start.wav", Synth(1.0f, [](float t) {
                      return std::min(1.0f, t * 8.0f) * std::exp(-t * 1.5f) * std::sin(2 * kPi * (300.0f + 500.0f * t) * t);
-                 }));
-    ok &= Sound(root, "Audio/Finds/scan_data.wav", Synth(1.2f, [](float t) {
+                 }), kRate);
+    ok &= WriteSound(root, "Audio/Finds/scan_data.wav", Synth(1.2f, [](float t) {
                      const float chirp = std::fmod(t, 0.15f);
                      return std::exp(-chirp * 40.0f) * std::sin(2 * kPi * (1200.0f + 400.0f * std::floor(t / 0.15f)) * t);
-                 }));
-    ok &= Picture(root, "Pictures/UI/Finds/crate.png", CratePicture(false));
-    ok &= Picture(root, "Pictures/UI/Finds/drop.png", CratePicture(true));
-    ok &= Picture(root, "Pictures/UI/Finds/circle.png", Circle());
-    ok &= Picture(root, "Pictures/UI/Finds/scanner.png", Scanner());
+                 }), kRate);
+    ok &= WritePicture(root, "Pictures/UI/Finds/crate.png", CratePicture(false));
+    ok &= WritePicture(root, "Pictures/UI/Finds/drop.png", CratePicture(true));
+    ok &= WritePicture(root, "Pictures/UI/Finds/circle.png", Circle());
+    ok &= WritePicture(root, "Pictures/UI/Finds/scanner.png", Scanner());
     for (const MapEntry& map : MapCatalogue()) ok &= WriteJson(root, "Templates/Finds/" + map.name + ".json", MapFinds(map));
     return ok;
 }

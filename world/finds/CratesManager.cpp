@@ -112,12 +112,10 @@ Crate* CratesManager::Place(eng::GameObject* original, const SpawnableSurface::C
 }
 
 Crate* CratesManager::SpawnSupplyCrate() {
-    SpawnableSurface* surface = SpawnableSurface::instance.Get();
     eng::GameObject* original = supplyCrate.Get();
-    if (!surface || !original) return nullptr;
-    const SpawnableSurface::Choice at = surface->GetRandomPoint();
+    if (!original) return nullptr;
+    const SpawnableSurface::Choice at = SpawnableSurface::TakeRandomPoint();
     if (!at) return nullptr;
-    at.spawnPoint->isUsed = true;
     const GroundHit ground = SpawnableSurface::GetPointToGround(at.position, 0.0f);
     if (!ground.found) eng::Log::Warning("CratesManager: no ground below a crate's place");
     return Place(original, at, &ground, "SupplyCrate", supplyCratesSpawned);
@@ -125,12 +123,10 @@ Crate* CratesManager::SpawnSupplyCrate() {
 
 Crate* CratesManager::SpawnDropCrate() {
     dropCrateTimer = eng::Random::Range(minTime_dropCrate, maxTime_dropCrate);
-    SpawnableSurface* surface = SpawnableSurface::instance.Get();
     eng::GameObject* original = dropCrate.Get();
-    if (!surface || !original) return nullptr;
-    const SpawnableSurface::Choice at = surface->GetRandomPoint();
+    if (!original) return nullptr;
+    const SpawnableSurface::Choice at = SpawnableSurface::TakeRandomPoint();
     if (!at) return nullptr;
-    at.spawnPoint->isUsed = true;
     return Place(original, at, nullptr, "SupplyDrop", supplyDropsSpawned);
 }
 
@@ -209,17 +205,17 @@ void CratesManager::FillRow(const std::vector<CrateItem>& table, eng::GameObject
     shown.type = entry->item_type;
     switch (entry->item_type) {
     case CrateItem::ItemType::cash:
+    case CrateItem::ItemType::gold: {
+        const bool gold = entry->item_type == CrateItem::ItemType::gold;
         shown.value = entry->value;
         shown.credited = entry->value * 2;
-        GameDataController::AddCash(shown.credited);
-        shown.label = "<sprite index=0 color=#EAEAEA><color=#EAEAEA> " + AmountText(entry->value);
+        if (gold) GameDataController::AddGold(shown.credited);
+        else GameDataController::AddCash(shown.credited);
+        shown.label = std::string(gold ? "<sprite index=1 color=#FFFF58><color=#FFFF58> "
+                                       : "<sprite index=0 color=#EAEAEA><color=#EAEAEA> ") +
+                      AmountText(entry->value);
         break;
-    case CrateItem::ItemType::gold:
-        shown.value = entry->value;
-        shown.credited = entry->value * 2;
-        GameDataController::AddGold(shown.credited);
-        shown.label = "<sprite index=1 color=#FFFF58><color=#FFFF58> " + AmountText(entry->value);
-        break;
+    }
     case CrateItem::ItemType::blueprint: {
         const int count = eng::Random::Range(1, 4) * 2;
         const auto& vehicles = VehicleList::instance->GetBlueprintVehicles();

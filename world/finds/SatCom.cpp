@@ -153,12 +153,10 @@ void SatCom::SetConsole(const std::string& text) {
 }
 
 PickUpItem* SatCom::SpawnCard() {
-    SpawnableSurface* surface = SpawnableSurface::instance.Get();
     eng::GameObject* original = pickUpPrefab.Get();
-    if (!surface || !original) return nullptr;
-    const SpawnableSurface::Choice at = surface->GetRandomPoint();
+    if (!original) return nullptr;
+    const SpawnableSurface::Choice at = SpawnableSurface::TakeRandomPoint();
     if (!at) return nullptr;
-    at.spawnPoint->isUsed = true;
     const GroundHit ground = SpawnableSurface::GetPointToGround(at.position, 0.0f);
     const eng::Vector3 where = (ground.found ? ground.point : at.position) + eng::Vector3(0.0f, cardHeight, 0.0f);
     eng::GameObject* object = eng::Instantiate(original, where, eng::Quaternion(1, 0, 0, 0), transform());

@@ -57,6 +57,14 @@ SpawnableSurface::Choice SpawnableSurface::GetRandomPointPath() const {
     return c;
 }
 
+SpawnableSurface::Choice SpawnableSurface::TakeRandomPoint(bool onPath) {
+    const SpawnableSurface* surface = instance.Get();
+    if (!surface) return {};
+    Choice c = onPath ? surface->GetRandomPointPath() : surface->GetRandomPoint();
+    if (c) c.spawnPoint->isUsed = true;
+    return c;
+}
+
 GroundHit SpawnableSurface::GetPointToGround(const eng::Vector3& p, float r) {
     const float dx = eng::Random::Range(-r, r);
     const float dz = eng::Random::Range(-r, r);

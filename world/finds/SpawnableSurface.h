@@ -44,6 +44,9 @@ public:
 
     Choice GetRandomPoint() const;
     Choice GetRandomPointPath() const;
+    // A free point of the scene's surface (a path point when asked), marked used; empty without a
+    // surface or a free point.
+    static Choice TakeRandomPoint(bool onPath = false);
     // The ground below p moved by up to r in x and z (dx drawn first, then dz); zeros when none.
     static GroundHit GetPointToGround(const eng::Vector3& p, float random_range);
 
