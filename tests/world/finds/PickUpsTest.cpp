@@ -198,6 +198,18 @@ TEST(PickUps, CollectedTokensComeBackOneEvery180SecondsTheFirstOnTheNextStep) {
     EXPECT_EQ(m->spawnedPickUps.size(), 3u);
 }
 
+TEST(PickUps, ATokensEndlessSpinEndsWithIt) {
+    PickUpsWorld w;
+    w.Surface(FindsWorld::Grid(1));
+    PickUpsManager* m = w.Manager({{100, 50}}, {}, 1, 0);
+    w.rt.Frames(3);
+    PickUpItem* token = m->spawnedPickUps.front().Get();
+    ASSERT_TRUE(eng::Tweens::IsTweenRunning(token));
+    eng::Destroy(m->gameObject);
+    w.rt.Frames(3);
+    EXPECT_FALSE(eng::Tweens::IsTweenRunning(token));
+}
+
 TEST(PickUps, OutsideFreeRoamNoTokenIsPlaced) {
     PickUpsWorld w;
     w.manager->gameMode = GameManager::GameMode::taxi;
