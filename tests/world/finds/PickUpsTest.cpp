@@ -163,6 +163,10 @@ TEST(PickUps, ABlueprintTokenOf10Credits30BlueprintsOfItsVehicle) {
     auto* notice = FloatingNotificationsManager::instance->pickBlueprintNotification.label.Get();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text, "30 / " + std::to_string(token->vehicleItem->blueprints));
+    // The catalogue's vehicles have no pictures yet: the notice keeps its blueprint icon.
+    auto* icon = FloatingNotificationsManager::instance->pickBlueprintNotification.icon.Get();
+    ASSERT_NE(icon, nullptr);
+    if (token->vehicleItem->picture.empty()) EXPECT_FALSE(icon->sprite.empty());
 }
 
 TEST(PickUps, WithoutBlueprintVehiclesABlueprintEntryPlacesACashTokenInstead) {
