@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/render/Components.h"
 #include "platform/ui/InputField.h"
@@ -24,6 +25,30 @@ float StandingHeight(const VehicleMain& vehicle, const TerrainManager* terrain) 
     const float height = at.y - terrain->GroundHeight(at.x, at.z);
     return height > 0.2f && height < 3.0f ? height : kDefault;
 }
+// A world tap is a press and, a frame later, its release: a tap gesture sees a press and a release
+// queued for one frame as neither.
+struct PendingRelease {
+    bool due = false;
+    eng::Vector2 at{0.0f};
+    int hook = 0;
+};
+PendingRelease& Pending() {
+    static PendingRelease pending;
+    return pending;
+}
+void ReleaseNextFrame(eng::Vector2 at) {
+    PendingRelease& p = Pending();
+    p.due = true;
+    p.at = at;
+    if (p.hook) return;
+    p.hook = eng::Runtime::AddInputHook([] {
+        PendingRelease& q = Pending();
+        if (!q.due) return;
+        q.due = false;
+        eng::Input::QueuePointerButton(0, false, q.at);
+    });
+    eng::Runtime::AddResetHook([] { Pending() = {}; });
+}
 }  // namespace
 
 bool TapAtPath(const std::string& path) {
@@ -42,7 +67,7 @@ bool TapAtPath(const std::string& path) {
     const eng::Vector2 at(screen.x, screen.y);
     eng::Input::QueuePointerMove(at);
     eng::Input::QueuePointerButton(0, true, at);
-    eng::Input::QueuePointerButton(0, false, at);
+    ReleaseNextFrame(at);
     return true;
 }
 

@@ -36,6 +36,13 @@
 #include "world/hud/UIMap.h"
 #include "world/modes/GameSetup.h"
 #include "world/modes/TaskModeTypes.h"
+#include "world/finds/CratesManager.h"
+#include "world/finds/Interactable.h"
+#include "world/finds/PickUpItemEffect.h"
+#include "world/finds/PickUpsManager.h"
+#include "world/finds/SatCom.h"
+#include "world/finds/SpawnableSurface.h"
+#include "world/finds/SupplyDrop.h"
 
 namespace offroad {
 
@@ -110,6 +117,22 @@ void RegisterWorldTypes() {
     Register<GameHUD>();
     Register<FloatingNotificationsManager>();
     Register<Crate>();
+    // Free roam's finds.
+    Register<SpawnableSurface>();
+    Register<CratesManager>().Method("DestroyCrate", &CratesManager::DestroyCrate);
+    Register<SupplyDrop>();
+    Register<OverlapAction>();
+    Register<PickUpsManager>();
+    Register<PickUpItem>();
+    Register<PickUpCash, PickUpItem>();
+    Register<PickUpBlueprint, PickUpItem>();
+    Register<PickUpItemEffect>();
+    Register<Interactable>();
+    Register<SatCom>()
+        .Method("OnShowSatComUse", &SatCom::OnShowSatComUse)
+        .Method("OnShowSatComMenu", &SatCom::OnShowSatComMenu)
+        .Method("OnCloseSatComMenu", &SatCom::OnCloseSatComMenu)
+        .Method("Scan", &SatCom::Scan);
 }
 
 }  // namespace offroad

@@ -18,7 +18,9 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
 #include "tools/contentgen/DecalContent.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/EffectsContent.h"
+#include "tools/contentgen/FindsContent.h"
 #include "tools/contentgen/GaugeContent.h"
 #include "tools/contentgen/TaskModels.h"
 #include "tools/contentgen/TaskPictures.h"
@@ -66,15 +68,7 @@ std::function<Color(float, float)> VerticalGradient(Color top, Color bottom, flo
 }
 
 bool Write(const std::string& root, const std::string& relative, const Image& image) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    std::string why;
-    if (!eng::Png::WriteFile(path, image, &why)) {
-        std::fprintf(stderr, "contentgen: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
+    return contentgen::WritePicture(root, relative, image);
 }
 
 bool Write(const std::string& root, const std::string& relative, const Canvas& canvas) {
@@ -447,6 +441,7 @@ int main(int argc, char** argv) {
     ok &= contentgen::WriteSuspensionModels(root);
     ok &= contentgen::WriteTrackModels(root);
     ok &= contentgen::WriteWheelModels(root);
+    ok &= contentgen::WriteFindsContent(root);
 
     auto music = MenuLoop();
     const std::string wav = root + "/Audio/Music/menu_loop.wav";

@@ -12,6 +12,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Image.h"
+#include "tools/contentgen/ContentFiles.h"
+
+using contentgen::WritePicture;
+using contentgen::WriteSound;
 
 namespace {
 
@@ -34,30 +38,6 @@ struct Noise {
     float Unit() { return (Next() & 0xffffff) / 16777216.0f; }    // [0, 1)
     float Signed() { return Unit() * 2.0f - 1.0f; }               // [-1, 1)
 };
-
-bool WritePicture(const std::string& root, const std::string& relative, const Image& image) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    std::string why;
-    if (!eng::Png::WriteFile(path, image, &why)) {
-        std::fprintf(stderr, "contentgen: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
-
-bool WriteSound(const std::string& root, const std::string& relative, const std::vector<float>& samples, int rate) {
-    const std::string path = root + "/" + relative;
-    eng::Paths::EnsureDirectory(path.substr(0, path.find_last_of('/')));
-    const std::string wav = eng::EngineSoundRecording::ToWav(samples, rate);
-    if (wav.empty() || !eng::Paths::WriteFileAtomic(path, wav)) {
-        std::fprintf(stderr, "contentgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", relative.c_str());
-    return true;
-}
 
 // Brings the loudest sample to peak.
 void Normalise(std::vector<float>& s, float peak) {

@@ -30,7 +30,9 @@ void FloatingNotificationsManager::ShowBlueprintNotification(const VehicleItem& 
                                   std::to_string(vehicleItem.blueprints);
                 break;
             }
-    if (auto* icon = pickBlueprintNotification.icon.Get()) icon->sprite = vehicleItem.picture.path;
+    // A vehicle without a picture leaves the notice's own icon rather than a blank card.
+    if (auto* icon = pickBlueprintNotification.icon.Get(); icon && !vehicleItem.picture.empty())
+        icon->sprite = vehicleItem.picture.path;
     ShowNotification(pickBlueprintNotification);
 }
 

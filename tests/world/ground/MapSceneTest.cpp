@@ -149,7 +149,8 @@ TEST_P(MapSceneTest, PlacesTheControlsAndTheHudAsTheirTemplatesHaveThem) {
         object = copy;
     }
     EXPECT_EQ(placed, (std::vector<std::string>{"Templates/VehicleControls.json", "Maps/" + GetParam() + "/task_places.json",
-                                                "Templates/Tasks/TaskModes.json", "Templates/UI/GameUI.json"}));
+                                                "Templates/Tasks/TaskModes.json", "Templates/UI/GameUI.json",
+                                                "Templates/Finds/" + GetParam() + ".json"}));
 
     const eng::DocumentResult fromPlacements = eng::Documents::LoadSceneFile(path);
     const eng::DocumentResult fromCopies = eng::Documents::ReadScene("embedded " + path, embedded.dump(), {});
@@ -158,7 +159,7 @@ TEST_P(MapSceneTest, PlacesTheControlsAndTheHudAsTheirTemplatesHaveThem) {
     ASSERT_EQ(fromPlacements.roots.size(), fromCopies.roots.size());
     for (size_t i = 0; i < fromPlacements.roots.size(); ++i)
         EXPECT_EQ(contenttest::TreeText(*fromPlacements.roots[i]), contenttest::TreeText(*fromCopies.roots[i]));
-    for (const char* root : {"VehicleControls", "GameUI"}) {
+    for (const char* root : {"VehicleControls", "GameUI", "Finds"}) {
         const auto found = std::find_if(fromPlacements.roots.begin(), fromPlacements.roots.end(),
                                         [root](const auto& r) { return r->name == root; });
         ASSERT_NE(found, fromPlacements.roots.end()) << root;
