@@ -69,8 +69,12 @@ TEST_F(GroundDetailTiles, TheTilesAroundTheVehicleKeepAVertexAMetreAndTheOuterOn
             const int level = terrain->TileLevels()[i][j];
             EXPECT_EQ(tile.level, level);
             seen.insert(level);
-            if (std::abs(i - 2) <= 1 && std::abs(j - 2) <= 1) EXPECT_EQ(level, 0) << i << "," << j;
-            if (std::abs(i - 2) == 2 && std::abs(j - 2) == 2) EXPECT_EQ(level, 2) << "corner " << i << "," << j;
+            if (std::abs(i - 2) <= 1 && std::abs(j - 2) <= 1) {
+                EXPECT_EQ(level, 0) << i << "," << j;
+            }
+            if (std::abs(i - 2) == 2 && std::abs(j - 2) == 2) {
+                EXPECT_EQ(level, 2) << "corner " << i << "," << j;
+            }
             const size_t side = 64 / gd::StepOf(level) + 1;
             EXPECT_EQ(tile.meshFilter->vertices.size(), side * side);
             EXPECT_EQ(tile.meshFilter->indices.size(), (side - 1) * (side - 1) * 6);
@@ -114,7 +118,7 @@ TEST_F(GroundDetailTiles, TheSkirtsSpanEverySeamFromItsHigherEdgeToBelowItsLower
     int seams = 0;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
-            for (const auto [di, dj] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            for (const auto& [di, dj] : {std::pair{1, 0}, std::pair{0, 1}}) {
                 if (i + di > 4 || j + dj > 4 || terrain->TileLevels()[i][j] == terrain->TileLevels()[i + di][j + dj]) continue;
                 ++seams;
                 const int fine = gd::StepOf(std::min(terrain->TileLevels()[i][j], terrain->TileLevels()[i + di][j + dj]));
