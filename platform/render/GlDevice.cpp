@@ -87,7 +87,7 @@ public:
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
         depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
-        skyProgram = canvasProgram ? LinkGlProgram(gl::kSkyVs, gl::kSkyFs, error) : 0;
+        skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
@@ -628,6 +628,7 @@ private:
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDepthRange(1.0, 1.0);
         glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram);
         auto u = [this](const char* n) { return glGetUniformLocation(skyProgram, n); };
@@ -647,6 +648,7 @@ private:
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glDepthRange(0.0, 1.0);
         glDepthMask(GL_TRUE);
         stats.drawCalls++;
     }

@@ -163,15 +163,6 @@ void main() {
 }
 )";
 
-const char* const kSkyVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
 // ---- full-screen passes ----
 
 // One triangle over the whole viewport, made from the vertex index alone (no vertex buffer).

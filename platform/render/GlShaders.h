@@ -18,9 +18,6 @@ extern const char* const kCanvasVs;
 extern const char* const kCanvasFs;
 // Over the screen triangle: the sky gradient and the sun.
 extern const char* const kSkyFs;
-// The sky's triangle over the whole viewport at the far plane: drawn after the opaque items with
-// the depth test, it shades only the pixels nothing else covers.
-extern const char* const kSkyVs;
 // Full-screen passes of the camera features: the vertex stage, ambient occlusion, and the pass
 // that puts the picture on the camera's target with occlusion, tone mapping and grading.
 extern const char* const kScreenVs;
