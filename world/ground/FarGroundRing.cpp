@@ -25,6 +25,8 @@ FarGroundRing FarGroundRing::Make(float side, int cells, float innerHalf, float 
     const int s = cells + 1;
     const float cell = side / static_cast<float>(cells), half = side / 2.0f;
     const float hole = GridHole(side, cells, innerHalf);
+    // A far ground no larger than the tiles' square has nothing to show.
+    if (!(hole < half) || !(loopStep > 0.0f)) return ring;
     std::vector<eng::Vector3> v, normals;
     std::vector<eng::Vector2> uv;
     v.reserve(static_cast<size_t>(s) * s);

@@ -21,7 +21,8 @@ struct FarGroundRing {
     std::shared_ptr<eng::Mesh> mesh;
     std::vector<uint32_t> loop;  // the vertices on the tiles' edge
 
-    // innerHalf: half the side of the tiles' square; whole metres apart in loopStep.
+    // innerHalf: half the side of the tiles' square; whole metres apart in loopStep. No mesh when
+    // the square leaves no ring around it.
     static FarGroundRing Make(float side, int cells, float innerHalf, float loopStep, const std::string& name);
     // Half the side of the grid's hole: the first grid line beyond innerHalf.
     static float GridHole(float side, int cells, float innerHalf);

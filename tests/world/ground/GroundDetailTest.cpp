@@ -174,6 +174,11 @@ TEST(GroundDetailFar, TheRingCoversAllButTheTilesSquareAndFacesUp) {
     }
 }
 
+TEST(GroundDetailFar, AFarGroundNoLargerThanTheTilesHasNoRing) {
+    for (const float side : {320.0f, 256.0f, 0.0f}) EXPECT_FALSE(FarGroundRing::Make(side, 128, 160.0f, 1.0f, "GroundFar").mesh) << side;
+    EXPECT_FALSE(FarGroundRing::Make(4096.0f, 128, 160.0f, 0.0f, "GroundFar").mesh) << "no step along the loop";
+}
+
 TEST(GroundDetailFar, TheFarGroundsEdgeIsTheTilesEdgeAtEveryLevel) {
     test::GroundRig rig(true);
     ASSERT_TRUE(rig.far->mesh);
