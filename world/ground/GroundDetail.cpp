@@ -34,6 +34,15 @@ int LevelAt(float distance) {
     return 2;
 }
 
+int LevelAt(float distance, int current) {
+    const int level = LevelAt(distance);
+    // Nearer tiles are finer: going coarser wants the distance past the threshold, going finer
+    // wants it short of it.
+    if (level > current) return std::max(current, LevelAt(distance - kHysteresis));
+    if (level < current) return std::min(current, LevelAt(distance + kHysteresis));
+    return level;
+}
+
 float DistanceToSquare(eng::Vector2 point, eng::Vector2 corner, float side) {
     const float dx = std::max({corner.x - point.x, 0.0f, point.x - corner.x - side});
     const float dz = std::max({corner.y - point.y, 0.0f, point.y - corner.y - side});

@@ -28,6 +28,10 @@ constexpr float kSkirtDrop = 0.5f;
 constexpr int StepOf(int level) { return 1 << level; }
 // The level of a tile whose nearest point lies that many metres (on the ground) from the vehicle.
 int LevelAt(float distance);
+// The same for a tile drawn at `current`: it changes only once the distance is kHysteresis past
+// the threshold, so that a vehicle rocking on the spot does not redraw the tiles every step.
+constexpr float kHysteresis = 2.0f;
+int LevelAt(float distance, int current);
 // Metres from a point to the nearest point of a square (0 inside it).
 float DistanceToSquare(eng::Vector2 point, eng::Vector2 corner, float side);
 

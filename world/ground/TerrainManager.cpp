@@ -490,7 +490,8 @@ void TerrainManager::ApplyLevels(bool all) {
             const float distance = std::isfinite(at.x) && std::isfinite(at.y)
                                        ? ground_detail::DistanceToSquare(at, corner, static_cast<float>(kTileSize))
                                        : 0.0f;
-            const int level = ground_detail::LevelAt(distance);
+            // A recentring moves every tile: each takes its level afresh.
+            const int level = all ? ground_detail::LevelAt(distance) : ground_detail::LevelAt(distance, tile.level);
             if (level == tile.level && !all) continue;
             changed = changed || level != tile.level;
             tile.level = level;

@@ -24,6 +24,14 @@ TEST(GroundDetail, LevelsByDistanceFromTheVehicle) {
     };
     for (const Case c : {Case{0.0f, 0}, {47.9f, 0}, {48.0f, 1}, {99.9f, 1}, {100.0f, 2}, {1e6f, 2}})
         EXPECT_EQ(gd::LevelAt(c.distance), c.level) << c.distance;
+    // Drawn at a level, a tile keeps it until the distance is 2 m past the threshold.
+    struct Kept {
+        float distance;
+        int current, level;
+    };
+    for (const Kept k : {Kept{99.0f, 2, 2}, {97.9f, 2, 1}, {101.0f, 1, 1}, {102.0f, 1, 2}, {47.0f, 1, 1}, {45.9f, 1, 0},
+                         {49.5f, 0, 0}, {50.0f, 0, 1}, {30.0f, 2, 0}, {150.0f, 0, 2}})
+        EXPECT_EQ(gd::LevelAt(k.distance, k.current), k.level) << k.distance << " at level " << k.current;
     EXPECT_EQ(gd::DistanceToSquare({10, 10}, {0, 0}, 64), 0.0f);
     EXPECT_EQ(gd::DistanceToSquare({-3, 70}, {0, 0}, 64), std::hypot(3.0f, 6.0f));
     EXPECT_EQ(gd::DistanceToSquare({100, 20}, {0, 0}, 64), 36.0f);
@@ -92,7 +100,9 @@ TEST_F(GroundDetailTiles, LevelsChangeAsTheVehicleMovesInsideItsBlock) {
         float dx, dz;
         int level;
     };
-    for (const Case c : {Case{0, 0, 2}, {8, -8, 1}, {-8, 8, 2}, {8, -8, 1}, {0, 0, 2}}) {
+    // At (0, 0) its nearest point is 101.2 m away: drawn finer, it stays so, being within 2 m of
+    // the threshold.
+    for (const Case c : {Case{0, 0, 2}, {8, -8, 1}, {-8, 8, 2}, {8, -8, 1}, {0, 0, 1}, {-8, 8, 2}}) {
         terrain->Follow(Vector3(512 + c.dx, 0, 512 + c.dz));
         EXPECT_EQ(terrain->TileLevels()[3][0], c.level) << c.dx << "," << c.dz;
         const auto& tile = terrain->groundTiles.value[3 * 5 + 0];
@@ -104,6 +114,23 @@ TEST_F(GroundDetailTiles, LevelsChangeAsTheVehicleMovesInsideItsBlock) {
     // A recentring draws the tiles again at their levels from the new heights.
     terrain->Follow(Vector3(600, 0, 430));
     EXPECT_EQ(OffSample(), 0);
+}
+
+TEST_F(GroundDetailTiles, AVehicleRockingAtAThresholdRedrawsNothing) {
+    // Tile (4, 2) spans x 96..160 from the centre: 100 m from a vehicle 4 m west of it.
+    terrain->Follow(Vector3(506, 0, 512));
+    ASSERT_EQ(terrain->TileLevels()[4][2], 2);
+    const auto& tile = terrain->groundTiles.value[4 * 5 + 2];
+    const auto skirts = terrain->groundSkirts.value->mesh->version();
+    for (int step = 0; step < 50; ++step) {
+        terrain->Follow(Vector3(step % 2 ? 508.5f : 507.5f, 0, 512));
+        EXPECT_EQ(terrain->TileLevels()[4][2], 2) << step;
+    }
+    EXPECT_EQ(terrain->groundSkirts.value->mesh->version(), skirts) << "the skirts were not made again";
+    terrain->Follow(Vector3(511, 0, 512));
+    EXPECT_EQ(terrain->TileLevels()[4][2], 1);
+    EXPECT_EQ(tile.meshFilter->vertices.size(), 33u * 33u);
+    EXPECT_GT(terrain->groundSkirts.value->mesh->version(), skirts);
 }
 
 TEST_F(GroundDetailTiles, TheSkirtsSpanEverySeamFromItsHigherEdgeToBelowItsLower) {
