@@ -1,4 +1,5 @@
-// One recentre of the ground tiles: 25 tiles of 65 × 65 heights and normals, the collider's
+// One recentre of the ground tiles: 25 tiles' heights and normals at their levels of detail (65 × 65
+// vertices near the vehicle, fewer farther out) and the skirts over their seams, the collider's
 // 33 × 33 heights and its rebuilt shape, over a 2049-sample height map.
 #include <benchmark/benchmark.h>
 

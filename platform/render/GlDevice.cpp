@@ -193,7 +193,6 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (clear) glClear(clear);
         glDisable(GL_SCISSOR_TEST);
-        if (view.clearFlags == CameraClearFlags::Skybox && scene.sky.enabled) DrawSky(view, scene);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -298,6 +297,8 @@ public:
         glBindVertexArray(0);
         glUseProgram(0);
         glDisable(GL_CULL_FACE);
+        // Last of the opaque things, behind all of them: only the pixels left uncovered are shaded.
+        if (view.clearFlags == CameraClearFlags::Skybox && scene.sky.enabled) DrawSky(view, scene);
 
         // Blended materials carry no type a replacement covers.
         if (!replaced)
@@ -623,8 +624,11 @@ private:
     }
 
     void DrawSky(const ViewData& view, const SceneData& scene) {
-        glDisable(GL_DEPTH_TEST);
+        // At the far plane, where the cleared depth lies: it passes only where nothing was drawn.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDepthRange(1.0, 1.0);
         glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram);
         auto u = [this](const char* n) { return glGetUniformLocation(skyProgram, n); };
@@ -644,6 +648,7 @@ private:
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glDepthRange(0.0, 1.0);
         glDepthMask(GL_TRUE);
         stats.drawCalls++;
     }

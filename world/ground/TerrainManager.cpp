@@ -18,12 +18,14 @@ eng::Handle<TerrainManager> TerrainManager::instance;
 
 namespace {
 
-constexpr int kTilesPerSide = 5;
-constexpr int kTileSize = 64;
+using ground_detail::kTilesPerSide;
+using ground_detail::kTileSize;
 constexpr int kColliderSize = 32;
 constexpr int kFarCells = 128;
-// The far ground sits a little under the tiles so that where the two meet, the tiles win.
-constexpr float kFarDrop = 1.0f;
+constexpr int kSpan = kTilesPerSide * kTileSize;  // 320
+constexpr int kGrid = kSpan + 3;                  // the tiles' vertices and a metre of border on each side
+// The far ground's edge against the tiles: a vertex where any tile level has one.
+constexpr float kFarLoopStep = 1.0f;
 // The largest map whose height map is read: 16385² samples are half a gigabyte of 16 bits.
 constexpr int kMaxTerrainSize = 16384;
 
@@ -215,17 +217,17 @@ void TerrainManager::Start() {
     // 1. The far ground: its own material, reading the heights and the base map.
     if (eng::MeshDrawer* far = ground_Far.Get()) {
         if (!far->mesh) {
-            std::vector<eng::Vector3> unused;
-            const float f = static_cast<float>(ground_Far_size);
-            far->mesh = CreateGroundTileMesh(f, kFarCells, eng::Vector2(-f / 2, -f / 2), "GroundFar", unused);
+            FarGroundRing ring = FarGroundRing::Make(static_cast<float>(ground_Far_size), kFarCells, kSpan / 2.0f,
+                                                     kFarLoopStep, "GroundFar");
+            far->mesh = ring.mesh;
+            farLoop = std::move(ring.loop);
             if (far->mesh) {
-                for (size_t k = 0; k < far->mesh->uv.size(); ++k)
-                    far->mesh->uv[k] = eng::Vector2(static_cast<float>(k / (kFarCells + 1)) / kFarCells,
-                                                    static_cast<float>(k % (kFarCells + 1)) / kFarCells);
-                // Its shape comes from the shader; the box must hold every height it may take.
+                // Its shape comes from the program; the box must hold every height it may take. The
+                // grid's first and last vertices take their heights from the height map, so their
+                // own stand at the extremes.
                 far->mesh->vertices.front().y = static_cast<float>(terrainHeight);
+                far->mesh->vertices[static_cast<size_t>(kFarCells + 1) * (kFarCells + 1) - 1].y = -4.0f * MapSurround::rollMetres;
                 far->mesh->MarkChanged();
-                far->mesh->vertices.front().y = 0.0f;
             }
         }
         if (far->commonMaterials.empty()) far->SetCommonMaterial(std::make_shared<eng::Material>("TerrainFar"));
@@ -233,8 +235,6 @@ void TerrainManager::Start() {
         eng::Material* m = far->material();
         farMaterial = far->materials().front();
         m->SetFloat("_TerrainHeight", static_cast<float>(terrainHeight));
-        m->SetFloat("_TerrainDrop", kFarDrop);
-        m->SetFloat("_HoleSize", static_cast<float>(kTilesPerSide * kTileSize) * 0.5f);
         if (!heights.empty()) m->SetTexture("_Heightmap", PackedHeights(heights, heightmapSide));
         m->SetTexture("_Basemap", base);
         const float scale = static_cast<float>(ground_Far_size) / static_cast<float>(std::max(terrainSize, 1));
@@ -277,6 +277,7 @@ void TerrainManager::Start() {
             GroundTile tile;
             tile.localOffset = offset;
             tile.meshFilter = CreateGroundTileMesh(kTileSize, kTileSize, eng::Vector2(0.0f), name, tile.vertices);
+            tile.levelMeshes[0] = tile.meshFilter;
             auto* drawer = tileObject->AttachComponent<eng::MeshDrawer>();
             drawer->mesh = tile.meshFilter;
             drawer->castShadows = false;
@@ -291,6 +292,26 @@ void TerrainManager::Start() {
             tile.meshRenderer = drawer;
             groundTiles.value.push_back(std::move(tile));
         }
+
+    // 5. The skirts between the tiles, seen only through the seams: the base map's colours do.
+    eng::GameObject* skirts = eng::GameObject::Create("GroundSkirts", container->transform());
+    skirts->layer = gameObject->layer;
+    auto* skirtDrawer = skirts->AttachComponent<eng::MeshDrawer>();
+    skirtDrawer->mesh = std::make_shared<eng::Mesh>();
+    skirtDrawer->mesh->name = "GroundSkirts";
+    skirtDrawer->castShadows = false;
+    auto skirtMaterial = std::make_shared<eng::Material>(groundTileBaseShader);
+    skirtMaterial->SetFloat("_TerrainSize", static_cast<float>(terrainSize));
+    skirtMaterial->SetTexture("_Basemap", base);
+    skirtDrawer->SetCommonMaterial(std::move(skirtMaterial));
+    groundSkirts.value = skirtDrawer;
+
+    // The far ground is drawn after the tiles (drawers draw in the order they were enabled), so that
+    // where the tiles hide it the depth test rejects its pixels before they are shaded.
+    if (eng::MeshDrawer* far = ground_Far.Get(); far && far->IsEnabled()) {
+        far->SetEnabled(false);
+        far->SetEnabled(true);
+    }
     RefreshSurround(base ? &base->image : nullptr);
 }
 
@@ -304,6 +325,7 @@ void TerrainManager::RefreshSurround(const eng::Image* base) {
         m->SetColor("_PlainColor", surround.plainColor);
     };
     hand(farMaterial.get());
+    if (eng::MeshDrawer* d = groundSkirts.value.Get()) hand(d->material());
     for (GroundTile& tile : groundTiles.value)
         if (eng::MeshDrawer* d = tile.meshRenderer.Get()) hand(d->material());
 }
@@ -316,18 +338,40 @@ void TerrainManager::FixedUpdate() {
     Follow(vehicle->position());
 }
 
+void TerrainManager::LateUpdate() {
+    if (const eng::Camera* camera = eng::Camera::Primary(); camera && camera->transform())
+        ChooseTilePrograms(camera->transform()->position());
+}
+
+void TerrainManager::ChooseTilePrograms(const eng::Vector3& eye) {
+    for (GroundTile& tile : groundTiles.value) {
+        eng::MeshDrawer* d = tile.meshRenderer.Get();
+        if (!d) continue;
+        const eng::Bounds box = d->bounds();
+        const eng::Vector3 nearest = glm::clamp(eye, box.min, box.max);
+        const bool near = glm::length(eye - nearest) < baseMapDistance;
+        eng::Material* m = d->material();
+        const std::string& wanted = near ? groundTileShader : groundTileBaseShader;
+        if (m->shader != wanted) m->shader = wanted;
+    }
+}
+
 bool TerrainManager::Follow(const eng::Vector3& position) {
     if (eng::GameObject* point = groundPos_control.value.Get()) point->transform()->SetPosition(position);
     // A vehicle thrown out of the world (a position that is not a number) moves nothing.
     if (blockSize <= 0 || !std::isfinite(position.x) || !std::isfinite(position.z)) return false;
+    followedAt = position;
     const eng::Vector3 c = Centre();
     const float h = static_cast<float>(blockSize) * 1.1f / 2.0f;
-    if (position.x >= c.x - h && position.x <= c.x + h && position.z >= c.z - h && position.z <= c.z + h) return false;
+    const bool inside = position.x >= c.x - h && position.x <= c.x + h && position.z >= c.z - h && position.z <= c.z + h;
     const int last = std::max(1, terrainSize / blockSize - 1);
-    const int x = std::clamp(RoundToEven(position.x / static_cast<float>(blockSize)), 1, last);
-    const int z = std::clamp(RoundToEven(position.z / static_cast<float>(blockSize)), 1, last);
+    const int x = inside ? ground_index_x : std::clamp(RoundToEven(position.x / static_cast<float>(blockSize)), 1, last);
+    const int z = inside ? ground_index_z : std::clamp(RoundToEven(position.z / static_cast<float>(blockSize)), 1, last);
     // At the map's edge the clamped centre cannot reach the vehicle: the ground is already there.
-    if (x == ground_index_x && z == ground_index_z) return false;
+    if (x == ground_index_x && z == ground_index_z) {
+        if (recentres > 0) ApplyLevels(false);
+        return false;
+    }
     ground_index_x = x;
     ground_index_z = z;
     Recentre();
@@ -351,12 +395,11 @@ void TerrainManager::Recentre() {
         }
     }
 
-    // The tiles cover 320 m from 160 m before the centre, a vertex per metre; their heights and
-    // normals come from one grid with a metre of border, read once.
-    constexpr int kSpan = kTilesPerSide * kTileSize;  // 320
-    constexpr int kGrid = kSpan + 3;                  // the vertices and a border on each side
+    // The tiles cover 320 m from 160 m before the centre, a vertex per metre at most; their heights
+    // and normals come from one grid with a metre of border, read once.
     const float ox = c.x - kSpan / 2 - 1, oz = c.z - kSpan / 2 - 1;
-    std::vector<float> grid(static_cast<size_t>(kGrid) * kGrid, 0.0f);
+    std::vector<float>& grid = tileHeights;
+    grid.assign(static_cast<size_t>(kGrid) * kGrid, 0.0f);
     if (heightmapSide > 0 && terrainSize > 0) {
         const int n = heightmapSide;
         const float scale = static_cast<float>(n) / static_cast<float>(terrainSize);
@@ -379,21 +422,8 @@ void TerrainManager::Recentre() {
             }
         }
     }
+    ApplyLevels(true);
     auto at = [&](int a, int b) { return grid[static_cast<size_t>(b) * kGrid + a]; };
-    for (GroundTile& tile : groundTiles.value) {
-        if (!tile.meshFilter) continue;
-        const int baseA = static_cast<int>(tile.localOffset.x) + kSpan / 2 + 1;
-        const int baseB = static_cast<int>(tile.localOffset.z) + kSpan / 2 + 1;
-        eng::Mesh& mesh = *tile.meshFilter;
-        for (size_t k = 0; k < tile.vertices.size(); ++k) {
-            eng::Vector3& v = tile.vertices[k];
-            const int a = baseA + static_cast<int>(v.x), b = baseB + static_cast<int>(v.z);
-            v.y = at(a, b);
-            mesh.normals[k] = glm::normalize(eng::Vector3(at(a - 1, b) - at(a + 1, b), 2.0f, at(a, b - 1) - at(a, b + 1)));
-        }
-        mesh.vertices = tile.vertices;
-        mesh.MarkChanged();
-    }
 
     // The collider's 33 × 33 heights, from 16 m before the centre.
     if (eng::HeightfieldCollider* shape = groundColliderShape.value.Get()) {
@@ -411,6 +441,86 @@ void TerrainManager::Recentre() {
     }
 }
 
+float TerrainManager::TileHeight(int x, int z) const {
+    const int a = std::clamp(x + kSpan / 2 + 1, 0, kGrid - 1), b = std::clamp(z + kSpan / 2 + 1, 0, kGrid - 1);
+    return tileHeights.empty() ? 0.0f : tileHeights[static_cast<size_t>(b) * kGrid + a];
+}
+
+void TerrainManager::DrawTile(GroundTile& tile) {
+    const int level = tile.level;
+    if (!tile.levelMeshes[level]) {
+        const int cells = kTileSize / ground_detail::StepOf(level);
+        const std::string name = tile.levelMeshes[0] ? tile.levelMeshes[0]->name : std::string("GroundTile");
+        tile.levelMeshes[level] = CreateGroundTileMesh(kTileSize, cells, eng::Vector2(0.0f), name, tile.levelVertices[level]);
+    }
+    if (!tile.levelMeshes[level]) return;
+    // The vertex array kept beside the mesh in use is the one rewritten.
+    if (tile.meshFilter != tile.levelMeshes[level]) {
+        if (tile.meshFilter) {
+            const int old = tile.meshFilter == tile.levelMeshes[0] ? 0 : tile.meshFilter == tile.levelMeshes[1] ? 1 : 2;
+            tile.levelVertices[old] = std::move(tile.vertices);
+        }
+        tile.vertices = std::move(tile.levelVertices[level]);
+        tile.meshFilter = tile.levelMeshes[level];
+        if (eng::MeshDrawer* d = tile.meshRenderer.Get()) d->mesh = tile.meshFilter;
+    }
+    const int baseX = static_cast<int>(tile.localOffset.x), baseZ = static_cast<int>(tile.localOffset.z);
+    eng::Mesh& mesh = *tile.meshFilter;
+    for (size_t k = 0; k < tile.vertices.size(); ++k) {
+        eng::Vector3& v = tile.vertices[k];
+        const int x = baseX + static_cast<int>(v.x), z = baseZ + static_cast<int>(v.z);
+        v.y = TileHeight(x, z);
+        // The normals of the full heights at every level: the lighting does not change at a seam.
+        mesh.normals[k] = glm::normalize(
+            eng::Vector3(TileHeight(x - 1, z) - TileHeight(x + 1, z), 2.0f, TileHeight(x, z - 1) - TileHeight(x, z + 1)));
+    }
+    mesh.vertices = tile.vertices;
+    mesh.MarkChanged();
+}
+
+void TerrainManager::ApplyLevels(bool all) {
+    if (groundTiles.value.size() != static_cast<size_t>(kTilesPerSide * kTilesPerSide)) return;
+    const eng::Vector3 c = Centre();
+    const eng::Vector2 at(followedAt.x - c.x, followedAt.z - c.z);
+    bool changed = false;
+    for (int i = 0; i < kTilesPerSide; ++i)
+        for (int j = 0; j < kTilesPerSide; ++j) {
+            GroundTile& tile = groundTiles.value[static_cast<size_t>(i) * kTilesPerSide + j];
+            const eng::Vector2 corner(tile.localOffset.x, tile.localOffset.z);
+            const float distance = std::isfinite(at.x) && std::isfinite(at.y)
+                                       ? ground_detail::DistanceToSquare(at, corner, static_cast<float>(kTileSize))
+                                       : 0.0f;
+            // A recentring moves every tile: each takes its level afresh.
+            const int level = all ? ground_detail::LevelAt(distance) : ground_detail::LevelAt(distance, tile.level);
+            if (level == tile.level && !all) continue;
+            changed = changed || level != tile.level;
+            tile.level = level;
+            levels[i][j] = level;
+            DrawTile(tile);
+        }
+    if (!changed && !all) return;
+    auto height = [this](int x, int z) { return TileHeight(x, z); };
+    if (eng::MeshDrawer* d = groundSkirts.value.Get(); d && d->mesh) {
+        ground_detail::Strips strips = ground_detail::Skirts(levels, height);
+        eng::Mesh& mesh = *d->mesh;
+        mesh.normals.assign(strips.vertices.size(), eng::Vector3(0.0f, 1.0f, 0.0f));
+        mesh.uv.assign(strips.vertices.size(), eng::Vector2(0.0f));
+        mesh.vertices = std::move(strips.vertices);
+        mesh.indices = std::move(strips.indices);
+        mesh.MarkChanged();
+    }
+    // The far ground's edge, as the tiles next to it draw theirs.
+    if (eng::MeshDrawer* far = ground_Far.Get(); far && far->mesh && !farLoop.empty()) {
+        eng::Mesh& mesh = *far->mesh;
+        for (uint32_t k : farLoop) {
+            if (k >= mesh.vertices.size()) continue;
+            eng::Vector3& v = mesh.vertices[k];
+            v.y = ground_detail::OuterEdgeHeight(levels, height, static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.z)));
+        }
+        mesh.MarkChanged();
+    }
+}
+
 std::optional<eng::GroundSurface> TerrainManager::SurfaceAt(const eng::PhysicsCollider& collider,
                                                             const eng::Vector3& point) const {
     const eng::HeightfieldCollider* shape = groundColliderShape.value.Get();
@@ -419,6 +529,7 @@ std::optional<eng::GroundSurface> TerrainManager::SurfaceAt(const eng::PhysicsCo
 }
 
 void TerrainManager::ApplyTerrainSettings(const TerrainSettings& settings) {
+    baseMapDistance = settings.baseMapDistance;
     for (GroundTile& tile : groundTiles.value)
         if (eng::MeshDrawer* d = tile.meshRenderer.Get()) d->material()->SetFloat("_BaseMapDistance", settings.baseMapDistance);
     for (const auto& handle : scenery)

@@ -1,13 +1,15 @@
 #pragma once
-// The ground of a map scene around the player's vehicle: 5 × 5 tiles of 64 m (a vertex per metre),
-// a 32 m heightfield collider under the vehicle and a far-ground mesh for the rest of the map, on
-// one centre that follows the vehicle a block (16 m) at a time. Each time the centre moves, the
-// tiles' and the collider's heights are read again from the height map.
+// The ground of a map scene around the player's vehicle: 5 × 5 tiles of 64 m, a 32 m heightfield
+// collider under the vehicle and a far-ground ring for the rest of the map, on one centre that
+// follows the vehicle a block (16 m) at a time. Each time the centre moves, the tiles' and the
+// collider's heights are read again from the height map. The collider keeps a vertex a metre; the
+// tiles near the vehicle do too, those farther out fewer (GroundDetail), chosen as it moves.
 //
 // Heights are read from the nearest sample; the tiles reach 160 m past a centre that may stand a
 // block from the edge, and beyond the edge they show the map's surround (MapSurround), as the far
 // ground does. A centre clamped at the map's edge, with the vehicle
 // outside its square, stays where it is rather than re-reading the same heights every step.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "platform/render/Components.h"
 #include "platform/render/InstanceDrawer.h"
 #include "platform/vehiclephysics/GroundSurfaceMap.h"
+#include "world/ground/FarGroundRing.h"
+#include "world/ground/GroundDetail.h"
 #include "world/ground/GroundSurfaces.h"
 #include "world/ground/MapSurround.h"
 #include "world/ground/TerrainNormalMap.h"
@@ -39,6 +43,12 @@ struct TerrainManagerRunning {
     GroundSurfaces surfaces;
     MapSurround surround;
     TerrainNormalMap roadNormals;
+    // The heights of the tiles' square and a metre of border around it, read on each recentring.
+    std::vector<float> tileHeights;
+    ground_detail::Levels levels{};
+    eng::Vector3 followedAt{0.0f};
+    std::vector<uint32_t> farLoop;  // the far ring's vertices on the tiles' edge
+    float baseMapDistance = TerrainSettings{}.baseMapDistance;
 };
 
 class TerrainManager : public eng::Component,
@@ -55,6 +65,10 @@ public:
         std::shared_ptr<eng::Mesh> meshFilter;
         std::vector<eng::Vector3> vertices;
         eng::Vector3 localOffset{0.0f};  // the tile's place in the container
+        int level = 0;                   // meshFilter draws it every StepOf(level) metres
+        // The tile's mesh at each level, made when first drawn at it; the vertex arrays beside them.
+        std::array<std::shared_ptr<eng::Mesh>, ground_detail::kLevels> levelMeshes;
+        std::array<std::vector<eng::Vector3>, ground_detail::kLevels> levelVertices;
     };
 
     // 16-bit grey PNG, side N; a sample's value over 65535 is the height as a fraction of terrainHeight.
@@ -64,6 +78,8 @@ public:
     eng::TextureRef groundTextureArray;
     int groundTextureLayers = 6;
     std::string groundTileShader = "TerrainTile";
+    // The tiles beyond the base-map distance from the camera draw with this one: the base map alone.
+    std::string groundTileBaseShader = "TerrainTileBase";
     float groundTexArrayTiling = 256.0f;
     int blockSize = 16;
     int ground_Far_size = 1024;
@@ -77,7 +93,7 @@ public:
     // map is not first seen with its tiles at the world's origin.
     eng::Handle<eng::Transform> followed;
     ENG_FIELDS(TerrainManager, heightmap, splatmap, basemap, groundTextureArray, groundTextureLayers, groundTileShader,
-               groundTexArrayTiling, blockSize, ground_Far_size, terrainSize, terrainHeight, ground_Far, mudGround,
+               groundTileBaseShader, groundTexArrayTiling, blockSize, ground_Far_size, terrainSize, terrainHeight, ground_Far, mudGround,
                scenery, followed)
 
     eng::Unshared<eng::Handle<eng::GameObject>> groundTilesContainer;
@@ -86,21 +102,28 @@ public:
     eng::Unshared<eng::Handle<eng::HeightfieldCollider>> groundColliderShape;
     eng::Unshared<std::vector<eng::Vector3>> groundColliderVertices;
     eng::Unshared<std::vector<GroundTile>> groundTiles;
+    // The strips that close the seams between tiles of different levels and along the outer edge.
+    eng::Unshared<eng::Handle<eng::MeshDrawer>> groundSkirts;
     int ground_index_x = 0;
     int ground_index_z = 0;
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // Moves the control point there and recentres when it has left the centre's square; true
-    // when the ground was recentred.
+    // when the ground was recentred. The tiles' levels of detail follow the position too.
     bool Follow(const eng::Vector3& position);
+    // Each tile's program by its distance from the eye: the full one within the base-map distance,
+    // the base-map one beyond.
+    void ChooseTilePrograms(const eng::Vector3& eye);
+    const ground_detail::Levels& TileLevels() const { return levels; }
     // The stored height at a world point, from the nearest sample inside the map.
     float SampleHeight(float x, float z) const;
-    // The height of the ground as the tiles draw it: the samples at whole metres, across each
-    // square's two triangles. What lies on the ground near the vehicle must clear this surface.
+    // The height of the ground as the tiles near the vehicle draw it: the samples at whole metres,
+    // across each square's two triangles. What lies on the ground near the vehicle must clear this surface.
     float GroundHeight(float x, float z) const;
     bool HasHeights() const { return heightmapSide > 0; }
     // A height map's file for a map terrainSize metres square: a PNG of (terrainSize + 1)² samples,
@@ -147,6 +170,11 @@ public:
 
 private:
     void Recentre();
+    // The levels for the followed point; the tiles whose level changed (all of them with `all`) are
+    // drawn again from the stored heights, and with them the skirts and the far ground's edge.
+    void ApplyLevels(bool all);
+    void DrawTile(GroundTile& tile);
+    float TileHeight(int x, int z) const;  // whole metres from the centre, −161..161
     // The surround's plain from the heights (its colour from base, when given), handed to the
     // ground's materials.
     void RefreshSurround(const eng::Image* base);

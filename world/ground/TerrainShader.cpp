@@ -23,25 +23,18 @@ vec3 LightGround(vec3 albedo, vec3 n) {
 }
 )";
 
-std::string TileFragmentSource() {
-    return std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
-uniform sampler2DArray uSplat;
-uniform sampler2DArray uLayers;
-uniform sampler2D uBasemap;
-uniform vec2 uTiling;
-uniform float uTerrainSize;
-uniform float uBaseMapDistance;
-uniform int uHasSplat;
-uniform vec4 uPlainColor;
-out vec4 fragColor;
-)" + SurroundGlsl + R"(
+// The tile programs: the full one blends the splat layers, the base one shows the base map alone.
+// Which one a tile draws with is chosen per tile on the processor, by its distance from the camera.
+std::string TileFragmentSource(bool layered) {
+    std::string body = R"(
 void main() {
     vec2 mapUv = vWorld.xz / uTerrainSize;
     vec2 uv = SurroundMirror(mapUv);
-    vec3 base = texture(uBasemap, uv).rgb;
-    float dist = length(uEye - vWorld);
-    vec3 albedo = base;
-    if (uHasSplat == 1 && dist < uBaseMapDistance) {
+    vec3 albedo = texture(uBasemap, uv).rgb;
+)";
+    if (layered)
+        body += R"(
+    if (uHasSplat == 1) {
         vec4 w0 = texture(uSplat, vec3(uv, 0.0));
         vec4 w1 = texture(uSplat, vec3(uv, 1.0));
         float w[6] = float[6](w0.r, w0.g, w0.b, w0.a, w1.r, w1.g);
@@ -56,14 +49,25 @@ void main() {
         layers /= max(total, 0.001);
         // A slow variation over tens of metres hides the repeat of the layers.
         float broad = texture(uLayers, vec3(t * 0.071, 2.0)).r;
-        layers *= 1.0 + 0.5 * (broad - 0.45);
-        albedo = mix(layers, base, smoothstep(uBaseMapDistance * 0.8, uBaseMapDistance, dist));
+        albedo = layers * (1.0 + 0.5 * (broad - 0.45));
     }
+)";
+    body += R"(
     albedo = mix(albedo, uPlainColor.rgb, SurroundFade(mapUv));
     vec3 n = normalize(vNormal);
     fragColor = vec4(LightGround(albedo * uColor.rgb, n), 1.0);
 }
 )";
+    return std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
+uniform sampler2DArray uSplat;
+uniform sampler2DArray uLayers;
+uniform sampler2D uBasemap;
+uniform vec2 uTiling;
+uniform float uTerrainSize;
+uniform int uHasSplat;
+uniform vec4 uPlainColor;
+out vec4 fragColor;
+)" + SurroundGlsl + body;
 }
 
 std::string FarVertexSource() {
@@ -77,13 +81,11 @@ uniform mat4 uLightViewProj;
 uniform sampler2D uHeightmap;
 uniform vec4 uHeightST;
 uniform float uTerrainHeight;
-uniform float uTerrainDrop;
 uniform float uTerrainSize;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
 out vec3 vWorld;
-out vec2 vLocal;
 
 float Height(vec2 uv) {
     ivec2 size = textureSize(uHeightmap, 0);
@@ -108,7 +110,8 @@ void main() {
     vec2 uv = aUv * uHeightST.xy + uHeightST.zw;
     vec4 w = uModel * vec4(aPos.x, 0.0, aPos.z, 1.0);
     float h = GroundHeight(uv);
-    w.y += h - uTerrainDrop;
+    // The edge against the tiles carries its own heights, as the tiles draw their edge.
+    w.y += aNormal.x > 0.5 ? aPos.y : h;
     // Forward differences over a few texels: the far ground is seen from afar, and each lookup
     // costs four fetches on a software renderer.
     float texel = 4.0 / float(textureSize(uHeightmap, 0).x - 1);
@@ -118,7 +121,6 @@ void main() {
     vNormal = normalize(vec3(-dx, metres, -dz));
     vUv = uv;
     vWorld = w.xyz;
-    vLocal = aPos.xz;
     vLightPos = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -127,15 +129,12 @@ void main() {
 
 std::string FarFragmentSource() {
     return std::string("#version 330 core\n") + kLitFragmentCommon + kGroundLight + R"(
-in vec2 vLocal;
 uniform sampler2D uBasemap;
-uniform float uHoleSize;
 uniform float uTerrainSize;
 uniform vec4 uPlainColor;
 out vec4 fragColor;
 )" + SurroundGlsl + R"(
 void main() {
-    if (abs(vLocal.x) < uHoleSize && abs(vLocal.y) < uHoleSize) discard;
     vec3 albedo = mix(texture(uBasemap, SurroundMirror(vUv)).rgb, uPlainColor.rgb, SurroundFade(vUv));
     fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
 }
@@ -156,32 +155,34 @@ void ApplyTileValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramIn
     ApplyCommonValues(m, in);
     const eng::Color tiling = m.GetColor("_TexArrayTiling", eng::Color(256.0f, 256.0f, 0.0f, 0.0f));
     in.SetVector2("uTiling", eng::Vector2(tiling.r, tiling.g));
-    in.SetFloat("uBaseMapDistance", m.GetFloat("_BaseMapDistance", 1000.0f));
     const auto splat = m.GetTexture("_Splatmap"), layers = m.GetTexture("_TexArray");
     in.SetInt("uHasSplat", splat && layers && splat->layers > 1 && layers->layers > 1 ? 1 : 0);
     in.SetTexture("uSplat", splat.get(), 4);
     in.SetTexture("uLayers", layers.get(), 5);
 }
 
+// The base program reads no splat layers: none are bound for it.
+void ApplyBaseTileValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) { ApplyCommonValues(m, in); }
+
 void ApplyFarValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs& in) {
     ApplyCommonValues(m, in);
     const eng::Vector2 scale = m.GetTextureScale("_Heightmap"), offset = m.GetTextureOffset("_Heightmap");
     in.SetVector4("uHeightST", eng::Vector4(scale.x, scale.y, offset.x, offset.y));
     in.SetFloat("uTerrainHeight", m.GetFloat("_TerrainHeight", 2048.0f));
-    in.SetFloat("uTerrainDrop", m.GetFloat("_TerrainDrop", 0.0f));
-    in.SetFloat("uHoleSize", m.GetFloat("_HoleSize", 0.0f));
     in.SetTexture("uHeightmap", m.GetTexture("_Heightmap").get(), 6);
 }
 
 }  // namespace
 
 void RegisterTerrainShaders() {
-    eng::MaterialProgram tile;
-    tile.name = "TerrainTile";
-    tile.fragmentSource = TileFragmentSource();
-    tile.renderType = "Opaque";
-    tile.applyValues = &ApplyTileValues;
-    eng::MaterialPrograms::Add(std::move(tile));
+    for (const bool layered : {true, false}) {
+        eng::MaterialProgram tile;
+        tile.name = layered ? "TerrainTile" : "TerrainTileBase";
+        tile.fragmentSource = TileFragmentSource(layered);
+        tile.renderType = "Opaque";
+        tile.applyValues = layered ? &ApplyTileValues : &ApplyBaseTileValues;
+        eng::MaterialPrograms::Add(std::move(tile));
+    }
     // It places its vertices from a height texture, which a replacement camera's program would
     // not read: it carries no render type.
     eng::MaterialProgram far;

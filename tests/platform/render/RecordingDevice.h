@@ -1,13 +1,15 @@
 #pragma once
 // The null device, with a log of what was asked of it: the target of each view drawn, the light of
-// every view, each copy, each stretched copy and each read-back, and the frame of each view drawn
-// straight to the screen.
+// every view, each copy, each stretched copy and each read-back, the frame of each view drawn
+// straight to the screen, and what each view drew: its visible items' meshes and programs.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 
 namespace eng::test {
@@ -24,6 +26,11 @@ public:
         if (view.target) views.push_back({Time::frameCount, view.target->id(), scene.items.size()});
         else screenViews.push_back(Time::frameCount);
         lights.push_back(scene.light);
+        std::vector<Drawn>& items = drawn.emplace_back();
+        for (const DrawItem& item : scene.items)
+            if (item.visible && item.mesh)
+                items.push_back({item.mesh->name, item.materials.empty() || !item.materials.front() ? std::string("Standard")
+                                                                                                   : item.materials.front()->shader});
         inner->DrawView(view, scene);
     }
     void DrawCanvas(const ImDrawData& data, const RenderTarget* target) override { inner->DrawCanvas(data, target); }
@@ -50,6 +57,9 @@ public:
         long long frame;
         uint64_t from, to;
     };
+    struct Drawn {
+        std::string mesh, shader;
+    };
     struct Stretch {
         int fromWidth, fromHeight;
         uint64_t to;  // 0: the screen
@@ -61,6 +71,7 @@ public:
     std::vector<LightData> lights;
     std::vector<Copy> copies;
     std::vector<Stretch> stretches;
+    std::vector<std::vector<Drawn>> drawn;  // per view
     int readBacks = 0;
 
 private:

@@ -186,7 +186,8 @@ TEST_P(MapRoadsScene, RoadsAreCarvedAtLoadAndTheGroundReadsThem) {
     int compared = 0;
     for (const auto& tile : terrain->groundTiles.value) {
         const Vector3 origin = tile.meshRenderer->transform()->position();
-        for (size_t k = 0; k < tile.meshFilter->vertices.size(); k += 97) {
+        // Every 47th vertex: the outer tiles, drawn coarser, have fewer of them.
+        for (size_t k = 0; k < tile.meshFilter->vertices.size(); k += 47) {
             const Vector3 v = tile.meshFilter->vertices[k] + origin;
             const int x = static_cast<int>(std::lround(v.x)), z = static_cast<int>(std::lround(v.z));
             if (x < 0 || z < 0 || x > 2048 || z > 2048) continue;

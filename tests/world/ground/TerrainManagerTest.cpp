@@ -185,8 +185,8 @@ TEST_F(TerrainManagerTest, TheColliderFollowsTheCentreWithTheMapsHeights) {
     EXPECT_NEAR(hit.point.y, Expected(600, 640), 1e-2f);
 }
 
-// What lies on the ground (the mud's sheets) follows the surface the tiles draw: at every point of
-// every triangle of a tile, the drawn height is the triangle's own.
+// What lies on the ground (the mud's sheets) follows the surface the tiles near the vehicle draw: at
+// every point of every triangle of the tile under it, the drawn height is the triangle's own.
 TEST_F(TerrainManagerTest, TheGroundHeightIsTheSurfaceTheTilesDraw) {
     // Heights that bend in every square, so that the two ways of splitting one differ.
     std::vector<float> rough(static_cast<size_t>(kSide) * kSide);
@@ -194,7 +194,8 @@ TEST_F(TerrainManagerTest, TheGroundHeightIsTheSurfaceTheTilesDraw) {
         for (int x = 0; x < kSide; ++x) rough[static_cast<size_t>(z) * kSide + x] = ((x * 7 + z * 13) % 10) / 4000.0f;
     terrain->SetHeights(rough, kSide);
     terrain->Follow(Vector3(500, 0, 500));
-    const auto& tile = terrain->groundTiles.value.front();
+    const auto& tile = terrain->groundTiles.value[2 * 5 + 2];
+    ASSERT_EQ(tile.level, 0);
     const Vector3 origin = tile.meshRenderer->transform()->position();
     const std::vector<Vector3>& v = tile.meshFilter->vertices;
     const std::vector<uint32_t>& index = tile.meshFilter->indices;
