@@ -16,10 +16,9 @@ void TiresVehicle::Awake() {
     WheelRig::Found(*this, vehicle, drivetrainVehicle, allChilds);
     if (eng::GameObject* source = duallyMeshes.Get()) {
         std::shared_ptr<eng::Mesh>* slots[3] = {&duallyMesh_lod0, &duallyMesh_lod1, &duallyMesh_lod2};
-        static const char* const names[3] = {"LOD0", "LOD1", "LOD2"};
         for (auto* r : source->FindComponentsBelow<eng::MeshDrawer>(true))
             for (int level = 0; level < 3; ++level)
-                if (r->gameObject->name == names[level] && !*slots[level]) *slots[level] = r->mesh;
+                if (WheelRig::IsOwnLevel(r->gameObject->name, level) && !*slots[level]) *slots[level] = r->mesh;
     }
 }
 
@@ -60,7 +59,8 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
         if (dually)
             for (size_t level = 0; level < 3; ++level)
                 for (const auto& h : r.renderer_lod[level])
-                    if (auto* drawer = h.Get(); drawer && twin[level]) drawer->mesh = twin[level];
+                    if (auto* drawer = h.Get(); drawer && twin[level] && WheelRig::IsOwnLevel(drawer->gameObject->name, level))
+                        drawer->mesh = twin[level];
     }
     if (!tiresRigs.empty()) WheelRig::FollowVisual(*transform(), tiresRigs.front().wheelVisualR.Get());
     if (const AxleData* data = target.axleData.get()) {
