@@ -738,9 +738,11 @@ private:
         }
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : tex.wrap == WrapMode::Border ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        const float border[4] = {tex.borderColor.r, tex.borderColor.g, tex.borderColor.b, tex.borderColor.a};
+        glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
         if (!array) glBindTexture(GL_TEXTURE_2D, g.tex);
         g.version = tex.version();
         // Textures are drawn through const references but never made const.

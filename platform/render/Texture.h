@@ -10,7 +10,9 @@ namespace eng {
 class RenderTarget;
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+// Border: outside the picture it reads borderColor, so what lies past its edge is neither the edge
+// drawn out (Clamp) nor the picture again (Repeat).
+enum class WrapMode { Repeat, Clamp, Border };
 
 class Texture {
 public:
@@ -41,6 +43,7 @@ public:
     void PixelsUploaded();
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;
+    Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool mipmaps = true;
     // Above 1, a texture array: the picture holds its layers one under another, each
     // width × height / layers, and shaders pick a layer by number.

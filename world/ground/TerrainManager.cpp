@@ -212,7 +212,7 @@ void TerrainManager::Start() {
         groundTextures->MarkChanged();
     }
     auto base = eng::ContentTextures::Load(basemap.path, true);
-    if (base) base->wrap = eng::WrapMode::Clamp;
+    if (base) base->wrap = eng::WrapMode::Border;
 
     // 1. The far ground: its own material, reading the heights and the base map.
     if (eng::MeshDrawer* far = ground_Far.Get()) {
@@ -294,6 +294,11 @@ void TerrainManager::Start() {
             groundTiles.value.push_back(std::move(tile));
         }
     RefreshSurround(base ? &base->image : nullptr);
+    // Past the map's edge the base map is the plain's colour: what the map draws ends at its edge.
+    if (base) {
+        base->borderColor = surround.plainColor;
+        base->MarkChanged();
+    }
 }
 
 void TerrainManager::RefreshSurround(const eng::Image* base) {

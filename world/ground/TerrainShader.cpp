@@ -38,7 +38,8 @@ out vec4 fragColor;
 void main() {
     vec2 mapUv = vWorld.xz / uTerrainSize;
     vec2 uv = SurroundMirror(mapUv);
-    vec3 base = texture(uBasemap, uv).rgb;
+    // The base map reads the plain's colour past the edge (its border), not its roads mirrored.
+    vec3 base = texture(uBasemap, mapUv).rgb;
     float dist = length(uEye - vWorld);
     vec3 albedo = base;
     if (uHasSplat == 1 && dist < uBaseMapDistance) {
@@ -136,7 +137,7 @@ out vec4 fragColor;
 )" + SurroundGlsl + R"(
 void main() {
     if (abs(vLocal.x) < uHoleSize && abs(vLocal.y) < uHoleSize) discard;
-    vec3 albedo = mix(texture(uBasemap, SurroundMirror(vUv)).rgb, uPlainColor.rgb, SurroundFade(vUv));
+    vec3 albedo = mix(texture(uBasemap, vUv).rgb, uPlainColor.rgb, SurroundFade(vUv));
     fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
 }
 )";
