@@ -32,7 +32,7 @@ void WheelRig::Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, e
 
 eng::GameObject* WheelRig::Copy(eng::Component& owner, const eng::GameObject& rigTemplate,
                                 std::vector<eng::Handle<eng::Transform>>& allChilds, std::array<LodRenderers, 3>& lods,
-                                VehicleMain* vehicle) {
+                                VehicleMain* vehicle, std::array<LodRenderers, 3>* pieces) {
     eng::GameObject* copy = eng::Instantiate(&rigTemplate, owner.transform());
     if (!copy) return nullptr;
     copy->SetActivation(true);
@@ -46,7 +46,8 @@ eng::GameObject* WheelRig::Copy(eng::Component& owner, const eng::GameObject& ri
     for (auto* r : copy->FindComponentsBelow<eng::MeshDrawer>(true))
         for (int level = 0; level < 3; ++level)
             if (IsLevel(r->gameObject->name, level)) {
-                lods[static_cast<size_t>(level)].push_back(r);
+                auto& into = pieces && !IsOwnLevel(r->gameObject->name, level) ? *pieces : lods;
+                into[static_cast<size_t>(level)].push_back(r);
                 if (vehicle) vehicle->SetupDirtRenderer(r);
             }
     return copy;

@@ -39,11 +39,12 @@ public:
     static bool IsOwnLevel(const std::string& name, int level);
 
     // A live copy of rigTemplate under owner, active; every transform of it joins allChilds, and
-    // the renderers of each level (IsLevel, in hierarchy order) join lods[level], each registered
+    // the renderers of each level (IsLevel, in hierarchy order) join lods[level], or pieces[level]
+    // when given for those that are not the part's own level (IsOwnLevel), each registered
     // for dirt with the vehicle.
     static eng::GameObject* Copy(eng::Component& owner, const eng::GameObject& rigTemplate,
                                  std::vector<eng::Handle<eng::Transform>>& allChilds, std::array<LodRenderers, 3>& lods,
-                                 VehicleMain* vehicle);
+                                 VehicleMain* vehicle, std::array<LodRenderers, 3>* pieces = nullptr);
 
     // part becomes a child of visual at its centre, with the given scale, turned by yawDeg about up.
     static void Hang(eng::Transform* part, eng::Transform* visual, const eng::Vector3& scale, float yawDeg);

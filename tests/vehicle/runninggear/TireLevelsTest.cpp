@@ -59,6 +59,7 @@ TEST(TireLevels, EveryTireShowsOneLevelAtATimeBeadIncluded) {
                     EXPECT_GT(c.shownOfLevel, 0) << tires << " level " << level;
                     EXPECT_EQ(c.beadsOfLevel, 2) << tires << " level " << level << ": a bead each side";
                     EXPECT_EQ(c.shownOfOthers, 0) << tires << " level " << level << ": another level is drawn with it";
+                    EXPECT_EQ(rig.bead_lod[static_cast<size_t>(expected)].size(), 2u) << tires << ": the beads' own list";
                 }
             }
         }
