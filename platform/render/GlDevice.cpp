@@ -87,7 +87,7 @@ public:
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
         depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
-        skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
+        skyProgram = canvasProgram ? LinkGlProgram(gl::kFarScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
@@ -193,7 +193,6 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (clear) glClear(clear);
         glDisable(GL_SCISSOR_TEST);
-        if (view.clearFlags == CameraClearFlags::Skybox && scene.sky.enabled) DrawSky(view, scene);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -298,6 +297,9 @@ public:
         glBindVertexArray(0);
         glUseProgram(0);
         glDisable(GL_CULL_FACE);
+        // The sky after the opaque world, on the far plane: it shades only the pixels nothing
+        // covers, and the picture is the one drawing it first under everything gave.
+        if (view.clearFlags == CameraClearFlags::Skybox && scene.sky.enabled) DrawSky(view, scene);
 
         // Blended materials carry no type a replacement covers.
         if (!replaced)
@@ -623,7 +625,8 @@ private:
     }
 
     void DrawSky(const ViewData& view, const SceneData& scene) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram);
