@@ -35,9 +35,10 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Settings::Reload();
     eng::Settings::SetInt("privacy_policy", 1);
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    eng::QualityLevels::SetQualityLevel(static_cast<int>(state.range(0)));
     {
         eng::HeadlessRuntime runtime;
+        // After the runtime's reset, which puts the default level back.
+        eng::QualityLevels::SetQualityLevel(static_cast<int>(state.range(0)));
         if (!offroad::bench::RunUpToGarage(runtime, why)) {
             state.SkipWithError(why.c_str());
             return;
