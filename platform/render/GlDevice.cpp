@@ -87,7 +87,7 @@ public:
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
         depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
-        skyProgram = canvasProgram ? LinkGlProgram(gl::kFarScreenVs, gl::kSkyFs, error) : 0;
+        skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
         viewDepthProgram = LinkGlProgram(gl::kStandardVs, gl::ViewDepthFragmentSource(), error);
         if (!viewDepthProgram) return false;
@@ -625,6 +625,8 @@ private:
     }
 
     void DrawSky(const ViewData& view, const SceneData& scene) {
+        // On the far plane, behind whatever the camera drew there.
+        glDepthRange(1.0, 1.0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -648,6 +650,7 @@ private:
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
+        glDepthRange(0.0, 1.0);
         stats.drawCalls++;
     }
 

@@ -175,15 +175,6 @@ void main() {
 }
 )";
 
-const char* const kFarScreenVs = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
 // Screen-space ambient occlusion from the depth buffer alone: each pixel's view-space point and
 // normal are rebuilt from depth, and a hemisphere of points around it is tested against the depth
 // of what the camera sees there. 1 is open, 0 fully hidden.

@@ -21,8 +21,6 @@ extern const char* const kSkyFs;
 // Full-screen passes of the camera features: the vertex stage, ambient occlusion, and the pass
 // that puts the picture on the camera's target with occlusion, tone mapping and grading.
 extern const char* const kScreenVs;
-// The same triangle on the far plane, for the sky drawn behind what the camera drew.
-extern const char* const kFarScreenVs;
 extern const char* const kOcclusionFs;
 extern const char* const kCompositeFs;
 
