@@ -1,5 +1,6 @@
 // One frame of "Home" as the player sees it, at 1280 x 720 on the offscreen GL device (the
-// software renderer here): the garage view after the game's own start-up, drawn and read back.
+// software renderer here): the garage view after the game's own start-up, drawn and read back, at
+// a quality level. The real time is the figure: the software renderer draws on threads of its own.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/core/Settings.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiPainter.h"
@@ -35,6 +37,8 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     {
         eng::HeadlessRuntime runtime;
+        // After the runtime's reset, which puts the default level back.
+        eng::QualityLevels::SetQualityLevel(static_cast<int>(state.range(0)));
         if (!offroad::bench::RunUpToGarage(runtime, why)) {
             state.SkipWithError(why.c_str());
             return;
@@ -57,5 +61,6 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HomeFrame1280x720)->Unit(benchmark::kMillisecond);
+// The quality level: 0 ("Very Low") to 4 ("Ultra", with occlusion and the screen effects).
+BENCHMARK(BM_HomeFrame1280x720)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -1,5 +1,7 @@
 // What a map scene holds once loaded, at quality 3: the bytes of the pictures and meshes its drawers
-// and scenery keep on the processor side, and the process's resident size after the load. The time
+// and scenery keep on the processor side (before an upload lets the unkept pictures go: no device
+// draws here), what stays of the pictures once uploaded, what a device holds of them, and the
+// process's resident size after the load. The time
 // is the load's; the counters are the figures to track. OFFROAD_LIST_TEXTURES=1 prints the largest
 // pictures with the material and property that hold them.
 #include <benchmark/benchmark.h>
@@ -61,6 +63,23 @@ struct Holdings {
         for (const auto& [texture, label] : textures) n += texture->image.byteSize();
         return n;
     }
+    // What stays in the process once every picture is uploaded: the pixels of the kept ones.
+    size_t KeptPixelBytes() const {
+        size_t n = 0;
+        for (const auto& [texture, label] : textures)
+            if (texture->keepPixels) n += texture->image.byteSize();
+        return n;
+    }
+    // What a device holds of them: RGBA8, a third more with mipmaps.
+    size_t DeviceBytes() const {
+        size_t n = 0;
+        for (const auto& [texture, label] : textures) n += DeviceBytesOf(*texture);
+        return n;
+    }
+    static size_t DeviceBytesOf(const eng::Texture& t) {
+        const size_t level = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+        return t.mipmaps ? level * 4 / 3 : level;
+    }
     size_t MeshBytesHeld() const {
         size_t n = 0;
         for (const eng::Mesh* mesh : meshes) n += MeshBytes(*mesh);
@@ -91,8 +110,9 @@ Holdings SceneHoldings() {
 void ListLargest(const std::string& scene, const Holdings& held) {
     std::vector<std::pair<size_t, std::string>> rows;
     for (const auto& [texture, label] : held.textures)
-        rows.emplace_back(texture->image.byteSize(),
-                          label + " " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()));
+        rows.emplace_back(Holdings::DeviceBytesOf(*texture),
+                          label + " " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
+                              (texture->mipmaps ? " mipmapped" : "") + (texture->keepPixels ? " kept" : ""));
     std::sort(rows.rbegin(), rows.rend());
     for (size_t i = 0; i < std::min<size_t>(rows.size(), 12); ++i)
         std::fprintf(stderr, "%s: %8.1f MB %s\n", scene.c_str(), rows[i].first / 1048576.0, rows[i].second.c_str());
@@ -102,7 +122,7 @@ void MapMemory(benchmark::State& state, const std::string& scene) {
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     offroad::test::RegisterTypesThroughGarage();
     const size_t before = ResidentBytes();
-    size_t textureBytes = 0, meshBytes = 0, textures = 0, resident = 0;
+    size_t textureBytes = 0, keptBytes = 0, deviceBytes = 0, meshBytes = 0, textures = 0, resident = 0;
     for (auto _ : state) {
         eng::HeadlessRuntime runtime;
         eng::QualityLevels::SetQualityLevel(3);
@@ -123,6 +143,8 @@ void MapMemory(benchmark::State& state, const std::string& scene) {
         // Counted while the scene stands: the pointers are the scene's own.
         const Holdings held = SceneHoldings();
         textureBytes = held.TextureBytes();
+        keptBytes = held.KeptPixelBytes();
+        deviceBytes = held.DeviceBytes();
         meshBytes = held.MeshBytesHeld();
         textures = held.textures.size();
         resident = ResidentBytes();
@@ -130,6 +152,8 @@ void MapMemory(benchmark::State& state, const std::string& scene) {
         if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
     }
     state.counters["texture_bytes"] = static_cast<double>(textureBytes);
+    state.counters["kept_pixel_bytes"] = static_cast<double>(keptBytes);
+    state.counters["device_texture_bytes"] = static_cast<double>(deviceBytes);
     state.counters["mesh_bytes"] = static_cast<double>(meshBytes);
     state.counters["textures"] = static_cast<double>(textures);
     state.counters["resident_bytes"] = static_cast<double>(resident);

@@ -27,7 +27,9 @@ std::shared_ptr<eng::Texture> LoadPicture(const eng::TextureRef& ref) {
         eng::Log::Error("GameManager: cannot read " + ref.path + ": " + why);
         return nullptr;
     }
-    return eng::Texture::FromImage(std::move(picture));
+    auto texture = eng::Texture::FromImage(std::move(picture));
+    texture->keepPixels = false;
+    return texture;
 }
 }  // namespace
 

@@ -55,7 +55,10 @@ SharedFont& Font() {
         s->texture = Texture::FromImage(std::move(image));
         s->texture->mipmaps = false;
         s->texture->wrap = WrapMode::Clamp;
+        s->texture->keepPixels = false;
         s->atlas.SetTexID(static_cast<ImTextureID>(s->texture.get()));
+        // The atlas keeps its glyphs' places; its own copies of the pixels are ours now.
+        s->atlas.ClearTexData();
         return s;
     }();
     return *shared;

@@ -601,7 +601,7 @@ private:
     static void BindTexture(void* self, const Texture* tex, int unit) {
         auto* device = static_cast<GlDevice*>(self);
         glActiveTexture(GL_TEXTURE0 + unit);
-        if (tex && tex->layers > 1 && !tex->image.empty()) glBindTexture(GL_TEXTURE_2D_ARRAY, device->UploadTexture(*tex));
+        if (tex && tex->layers > 1 && tex->HasPicture()) glBindTexture(GL_TEXTURE_2D_ARRAY, device->UploadTexture(*tex));
         else glBindTexture(GL_TEXTURE_2D, tex ? device->UploadTexture(*tex) : device->whiteTex);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -710,11 +710,14 @@ private:
 
     GLuint UploadTexture(const Texture& tex) {
         if (tex.drawnInto) return EnsureTarget(*tex.drawnInto).color;
-        if (tex.image.empty()) return whiteTex;
+        if (!tex.HasPicture()) return whiteTex;
+        auto found = textures.find(tex.id());
+        if (found != textures.end() && found->second.tex && found->second.version == tex.version()) return found->second.tex;
+        // Pixels let go with no copy here (another device had them) can only be drawn white.
+        if (tex.pixelsLetGo() && found == textures.end()) return whiteTex;
         GpuTexture& g = textures[tex.id()];
-        if (g.tex && g.version == tex.version()) return g.tex;
         // A layered picture whose height does not split into its layers is drawn as one picture.
-        const bool array = tex.layers > 1 && tex.height() % tex.layers == 0;
+        const bool array = tex.pixelsLetGo() ? g.array : tex.layers > 1 && tex.height() % tex.layers == 0;
         const GLenum target = array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
         if (g.tex && g.array != array) {
             glDeleteTextures(1, &g.tex);
@@ -724,7 +727,9 @@ private:
         g.array = array;
         glBindTexture(target, g.tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (array)
+        // A picture whose pixels are gone keeps the copy here; only its sampling can change.
+        if (tex.pixelsLetGo()) {
+        } else if (array)
             glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, tex.width(), tex.height() / tex.layers, tex.layers, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, tex.image.data());
         else
@@ -738,11 +743,15 @@ private:
         }
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap = tex.wrap == WrapMode::Repeat ? GL_REPEAT : tex.wrap == WrapMode::Border ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        const float border[4] = {tex.borderColor.r, tex.borderColor.g, tex.borderColor.b, tex.borderColor.a};
+        glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
         if (!array) glBindTexture(GL_TEXTURE_2D, g.tex);
         g.version = tex.version();
+        // Textures are drawn through const references but never made const.
+        const_cast<Texture&>(tex).PixelsUploaded();
         return g.tex;
     }
 

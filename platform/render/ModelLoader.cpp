@@ -128,7 +128,9 @@ std::shared_ptr<Texture> TextureOf(const tinygltf::Model& m, int textureIndex) {
     if (img.image.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4) return nullptr;
     Image picture(img.width, img.height);
     std::memcpy(picture.data(), img.image.data(), img.image.size());
-    return Texture::FromImage(std::move(picture));
+    auto texture = Texture::FromImage(std::move(picture));
+    texture->keepPixels = false;
+    return texture;
 }
 
 std::shared_ptr<Material> MaterialOf(const tinygltf::Model& m, int index) {

@@ -11,6 +11,14 @@ Texture::Texture() : uniqueId(detail::NextResourceId()) {}
 Texture::Texture(Image picture) : image(std::move(picture)), uniqueId(detail::NextResourceId()) {}
 Texture::~Texture() { detail::ReleaseResource(uniqueId); }
 
+void Texture::PixelsUploaded() {
+    if (keepPixels || image.empty()) return;
+    keptWidth = image.width();
+    keptHeight = image.height();
+    pixelsReleased = true;
+    image = Image();
+}
+
 std::shared_ptr<Texture> Texture::OfRenderTarget(std::shared_ptr<const RenderTarget> source) {
     auto t = std::make_shared<Texture>();
     t->drawnInto = std::move(source);

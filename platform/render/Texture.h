@@ -10,7 +10,9 @@ namespace eng {
 class RenderTarget;
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+// Border: outside the picture it reads borderColor, so what lies past its edge is neither the edge
+// drawn out (Clamp) nor the picture again (Repeat).
+enum class WrapMode { Repeat, Clamp, Border };
 
 class Texture {
 public:
@@ -25,12 +27,23 @@ public:
     // material can show a camera's picture. Its own picture stays empty.
     static std::shared_ptr<Texture> OfRenderTarget(std::shared_ptr<const RenderTarget> source);
 
-    int width() const { return image.width(); }
-    int height() const { return image.height(); }
+    // The picture's size, also once its pixels are let go.
+    int width() const { return image.empty() && pixelsReleased ? keptWidth : image.width(); }
+    int height() const { return image.empty() && pixelsReleased ? keptHeight : image.height(); }
+    // Whether there is a picture to draw: its pixels, or a device's copy of them.
+    bool HasPicture() const { return pixelsReleased || !image.empty(); }
 
     Image image;
+    // Whether image keeps its pixels once a device holds a copy of them. Textures whose pixels code
+    // reads or edits after they are first drawn keep them (the default); the others are let go at
+    // the first upload, and the device's copy is all that is left of them.
+    bool keepPixels = true;
+    bool pixelsLetGo() const { return pixelsReleased && image.empty(); }
+    // Called by a device once it has copied the picture: an unkept picture's pixels are freed.
+    void PixelsUploaded();
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;
+    Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool mipmaps = true;
     // Above 1, a texture array: the picture holds its layers one under another, each
     // width × height / layers, and shaders pick a layer by number.
@@ -46,6 +59,8 @@ public:
 private:
     uint64_t uniqueId;
     uint64_t changeCount = 1;
+    bool pixelsReleased = false;
+    int keptWidth = 0, keptHeight = 0;
 };
 
 class RenderTarget {

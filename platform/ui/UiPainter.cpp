@@ -378,6 +378,7 @@ std::shared_ptr<Texture> UiPainter::LoadSprite(const std::string& name) {
     auto texture = Texture::FromImage(std::move(picture));
     texture->wrap = WrapMode::Clamp;
     texture->mipmaps = false;
+    texture->keepPixels = false;
     cache.loaded.emplace(name, texture);
     return texture;
 }

@@ -16,10 +16,9 @@ void TiresVehicle::Awake() {
     WheelRig::Found(*this, vehicle, drivetrainVehicle, allChilds);
     if (eng::GameObject* source = duallyMeshes.Get()) {
         std::shared_ptr<eng::Mesh>* slots[3] = {&duallyMesh_lod0, &duallyMesh_lod1, &duallyMesh_lod2};
-        static const char* const names[3] = {"LOD0", "LOD1", "LOD2"};
         for (auto* r : source->FindComponentsBelow<eng::MeshDrawer>(true))
             for (int level = 0; level < 3; ++level)
-                if (r->gameObject->name == names[level] && !*slots[level]) *slots[level] = r->mesh;
+                if (WheelRig::IsOwnLevel(r->gameObject->name, level) && !*slots[level]) *slots[level] = r->mesh;
     }
 }
 
@@ -32,7 +31,7 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
     if (eng::GameObject* rig = rigRoot.Get()) {
         for (const auto& group : target.wheelGroups) {
             TiresRig r;
-            eng::GameObject* copy = WheelRig::Copy(*this, *rig, allChilds, r.renderer_lod, v);
+            eng::GameObject* copy = WheelRig::Copy(*this, *rig, allChilds, r.renderer_lod, v, &r.bead_lod);
             if (!copy) continue;
             r.tireR = copy->transform()->Find("Tire_R");
             r.tireL = copy->transform()->Find("Tire_L");
@@ -47,6 +46,7 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
                 r.wheelVisualR = w->wheelVisual;
             }
             WheelRig::ShowFirstLevel(r.renderer_lod);
+            WheelRig::ShowFirstLevel(r.bead_lod);
             tiresRigs.push_back(std::move(r));
         }
         eng::Destroy(rig);
@@ -69,7 +69,10 @@ void TiresVehicle::Initialize(DrivetrainVehicle::Axle& target, const std::shared
         SetRimsRadius(data->rims_radius);
     }
     std::vector<std::array<LodRenderers, 3>*> levels;
-    for (auto& r : tiresRigs) levels.push_back(&r.renderer_lod);
+    for (auto& r : tiresRigs) {
+        levels.push_back(&r.renderer_lod);
+        levels.push_back(&r.bead_lod);
+    }
     qualityLevelListener = WheelRig::ListenForShadows(*this, levels);
     WheelRig::GroupLevels(*this, Levels());
     // The friction coefficients scale whatever the ground's preset grips; the catalogue entry's
@@ -166,7 +169,10 @@ void TiresVehicle::OnTune(const std::string& tune_id, float value) {
 
 std::vector<const std::array<LodRenderers, 3>*> TiresVehicle::Levels() const {
     std::vector<const std::array<LodRenderers, 3>*> out;
-    for (const auto& r : tiresRigs) out.push_back(&r.renderer_lod);
+    for (const auto& r : tiresRigs) {
+        out.push_back(&r.renderer_lod);
+        out.push_back(&r.bead_lod);
+    }
     return out;
 }
 

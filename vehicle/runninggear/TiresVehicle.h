@@ -28,6 +28,8 @@ public:
     eng::Vector3 tireR_scale{1.0f}, tireL_scale{1.0f}, rimControlR_scale{1.0f}, rimControlL_scale{1.0f};
     // Each level's renderers, both sides (see WheelRig).
     std::array<LodRenderers, 3> renderer_lod;
+    // The bead's levels ("Bead_LOD0" ...): shown with the tire's, but never swapped for a twin's.
+    std::array<LodRenderers, 3> bead_lod;
 };
 
 class TiresVehicle : public eng::Component {

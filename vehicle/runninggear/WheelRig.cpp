@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "frame/settings/QualityLevelListener.h"
 #include "platform/render/DetailLevelGroup.h"
@@ -10,6 +11,15 @@
 #include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
+
+bool WheelRig::IsLevel(const std::string& name, int level) {
+    static const char* const tails[3] = {"LOD0", "LOD1", "LOD2"};
+    if (level < 0 || level > 2) return false;
+    const std::string_view tail = tails[level];
+    return name.size() >= tail.size() && std::string_view(name).substr(name.size() - tail.size()) == tail;
+}
+
+bool WheelRig::IsOwnLevel(const std::string& name, int level) { return IsLevel(name, level) && name.size() == 4; }
 
 void WheelRig::Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, eng::Handle<DrivetrainVehicle>& drivetrain,
                      std::vector<eng::Handle<eng::Transform>>& allChilds) {
@@ -22,7 +32,7 @@ void WheelRig::Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, e
 
 eng::GameObject* WheelRig::Copy(eng::Component& owner, const eng::GameObject& rigTemplate,
                                 std::vector<eng::Handle<eng::Transform>>& allChilds, std::array<LodRenderers, 3>& lods,
-                                VehicleMain* vehicle) {
+                                VehicleMain* vehicle, std::array<LodRenderers, 3>* pieces) {
     eng::GameObject* copy = eng::Instantiate(&rigTemplate, owner.transform());
     if (!copy) return nullptr;
     copy->SetActivation(true);
@@ -33,11 +43,11 @@ eng::GameObject* WheelRig::Copy(eng::Component& owner, const eng::GameObject& ri
         allChilds.push_back(t);
         for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back((*it)->transform());
     }
-    static const char* const names[3] = {"LOD0", "LOD1", "LOD2"};
     for (auto* r : copy->FindComponentsBelow<eng::MeshDrawer>(true))
         for (int level = 0; level < 3; ++level)
-            if (r->gameObject->name == names[level]) {
-                lods[static_cast<size_t>(level)].push_back(r);
+            if (IsLevel(r->gameObject->name, level)) {
+                auto& into = pieces && !IsOwnLevel(r->gameObject->name, level) ? *pieces : lods;
+                into[static_cast<size_t>(level)].push_back(r);
                 if (vehicle) vehicle->SetupDirtRenderer(r);
             }
     return copy;

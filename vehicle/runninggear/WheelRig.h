@@ -5,8 +5,11 @@
 //
 // Our renderers draw no skins, so a rig's levels of detail are mesh objects named "LOD0", "LOD1"
 // and "LOD2" below each of its moving parts ("Rim_R", "Tire_L", ...) rather than one skinned
-// renderer per level spanning both: a level's renderers are the ones of both sides.
+// renderer per level spanning both: a level's renderers are the ones of both sides. A piece with
+// a mesh of its own hanging below a part (the tire's bead, "Bead_LOD0") names its levels with the
+// same endings and joins the same levels, so one level of it is drawn at a time too.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,12 +33,18 @@ public:
     static void Found(eng::Component& owner, eng::Handle<VehicleMain>& vehicle, eng::Handle<DrivetrainVehicle>& drivetrain,
                       std::vector<eng::Handle<eng::Transform>>& allChilds);
 
+    // Whether an object of that name holds a renderer of that level (its name ends in "LOD<level>"),
+    // and whether it is the part's own level ("LOD<level>" and nothing before it).
+    static bool IsLevel(const std::string& name, int level);
+    static bool IsOwnLevel(const std::string& name, int level);
+
     // A live copy of rigTemplate under owner, active; every transform of it joins allChilds, and
-    // the renderers of each level (by name, in hierarchy order) join lods[level], each registered
+    // the renderers of each level (IsLevel, in hierarchy order) join lods[level], or pieces[level]
+    // when given for those that are not the part's own level (IsOwnLevel), each registered
     // for dirt with the vehicle.
     static eng::GameObject* Copy(eng::Component& owner, const eng::GameObject& rigTemplate,
                                  std::vector<eng::Handle<eng::Transform>>& allChilds, std::array<LodRenderers, 3>& lods,
-                                 VehicleMain* vehicle);
+                                 VehicleMain* vehicle, std::array<LodRenderers, 3>* pieces = nullptr);
 
     // part becomes a child of visual at its centre, with the given scale, turned by yawDeg about up.
     static void Hang(eng::Transform* part, eng::Transform* visual, const eng::Vector3& scale, float yawDeg);

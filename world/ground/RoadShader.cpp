@@ -72,7 +72,7 @@ void ApplyValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramInputs
     const float width = m.GetFloat("_RoadWidth", 6.0f);
     in.SetFloat("uRoadWidth", width > 0 ? width : 6.0f);
     const auto normals = m.GetTexture("_TerrainNM");
-    in.SetInt("uHasNormals", normals && !normals->image.empty() ? 1 : 0);
+    in.SetInt("uHasNormals", normals && normals->HasPicture() ? 1 : 0);
     in.SetTexture("uTerrainNM", normals.get(), 3);
 }
 

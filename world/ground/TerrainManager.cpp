@@ -54,6 +54,7 @@ std::shared_ptr<eng::Texture> PackedHeights(const std::vector<float>& heights, i
     texture->filter = eng::FilterMode::Point;
     texture->wrap = eng::WrapMode::Clamp;
     texture->mipmaps = false;
+    texture->keepPixels = false;
     return texture;
 }
 
@@ -199,7 +200,8 @@ eng::Vector3 TerrainManager::Centre() const {
 void TerrainManager::Start() {
     eng::Transform* self = transform();
     auto loadTexture = [](const eng::TextureRef& ref) { return eng::ContentTextures::Load(ref.path); };
-    auto splat = loadTexture(splatmap);
+    // The splat and base maps are read here, before they are first drawn lets their pixels go.
+    auto splat = eng::ContentTextures::Load(splatmap.path, true);
     if (splat) surfaces.ReadSplat(splat->image, static_cast<float>(terrainSize));
     if (splat && splat->layers != 2) {
         splat->layers = 2;
@@ -211,8 +213,8 @@ void TerrainManager::Start() {
         groundTextures->layers = std::max(1, groundTextureLayers);
         groundTextures->MarkChanged();
     }
-    auto base = loadTexture(basemap);
-    if (base) base->wrap = eng::WrapMode::Clamp;
+    auto base = eng::ContentTextures::Load(basemap.path, true);
+    if (base) base->wrap = eng::WrapMode::Border;
 
     // 1. The far ground: its own material, reading the heights and the base map.
     if (eng::MeshDrawer* far = ground_Far.Get()) {
@@ -313,6 +315,11 @@ void TerrainManager::Start() {
         far->SetEnabled(true);
     }
     RefreshSurround(base ? &base->image : nullptr);
+    // Past the map's edge the base map is the plain's colour: what the map draws ends at its edge.
+    if (base) {
+        base->borderColor = surround.plainColor;
+        base->MarkChanged();
+    }
 }
 
 void TerrainManager::RefreshSurround(const eng::Image* base) {

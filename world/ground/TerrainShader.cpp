@@ -30,7 +30,8 @@ std::string TileFragmentSource(bool layered) {
 void main() {
     vec2 mapUv = vWorld.xz / uTerrainSize;
     vec2 uv = SurroundMirror(mapUv);
-    vec3 albedo = texture(uBasemap, uv).rgb;
+    // The base map reads the plain's colour past the edge (its border), not its roads mirrored.
+    vec3 albedo = texture(uBasemap, mapUv).rgb;
 )";
     if (layered)
         body += R"(
@@ -135,7 +136,7 @@ uniform vec4 uPlainColor;
 out vec4 fragColor;
 )" + SurroundGlsl + R"(
 void main() {
-    vec3 albedo = mix(texture(uBasemap, SurroundMirror(vUv)).rgb, uPlainColor.rgb, SurroundFade(vUv));
+    vec3 albedo = mix(texture(uBasemap, vUv).rgb, uPlainColor.rgb, SurroundFade(vUv));
     fragColor = vec4(LightGround(albedo * uColor.rgb, normalize(vNormal)), 1.0);
 }
 )";
