@@ -6,6 +6,8 @@
 #include "world/modes/CheckpointLook.h"
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
+#include "world/modes/GameModeTaxi.h"
+#include "world/modes/GameModeTransport.h"
 #include "world/modes/TaskPlace.h"
 #include "world/modes/TaskRescuePlace.h"
 
@@ -26,6 +28,8 @@ void RegisterTaskModeTypes() {
     Register<CheckpointBeam>();
     Register<GameModeTask>();
     Register<GameModeMailDelivery, GameModeTask>();
+    Register<GameModeTaxi, GameModeTask>();
+    Register<GameModeTransport, GameModeTask>();
 }
 
 }  // namespace offroad
