@@ -6,6 +6,7 @@
 #include "world/modes/CheckpointLook.h"
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
+#include "world/modes/GameModeRescue.h"
 #include "world/modes/GameModeTaxi.h"
 #include "world/modes/GameModeTransport.h"
 #include "world/modes/TaskPlace.h"
@@ -29,6 +30,7 @@ void RegisterTaskModeTypes() {
     Register<GameModeTask>();
     Register<GameModeMailDelivery, GameModeTask>();
     Register<GameModeTaxi, GameModeTask>();
+    Register<GameModeRescue, GameModeTask>();
     Register<GameModeTransport, GameModeTask>();
 }
 
