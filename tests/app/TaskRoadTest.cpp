@@ -143,3 +143,42 @@ TEST_F(TaskRoadTest, AMailDeliveryIsPlayedPaidSavedAndShownCompletedAndTheBoardS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaskRoadTest, ATaxiRideIsPickedUpDeliveredPaidAndSaved) {
+    // The board of seed 4 starts with a taxi ride.
+    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string script = File("taxi.txt",
+                                    "6.5 tap Canvas/Garage/Content/Play\n"
+                                    "7 tap Canvas/GameMode/Content/Panel/Tasks\n"
+                                    "7.5 tap Canvas/Tasks/Content/Panel/List/Task0\n"
+                                    "19 warp TaxiPickup\n"
+                                    "21 warp TaxiDestination\n"
+                                    "24 tap GameUI/TaskCompleted/Panel/Ok\n"
+                                    "30 quit\n");
+    GameRun run = RunGame("--seed 4 --data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+
+    const offroad::GameData saved = Saved();
+    ASSERT_FALSE(saved.taxiDatas.empty());
+    const offroad::TaxiData* ride = nullptr;
+    for (const auto& t : saved.taxiDatas)
+        if (t->state == 1) ride = t.get();
+    ASSERT_NE(ride, nullptr) << "the save holds the ride completed";
+    const int reward = offroad::TasksManager::RewardOf(*ride);
+
+    const auto lines = ReadTrace(trace);
+    const TraceLine& home = At(lines, 6.0);
+    EXPECT_EQ(At(lines, 16.5).mode, "taxi");
+    EXPECT_EQ(At(lines, 16.5).scene, ride->sceneName);
+    EXPECT_EQ(At(lines, 20.5).cash, home.cash) << "the pick-up pays nothing";
+    EXPECT_EQ(At(lines, 23.5).cash, home.cash + 3 * reward);
+    EXPECT_EQ(saved.cash, home.cash + 3 * reward);
+    EXPECT_EQ(Count(run.output, "GameModeTask: task completed, " + std::to_string(3 * reward) + " cash paid"), 1u)
+        << run.output;
+    EXPECT_EQ(lines.back().scene, "Home");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/NumberFormat.h"
+#include "world/modes/Checkpoint.h"
 #include "world/modes/TaskPanels.h"
 
 namespace offroad {
@@ -80,6 +81,40 @@ TaskPlace* GameModeTask::GetTaskPlace(std::vector<TaskPlace*>& places, const eng
                      [](const TaskPlace* a, const TaskPlace* b) { return a->distance < b->distance; });
     const int index = PlaceIndex(point_value, static_cast<int>(places.size()));
     return index < 0 ? nullptr : places[static_cast<size_t>(index)];
+}
+
+std::vector<TaskPlace*> GameModeTask::Without(const std::vector<TaskPlace*>& places, const TaskPlace* p) {
+    std::vector<TaskPlace*> rest;
+    for (TaskPlace* q : places)
+        if (q != p) rest.push_back(q);
+    return rest;
+}
+
+Checkpoint* GameModeTask::MakeCheckpoint(const eng::TemplateRef& prefab, const eng::Vector3& at,
+                                         const eng::Quaternion& rotation, const char* name, const char* who) {
+    Checkpoint* checkpoint = nullptr;
+    if (eng::GameObject* made = eng::Instantiate(prefab.Get(), at, rotation)) {
+        made->name = name;
+        checkpoint = made->FindComponent<Checkpoint>();
+    }
+    if (!checkpoint) eng::Log::Error(std::string(who) + ": the " + name + " template has no Checkpoint");
+    return checkpoint;
+}
+
+const eng::GameObject* GameModeTask::TemplateNamed(const std::vector<eng::TemplateRef>& list, const std::string& name) {
+    for (const eng::TemplateRef& t : list)
+        if (t.Get() && t.Get()->name == name) return t.Get();
+    return list.empty() ? nullptr : list.front().Get();
+}
+
+void GameModeTask::FaceTowards(eng::Transform* start, const eng::Vector3& target) {
+    if (!start) return;
+    const eng::Vector3 along = target - start->position();
+    if (glm::length(along) > 0.0f) start->SetRotation(eng::Quat::RotationLookingAlong(along));
+}
+
+void GameModeTask::HideCheckpoint(Checkpoint* checkpoint) {
+    if (checkpoint) checkpoint->gameObject->SetActivation(false);
 }
 
 std::vector<TaskPlace*> GameModeTask::ScenePlaces() { return eng::FindAllOfType<TaskPlace>(); }

@@ -9,11 +9,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/core/DocumentValues.h"
 #include "world/modes/TaskPlace.h"
 
 namespace offroad {
 
 class VehicleMain;
+class Checkpoint;
 
 class GameModeTask : public eng::Component {
     ENG_COMPONENT(GameModeTask)
@@ -57,6 +59,19 @@ class GameModeTask : public eng::Component {
 protected:
     // Called by a mode once it has chosen to play: it becomes the scene's active mode.
     void BecomeActive();
+
+    // A copy of places without the one place p.
+    static std::vector<TaskPlace*> Without(const std::vector<TaskPlace*>& places, const TaskPlace* p);
+    // A live copy of a checkpoint template at a position, named; its Checkpoint, or none (logged
+    // with who) when the template has none.
+    static Checkpoint* MakeCheckpoint(const eng::TemplateRef& prefab, const eng::Vector3& at, const eng::Quaternion& rotation,
+                                      const char* name, const char* who);
+    // The template of the list named name, else the list's first; none from an empty list.
+    static const eng::GameObject* TemplateNamed(const std::vector<eng::TemplateRef>& list, const std::string& name);
+    // Turns start so that it faces target, height difference included.
+    static void FaceTowards(eng::Transform* start, const eng::Vector3& target);
+    // Hides a checkpoint if there is one.
+    static void HideCheckpoint(Checkpoint* checkpoint);
 
 private:
     eng::Routine InstructionsMessage(std::string msg);

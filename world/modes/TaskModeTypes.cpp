@@ -6,6 +6,9 @@
 #include "world/modes/CheckpointLook.h"
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
+#include "world/modes/GameModeRescue.h"
+#include "world/modes/GameModeTaxi.h"
+#include "world/modes/GameModeTransport.h"
 #include "world/modes/TaskPlace.h"
 #include "world/modes/TaskRescuePlace.h"
 
@@ -26,6 +29,9 @@ void RegisterTaskModeTypes() {
     Register<CheckpointBeam>();
     Register<GameModeTask>();
     Register<GameModeMailDelivery, GameModeTask>();
+    Register<GameModeTaxi, GameModeTask>();
+    Register<GameModeRescue, GameModeTask>();
+    Register<GameModeTransport, GameModeTask>();
 }
 
 }  // namespace offroad

@@ -31,6 +31,10 @@
 #include "vehicle/towing/VehicleTowHitch.h"
 #include "vehicle/towing/VehicleWinch.h"
 #include "world/modes/GameModeMailDelivery.h"
+#include "world/modes/GameModeRescue.h"
+#include "world/modes/GameModeTaxi.h"
+#include "world/modes/GameModeTransport.h"
+#include "world/modes/TaskModeChoice.h"
 
 using namespace offroad;
 
@@ -65,6 +69,9 @@ protected:
     }
     void TearDown() override {
         GameModeMailDelivery::mailDelivery = nullptr;
+        GameModeTaxi::taxi = nullptr;
+        GameModeRescue::rescue = nullptr;
+        GameModeTransport::transport = nullptr;
         eng::Settings::DeleteAll();
         std::filesystem::remove_all(dir);
     }
@@ -268,13 +275,21 @@ TEST_F(TaskListTest, AMailDeliveryStartsOnItsMapInItsModeAsTheBoardsCurrentTask)
     EXPECT_EQ(GameModeMailDelivery::mailDelivery->cashReward, 2500);
 }
 
-TEST_F(TaskListTest, AKindNoModePlaysYetSaysSoAndStartsNothing) {
+TEST_F(TaskListTest, EveryKindOfTaskHandsItselfToItsModeAndATaxiStartsOnItsMap) {
     PutBoard();
+    ASSERT_TRUE(ChooseTaskMode(*board->tasks[2]));
+    ASSERT_NE(GameModeRescue::rescue, nullptr);
+    EXPECT_EQ(GameModeRescue::rescue->data, board->tasks[2]->taskData);
+    ASSERT_TRUE(ChooseTaskMode(*board->tasks[3]));
+    ASSERT_NE(GameModeTransport::transport, nullptr);
+    EXPECT_EQ(GameModeTransport::transport->data, board->tasks[3]->taskData);
+
     menu->OnClickTask(menu->taskElements[1]);
-    runtime.RunFor(0.5);
-    EXPECT_TRUE(PopupShown());
-    EXPECT_EQ(menu->labelTaskRequirement_name->text, "TAXI");
-    EXPECT_TRUE(loads.empty());
-    EXPECT_EQ(board->currentTask, nullptr);
-    EXPECT_EQ(GameManager::instance->gameMode, GameManager::GameMode::free_roam);
+    runtime.RunFor(5.0);
+    EXPECT_FALSE(PopupShown());
+    ASSERT_EQ(loads, (std::vector<std::string>{"Quarry"}));
+    EXPECT_EQ(board->currentTask, board->tasks[1]);
+    EXPECT_EQ(GameManager::instance->gameMode, GameManager::GameMode::taxi);
+    ASSERT_NE(GameModeTaxi::taxi, nullptr);
+    EXPECT_EQ(GameModeTaxi::taxi->data, board->tasks[1]->taskData);
 }

@@ -30,18 +30,13 @@
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
 #include "world/modes/TaskPlace.h"
+#include "tests/world/modes/TaskSceneParts.h"
 
 using namespace offroad;
+using offroad::test::FloatingVehicle;
+using offroad::test::PlaceAt;
 
 namespace {
-
-TaskPlace* PlaceAt(const std::string& name, eng::Vector3 at, const std::string& tag = "") {
-    auto* go = eng::GameObject::Create(name);
-    go->transform()->SetPosition(at);
-    auto* place = go->AttachComponent<TaskPlace>();
-    place->Tag = tag;
-    return place;
-}
 
 std::vector<std::string> Names(const std::vector<TaskPlace*>& places) {
     std::vector<std::string> names;
@@ -266,27 +261,6 @@ TEST_F(TaskModeTest, TheCheckpointRaisesTheBandOfTheCameraDistanceEveryFifthOfAS
     rt.RunFor(1.0);
     EXPECT_EQ(bands.seen.size(), 5u) << "a hidden checkpoint stops measuring";
 }
-
-// A vehicle of two colliders that float where they are put.
-struct FloatingVehicle {
-    explicit FloatingVehicle(eng::Vector3 at) {
-        root = eng::GameObject::Create("Truck");
-        root->transform()->SetPosition(at);
-        auto* body = root->AttachComponent<eng::Rigidbody>();
-        body->gravityOn = false;
-        vehicle = root->AttachComponent<VehicleMain>();
-        for (float x : {-0.6f, 0.6f}) {
-            auto* part = eng::GameObject::Create("Chassis");
-            part->transform()->SetParent(root->transform());
-            part->transform()->SetLocalPosition({x, 0.0f, 0.0f});
-            part->AttachComponent<eng::BoxCollider>()->size = eng::Vector3(1.0f);
-            part->AttachComponent<VehicleTrigger>();
-        }
-    }
-    void MoveTo(eng::Vector3 at) { root->FindComponent<eng::Rigidbody>()->SetPosition(at); }
-    eng::GameObject* root = nullptr;
-    VehicleMain* vehicle = nullptr;
-};
 
 Checkpoint* MakeTriggerCheckpoint(eng::Vector3 at) {
     auto* go = eng::GameObject::Create("Mailbox");
