@@ -1,5 +1,6 @@
 #include "garage/GarageTypes.h"
 
+#include "garage/lobby/OnlineLobby.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
@@ -30,6 +31,11 @@ void RegisterGarageTypes() {
     Register<GameLoadManager>()
         .Method("OnClickGameMode", &GameLoadManager::OnClickGameMode)
         .Method("OnClickMapsBack", &GameLoadManager::OnClickMapsBack);
+    Register<OnlineLobby>()
+        .Method("OnClickMultiplayerBtn", &OnlineLobby::OnClickMultiplayerBtn)
+        .Method("OnMultiplayerRegionChanged", &OnlineLobby::OnMultiplayerRegionChanged)
+        .Method("OnClickBack", &OnlineLobby::OnClickBack)
+        .Method("OnClickCloseError", &OnlineLobby::OnClickCloseError);
     Register<UIMenu>()
         .Method("ShowTopBar", &UIMenu::ShowTopBar)
         .Method("HideTopBar", &UIMenu::HideTopBar)

@@ -1,5 +1,7 @@
 #include "garage/menu/GameLoadManager.h"
 
+#include "garage/lobby/OnlineLobby.h"
+
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"
 #include "garage/menu/Main.h"
@@ -81,6 +83,10 @@ void GameLoadManager::OnGameStart() {
 void GameLoadManager::OnClickGameMode(const std::string& game_mode) {
     for (const auto& e : mapElements)
         if (auto* go = e->element.Get()) go->SetActivation(false);
+    if (game_mode == "multiplayer" && OnlineLobby::instance) {
+        OnlineLobby::instance->Open();
+        return;
+    }
     if (game_mode != "free-roam") {
         // Trails, tasks and online play open from here once the game has them.
         eng::Log::Info("GameLoadManager: '" + game_mode + "' is not available yet");
@@ -97,6 +103,10 @@ void GameLoadManager::OnClickMap(const std::shared_ptr<MapElement>& mapElement) 
     mapSelected = mapElement;
     GameManager* gm = GameManager::instance.Get();
     if (gm) gm->gameMap = mapElement->gameMap;
+    if (gm && gm->gameMode == GameManager::GameMode::multiplayer && OnlineLobby::instance) {
+        OnlineLobby::instance->OnMapClicked(mapElement);
+        return;
+    }
     if (!gm || gm->gameMode != GameManager::GameMode::free_roam) return;
     if (auto* music = BackgroundMusic::instance.Get()) music->StopClip();
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(mapElement->gameMap->scene_name);

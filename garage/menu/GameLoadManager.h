@@ -10,6 +10,7 @@
 #include "platform/core/DocumentValues.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 
 namespace offroad {
 
@@ -28,7 +29,9 @@ class GameLoadManager : public eng::Component {
 
     eng::TemplateRef mapElement_prefab;
     eng::Handle<eng::Transform> mapsContainer;
-    ENG_FIELDS(GameLoadManager, mapElement_prefab, mapsContainer)
+    // The sign-in state on the Online button.
+    eng::Handle<eng::ui::Text> labelMultiplayerButton;
+    ENG_FIELDS(GameLoadManager, mapElement_prefab, mapsContainer, labelMultiplayerButton)
 
     std::shared_ptr<MapElement> mapSelected;
     std::vector<std::shared_ptr<MapElement>> mapElements;
@@ -39,7 +42,8 @@ class GameLoadManager : public eng::Component {
 
     // Builds the map buttons, once per visit of "Home".
     void OnGameStart();
-    // "free-roam" opens the map list; the other modes are not playable yet and change nothing.
+    // "free-roam" opens the map list, "multiplayer" the online lobby; the other modes are not
+    // playable yet and change nothing.
     void OnClickGameMode(const std::string& game_mode);
     void OnClickMap(const std::shared_ptr<MapElement>& mapElement);
     void OnClickMapsBack();
