@@ -230,7 +230,11 @@ eng::Task<> MultiplayerManager::LoadSessionMap(const std::string& scene) {
         OnMPDisconnectedEvent.Invoke(eng::net::NameOf(FailReason::GameNotFound));
         co_return;
     }
-    if (GameManager::instance) GameManager::instance->gameMap = map;
+    if (GameManager::instance) {
+        GameManager::instance->gameMap = map;
+        // The map scene's set-up waits for the player's object, which starts it.
+        GameManager::instance->gameMode = GameManager::GameMode::multiplayer;
+    }
     if (loadLevel) {
         co_await loadLevel(scene);
     } else if (SceneLoadingManager::instance) {

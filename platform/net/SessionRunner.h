@@ -180,6 +180,7 @@ private:
     std::function<void(StartResult)> startDone;
     std::optional<StartResult> finished;
     double now = 0;
+    bool clockKnown = false;
     double startDeadline = 0;
     bool isHost = false;
     bool hostIfJoinFails = false;
