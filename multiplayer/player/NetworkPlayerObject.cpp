@@ -18,6 +18,7 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "vehicle/runninggear/DrivetrainVehicle.h"
 #include "world/hud/PeerText.h"
+#include "world/ground/TerrainManager.h"
 #include "world/hud/UIGame.h"
 #include "world/modes/GameSetup.h"
 
@@ -113,7 +114,16 @@ eng::Routine NetworkPlayerObject::SpawnLocalVehicle() {
         eng::Transform* points = spawner->multiplayerSpawnPoints.Get();
         const size_t index = manager ? manager->SpawnPointIndex(owner) : 0;
         eng::Transform* at = points && index < points->childCount() ? points->GetChild(index) : nullptr;
-        if (at && spawner->spawnPoint) spawner->spawnPoint->SetPositionAndRotation(at->position(), at->rotation());
+        if (at && spawner->spawnPoint) {
+            eng::Vector3 place = at->position();
+            // Side by side the ground differs: each point keeps the default point's height above it.
+            const TerrainManager* ground = TerrainManager::instance.Get();
+            if (ground && ground->HasHeights()) {
+                const eng::Vector3 base = spawner->spawnPoint->position();
+                place.y = ground->GroundHeight(place.x, place.z) + (base.y - ground->GroundHeight(base.x, base.z));
+            }
+            spawner->spawnPoint->SetPositionAndRotation(place, at->rotation());
+        }
         if (GameSetup::instance) GameSetup::instance->StartRoutine(GameSetup::instance->Setup());
         gameObject->name = "NetworkPlayerObject - LocalPlayer " + playerData.vehicleData.name_id;
         RefreshPlayerList();
