@@ -51,7 +51,7 @@ nlohmann::ordered_json Position(const eng::Vector3& p) {
 
 // The session this peer is in: its name, whether this peer hosts it, and each player with where
 // this peer shows that player's vehicle (its own vehicle for the local player, the remote copy for
-// the others; none while there is none).
+// the others; none while there is none), and the chat lines shown so far.
 nlohmann::ordered_json TraceWriter::SessionLine() {
     const MultiplayerManager* manager = MultiplayerManager::instance.Get();
     const eng::net::SessionRunner* runner = manager ? manager->Runner() : nullptr;
@@ -72,6 +72,8 @@ nlohmann::ordered_json TraceWriter::SessionLine() {
         players.push_back(std::move(p));
     }
     session["players"] = std::move(players);
+    session["chat_lines"] = manager->chatLinesReceived;
+    session["last_chat"] = manager->lastChatLine;
     return session;
 }
 

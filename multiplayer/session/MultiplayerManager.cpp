@@ -31,6 +31,7 @@ eng::Handle<MultiplayerManager> MultiplayerManager::instance;
 
 void MultiplayerManager::Awake() {
     instance = this;
+    ChatSender::Publish(this, this);
     if (!directory) directory = eng::net::MakeDirectoryClient();
     if (!makeTransport) makeTransport = [] { return eng::net::EnetTransport::Make(); };
     if (!localPlayerData) {
@@ -51,6 +52,7 @@ void MultiplayerManager::Update() {
 
 void MultiplayerManager::OnDestroy() {
     *life = false;
+    ChatSender::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 
@@ -330,6 +332,8 @@ void MultiplayerManager::PlayerListChanged() {
 }
 
 void MultiplayerManager::ChatReceived(const std::string& nickname, const std::string& text) {
+    ++chatLinesReceived;
+    lastChatLine = nickname + ":" + text;
     if (UIGame::instance) UIGame::instance->OnChatMessageReceived(nickname, text);
     OnChatMessageEvent.Invoke(nickname, text);
 }

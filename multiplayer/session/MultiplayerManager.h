@@ -19,6 +19,7 @@
 #include "platform/core/Task.h"
 #include "platform/net/DirectoryClient.h"
 #include "platform/net/SessionCallbacks.h"
+#include "world/hud/ChatSender.h"
 
 namespace offroad {
 
@@ -28,7 +29,8 @@ struct MPRegionInfo {
     ENG_FIELDS(MPRegionInfo, code_id, name)
 };
 
-class MultiplayerManager : public eng::Component, public eng::net::SessionCallbacks, public eng::net::NetworkObjectHooks {
+class MultiplayerManager : public eng::Component, public eng::net::SessionCallbacks, public eng::net::NetworkObjectHooks,
+                           public ChatSender {
     ENG_COMPONENT(MultiplayerManager)
 
     static eng::Handle<MultiplayerManager> instance;
@@ -52,6 +54,9 @@ class MultiplayerManager : public eng::Component, public eng::net::SessionCallba
     // Chat lines (nickname, text) and player lists as shown; both already inert.
     eng::Event<const std::string&, const std::string&> OnChatMessageEvent;
     eng::Event<const std::vector<std::string>&> OnPlayerListEvent;
+    // Chat lines shown this run, and the last as "nickname:text".
+    int chatLinesReceived = 0;
+    std::string lastChatLine;
     eng::net::SessionSettings sessionAppSettings;
 
     // The directory the sign-in and the sessions go through; made from the settings when none is
@@ -90,6 +95,8 @@ class MultiplayerManager : public eng::Component, public eng::net::SessionCallba
     void ChatReceived(const std::string& nickname, const std::string& text);
     // Sends a typed chat line through the host; false with no session or no own player object.
     bool SendChat(const std::string& text);
+    // The HUD's chat field sends through here.
+    void SendChatMessage(const std::string& msg) override { SendChat(msg); }
 
     // The runner's callbacks that act.
     void OnPlayerJoined(eng::net::SessionRunner&, eng::net::PlayerRef player) override;
