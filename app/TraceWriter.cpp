@@ -7,6 +7,7 @@
 
 #include "frame/records/GameData.h"
 #include "frame/startup/GameManager.h"
+#include "platform/core/Application.h"
 #include "multiplayer/session/MultiplayerManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
@@ -58,6 +59,8 @@ nlohmann::ordered_json TraceWriter::SessionLine() {
     if (!runner || !runner->IsRunning()) return nullptr;
     nlohmann::ordered_json session;
     session["name"] = runner->SessionName();
+    // The wall clock, so that the traces of several games can be laid side by side.
+    session["clock_ms"] = eng::Application::UnixMillis();
     session["host"] = runner->IsServer();
     nlohmann::ordered_json players = nlohmann::ordered_json::array();
     for (const auto& object : manager->spawnedPlayerObjects) {

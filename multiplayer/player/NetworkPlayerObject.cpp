@@ -239,7 +239,12 @@ void NetworkPlayerObject::OnRpc(uint16_t rpc, PlayerRef source, std::span<const 
 }
 
 void NetworkPlayerObject::FixedUpdate() {
-    if (!runner || !VehicleSpawner::instance) return;
+    if (!runner) return;
+    // On a client the object's pose is the host's, as replicated; the host and the owner set it
+    // from the input each tick.
+    if (!isOwner && !runner->IsServer())
+        if (const eng::net::NetworkObject* o = Object()) transform()->SetPositionAndRotation(o->position, o->rotation);
+    if (!VehicleSpawner::instance) return;
     VehicleMain* remote = networkVehicle.Get();
     updateVehicleStateTimer += eng::Time::fixedStepSeconds;
     if (updateVehicleStateTimer >= statePeriod) {

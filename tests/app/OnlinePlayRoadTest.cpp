@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,14 +26,15 @@ std::vector<nlohmann::json> Trace(const fs::path& file) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) lines.push_back(std::move(j));
+        if (!j.is_discarded() && j.is_object()) lines.push_back(std::move(j));
     }
     return lines;
 }
 
-const nlohmann::json* LastSession(const std::vector<nlohmann::json>& lines) {
+// The last session a trace shows, held by value: a null json when it shows none.
+nlohmann::json LastSession(const std::vector<nlohmann::json>& lines) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        if ((*it)["session"].is_object()) return &(*it)["session"];
+        if (it->contains("session") && it->at("session").is_object()) return it->at("session");
     return nullptr;
 }
 
@@ -97,9 +99,9 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
                                      "110 quit\n");
     std::string code;
     ASSERT_TRUE(WaitFor([&] {
-        const auto* s = LastSession(Trace(host.trace()));
-        if (s) code = (*s)["name"];
-        return s != nullptr;
+        const auto s = LastSession(Trace(host.trace()));
+        if (s.is_object()) code = s["name"];
+        return s.is_object();
     }, 60.0)) << host.process.Output();
     ASSERT_EQ(code.size(), 4u);
     Start("code", std::string(kToLobby) +
@@ -114,49 +116,73 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
     // Everyone in one session, every other player's vehicle shown with a tag.
     auto allSeeAll = [&] {
         for (auto& p : players) {
-            const auto* s = LastSession(Trace(p->trace()));
-            if (!s || (*s)["name"] != code || (*s)["players"].size() != players.size()) return false;
-            for (const auto& other : (*s)["players"])
+            const auto s = LastSession(Trace(p->trace()));
+            if (!s.is_object() || s["name"] != code || s["players"].size() != players.size()) return false;
+            for (const auto& other : s["players"])
                 if (other["vehicle"].is_null() || (!other["local"].get<bool>() && !other["tag"].get<bool>())) return false;
         }
         return true;
     };
     ASSERT_TRUE(WaitFor(allSeeAll, 90.0)) << host.process.Output();
 
-    // Where each peer shows a player is where that player's own trace has its vehicle.
-    std::map<int, std::vector<double>> own;
-    std::vector<const nlohmann::json*> sessions;
-    std::vector<std::vector<nlohmann::json>> traces;
-    for (auto& p : players) traces.push_back(Trace(p->trace()));
-    for (const auto& t : traces) {
-        const auto* s = LastSession(t);
-        ASSERT_NE(s, nullptr);
-        sessions.push_back(s);
-        for (const auto& pl : (*s)["players"])
-            if (pl["local"].get<bool>()) own[pl["id"].get<int>()] = pl["vehicle"].get<std::vector<double>>();
+    // Where each peer shows a player is where that player's own trace has its vehicle at the same
+    // moment of the wall clock (between two of its lines, taken on the straight between them).
+    // Two more seconds of every trace, so that each last session line lies between two lines of every owner.
+    WaitFor([] { return false; }, 2.0);
+    std::map<int, std::vector<std::pair<long long, std::vector<double>>>> own;  // player: (ms, position)
+    std::vector<nlohmann::json> sessions;
+    for (auto& p : players) {
+        const auto lines = Trace(p->trace());
+        for (const auto& l : lines) {
+            if (!l.contains("session") || !l["session"].is_object()) continue;
+            for (const auto& pl : l["session"]["players"])
+                if (pl["local"].get<bool>() && pl["vehicle"].is_array())
+                    own[pl["id"].get<int>()].emplace_back(l["session"]["clock_ms"].get<long long>(),
+                                                          pl["vehicle"].get<std::vector<double>>());
+        }
+        sessions.push_back(LastSession(lines));
+        ASSERT_TRUE(sessions.back().is_object());
     }
     ASSERT_EQ(own.size(), players.size());
-    for (const auto* s : sessions) {
-        for (const auto& pl : (*s)["players"]) {
+    auto ownAt = [&](int id, long long ms) -> std::optional<std::vector<double>> {
+        const auto& track = own[id];
+        for (size_t i = 1; i < track.size(); ++i) {
+            if (track[i - 1].first > ms || track[i].first < ms) continue;
+            const double k = track[i].first == track[i - 1].first
+                                 ? 0.0
+                                 : double(ms - track[i - 1].first) / double(track[i].first - track[i - 1].first);
+            std::vector<double> p(3);
+            for (int a = 0; a < 3; ++a) p[a] = track[i - 1].second[a] + k * (track[i].second[a] - track[i - 1].second[a]);
+            return p;
+        }
+        return std::nullopt;
+    };
+    int compared = 0;
+    for (const auto& s : sessions) {
+        for (const auto& pl : s["players"]) {
+            if (pl["local"].get<bool>()) continue;
+            const auto truth = ownAt(pl["id"].get<int>(), s["clock_ms"].get<long long>());
+            if (!truth) continue;
             const auto shown = pl["vehicle"].get<std::vector<double>>();
-            const auto& truth = own[pl["id"].get<int>()];
-            const double d = std::hypot(shown[0] - truth[0], shown[1] - truth[1], shown[2] - truth[2]);
+            const double d = std::hypot(shown[0] - (*truth)[0], shown[1] - (*truth)[1], shown[2] - (*truth)[2]);
             EXPECT_LT(d, 0.5) << "player " << pl["id"] << " shown " << d << " m from its own trace";
+            ++compared;
         }
     }
+    EXPECT_GE(compared, static_cast<int>(players.size()));
 
     // The chat line reaches every peer once.
     ASSERT_TRUE(WaitFor([&] {
         for (auto& p : players) {
-            const auto* s = LastSession(Trace(p->trace()));
-            if (!s || (*s)["chat_lines"].get<int>() < 1) return false;
+            const auto s = LastSession(Trace(p->trace()));
+            if (!s.is_object() || s["chat_lines"].get<int>() < 1) return false;
         }
         return true;
     }, 60.0));
     for (auto& p : players) {
-        const auto* s = LastSession(Trace(p->trace()));
-        EXPECT_EQ((*s)["chat_lines"].get<int>(), 1);
-        EXPECT_NE((*s)["last_chat"].get<std::string>().find(":hello <b>everyone</b>"), std::string::npos);
+        const auto s = LastSession(Trace(p->trace()));
+        EXPECT_EQ(s["chat_lines"].get<int>(), 1);
+        EXPECT_NE(s["last_chat"].get<std::string>().find(":hello <b>everyone</b>"), std::string::npos);
     }
 
     // The player who quits disappears from everyone else.
@@ -164,8 +190,8 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
     ASSERT_TRUE(WaitFor([&] {
         for (auto& p : players) {
             if (p.get() == &leaver) continue;
-            const auto* s = LastSession(Trace(p->trace()));
-            if (!s || (*s)["players"].size() != players.size() - 1) return false;
+            const auto s = LastSession(Trace(p->trace()));
+            if (!s.is_object() || s["players"].size() != players.size() - 1) return false;
         }
         return true;
     }, 20.0));
