@@ -1,6 +1,6 @@
 #include "garage/GarageTypes.h"
 
-#include "garage/lobby/OnlineLobby.h"
+#include "garage/menu/OnlineLobby.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"

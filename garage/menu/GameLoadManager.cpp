@@ -1,6 +1,6 @@
 #include "garage/menu/GameLoadManager.h"
 
-#include "garage/lobby/OnlineLobby.h"
+#include "garage/menu/OnlineLobby.h"
 
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"

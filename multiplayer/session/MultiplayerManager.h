@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "multiplayer/player/NetworkPlayerObject.h"
-#include "multiplayer/player/PlayerData.h"
+#include "multiplayer/session/NetworkPlayerObject.h"
+#include "multiplayer/session/PlayerData.h"
 #include "multiplayer/session/NetworkRunner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

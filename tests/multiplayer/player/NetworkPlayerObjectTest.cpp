@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "multiplayer/player/NetworkPlayerObject.h"
-#include "multiplayer/player/PlayerRpcs.h"
-#include "multiplayer/player/VehicleInputRecord.h"
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/NetworkPlayerObject.h"
+#include "multiplayer/session/PlayerRpcs.h"
+#include "multiplayer/session/VehicleInputRecord.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 #include "platform/core/JsonRecord.h"
 #include "tests/multiplayer/session/ManagerWorld.h"
 

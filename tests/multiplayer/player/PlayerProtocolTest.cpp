@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "multiplayer/player/PeerPlayerData.h"
-#include "multiplayer/player/PlayerRpcs.h"
-#include "multiplayer/player/VehicleInputRecord.h"
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/PeerPlayerData.h"
+#include "multiplayer/session/PlayerRpcs.h"
+#include "multiplayer/session/VehicleInputRecord.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 #include "platform/core/JsonRecord.h"
 
 namespace offroad {

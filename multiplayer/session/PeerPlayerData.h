@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "multiplayer/player/PlayerData.h"
+#include "multiplayer/session/PlayerData.h"
 
 namespace offroad {
 

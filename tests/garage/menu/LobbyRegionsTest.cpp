@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "garage/lobby/LobbyRegions.h"
+#include "garage/menu/LobbyRegions.h"
 
 namespace offroad {
 namespace {

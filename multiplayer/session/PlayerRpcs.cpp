@@ -1,4 +1,4 @@
-#include "multiplayer/player/PlayerRpcs.h"
+#include "multiplayer/session/PlayerRpcs.h"
 
 #include "platform/net/Wire.h"
 

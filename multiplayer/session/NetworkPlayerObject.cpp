@@ -1,14 +1,14 @@
-#include "multiplayer/player/NetworkPlayerObject.h"
+#include "multiplayer/session/NetworkPlayerObject.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
-#include "multiplayer/player/PeerPlayerData.h"
-#include "multiplayer/player/PlayerRpcs.h"
-#include "multiplayer/player/RemoteVehicleProxy.h"
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/PeerPlayerData.h"
+#include "multiplayer/session/PlayerRpcs.h"
+#include "multiplayer/session/RemoteVehicleProxy.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 #include "multiplayer/session/MultiplayerManager.h"
 #include "platform/audio/EngineSound.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "multiplayer/player/PeerPlayerData.h"
+#include "multiplayer/session/PeerPlayerData.h"
 
 #include <algorithm>
 #include <cmath>

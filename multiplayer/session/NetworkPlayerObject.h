@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "multiplayer/player/PlayerData.h"
-#include "multiplayer/player/RemoteVehicleProxy.h"
-#include "multiplayer/player/VehicleInputRecord.h"
+#include "multiplayer/session/PlayerData.h"
+#include "multiplayer/session/RemoteVehicleProxy.h"
+#include "multiplayer/session/VehicleInputRecord.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/net/SessionRunner.h"

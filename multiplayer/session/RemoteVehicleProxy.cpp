@@ -1,12 +1,12 @@
-#include "multiplayer/player/RemoteVehicleProxy.h"
+#include "multiplayer/session/RemoteVehicleProxy.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "multiplayer/player/NetworkPlayerObject.h"
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/NetworkPlayerObject.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 #include "multiplayer/session/MultiplayerManager.h"
 #include "platform/audio/EngineSound.h"
 #include "platform/core/GameObject.h"

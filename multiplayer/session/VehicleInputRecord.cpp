@@ -1,9 +1,9 @@
-#include "multiplayer/player/VehicleInputRecord.h"
+#include "multiplayer/session/VehicleInputRecord.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 
 namespace offroad {
 namespace {

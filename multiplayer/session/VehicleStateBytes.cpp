@@ -1,4 +1,4 @@
-#include "multiplayer/player/VehicleStateBytes.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "garage/lobby/OnlineLobby.h"
+#include "garage/menu/OnlineLobby.h"
 
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"
 #include "frame/ui/UIPopupsManager.h"
 #include "frame/ui/UIViewsManager.h"
-#include "garage/lobby/LobbyRegions.h"
+#include "garage/menu/LobbyRegions.h"
 #include "garage/menu/UIMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

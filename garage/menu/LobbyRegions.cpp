@@ -1,4 +1,4 @@
-#include "garage/lobby/LobbyRegions.h"
+#include "garage/menu/LobbyRegions.h"
 
 namespace offroad {
 
