@@ -7,6 +7,8 @@
 
 #include "frame/records/GameData.h"
 #include "frame/startup/GameManager.h"
+#include "platform/core/Application.h"
+#include "multiplayer/session/MultiplayerManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "platform/vehiclephysics/WheelController.h"
@@ -42,6 +44,42 @@ bool TraceWriter::Open(const std::string& path, std::string& error) {
     return file != nullptr;
 }
 
+namespace {
+nlohmann::ordered_json Position(const eng::Vector3& p) {
+    return {Rounded(p.x, 0.001), Rounded(p.y, 0.001), Rounded(p.z, 0.001)};
+}
+}  // namespace
+
+// The session this peer is in: its name, whether this peer hosts it, and each player with where
+// this peer shows that player's vehicle (its own vehicle for the local player, the remote copy for
+// the others; none while there is none), and the chat lines shown so far.
+nlohmann::ordered_json TraceWriter::SessionLine() {
+    const MultiplayerManager* manager = MultiplayerManager::instance.Get();
+    const eng::net::SessionRunner* runner = manager ? manager->Runner() : nullptr;
+    if (!runner || !runner->IsRunning()) return nullptr;
+    nlohmann::ordered_json session;
+    session["name"] = runner->SessionName();
+    // The wall clock, so that the traces of several games can be laid side by side.
+    session["clock_ms"] = eng::Application::UnixMillis();
+    session["host"] = runner->IsServer();
+    nlohmann::ordered_json players = nlohmann::ordered_json::array();
+    for (const auto& object : manager->spawnedPlayerObjects) {
+        if (!object) continue;
+        nlohmann::ordered_json p;
+        p["id"] = object->owner.id;
+        p["nickname"] = object->playerData.nickname;
+        p["local"] = object->isOwner;
+        const VehicleMain* shown = object->isOwner ? VehicleSpawner::PlayerVehicle() : object->networkVehicle.Get();
+        p["vehicle"] = shown ? Position(shown->transform()->position()) : nlohmann::ordered_json(nullptr);
+        p["tag"] = !object->isOwner && object->hudPlayerName.Get() != nullptr;
+        players.push_back(std::move(p));
+    }
+    session["players"] = std::move(players);
+    session["chat_lines"] = manager->chatLinesReceived;
+    session["last_chat"] = manager->lastChatLine;
+    return session;
+}
+
 std::string TraceWriter::Line(double gameTime) {
     nlohmann::ordered_json line;
     line["time"] = Rounded(gameTime, 0.001);
@@ -52,6 +90,7 @@ std::string TraceWriter::Line(double gameTime) {
     line["gold"] = data ? data->gold : 0;
     const GameManager* manager = GameManager::instance.Get();
     line["mode"] = manager ? GameManager::GameModeName(manager->gameMode) : "";
+    line["session"] = SessionLine();
     const VehicleMain* vehicle = VehicleSpawner::PlayerVehicle();
     if (!vehicle) {
         line["vehicle"] = nullptr;

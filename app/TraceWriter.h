@@ -1,9 +1,11 @@
 #pragma once
 // The --trace file: one JSON line every half second of game time with the scene, the player's
 // cash and gold, the game mode, and the player's vehicle on a map (position in m, speed in km/h,
-// gear, engine rpm) or null without one.
+// gear, engine rpm) or null without one, and the online session with its players or null.
 #include <cstdio>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace offroad {
 
@@ -24,6 +26,7 @@ public:
 
     // The line for this moment as it stands.
     static std::string Line(double gameTime);
+    static nlohmann::ordered_json SessionLine();
 
 private:
     std::FILE* file = nullptr;

@@ -4,6 +4,7 @@
 #include "garage/decals/DecalsInterface.h"
 #include "garage/dealer/DealerManager.h"
 #include "garage/depot/DepotManager.h"
+#include "garage/menu/OnlineLobby.h"
 #include "garage/menu/GameLoadManager.h"
 #include "garage/menu/Main.h"
 #include "garage/stand/GarageManager.h"
@@ -65,6 +66,11 @@ void RegisterGarageTypes() {
         .Method("OnClickMapsBack", &GameLoadManager::OnClickMapsBack)
         .Method("OnClickGetTasksRewards", &GameLoadManager::OnClickGetTasksRewards)
         .Method("OnClickGetNewTasks", &GameLoadManager::OnClickGetNewTasks);
+    Register<OnlineLobby>()
+        .Method("OnClickMultiplayerBtn", &OnlineLobby::OnClickMultiplayerBtn)
+        .Method("OnMultiplayerRegionChanged", &OnlineLobby::OnMultiplayerRegionChanged)
+        .Method("OnClickBack", &OnlineLobby::OnClickBack)
+        .Method("OnClickCloseError", &OnlineLobby::OnClickCloseError);
     Register<UIMenu>()
         .Method("ShowTopBar", &UIMenu::ShowTopBar)
         .Method("HideTopBar", &UIMenu::HideTopBar)

@@ -1,5 +1,7 @@
 #include "garage/menu/GameLoadManager.h"
 
+#include "garage/menu/OnlineLobby.h"
+
 #include "frame/settings/BackgroundMusic.h"
 #include "frame/startup/GameManager.h"
 #include "garage/menu/ComponentAt.h"
@@ -80,6 +82,10 @@ void GameLoadManager::OnClickGameMode(const std::string& game_mode) {
         if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("tasks");
         return;
     }
+    if (game_mode == "multiplayer" && OnlineLobby::instance) {
+        OnlineLobby::instance->Open();
+        return;
+    }
     if (game_mode != "free-roam") {
         // Trails and online play open from here once the game has them.
         eng::Log::Info("GameLoadManager: '" + game_mode + "' is not available yet");
@@ -96,6 +102,10 @@ void GameLoadManager::OnClickMap(const std::shared_ptr<MapElement>& mapElement) 
     mapSelected = mapElement;
     GameManager* gm = GameManager::instance.Get();
     if (gm) gm->gameMap = mapElement->gameMap;
+    if (gm && gm->gameMode == GameManager::GameMode::multiplayer && OnlineLobby::instance) {
+        OnlineLobby::instance->OnMapClicked(mapElement);
+        return;
+    }
     if (!gm || gm->gameMode != GameManager::GameMode::free_roam) return;
     if (auto* music = BackgroundMusic::instance.Get()) music->StopClip();
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(mapElement->gameMap->scene_name);

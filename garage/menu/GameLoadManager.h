@@ -64,13 +64,15 @@ class GameLoadManager : public eng::Component {
     eng::Handle<eng::ui::Text> labelTaskRequirement_name;
     eng::Handle<eng::ui::Text> labelTaskRequirement_description;
     eng::Handle<eng::ui::Image> imageTaskRequirement;
+    // The sign-in state on the Online button.
+    eng::Handle<eng::ui::Text> labelMultiplayerButton;
     ENG_FIELDS(GameLoadManager, mapElement_prefab, mapsContainer, taskElement_prefab, mailDeliverySprite, taxiSprite,
                rescueSprite, transportSprite, mailDeliveryImageSprite, taxiImageSprite, rescueImageSprite,
                transportImageSprite, tasksContainer, buttonGetNewTasks, buttonGetTasksRewards, labelCompletionNewTasks,
                labelCompletionRewards, progressCompletionNewTasks, progressCompletionRewards, lockGetNewTasks,
                lockGetTasksRewards, labelTasksRewards_cash, labelTasksRewards_gold, labelTasksRewards_blueprints,
                labelTasksRewards_blueprints_vehicle, labelTaskRequirement_name, labelTaskRequirement_description,
-               imageTaskRequirement)
+               imageTaskRequirement, labelMultiplayerButton)
 
     std::shared_ptr<MapElement> mapSelected;
     std::vector<std::shared_ptr<MapElement>> mapElements;
@@ -82,8 +84,8 @@ class GameLoadManager : public eng::Component {
 
     // Builds the map buttons, once per visit of "Home".
     void OnGameStart();
-    // "free-roam" opens the map list and "tasks" the task list; the other modes are not playable
-    // yet and change nothing.
+    // "free-roam" opens the map list, "tasks" the task list and "multiplayer" the online lobby;
+    // the other modes are not playable yet and change nothing.
     void OnClickGameMode(const std::string& game_mode);
     void OnClickMap(const std::shared_ptr<MapElement>& mapElement);
     void OnClickMapsBack();

@@ -4,6 +4,11 @@
 #include <cctype>
 
 #include "frame/catalogue/MapList.h"
+#include "frame/records/GameData.h"
+#include "frame/save/GameDataController.h"
+#include "multiplayer/session/PlayerRpcs.h"
+#include "multiplayer/session/VehicleInputRecord.h"
+#include "multiplayer/session/VehicleStateBytes.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/Application.h"
@@ -13,6 +18,7 @@
 #include "platform/net/DirectoryAddress.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/PublicHost.h"
+#include "world/hud/UIGame.h"
 
 namespace offroad {
 
@@ -25,8 +31,18 @@ eng::Handle<MultiplayerManager> MultiplayerManager::instance;
 
 void MultiplayerManager::Awake() {
     instance = this;
+    ChatSender::Publish(this, this);
     if (!directory) directory = eng::net::MakeDirectoryClient();
     if (!makeTransport) makeTransport = [] { return eng::net::EnetTransport::Make(); };
+    if (!localPlayerData) {
+        localPlayerData = [] {
+            PlayerData data;
+            data.nickname = GameData::instance ? GameData::instance->user_nickname : std::string();
+            const int selected = GameData::instance ? GameData::instance->garageData.vehicle_selected_id : 0;
+            if (auto vd = GameDataController::GetVehicleDataByID(selected)) data.vehicleData = *vd;
+            return data;
+        };
+    }
 }
 
 void MultiplayerManager::Update() {
@@ -36,6 +52,7 @@ void MultiplayerManager::Update() {
 
 void MultiplayerManager::OnDestroy() {
     *life = false;
+    ChatSender::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 
@@ -67,7 +84,14 @@ void MultiplayerManager::ShutDownRunner(eng::net::ShutdownReason reason) {
 
 eng::net::SessionRunner* MultiplayerManager::SpawnNetworkRunner() {
     spawnedPlayerObjectsServer.clear();
+    spawnSlotsServer.clear();
     ShutDownRunner(eng::net::ShutdownReason::Ok);
+    // The old runner's despawns have run; nothing of its session may answer for the next one.
+    for (auto& [id, object] : playerComponents)
+        if (object) eng::Destroy(object->gameObject);
+    playerComponents.clear();
+    spawnedPlayerObjects.clear();
+    networkPlayerObject = nullptr;
     eng::GameObject* object = eng::GameObject::Create("NetworkRunner");
     eng::DontDestroyOnLoad(object);
     NetworkRunner* component = object->AttachComponent<NetworkRunner>();
@@ -78,6 +102,8 @@ eng::net::SessionRunner* MultiplayerManager::SpawnNetworkRunner() {
     component->runner = std::make_unique<eng::net::SessionRunner>(config);
     component->runner->provideInput = true;
     component->runner->AddCallbacks(this);
+    component->runner->SetObjectHooks(this);
+    RegisterPlayerRpcs(*component->runner);
     networkRunner = component;
     return component->runner.get();
 }
@@ -206,7 +232,11 @@ eng::Task<> MultiplayerManager::LoadSessionMap(const std::string& scene) {
         OnMPDisconnectedEvent.Invoke(eng::net::NameOf(FailReason::GameNotFound));
         co_return;
     }
-    if (GameManager::instance) GameManager::instance->gameMap = map;
+    if (GameManager::instance) {
+        GameManager::instance->gameMap = map;
+        // The map scene's set-up waits for the player's object, which starts it.
+        GameManager::instance->gameMode = GameManager::GameMode::multiplayer;
+    }
     if (loadLevel) {
         co_await loadLevel(scene);
     } else if (SceneLoadingManager::instance) {
@@ -221,17 +251,26 @@ void MultiplayerManager::LeaveRoom(std::function<void()> callback) {
 
 void MultiplayerManager::OnPlayerJoined(eng::net::SessionRunner& runner, eng::net::PlayerRef player) {
     if (!runner.IsServer()) return;
-    int n = runner.ActivePlayerCount();
-    eng::net::NetworkObject* object =
-        runner.Spawn(networkPlayerTemplate, eng::Vector3(0, 10000, n * 1000.0f), eng::Quat::Identity(), player);
+    // The lowest spawn point no player holds: with nobody gone it is the player count less one.
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = false;
+        for (const auto& [id, s] : spawnSlotsServer) taken = taken || s == slot;
+        if (!taken) break;
+    }
+    // The slot travels in the spawn position, the one thing every peer learns with the object.
+    eng::net::NetworkObject* object = runner.Spawn(networkPlayerTemplate, eng::Vector3(0, 10000, (slot + 1) * 1000.0f),
+                                                   eng::Quat::Identity(), player, kVehicleStateBytes);
     if (!object) return;
     spawnedPlayerObjectsServer[player.id] = object->id;
+    spawnSlotsServer[player.id] = slot;
     runner.SetPlayerObject(player, object->id);
 }
 
 void MultiplayerManager::OnPlayerLeft(eng::net::SessionRunner& runner, eng::net::PlayerRef player) {
     if (!runner.IsServer()) return;
     auto it = spawnedPlayerObjectsServer.find(player.id);
+    spawnSlotsServer.erase(player.id);
     if (it == spawnedPlayerObjectsServer.end()) return;
     runner.Despawn(it->second);
     spawnedPlayerObjectsServer.erase(it);
@@ -262,6 +301,105 @@ eng::Task<> MultiplayerManager::MigrateAsync(eng::net::MigrationToken token) {
     if (weak.expired()) co_return;
     if (result.ok) eng::Log::Info("OnHostMigration StartGameResult Done");
     else eng::Log::Warning(eng::net::NameOf(result.reason));
+}
+
+NetworkPlayerObject* MultiplayerManager::ComponentOf(uint32_t objectId) const {
+    auto it = playerComponents.find(objectId);
+    return it == playerComponents.end() ? nullptr : it->second.Get();
+}
+
+NetworkPlayerObject* MultiplayerManager::PlayerObjectOf(eng::net::PlayerRef player) const {
+    eng::net::SessionRunner* runner = Runner();
+    std::optional<uint32_t> id = runner ? runner->GetPlayerObject(player) : std::nullopt;
+    return id ? ComponentOf(*id) : nullptr;
+}
+
+size_t MultiplayerManager::SpawnPointIndex(eng::net::PlayerRef player) const {
+    NetworkPlayerObject* object = PlayerObjectOf(player);
+    if (!object || object->spawnSlot < 0) {
+        const int n = Runner() ? Runner()->ActivePlayerCount() : 0;
+        return static_cast<size_t>(std::max(n - 1, 0));
+    }
+    return static_cast<size_t>(object->spawnSlot);
+}
+
+void MultiplayerManager::PlayerListChanged() {
+    std::vector<std::string> nicknames;
+    for (const auto& object : spawnedPlayerObjects)
+        if (object) nicknames.push_back(object->playerData.nickname);
+    if (UIGame::instance) UIGame::instance->OnPlayerListChanged(nicknames);
+    OnPlayerListEvent.Invoke(nicknames);
+}
+
+void MultiplayerManager::ChatReceived(const std::string& nickname, const std::string& text) {
+    ++chatLinesReceived;
+    lastChatLine = nickname + ":" + text;
+    if (UIGame::instance) UIGame::instance->OnChatMessageReceived(nickname, text);
+    OnChatMessageEvent.Invoke(nickname, text);
+}
+
+bool MultiplayerManager::SendChat(const std::string& text) {
+    eng::net::SessionRunner* runner = Runner();
+    NetworkPlayerObject* own = networkPlayerObject.Get();
+    if (!runner || !own || !runner->IsRunning()) return false;
+    own->RPC_SendChatMessageServer(runner->LocalPlayer(), text);
+    return true;
+}
+
+void MultiplayerManager::OnReliableDataReceived(eng::net::SessionRunner& runner, eng::net::PlayerRef sender,
+                                                const eng::net::DataKey& key, std::span<const uint8_t> bytes) {
+    if (runner.IsServer()) {
+        // Only a player's own data, onto that player's own object. The host's own object need not
+        // be there yet: the upload is sent once and must not be lost to the order of spawns.
+        auto it = spawnedPlayerObjectsServer.find(sender.id);
+        if (key != PlayerDataUploadKey || it == spawnedPlayerObjectsServer.end()) return;
+        if (NetworkPlayerObject* object = ComponentOf(it->second)) object->TakePlayerDataJSON(bytes);
+        return;
+    }
+    // Replies come from the host alone; another player's keyed message could name any object.
+    if (key[0] != kPlayerDataReplyTag || sender != runner.HostPlayer()) return;
+    for (const auto& object : spawnedPlayerObjects) {
+        if (object && object->playerObjectID == key[3]) {
+            if (object->PlayerDataJSON.empty()) object->TakePlayerDataJSON(bytes);
+            return;
+        }
+    }
+}
+
+void MultiplayerManager::OnInput(eng::net::SessionRunner&, eng::net::InputSink& sink) {
+    NetworkPlayerObject* own = networkPlayerObject.Get();
+    if (!own) return;
+    sink.Set(EncodeVehicleInput(own->GetVehicleInputData()));
+}
+
+void MultiplayerManager::OnSpawned(eng::net::SessionRunner& runner, eng::net::NetworkObject& object) {
+    if (object.templateName != networkPlayerTemplate) return;
+    eng::GameObject* go = eng::GameObject::Create("NetworkPlayerObject");
+    eng::DontDestroyOnLoad(go);
+    go->transform()->SetPositionAndRotation(object.position, object.rotation);
+    auto* player = go->AttachComponent<NetworkPlayerObject>();
+    playerComponents[object.id] = player;
+    player->Spawned(runner, object);
+}
+
+void MultiplayerManager::OnDespawned(eng::net::SessionRunner&, eng::net::NetworkObject& object) {
+    auto it = playerComponents.find(object.id);
+    if (it == playerComponents.end()) return;
+    eng::Handle<NetworkPlayerObject> player = it->second;
+    playerComponents.erase(it);
+    if (!player) return;
+    player->Despawned();
+    eng::Destroy(player->gameObject);
+}
+
+void MultiplayerManager::OnNetworkTick(eng::net::SessionRunner&, eng::net::NetworkObject& object,
+                                       std::span<const uint8_t> input) {
+    if (NetworkPlayerObject* player = ComponentOf(object.id)) player->NetworkTick(object, input);
+}
+
+void MultiplayerManager::OnRpc(eng::net::SessionRunner&, eng::net::NetworkObject& object, uint16_t rpc,
+                               eng::net::PlayerRef source, std::span<const uint8_t> args) {
+    if (NetworkPlayerObject* player = ComponentOf(object.id)) player->OnRpc(rpc, source, args);
 }
 
 void MultiplayerManager::HostMigrationResume() { eng::Log::Info("MultiplayerManager HostMigrationResume!"); }

@@ -296,6 +296,12 @@ void SessionRunner::RebuildToken() {
 }
 
 void SessionRunner::Update(double t) {
+    if (!clockKnown) {
+        // A start asked for before the first update learns the time only now; its wait runs from here.
+        clockKnown = true;
+        if (phase == Phase::Starting) startDeadline += t - now;
+        now = t;
+    }
     double dt = std::max(0.0, t - now);
     now = t;
     auto weak = std::weak_ptr<bool>(life);

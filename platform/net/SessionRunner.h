@@ -82,6 +82,8 @@ public:
     bool IsShutDown() const { return phase == Phase::Shut; }
     bool IsServer() const { return isHost && phase == Phase::Running; }
     PlayerRef LocalPlayer() const { return localPlayer; }
+    // The player whose peer hosts the session; none until it runs.
+    PlayerRef HostPlayer() const { return IsRunning() ? PlayerRef{hostPlayerId} : PlayerRef{}; }
     const std::string& SessionName() const { return sessionName; }
     const SessionProperties& Properties() const { return properties; }
     std::optional<std::string> Property(const std::string& key) const;
@@ -178,6 +180,7 @@ private:
     std::function<void(StartResult)> startDone;
     std::optional<StartResult> finished;
     double now = 0;
+    bool clockKnown = false;
     double startDeadline = 0;
     bool isHost = false;
     bool hostIfJoinFails = false;

@@ -88,7 +88,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }  // namespace
 
 TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameModes) {
-    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
+    std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1,"MP_Directory":"127.0.0.1:9"})";
     eng::Paths::SetDataFolder(DataDir());
     offroad::test::RegisterGameTypesAndScenes();
     eng::HeadlessRuntime rt;
@@ -112,8 +112,8 @@ TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameMode
     ASSERT_TRUE(Tap("Canvas/Garage/Content/Play"));
     rt.RunFor(0.3);
     EXPECT_STREQ(CurrentView(), "game-mode");
-    // Trails and online play say they are not there yet, and a tap on them does nothing.
-    for (const char* unavailable : {"Trails", "Online"}) {
+    // Trails say they are not there yet, and a tap on them does nothing.
+    for (const char* unavailable : {"Trails"}) {
         const std::string path = std::string("Canvas/GameMode/Content/Panel/") + unavailable;
         auto* button = eng::GameObject::Find(path)->FindComponent<eng::ui::Button>();
         EXPECT_FALSE(button->interactable) << unavailable;
@@ -132,6 +132,24 @@ TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameMode
     ASSERT_TRUE(Tap("Canvas/Tasks/Content/Back"));
     rt.RunFor(0.3);
     EXPECT_STREQ(CurrentView(), "game-mode");
+    // Online play signs in first; with no directory to reach, the lobby says so and the game goes on.
+    {
+        const std::string path = "Canvas/GameMode/Content/Panel/Online";
+        auto* button = eng::GameObject::Find(path)->FindComponent<eng::ui::Button>();
+        EXPECT_TRUE(button->interactable);
+        auto* caption = eng::GameObject::Find(path + "/Caption")->FindComponent<eng::ui::Text>();
+        EXPECT_EQ(caption->text, "Not Connected");
+        button->Press();
+        rt.RunFor(0.05);
+        EXPECT_EQ(caption->text, "Connecting..");
+        EXPECT_TRUE(rt.RunUntil([&] { return caption->text == "Not Connected"; }, 15.0));
+        EXPECT_STREQ(CurrentView(), "multiplayer");
+        auto* notice = eng::GameObject::Find("Lobby/Multiplayer/Content/Panel/Notice")->FindComponent<eng::ui::Text>();
+        EXPECT_NE(notice->text.find("No session directory at 127.0.0.1:9"), std::string::npos) << notice->text;
+        ASSERT_TRUE(Tap("Lobby/Multiplayer/Content/Panel/Back"));
+        rt.RunFor(0.3);
+        EXPECT_STREQ(CurrentView(), "game-mode");
+    }
 
     ASSERT_TRUE(Tap("Canvas/GameMode/Content/Panel/FreeRoam"));
     rt.RunFor(0.3);

@@ -51,6 +51,9 @@ void UIGame::Start() {
     }
     if (TabsManager* tabs = tabsChatPanel.Get())
         if (TabBase* chat = tabs->GetTab("chat")) chat->TabClick(false);
+    // The chat and the player list are there only for a game online.
+    if (auto* panel = chatPanel.Get())
+        panel->gameObject->SetActivation(manager && manager->gameMode == GameManager::GameMode::multiplayer);
 }
 
 void UIGame::OnEnable() {

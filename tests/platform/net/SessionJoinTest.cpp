@@ -78,6 +78,23 @@ TEST(SessionJoin, StartModesAndTheirFailures) {
     }
 }
 
+// A game starts a session on a runner it has just made, long after its own clock started.
+TEST(SessionJoin, AStartAskedForBeforeTheRunnersFirstUpdateWaitsFromThatUpdate) {
+    SessionWorld w;
+    w.now = 500.0;
+    for (auto [name, args] : {std::pair{"host", HostArgs("late")}, std::pair{"joiner", JoinArgs("late")}}) {
+        SCOPED_TRACE(name);
+        TestPeer& p = w.AddPeer(name);
+        p.MakeRunner();
+        p.Start(args);
+        // Its first update comes before the directory has answered.
+        p.runner->Update(w.now);
+        EXPECT_FALSE(p.result.has_value());
+        ASSERT_TRUE(w.RunUntil([&] { return p.result.has_value(); }, 5.0));
+        EXPECT_TRUE(p.result->ok) << NameOf(p.result->reason);
+    }
+}
+
 TEST(SessionJoin, ASecondStartOnARunningRunnerIsRefusedOnALaterUpdate) {
     SessionWorld w;
     TestPeer& host = w.AddPeer("host");
