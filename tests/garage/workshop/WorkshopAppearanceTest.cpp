@@ -6,7 +6,9 @@
 #include "frame/save/GameDataController.h"
 #include "garage/decals/DecalsInterface.h"
 #include "garage/thumbnails/VehiclePreviewManager.h"
+#include "platform/input/Input.h"
 #include "platform/paint/MeshRay.h"
+#include "platform/render/Graphics.h"
 #include "platform/paint/PaintableTexture.h"
 #include "tests/garage/workshop/WorkshopHome.h"
 
@@ -189,5 +191,47 @@ TEST(WorkshopAppearance, AnApplyMakesTheThumbnailAgain) {
     ASSERT_TRUE(after);
     EXPECT_NE(after, before);
 }
+
+}  // namespace
+
+namespace {
+
+class DecalMarkerOnScreen : public ::testing::TestWithParam<eng::Vector2> {};
+
+// The marker over the edited decal sits where the camera shows the decal, whatever the canvas scale.
+TEST_P(DecalMarkerOnScreen, TheMarkerSitsOverTheEditedDecal) {
+    const eng::Vector2 size = GetParam();
+    const eng::Vector2 screenBefore = eng::Input::screenSize();
+    eng::Graphics::device().ResizeScreen(static_cast<int>(size.x), static_cast<int>(size.y));
+    eng::Input::SetScreenSize(size);
+    {
+        WorkshopHome home(TestName());
+        WorkshopManager* w = home.Enter();
+        ASSERT_NE(w, nullptr);
+        w->OnCustomButtonClick("decals");
+        DecalsInterface* editor = DecalsInterface::instance.Get();
+        ASSERT_TRUE(editor && editor->IsOpen());
+        for (const auto& e : editor->decalsItems)
+            if (e->decalItem->name_id == "num_3") editor->OnDecalElement(e);
+        home.runtime.RunFor(0.3);
+        ASSERT_TRUE(editor->currentDecalLayer);
+        const eng::Camera* camera = editor->cameraControl->gameObject->FindComponentBelow<eng::Camera>();
+        ASSERT_NE(camera, nullptr);
+        const eng::Vector3 seen = camera->WorldToScreenPoint(editor->currentDecalLayer->paintController->transform()->position());
+        const eng::Vector2 marker = editor->decalCenter->WorldRect().center();
+        EXPECT_LT(glm::length(marker - eng::Vector2(seen.x, seen.y)), 2.0f)
+            << "marker at " << marker.x << "," << marker.y << ", decal at " << seen.x << "," << seen.y;
+        editor->OnBackMenu();
+        home.runtime.RunFor(0.2);
+    }
+    eng::Graphics::device().ResizeScreen(static_cast<int>(screenBefore.x), static_cast<int>(screenBefore.y));
+    eng::Input::SetScreenSize(screenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DecalMarkerOnScreen,
+                         ::testing::Values(eng::Vector2(1280, 720), eng::Vector2(1920, 1080), eng::Vector2(800, 600)),
+                         [](const ::testing::TestParamInfo<eng::Vector2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
