@@ -1,7 +1,7 @@
 // The workshop's paint and decal panels: body colours and finishes and rim finishes from the
 // paint catalogue, and the decal editor, all on the working copy; closing a panel lists or drops
 // its row by comparing the working record with the saved one.
-#include <cstdio>
+#include <map>
 
 #include "frame/catalogue/PaintsList.h"
 #include "frame/ui/UIViewsManager.h"
@@ -44,8 +44,11 @@ bool ColorsDiffer(const eng::Color& a, const eng::Color& b) {
 }  // namespace
 
 void WorkshopManager::BuildPaintLists() {
-    auto add = [this](const std::string& key, const std::string& name_id, const std::string& display, bool selected) {
-        auto e = AddItemElement(MakeList(key), key, ChoiceItem(name_id, display), true, selected, -1);
+    std::map<std::string, eng::Transform*> containers;
+    auto add = [this, &containers](const std::string& key, const std::string& name_id, const std::string& display, bool selected) {
+        auto [at, made] = containers.try_emplace(key, nullptr);
+        if (made) at->second = MakeList(key);
+        auto e = AddItemElement(at->second, key, ChoiceItem(name_id, display), true, selected, -1);
         if (auto* b = e->button.Get()) {
             eng::Handle<WorkshopManager> self(this);
             b->onClick.Subscribe([self, key, name_id] {

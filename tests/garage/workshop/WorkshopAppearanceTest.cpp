@@ -122,6 +122,9 @@ TEST_P(WorkshopPaintRows, AChoiceIsARowAtClosingARevertRestoresItAndPayingSavesI
 
     w->OnCustomButtonClick("paint");
     EXPECT_TRUE(w->ui_paint->LocallyActive());
+    int listObjects = 0;
+    for (const auto& h : w->cleanObjects) listObjects += h && h->name == c.list;
+    EXPECT_EQ(listObjects, 1) << "one list object holds every entry";
     home.Pick(c.list, c.choice);
     // The row comes when the panel closes, as the player leaves it.
     EXPECT_EQ(w->FindMod(c.row), nullptr);
