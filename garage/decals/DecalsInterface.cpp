@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/paint/MeshRay.h"
 #include "platform/render/Components.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/FingerGestures.h"
 #include "vehicle/body/VehiclePart.h"
 
@@ -359,6 +360,16 @@ bool DecalsInterface::GetPaintPos(Vector2 screen, Vector3& point) const {
     return false;
 }
 
+namespace {
+// The marker's offset is in canvas units, the camera's projection in screen pixels.
+float MarkerCanvasScale(const eng::ui::RectTransform& marker) {
+    for (const eng::Transform* t = &marker; t; t = t->parent())
+        if (auto* c = t->gameObject->FindComponent<eng::ui::Canvas>(); c && c->IsEnabled())
+            return std::max(c->ScaleFactor(), 1e-4f);
+    return 1.0f;
+}
+}  // namespace
+
 void DecalsInterface::FixedUpdate() {
     if (!open || !currentDecalLayer) return;
     PaintController* p = currentDecalLayer->paintController.Get();
@@ -366,7 +377,7 @@ void DecalsInterface::FixedUpdate() {
     if (!p || !cam || p->paintMode != PaintController::PaintMode::DecalMode) return;
     const Vector3 screen = cam->WorldToScreenPoint(p->transform()->position());
     centerPos = Vector2(screen.x, screen.y);
-    if (auto* marker = decalCenter.Get()) marker->anchorOffset = centerPos;
+    if (auto* marker = decalCenter.Get()) marker->anchorOffset = centerPos / MarkerCanvasScale(*marker);
     // Only a drag (or a new layer finding its place) moves the painter: a layer that is only
     // selected and confirmed keeps the pose it was saved with, so its record stays equal.
     if (!isTouchingDecal && !placeEditedLayer) return;

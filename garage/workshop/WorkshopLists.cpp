@@ -176,6 +176,7 @@ void WorkshopManager::BuildLists(VehicleMain& vehicle) {
              up.traction_control_selected);
     }
     BuildPartLists(vehicle);
+    BuildPaintLists();
     const DrivetrainVehicle* dv = vehicle.drivetrainVehicle.Get();
     const int axles = dv ? static_cast<int>(dv->axles.size()) : 0;
     for (int i = 0; i < axles; ++i) {

@@ -154,14 +154,19 @@ void WorkshopManager::OnCustomButtonClick(const std::string& custom_id) {
     } else if (custom_id == "tune") {
         if (auto* p = ui_tune.Get()) p->SetActivation(true);
         OnTabTune("gearbox");
+    } else if (custom_id == "paint") {
+        if (auto* p = ui_paint.Get()) p->SetActivation(true);
+        ShowList("paint_body");
+    } else if (custom_id == "decals") {
+        OpenDecals();
     } else if (auto* main = ui_main.Get()) {
-        // Paint and decals open from here once they exist.
         main->SetActivation(true);
     }
 }
 
-void WorkshopManager::OnHideInterface(const std::string&) {
-    for (auto* panel : {ui_upgrades.Get(), ui_wheels.Get(), ui_tune.Get(), ui_parts.Get()})
+void WorkshopManager::OnHideInterface(const std::string& interface_id) {
+    if (interface_id == "paint") ClosePaint();
+    for (auto* panel : {ui_upgrades.Get(), ui_wheels.Get(), ui_tune.Get(), ui_parts.Get(), ui_paint.Get()})
         if (panel) panel->SetActivation(false);
     if (auto* g = gearsInterface.Get()) g->Hide();
     if (auto* w = weightInterface.Get()) w->Hide();

@@ -93,6 +93,7 @@ class WorkshopManager : public eng::Component {
     eng::Handle<eng::GameObject> ui_wheels;
     eng::Handle<eng::GameObject> ui_tune;
     eng::Handle<eng::GameObject> ui_parts;
+    eng::Handle<eng::GameObject> ui_paint;
     // One button a parts category, made from category_prefab.
     eng::Handle<eng::Transform> partCategoriesHolder;
     eng::TemplateRef category_prefab;
@@ -125,7 +126,7 @@ class WorkshopManager : public eng::Component {
     // Turn of the stand while the workshop is shown, degrees a second.
     float standTurnSpeed = 6.0f;
     ENG_FIELDS(WorkshopManager, pivotCamera, cameraControl, environment, spawnPos, ui_main, ui_upgrades, ui_wheels,
-               ui_tune, ui_parts, partCategoriesHolder, category_prefab, listTitle, listsHolder, list_prefab, element_prefab, modElementPrefab, modsHolder, buttonBuy,
+               ui_tune, ui_parts, ui_paint, partCategoriesHolder, category_prefab, listTitle, listsHolder, list_prefab, element_prefab, modElementPrefab, modsHolder, buttonBuy,
                labelButtonPrice, buttonApply, panelApplyRemainder, buttonStopTestDrive, gearsInterface,
                weightInterface, axlesInterface, itemWheelsTune, itemTracksTune, itemWheelsType, itemSuspensionsTune, itemGearboxTune,
                itemTransfercaseTune, itemWeightTune, itemBodyPaint, itemRimsPaint, itemDecals, standTurnSpeed)
@@ -201,6 +202,13 @@ class WorkshopManager : public eng::Component {
     // The view's wheel-type buttons: "front/tracks".
     void OnWheelsType(const std::string& axle_and_type);
 
+    // Paint and decals (WorkshopPaint.cpp): a body colour ("paint_body"), a body finish
+    // ("paint_finish") or a rims finish ("paint_rims") put on the working copy.
+    void OnPaintChoice(const std::string& list_key, const std::string& name_id);
+    void ClosePaint();
+    void OpenDecals();
+    void OnDecalsClosed();
+
     // The test drive.
     void OnClictTestDrive();
     void OnClictStopTestDrive();
@@ -228,6 +236,8 @@ private:
     // What a row stores into a record once applied.
     void ApplyRowTo(VehicleData& target, const ModElement& row);
     void MarkOwned(const ModElement& row);
+    void BuildPaintLists();
+    void RevertAppearanceRow(const std::string& id);
     void DestroyRows();
     eng::Task<> RevertRow(std::shared_ptr<ModElement> row);
     // What stands on each axle as its suspensions, rims and tires, by list key.

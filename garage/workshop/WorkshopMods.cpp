@@ -4,6 +4,7 @@
 
 #include "frame/analytics/WorkshopBuyEvent.h"
 #include "frame/catalogue/PaintsList.h"
+#include "garage/thumbnails/VehiclePreviewManager.h"
 #include "frame/save/GameDataController.h"
 #include "garage/menu/UIMenu.h"
 #include "garage/stand/VehicleInfoPanel.h"
@@ -153,6 +154,7 @@ void WorkshopManager::ApplyMods(VehicleData* saveVehicleDataCopy) {
     savedVehicleData = next;
     GameDataController::SetVehicleDataByID(next, next->id);
     if (auto* controller = GameDataController::instance.Get()) controller->SaveData();
+    if (auto* previews = VehiclePreviewManager::instance.Get()) previews->GenerateVehicleThumb(next);
     const int cash = mods_price_cash;
     const int gold = mods_price_gold;
     eng::Log::Info("Workshop: applied " + std::to_string(modElements.size()) + " rows for " + std::to_string(cash) + " cash, " +
@@ -408,10 +410,7 @@ eng::Task<> WorkshopManager::RevertRow(std::shared_ptr<ModElement> row) {
                 }
         }
     }
-    if (id == "body_paint") {
-        workingVehicleData->paintData = PaintData::CopyOf(&savedVehicleData->paintData);
-        v->SetPaintByData();
-    }
+    if (id == "body_paint" || id == "rims_paint" || id == "decals") RevertAppearanceRow(id);
     if (StartsWith(id, "wheels_type")) {
         // Waits for the saved kind of wheels to stand on the axle again.
         auto w = WorkingAxle(row->axle);

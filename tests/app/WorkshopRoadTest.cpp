@@ -1,5 +1,6 @@
 // The workshop end to end with the game executable, headless and scripted: rims chosen, reverted,
-// chosen again and paid, the save and a restart holding them; a gear tuned to a gold price.
+// chosen again and paid, the save and a restart holding them; a gear tuned to a gold price; a body
+// colour painted and paid for in cash.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -128,6 +129,23 @@ TEST_F(WorkshopRoadTest, TheTestDriveDrivesThePendingRimsAndLeavesTheWorkshopAnd
     const std::string save = Save();
     EXPECT_NE(save.find(R"("gold":300)"), std::string::npos) << save;
     EXPECT_EQ(save.find("rims_chrome"), std::string::npos) << save;
+}
+
+TEST_F(WorkshopRoadTest, ABodyColourPaintedAndPaidTakesItsCashAndStaysInTheSave) {
+    const GameRun run = Run("6 tap Canvas/Garage/Content/Workshop\n"
+                            "8 tap " + W + "Main/Paint\n"
+                            "8.5 tap " + W + "Lists/paint_body/2\n"
+                            "9 tap " + W + "Paint/Back\n"
+                            "9.5 tap " + W + "Mods/Buy\n",
+                            "11");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("nothing to tap"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Workshop: row body_paint body_paint; to pay 1200 cash, 0 gold"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Workshop: applied 1 rows for 1200 cash, 0 gold"), std::string::npos) << run.output;
+    const std::string save = Save();
+    EXPECT_NE(save.find(R"("cash":28800)"), std::string::npos) << save;
+    // The palette's red.
+    EXPECT_NE(save.find(R"("color":{"r":0.8)"), std::string::npos) << save;
 }
 
 }  // namespace
