@@ -77,6 +77,7 @@ void GameLoadManager::OnGameStart() {
             });
         }
         mapElements.push_back(record);
+        CreateTrailElements(map);
     }
 }
 
@@ -87,8 +88,15 @@ void GameLoadManager::OnClickGameMode(const std::string& game_mode) {
         if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("tasks");
         return;
     }
+    if (game_mode == "trail") {
+        if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("map-list");
+        if (auto* gm = GameManager::instance.Get()) gm->gameMode = GameManager::GameMode::trail;
+        for (const auto& e : mapElements)
+            if (auto* go = e->element.Get(); go && e->gameMap && !e->gameMap->trails.empty()) go->SetActivation(true);
+        return;
+    }
     if (game_mode != "free-roam") {
-        // Trails and online play open from here once the game has them.
+        // Online play opens from here once the game has it.
         eng::Log::Info("GameLoadManager: '" + game_mode + "' is not available yet");
         return;
     }
@@ -103,6 +111,10 @@ void GameLoadManager::OnClickMap(const std::shared_ptr<MapElement>& mapElement) 
     mapSelected = mapElement;
     GameManager* gm = GameManager::instance.Get();
     if (gm) gm->gameMap = mapElement->gameMap;
+    if (gm && gm->gameMode == GameManager::GameMode::trail) {
+        ShowTrailsOf(mapElement->gameMap);
+        return;
+    }
     if (!gm || gm->gameMode != GameManager::GameMode::free_roam) return;
     if (auto* music = BackgroundMusic::instance.Get()) music->StopClip();
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(mapElement->gameMap->scene_name);

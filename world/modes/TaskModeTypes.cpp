@@ -6,6 +6,7 @@
 #include "world/modes/CheckpointLook.h"
 #include "world/modes/GameModeMailDelivery.h"
 #include "world/modes/GameModeTask.h"
+#include "world/modes/GameModeTrail.h"
 #include "world/modes/TaskPlace.h"
 #include "world/modes/TaskRescuePlace.h"
 
@@ -26,6 +27,7 @@ void RegisterTaskModeTypes() {
     Register<CheckpointBeam>();
     Register<GameModeTask>();
     Register<GameModeMailDelivery, GameModeTask>();
+    Register<GameModeTrail>();
 }
 
 }  // namespace offroad
