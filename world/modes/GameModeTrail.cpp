@@ -71,6 +71,7 @@ void GameModeTrail::Start() {
     }
     eng::GameObject* made = eng::Instantiate(course, course->transform()->localPosition(), course->transform()->localRotation());
     if (!made) return;
+    made->name = courseName;
     eng::Transform* root = made->transform();
     if (root->childCount() == 0) {
         eng::Log::Error("GameModeTrail: the course of '" + trail->id + "' has no start point");
@@ -161,6 +162,8 @@ void GameModeTrail::FixedUpdate() {
 void GameModeTrail::CheckpointTrigg(int index) {
     if (!started || finished || index != currentCheckpoint) return;
     Show(currentCheckpoint, false);
+    eng::Log::Info("GameModeTrail: checkpoint " + std::to_string(currentCheckpoint + 1) + " of " +
+                   std::to_string(checkpoints.size()) + " passed");
     if (currentCheckpoint >= static_cast<int>(checkpoints.size()) - 1) {
         CheckAndFinish();
         return;

@@ -42,6 +42,8 @@ class GameModeTrail : public eng::Component {
     float elapsedTime = 0.0f;
     std::chrono::duration<double> timeSpan{0.0};
 
+    // The course's name in the scene.
+    static constexpr const char* courseName = "TrailCourse";
     static constexpr float countdownStepSeconds = 1.0f;
     static constexpr float countdownPunchSeconds = 0.95f;
     static constexpr float goPunchSeconds = 0.8f;
