@@ -90,7 +90,8 @@ TEST_F(TrailRoadTest, ATrailIsCountedDownRunInOrderPaidByPlacementAndKeepsItsBes
     const double lastWarp = warpFrom + kCheckpoints - 1;
     const std::string script = File("trail.txt", TrailScript(6.5, warpFrom, 1.0) + std::to_string(lastWarp + 2.0) +
                                                      " tap GameUI/TrailFinish/Panel/Ok\n" +
-                                                     TrailScript(lastWarp + 10.0, slowFrom, 2.0) + "88 quit\n");
+                                                     TrailScript(lastWarp + 10.0, slowFrom, 2.0) +
+                                                     "86 tap GameUI/TrailFinish/Panel/Ok\n92 quit\n");
     GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
@@ -119,7 +120,8 @@ TEST_F(TrailRoadTest, ATrailIsCountedDownRunInOrderPaidByPlacementAndKeepsItsBes
     ASSERT_EQ(saved.trailsData.size(), 1u);
     EXPECT_EQ(saved.trailsData.front()->trail_id, "valley_creek");
     EXPECT_NEAR(saved.trailsData.front()->player_record, times[0], 0.011) << "the slower run keeps the first time";
-    EXPECT_EQ(saved.cash, home.cash + 2 * paid);
+    EXPECT_EQ(saved.cash, home.cash + 2 * paid) << "OK goes back to \"Home\" and saves the second reward";
+    EXPECT_EQ(lines.back().scene, "Home");
 }
 
 }  // namespace

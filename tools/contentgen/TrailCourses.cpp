@@ -101,15 +101,21 @@ TrailCourse RoadCourse(const MapTerrain& t) {
         return sum;
     };
     const std::vector<eng::Vector2>& way = length(forward) >= length(backward) ? forward : backward;
-    float spacing = kRoadSpacing;
-    // A short road gets its checkpoints closer together rather than fewer of them.
-    if (length(way) < spacing * (kTrailMinCheckpoints + 1)) spacing = length(way) / (kTrailMinCheckpoints + 1);
-    std::vector<eng::Vector2> points = Resample(way, spacing);
-    if (points.size() > 12) points.resize(12);
+    // Along the road every 5 m, a checkpoint at the farthest point within the spacing that the one
+    // before sees: crests bring them closer together.
+    const std::vector<eng::Vector2> dense = Resample(way, 5.0f);
     const eng::Vector2 start2 = way.empty() ? eng::Vector2(s.x, s.z) : way.front();
-    points = WithSight(t, start2, points);
-    if (points.size() > static_cast<size_t>(kTrailMaxCheckpoints)) points.resize(kTrailMaxCheckpoints);
-
+    std::vector<eng::Vector2> points;
+    eng::Vector2 before = start2;
+    size_t next = 0;
+    while (next < dense.size() && points.size() < 12) {
+        size_t pick = next;
+        for (size_t k = next; k < dense.size() && glm::length(dense[k] - before) <= kRoadSpacing; ++k)
+            if (InSight(t, Ground(t, before.x, before.y), Ground(t, dense[k].x, dense[k].y))) pick = k;
+        points.push_back(dense[pick]);
+        before = dense[pick];
+        next = pick + 4;
+    }
     TrailCourse c;
     c.file = "trail_road.json";
     c.start = Ground(t, start2.x, start2.y) + eng::Vector3(0, 1, 0);
@@ -118,7 +124,8 @@ TrailCourse RoadCourse(const MapTerrain& t) {
     return c;
 }
 
-TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, const MudPatch* mud) {
+// climbCap: the most a step's climb counts for against keeping on the way it was going.
+TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, const MudPatch* mud, float climbCap) {
     TrailCourse c;
     c.file = "trail_offroad.json";
     const eng::Vector2 centre(mud->x, mud->z);
@@ -150,7 +157,7 @@ TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, con
             if (revisits) continue;
             if (!InSight(t, Ground(t, at.x, at.y), Ground(t, next.x, next.y))) continue;
             const float climb = t.HeightAt(next.x, next.y) - t.HeightAt(at.x, at.y);
-            const float score = std::min(climb, 4.0f) + 4.0f * glm::dot(dir, heading) + (t.RoadDistanceAt(next.x, next.y) > 20.0f ? 3.0f : 0.0f);
+            const float score = std::min(climb, climbCap) + 2.0f * glm::dot(dir, heading) + (t.RoadDistanceAt(next.x, next.y) > 20.0f ? 3.0f : 0.0f);
             if (score > bestScore) bestScore = score, bestNext = next, bestDir = dir;
         }
         if (bestScore <= -1e29f) break;
@@ -175,11 +182,13 @@ TrailCourse OffRoadCourse(const MapTerrain& t) {
     std::stable_sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
     TrailCourse longest;
     longest.file = "trail_offroad.json";
-    for (const MudPatch* m : patches) {
-        TrailCourse c = OffRoadCourseThrough(t, s, m);
-        if (c.checkpoints.size() >= static_cast<size_t>(kTrailMinCheckpoints)) return c;
-        if (c.checkpoints.size() > longest.checkpoints.size()) longest = c;
-    }
+    for (const MudPatch* m : patches)
+        for (float climbCap : {8.0f, 4.0f, 2.0f}) {
+            TrailCourse c = OffRoadCourseThrough(t, s, m, climbCap);
+            const bool climbs = !c.checkpoints.empty() && c.checkpoints.back().y - c.checkpoints.front().y >= kTrailMinClimb;
+            if (climbs && c.checkpoints.size() >= static_cast<size_t>(kTrailMinCheckpoints)) return c;
+            if (c.checkpoints.size() > longest.checkpoints.size()) longest = c;
+        }
     return longest;
 }
 

@@ -22,6 +22,8 @@ constexpr int kTrailMinCheckpoints = 8;
 constexpr int kTrailMaxCheckpoints = 20;
 // The steepest ground the off-road course climbs over, degrees.
 constexpr float kTrailMaxSlope = 22.0f;
+// How much higher the off-road course ends than its first checkpoint, metres.
+constexpr float kTrailMinClimb = 10.0f;
 
 // The road course first, then the off-road one.
 std::vector<TrailCourse> PlanTrails(const MapTerrain& terrain);
