@@ -72,6 +72,7 @@ void GameLoadManager::OnGameStart() {
             });
         }
         mapElements.push_back(record);
+        CreateTrailElements(map);
     }
 }
 
@@ -86,8 +87,14 @@ void GameLoadManager::OnClickGameMode(const std::string& game_mode) {
         OnlineLobby::instance->Open();
         return;
     }
+    if (game_mode == "trail") {
+        if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView("map-list");
+        if (auto* gm = GameManager::instance.Get()) gm->gameMode = GameManager::GameMode::trail;
+        for (const auto& e : mapElements)
+            if (auto* go = e->element.Get(); go && e->gameMap && !e->gameMap->trails.empty()) go->SetActivation(true);
+        return;
+    }
     if (game_mode != "free-roam") {
-        // Trails and online play open from here once the game has them.
         eng::Log::Info("GameLoadManager: '" + game_mode + "' is not available yet");
         return;
     }
@@ -104,6 +111,10 @@ void GameLoadManager::OnClickMap(const std::shared_ptr<MapElement>& mapElement) 
     if (gm) gm->gameMap = mapElement->gameMap;
     if (gm && gm->gameMode == GameManager::GameMode::multiplayer && OnlineLobby::instance) {
         OnlineLobby::instance->OnMapClicked(mapElement);
+        return;
+    }
+    if (gm && gm->gameMode == GameManager::GameMode::trail) {
+        ShowTrailsOf(mapElement->gameMap);
         return;
     }
     if (!gm || gm->gameMode != GameManager::GameMode::free_roam) return;

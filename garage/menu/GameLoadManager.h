@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/catalogue/GameMap.h"
+#include "frame/catalogue/GameMode.h"
 #include "frame/tasks/TasksManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
@@ -28,6 +29,15 @@ class GameLoadManager : public eng::Component {
         eng::Handle<eng::ui::Button> button;
     };
 
+    // One trail button of the trail list.
+    class TrailElement {
+    public:
+        eng::Handle<eng::GameObject> element;
+        std::shared_ptr<GameMap> gameMap;
+        std::shared_ptr<GameMode::Trail> trail;
+        eng::Handle<eng::ui::Button> button;
+    };
+
     // One task button of the tasks view.
     class TaskElement {
     public:
@@ -44,6 +54,9 @@ class GameLoadManager : public eng::Component {
 
     eng::TemplateRef mapElement_prefab;
     eng::Handle<eng::Transform> mapsContainer;
+    // The trail list (GameLoadTrails.cpp).
+    eng::TemplateRef trailElement_prefab;
+    eng::Handle<eng::Transform> trailsContainer;
     // The tasks view (GameLoadTasks.cpp).
     eng::TemplateRef taskElement_prefab;
     std::string mailDeliverySprite, taxiSprite, rescueSprite, transportSprite;
@@ -66,7 +79,7 @@ class GameLoadManager : public eng::Component {
     eng::Handle<eng::ui::Image> imageTaskRequirement;
     // The sign-in state on the Online button.
     eng::Handle<eng::ui::Text> labelMultiplayerButton;
-    ENG_FIELDS(GameLoadManager, mapElement_prefab, mapsContainer, taskElement_prefab, mailDeliverySprite, taxiSprite,
+    ENG_FIELDS(GameLoadManager, mapElement_prefab, mapsContainer, trailElement_prefab, trailsContainer, taskElement_prefab, mailDeliverySprite, taxiSprite,
                rescueSprite, transportSprite, mailDeliveryImageSprite, taxiImageSprite, rescueImageSprite,
                transportImageSprite, tasksContainer, buttonGetNewTasks, buttonGetTasksRewards, labelCompletionNewTasks,
                labelCompletionRewards, progressCompletionNewTasks, progressCompletionRewards, lockGetNewTasks,
@@ -76,6 +89,7 @@ class GameLoadManager : public eng::Component {
 
     std::shared_ptr<MapElement> mapSelected;
     std::vector<std::shared_ptr<MapElement>> mapElements;
+    std::vector<std::shared_ptr<TrailElement>> trailElements;
     std::vector<std::shared_ptr<TaskElement>> taskElements;
 
     void Awake() override;
@@ -84,11 +98,19 @@ class GameLoadManager : public eng::Component {
 
     // Builds the map buttons, once per visit of "Home".
     void OnGameStart();
-    // "free-roam" opens the map list, "tasks" the task list and "multiplayer" the online lobby;
-    // the other modes are not playable yet and change nothing.
+    // "free-roam" opens the map list of free-roam maps, "trail" the list of maps with trails,
+    // "tasks" the task list and "multiplayer" the online lobby.
     void OnClickGameMode(const std::string& game_mode);
     void OnClickMap(const std::shared_ptr<MapElement>& mapElement);
     void OnClickMapsBack();
+    // The trail buttons of one map, made under the trail list's container, hidden.
+    void CreateTrailElements(const std::shared_ptr<GameMap>& map);
+    // Shows the trail list with only the chosen map's trails.
+    void ShowTrailsOf(const std::shared_ptr<GameMap>& map);
+    // Hands the trail to the map scene and loads the map last clicked.
+    void OnClickTrail(const std::shared_ptr<TrailElement>& trailElement);
+    // "--:--:--" when the trail has no saved record, else its best time.
+    static std::string BestTimeText(const std::string& trailId);
 
     // The task buttons, one per board task in board order.
     void CreateTaskList();

@@ -112,17 +112,20 @@ TEST_F(FreeRoamRoadTest, FreeRoamListsTheFreeRoamMapsAndBackReturnsToTheGameMode
     ASSERT_TRUE(Tap("Canvas/Garage/Content/Play"));
     rt.RunFor(0.3);
     EXPECT_STREQ(CurrentView(), "game-mode");
-    // Trails say they are not there yet, and a tap on them does nothing.
-    for (const char* unavailable : {"Trails"}) {
-        const std::string path = std::string("Canvas/GameMode/Content/Panel/") + unavailable;
-        auto* button = eng::GameObject::Find(path)->FindComponent<eng::ui::Button>();
-        EXPECT_FALSE(button->interactable) << unavailable;
-        auto* caption = eng::GameObject::Find(path + "/Caption")->FindComponent<eng::ui::Text>();
-        EXPECT_EQ(caption->text, "Not available yet") << unavailable;
-        button->Press();
-        rt.RunFor(0.1);
-        EXPECT_STREQ(CurrentView(), "game-mode") << unavailable;
+    // Every game mode is open: none says it is not there yet.
+    for (const char* mode : {"Trails", "Tasks", "Online"}) {
+        const std::string path = std::string("Canvas/GameMode/Content/Panel/") + mode;
+        EXPECT_TRUE(eng::GameObject::Find(path)->FindComponent<eng::ui::Button>()->interactable) << mode;
     }
+
+    // Trails open the map list of the maps with trails, and its back button returns to the game modes.
+    EXPECT_EQ(eng::GameObject::Find("Canvas/GameMode/Content/Panel/Trails/Caption"), nullptr);
+    ASSERT_TRUE(Tap("Canvas/GameMode/Content/Panel/Trails"));
+    rt.RunFor(0.3);
+    EXPECT_STREQ(CurrentView(), "map-list");
+    ASSERT_TRUE(Tap("Canvas/MapList/Content/Back"));
+    rt.RunFor(0.3);
+    EXPECT_STREQ(CurrentView(), "game-mode");
 
     // Tasks open the task list, and its back button returns to the game modes.
     EXPECT_EQ(eng::GameObject::Find("Canvas/GameMode/Content/Panel/Tasks/Caption"), nullptr);

@@ -6,6 +6,7 @@
 #include "tools/contentgen/MapScenery.h"
 #include "tools/contentgen/MapSurface.h"
 #include "tools/contentgen/TaskPlaces.h"
+#include "tools/contentgen/TrailCourses.h"
 
 namespace contentgen {
 
@@ -44,6 +45,7 @@ MapFiles MakeMapFiles(const MapEntry& map, int samples) {
     out.files.push_back({dir + "layout.json", LayoutJson(terrain)});
     out.files.push_back({dir + "roads.json", RoadsJson(terrain)});
     out.files.push_back({dir + "task_places.json", TaskPlacesJson(PlaceTasks(terrain))});
+    for (const TrailCourse& course : PlanTrails(terrain)) out.files.push_back({dir + course.file, TrailCourseJson(course)});
     return out;
 }
 

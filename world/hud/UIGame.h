@@ -68,6 +68,9 @@ class UIGame : public eng::Component, public TaskPanels {
     eng::GameObject* TaskCompletedPanel() override { return uiPanelTaskCompleted.Get(); }
     eng::GameObject* TaskFailedPanel() override { return uiPanelTaskFailed.Get(); }
     eng::ui::Text* TaskInstructionsLabel() override { return labelTaskInstructions.Get(); }
+    eng::GameObject* TrailFinishPanel() override { return uiPanelTrailFinish.Get(); }
+    eng::ui::Text* TrailTimerLabel() override { return uiTrailTimer.Get(); }
+    eng::ui::Text* CountdownLabel() override { return uiCountdown.Get(); }
 
     // Shows the pause menu with the balances (true) or hides every shown view (false); the game
     // keeps running under it.

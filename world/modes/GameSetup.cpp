@@ -14,6 +14,7 @@
 #include "platform/vehiclephysics/VehicleController.h"
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/modes/GameModeTask.h"
+#include "world/modes/GameModeTrail.h"
 
 namespace offroad {
 
@@ -81,6 +82,8 @@ void GameSetup::MoveSpawnPointToTaskStart() {
         return;
     GameModeTask* task = GameModeTask::Active();
     eng::Transform* start = task ? task->StartPoint() : nullptr;
+    if (gm->gameMode == GameManager::GameMode::trail)
+        start = GameModeTrail::instance ? GameModeTrail::instance->startPoint.Get() : nullptr;
     VehicleSpawner* spawner = VehicleSpawner::instance.Get();
     eng::Transform* spawnPoint = spawner ? spawner->spawnPoint.Get() : nullptr;
     if (!start || !spawnPoint) return;
@@ -104,6 +107,10 @@ void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {
     }
     playerVehicle = VehicleSpawner::PlayerVehicle();
     if (GameModeTask* task = GameModeTask::Active(); task && playerVehicle) task->OnPlayerVehicleReady(playerVehicle.Get());
+    const GameManager* gm = GameManager::instance.Get();
+    if (GameModeTrail* trail = GameModeTrail::instance.Get();
+        trail && trail->IsEnabled() && gm && gm->gameMode == GameManager::GameMode::trail)
+        trail->StartRoutine(trail->StartTrail(playerVehicle.Get()));
     if (auto* camera = eng::Camera::Primary()) camera->farDistance = kFarClip;
     vehicleReady = true;
     eng::Log::Info("GameSetup: vehicle ready");

@@ -9,6 +9,7 @@
 #include "world/modes/GameModeRescue.h"
 #include "world/modes/GameModeTaxi.h"
 #include "world/modes/GameModeTransport.h"
+#include "world/modes/GameModeTrail.h"
 #include "world/modes/TaskPlace.h"
 #include "world/modes/TaskRescuePlace.h"
 
@@ -32,6 +33,7 @@ void RegisterTaskModeTypes() {
     Register<GameModeTaxi, GameModeTask>();
     Register<GameModeRescue, GameModeTask>();
     Register<GameModeTransport, GameModeTask>();
+    Register<GameModeTrail>();
 }
 
 }  // namespace offroad

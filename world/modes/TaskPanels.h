@@ -12,6 +12,10 @@ public:
     virtual eng::GameObject* TaskCompletedPanel() = 0;
     virtual eng::GameObject* TaskFailedPanel() = 0;
     virtual eng::ui::Text* TaskInstructionsLabel() = 0;
+    // The trail's finish panel, its clock and its countdown.
+    virtual eng::GameObject* TrailFinishPanel() = 0;
+    virtual eng::ui::Text* TrailTimerLabel() = 0;
+    virtual eng::ui::Text* CountdownLabel() = 0;
 
     // The live HUD of the scene, or none.
     static TaskPanels* Current();

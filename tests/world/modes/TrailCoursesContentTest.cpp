@@ -1,0 +1,76 @@
+// The trail courses the content tool lays on each map: a road course and an off-road one through a
+// mud patch and uphill, 8 to 20 checkpoints each, every one in sight of the one before; and the
+// catalogue's trails naming those courses, with placements that grow from first to third.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/catalogue/MapList.h"
+#include "platform/content/Document.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "tests/support/GameTestTypes.h"
+#include "tools/contentgen/MapFiles.h"
+#include "tools/contentgen/TrailCourses.h"
+
+using namespace offroad;
+
+namespace {
+
+TEST(TrailCoursesContent, EachMapHasARoadAndAMuddyUphillCourseEveryCheckpointInSightOfTheLast) {
+    for (const contentgen::MapEntry& map : contentgen::MapCatalogue()) {
+        SCOPED_TRACE(map.name);
+        const contentgen::MapTerrain terrain = contentgen::BuildTerrain(map.kind, map.seed);
+        const auto courses = contentgen::PlanTrails(terrain);
+        ASSERT_EQ(courses.size(), 2u);
+        for (const auto& course : courses) {
+            SCOPED_TRACE(course.file);
+            EXPECT_GE(course.checkpoints.size(), static_cast<size_t>(contentgen::kTrailMinCheckpoints));
+            EXPECT_LE(course.checkpoints.size(), static_cast<size_t>(contentgen::kTrailMaxCheckpoints));
+            eng::Vector3 before = course.start - eng::Vector3(0, 1, 0);
+            for (size_t i = 0; i < course.checkpoints.size(); ++i) {
+                EXPECT_TRUE(contentgen::InSight(terrain, before, course.checkpoints[i])) << i;
+                EXPECT_GT(glm::length(course.checkpoints[i] - before), 15.0f) << i << ": apart from the one before";
+                before = course.checkpoints[i];
+            }
+        }
+        const auto& road = courses[0];
+        for (const auto& p : road.checkpoints) EXPECT_LT(terrain.RoadDistanceAt(p.x, p.z), 4.0f);
+        const auto& off = courses[1];
+        const bool throughMud = std::any_of(off.checkpoints.begin(), off.checkpoints.begin() + 2,
+                                            [&](const eng::Vector3& p) { return terrain.InMud(p.x, p.z); });
+        EXPECT_TRUE(throughMud) << "the off-road course starts through a mud patch";
+        EXPECT_GE(off.checkpoints.back().y - off.checkpoints.front().y, contentgen::kTrailMinClimb) << "and climbs";
+        int offRoad = 0;
+        for (const auto& p : off.checkpoints) offRoad += terrain.RoadDistanceAt(p.x, p.z) > 10.0f;
+        EXPECT_GE(offRoad, static_cast<int>(off.checkpoints.size()) - 2) << "off the roads";
+    }
+}
+
+TEST(TrailCoursesContent, TheCatalogueTrailsNameLoadableCoursesWithGrowingPlacements) {
+    eng::HeadlessRuntime rt;
+    test::RegisterTypesThroughGarage();
+    auto doc = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
+    ASSERT_TRUE(doc) << (doc.errors.empty() ? "" : doc.errors.front());
+    eng::GameObject* made = eng::Instantiate(doc.roots.front().get());
+    MapList* maps = made->FindComponent<MapList>();
+    ASSERT_NE(maps, nullptr);
+    for (const auto& map : maps->gameMaps) {
+        SCOPED_TRACE(map->scene_name);
+        ASSERT_GE(map->trails.size(), 2u);
+        for (const auto& t : map->trails) {
+            SCOPED_TRACE(t->id);
+            ASSERT_TRUE(t->trail_prefab);
+            EXPECT_GE(t->trail_prefab.Get()->transform()->childCount(), 9u) << "a start and 8 checkpoints or more";
+            EXPECT_LT(t->placement_1.time, t->placement_2.time);
+            EXPECT_LT(t->placement_2.time, t->placement_3.time);
+            EXPECT_GT(t->placement_1.cash_reward, t->placement_2.cash_reward);
+            EXPECT_GT(t->placement_2.cash_reward, t->placement_3.cash_reward);
+            EXPECT_GT(t->placement_3.cash_reward, t->completed_cash_reward);
+            EXPECT_GT(t->max_time, t->placement_3.time);
+        }
+    }
+}
+
+}  // namespace
