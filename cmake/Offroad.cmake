@@ -47,8 +47,9 @@ target_compile_definitions(offroad_source_identity PRIVATE OFFROAD_SOURCE_CONTEN
 # offroad_test(name SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable, its cases listed
 # in CTest with those labels ("e2e" for the cases that start the real executables: `ctest -LE e2e`
 # leaves them out).
+# SERIAL runs its cases alone, for those whose several processes keep time on the wall clock.
 function(offroad_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
@@ -59,6 +60,9 @@ function(offroad_test name)
   if(ARG_LABELS)
     list(JOIN ARG_LABELS "\\;" joined)
     set(labels LABELS "${joined}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND labels RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OFFROAD_SOURCE_DIR=${PROJECT_SOURCE_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy" ${labels})

@@ -96,7 +96,7 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
     Player& host = Start("host", std::string(kToLobby) +
                                      "11 tap Lobby/Multiplayer/Content/Panel/Buttons/Host\n"
                                      "11.5 tap Lobby/MultiplayerHost/Content/Panel/Start\n"
-                                     "110 quit\n");
+                                     "200 quit\n");
     std::string code;
     ASSERT_TRUE(WaitFor([&] {
         const auto s = LastSession(Trace(host.trace()));
@@ -108,10 +108,10 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
                       "11 tap Lobby/Multiplayer/Content/Panel/Buttons/Join\n"
                       "11.5 type Lobby/MultiplayerJoin/Content/Panel/Code " + code + "\n"
                       "12 tap Lobby/MultiplayerJoin/Content/Panel/Start\n"
-                      "45 type GameUI/ChatPanel/ChatInput hello <b>everyone</b>\n"
-                      "90 quit\n");
-    Start("quick1", std::string(kToLobby) + "12 tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n90 quit\n");
-    Player& leaver = Start("quick2", std::string(kToLobby) + "13 tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n60 quit\n");
+                      "75 type GameUI/ChatPanel/ChatInput hello <b>everyone</b>\n"
+                      "170 quit\n");
+    Start("quick1", std::string(kToLobby) + "12 tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n170 quit\n");
+    Player& leaver = Start("quick2", std::string(kToLobby) + "13 tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n100 quit\n");
 
     // Everyone in one session, every other player's vehicle shown with a tag.
     auto allSeeAll = [&] {
@@ -178,7 +178,7 @@ TEST_F(OnlinePlayRoadTest, PlayersJoinByCodeAndQuickJoinSeeEachOtherChatAndLeave
             if (!s.is_object() || s["chat_lines"].get<int>() < 1) return false;
         }
         return true;
-    }, 60.0));
+    }, 120.0));
     for (auto& p : players) {
         const auto s = LastSession(Trace(p->trace()));
         EXPECT_EQ(s["chat_lines"].get<int>(), 1);
