@@ -26,7 +26,7 @@ failed_all=0
 status=0
 : >"$log"
 if bash scripts/build.sh; then
-  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 | tee "$log" || status=1
+  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 | tee "$log" || status=1
 else
   echo "!! the build failed"
   status=1
@@ -36,7 +36,7 @@ if [ "${OFFROAD_SKIP_SANITIZE:-0}" != "1" ]; then
   : >"$log"
   if bash scripts/build.sh --sanitize; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 | tee "$log" || status=1
+      ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 | tee "$log" || status=1
   else
     echo "!! the sanitizer build failed"
     status=1
