@@ -3,6 +3,10 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 set(OFFROAD_WARNINGS -Wall -Wextra)
+# Debug information at line-table level: enough for a debugger's backtrace and the sanitizers'
+# reports, and a tenth of the full level's size, which put the three build folders of a test run
+# over the disk a CI machine has.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 if(OFFROAD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
