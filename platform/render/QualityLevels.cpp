@@ -39,8 +39,10 @@ void InstallReset() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    // The level alone: the shadow values it would push belong to the scene lighting's own reset,
+    // so a reset leaves them as a fresh process has them whichever hook runs first.
     Runtime::AddResetHook([] {
-        QualityLevels::SetQualityLevel(QualityLevels::kDefaultLevel);
+        Level() = QualityLevels::kDefaultLevel;
         Target() = -1;
         Bias() = 1.0f;
     });

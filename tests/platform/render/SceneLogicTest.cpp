@@ -87,6 +87,22 @@ TEST_F(NullDeviceTest, SceneLightingGoesBackToDefaultsOnReset) {
     EXPECT_EQ(SceneLighting::ambientLight, Color(0.2f, 0.2f, 0.2f, 1.0f));
 }
 
+// Whatever level was chosen before, a reset leaves the shadows as a reset with no level chosen
+// does, and the level at its default.
+TEST_F(NullDeviceTest, ResetAfterAQualityLevelGivesTheSameLighting) {
+    Graphics::Install();
+    Runtime::Reset();
+    const float distance = SceneLighting::shadowDistance;
+    const int resolution = SceneLighting::shadowResolution;
+    for (int level = 0; level < QualityLevels::kLevelCount; ++level) {
+        QualityLevels::SetQualityLevel(level);
+        Runtime::Reset();
+        EXPECT_EQ(SceneLighting::shadowDistance, distance) << "after level " << level;
+        EXPECT_EQ(SceneLighting::shadowResolution, resolution) << "after level " << level;
+        EXPECT_EQ(QualityLevels::GetQualityLevel(), QualityLevels::kDefaultLevel) << "after level " << level;
+    }
+}
+
 // Renderers, cameras and lights are found from the lists they join when enabled: each change of
 // enabled state, activity or existence shows in the next gathering.
 TEST_F(NullDeviceTest, GatheringFollowsEnablingActivationAndDestruction) {
