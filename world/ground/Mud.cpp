@@ -39,19 +39,30 @@ GroundRange GroundUnder(float cx, float cz, float half, float y) {
     return r;
 }
 
-// A sheet over the ground of the square, a vertex about every metre, in the drawer's own space.
-std::shared_ptr<eng::Mesh> GroundSheet(const eng::Transform& at, float half, float fallbackY) {
-    const int cells = std::clamp(static_cast<int>(std::ceil(half * 2.0f)), 1, 256);
-    auto mesh = eng::Mesh::Plane(half * 2.0f, half * 2.0f, cells);
+// Lays the sheet's vertices over the ground as drawn, in the drawer's own space; false when none moved.
+bool LaySheet(eng::Mesh& mesh, const eng::Transform& at, float fallbackY) {
     const TerrainManager* terrain = TerrainManager::instance.Get();
     const bool heights = terrain && terrain->HasHeights();
     const Vector3 origin = at.position();
-    for (Vector3& v : mesh->vertices) {
+    bool moved = false;
+    for (Vector3& v : mesh.vertices) {
         const float x = origin.x + v.x, z = origin.z + v.z;
-        const float ground = heights ? terrain->GroundHeight(x, z) : fallbackY;
-        v.y = ground + kSheetLift - origin.y;
+        const float ground = heights ? terrain->DrawnHeight(x, z) : fallbackY;
+        const float y = ground + kSheetLift - origin.y;
+        moved = moved || y != v.y;
+        v.y = y;
     }
-    mesh->RecalculateNormals();
+    if (!moved) return false;
+    mesh.RecalculateNormals();
+    mesh.MarkChanged();
+    return true;
+}
+
+// A sheet over the ground of the square, a vertex about every metre.
+std::shared_ptr<eng::Mesh> GroundSheet(const eng::Transform& at, float half, float fallbackY) {
+    const int cells = std::clamp(static_cast<int>(std::ceil(half * 2.0f)), 1, 256);
+    auto mesh = eng::Mesh::Plane(half * 2.0f, half * 2.0f, cells);
+    LaySheet(*mesh, at, fallbackY);
     mesh->MarkChanged();
     return mesh;
 }
@@ -89,7 +100,17 @@ void Mud::Start() {
         for (auto& material : drawer->materials())
             if (material) material->SetTexture("_MudMaskRender", mudTexture);
     if (eng::MeshDrawer* feedback = mudTrackMaskRenderer.Get()) feedback->material()->SetTexture("_MainTex", mudTexture);
+    if (const TerrainManager* terrain = TerrainManager::instance.Get()) groundRevision = terrain->DrawnGroundRevision();
     StartRoutine(RenderRoutine());
+}
+
+void Mud::LateUpdate() {
+    const TerrainManager* terrain = TerrainManager::instance.Get();
+    if (!terrain || sheets.empty() || terrain->DrawnGroundRevision() == groundRevision) return;
+    groundRevision = terrain->DrawnGroundRevision();
+    const float fallbackY = transform()->position().y;
+    for (const auto& handle : sheets)
+        if (eng::MeshDrawer* sheet = handle.Get(); sheet && sheet->mesh) LaySheet(*sheet->mesh, *sheet->transform(), fallbackY);
 }
 
 void Mud::FitToGround() {
@@ -116,6 +137,7 @@ void Mud::FitToGround() {
                 drawer->mesh = eng::Mesh::Plane(half * 2.0f, half * 2.0f, 1);
             } else {
                 drawer->mesh = GroundSheet(*drawer->transform(), half, centre.y);
+                sheets.push_back(drawer);
             }
             drawer->castShadows = false;
         }

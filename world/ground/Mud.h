@@ -9,9 +9,11 @@
 // highest ground under its square (so a wheel well up in the air leaves no track) and sees down to
 // the feedback quad under the lowest; a feedback quad without a mesh gets a square the camera's
 // size, and any other renderer without a mesh a sheet over the ground of that square, drawn with
-// the tracks shader.
+// the tracks shader. Such a sheet lies on the ground as the tiles draw it, at their level of detail,
+// and follows it when that changes.
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/DocumentValues.h"
@@ -33,6 +35,9 @@ struct MudRunning {
     float playerDistance = std::numeric_limits<float>::infinity();
     int renderRequests = 0;
     int copies = 0;
+    // The sheets the patch laid over the ground itself, and the drawn ground they lie on.
+    std::vector<eng::Handle<eng::MeshDrawer>> sheets;
+    uint64_t groundRevision = 0;
 };
 
 class Mud : public eng::Component, private eng::RunningState<MudRunning> {
@@ -64,6 +69,8 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    // The sheets follow the ground as it is drawn: a coarser or finer tile under them moves them.
+    void LateUpdate() override;
 
 private:
     eng::Routine RenderRoutine();

@@ -193,6 +193,27 @@ float TerrainManager::GroundHeight(float x, float z) const {
     return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
 }
 
+float TerrainManager::DrawnHeight(float x, float z) const {
+    const eng::Vector3 c = Centre();
+    const float lx = x - c.x + kSpan / 2.0f, lz = z - c.z + kSpan / 2.0f;
+    if (recentres == 0 || !(lx >= 0.0f && lz >= 0.0f && lx <= kSpan && lz <= kSpan)) return GroundHeight(x, z);
+    const int i = std::min(static_cast<int>(lx) / kTileSize, kTilesPerSide - 1);
+    const int j = std::min(static_cast<int>(lz) / kTileSize, kTilesPerSide - 1);
+    const float step = static_cast<float>(ground_detail::StepOf(levels[i][j]));
+    // The tile's own square, in steps: a point on its far edge lies in its last cell.
+    const float u = (lx - static_cast<float>(i * kTileSize)) / step, w = (lz - static_cast<float>(j * kTileSize)) / step;
+    const float cells = static_cast<float>(kTileSize) / step;
+    const float ci = std::min(std::floor(u), cells - 1.0f), cj = std::min(std::floor(w), cells - 1.0f);
+    const float fx = u - ci, fz = w - cj;
+    const int x0 = i * kTileSize + static_cast<int>(ci * step) - kSpan / 2, z0 = j * kTileSize + static_cast<int>(cj * step) - kSpan / 2;
+    const int s = static_cast<int>(step);
+    const float h00 = TileHeight(x0, z0), h10 = TileHeight(x0 + s, z0);
+    const float h01 = TileHeight(x0, z0 + s), h11 = TileHeight(x0 + s, z0 + s);
+    // Across the same diagonal as the tile's mesh, from (x0, z0 + s) to (x0 + s, z0).
+    if (fx + fz <= 1.0f) return h00 + fx * (h10 - h00) + fz * (h01 - h00);
+    return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
+}
+
 eng::Vector3 TerrainManager::Centre() const {
     return eng::Vector3(static_cast<float>(ground_index_x * blockSize), 0.0f, static_cast<float>(ground_index_z * blockSize));
 }
@@ -506,6 +527,7 @@ void TerrainManager::ApplyLevels(bool all) {
             DrawTile(tile);
         }
     if (!changed && !all) return;
+    ++drawnRevision;
     auto height = [this](int x, int z) { return TileHeight(x, z); };
     if (eng::MeshDrawer* d = groundSkirts.value.Get(); d && d->mesh) {
         ground_detail::Strips strips = ground_detail::Skirts(levels, height);

@@ -49,6 +49,7 @@ struct TerrainManagerRunning {
     eng::Vector3 followedAt{0.0f};
     std::vector<uint32_t> farLoop;  // the far ring's vertices on the tiles' edge
     float baseMapDistance = TerrainSettings{}.baseMapDistance;
+    uint64_t drawnRevision = 0;
 };
 
 class TerrainManager : public eng::Component,
@@ -125,6 +126,12 @@ public:
     // The height of the ground as the tiles near the vehicle draw it: the samples at whole metres,
     // across each square's two triangles. What lies on the ground near the vehicle must clear this surface.
     float GroundHeight(float x, float z) const;
+    // The height of the ground as the tiles draw it now: across the triangles of the tile's mesh at
+    // its level of detail, every 2 or 4 m on the coarse tiles; GroundHeight outside the tiles.
+    float DrawnHeight(float x, float z) const;
+    // Changes each time a tile's level of detail changes or the tiles move: what lies on the drawn
+    // ground follows it again then.
+    uint64_t DrawnGroundRevision() const { return drawnRevision; }
     bool HasHeights() const { return heightmapSide > 0; }
     // A height map's file for a map terrainSize metres square: a PNG of (terrainSize + 1)² samples,
     // one on every metre's corner, into values 0..1 row after row. False, with why, when the
