@@ -6,6 +6,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPrograms.h"
 #include "platform/render/ProgramInputs.h"
+#include "frame/settings/TerrainSettingsTarget.h"
+#include "world/ground/BaseMapFade.h"
 #include "world/ground/MapSurround.h"
 
 namespace offroad {
@@ -50,7 +52,10 @@ void main() {
         layers /= max(total, 0.001);
         // A slow variation over tens of metres hides the repeat of the layers.
         float broad = texture(uLayers, vec3(t * 0.071, 2.0)).r;
-        albedo = layers * (1.0 + 0.5 * (broad - 0.45));
+        // Fades into the base map before the base-map distance, where the next tile may draw the
+        // base map alone: the change shows no edge.
+        float fade = BaseMapFade(length(vWorld - uEye));
+        albedo = mix(layers * (1.0 + 0.5 * (broad - 0.45)), albedo, fade);
     }
 )";
     body += R"(
@@ -67,8 +72,9 @@ uniform vec2 uTiling;
 uniform float uTerrainSize;
 uniform int uHasSplat;
 uniform vec4 uPlainColor;
+uniform float uBaseMapDistance;
 out vec4 fragColor;
-)" + SurroundGlsl + body;
+)" + BaseMapFadeGlsl + SurroundGlsl + body;
 }
 
 std::string FarVertexSource() {
@@ -158,6 +164,7 @@ void ApplyTileValues(const eng::Material& m, const eng::Matrix4&, eng::ProgramIn
     in.SetVector2("uTiling", eng::Vector2(tiling.r, tiling.g));
     const auto splat = m.GetTexture("_Splatmap"), layers = m.GetTexture("_TexArray");
     in.SetInt("uHasSplat", splat && layers && splat->layers > 1 && layers->layers > 1 ? 1 : 0);
+    in.SetFloat("uBaseMapDistance", m.GetFloat("_BaseMapDistance", TerrainSettings{}.baseMapDistance));
     in.SetTexture("uSplat", splat.get(), 4);
     in.SetTexture("uLayers", layers.get(), 5);
 }
