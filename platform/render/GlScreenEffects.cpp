@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -49,7 +50,11 @@ void ScreenEffects::Ensure(int w, int h) {
     height = h;
     color = MakeClampedTexture(w, h, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, GL_NEAREST);
     depth = MakeClampedTexture(w, h, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_NEAREST);
-    occlusionTex = MakeClampedTexture(w, h, GL_R8, GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
+    // The occlusion is soft and blurred afterwards: a quarter of the pixels carry it, at a quarter
+    // of the cost of the pass that costs most on a software renderer.
+    occlusionW = std::max(1, (w + 1) / 2);
+    occlusionH = std::max(1, (h + 1) / 2);
+    occlusionTex = MakeClampedTexture(occlusionW, occlusionH, GL_R8, GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
@@ -86,7 +91,7 @@ void ScreenEffects::Resolve(const ViewData& view, GLuint targetFbo) {
     glActiveTexture(GL_TEXTURE0);
     if (view.occlusion.enabled) {
         glBindFramebuffer(GL_FRAMEBUFFER, occlusionFbo);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, occlusionW, occlusionH);
         glUseProgram(occlusionProgram);
         glUniformMatrix4fv(glGetUniformLocation(occlusionProgram, "uProj"), 1, GL_FALSE,
                            glm::value_ptr(view.projection));
@@ -100,7 +105,7 @@ void ScreenEffects::Resolve(const ViewData& view, GLuint targetFbo) {
     glViewport(view.x, view.y, view.width, view.height);
     glUseProgram(compositeProgram);
     auto u = [&](const char* name) { return glGetUniformLocation(compositeProgram, name); };
-    glUniform2f(u("uTexel"), 1.0f / width, 1.0f / height);
+    glUniform2f(u("uTexel"), 1.0f / occlusionW, 1.0f / occlusionH);
     glUniform1i(u("uUseOcclusion"), view.occlusion.enabled ? 1 : 0);
     glUniform1f(u("uOcclusionIntensity"), view.occlusion.intensity);
     glUniform1i(u("uUsePost"), view.post.enabled ? 1 : 0);

@@ -32,6 +32,7 @@ private:
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint occlusionFbo = 0, occlusionTex = 0;
     int width = 0, height = 0;
+    int occlusionW = 0, occlusionH = 0;  // half the picture's size, rounded up
 };
 
 }  // namespace eng::gl

@@ -225,7 +225,8 @@ void main() {
 }
 )";
 
-// The camera's picture onto its target: occlusion (blurred over 4 x 4 pixels) darkens it, then
+// The camera's picture onto its target: occlusion (kept at half size, blurred over 3 x 3 of its
+// texels by four filtered reads between them) darkens it, then
 // tone mapping and grading when post-processing is on.
 const char* const kCompositeFs = R"(#version 330 core
 in vec2 vUv;
@@ -249,10 +250,9 @@ vec3 ToneMap(vec3 x) {
 void main() {
     vec4 c = texture(uColor, vUv);
     if (uUseOcclusion == 1) {
-        float ao = 0.0;
-        for (int x = -2; x < 2; ++x)
-            for (int y = -2; y < 2; ++y) ao += texture(uOcclusion, vUv + (vec2(x, y) + 0.5) * uTexel).r;
-        ao /= 16.0;
+        float ao = texture(uOcclusion, vUv + vec2(-0.5, -0.5) * uTexel).r + texture(uOcclusion, vUv + vec2(0.5, -0.5) * uTexel).r +
+                   texture(uOcclusion, vUv + vec2(-0.5, 0.5) * uTexel).r + texture(uOcclusion, vUv + vec2(0.5, 0.5) * uTexel).r;
+        ao *= 0.25;
         c.rgb *= mix(1.0, ao, uOcclusionIntensity);
     }
     if (uUsePost == 1) {
