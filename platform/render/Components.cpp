@@ -169,8 +169,8 @@ Light* Light::main() {
 // ---- SceneLighting ----
 
 Color SceneLighting::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
-float SceneLighting::shadowDistance = 80.0f;
-int SceneLighting::shadowResolution = 2048;
+float SceneLighting::shadowDistance = kDefaultShadowDistance;
+int SceneLighting::shadowResolution = kDefaultShadowResolution;
 bool SceneLighting::fog = false;
 Color SceneLighting::fogColor{0.7f, 0.75f, 0.8f, 1.0f};
 float SceneLighting::fogStartDistance = 200.0f;
@@ -182,8 +182,8 @@ Color SceneLighting::skyGroundColor{0.35f, 0.33f, 0.30f, 1.0f};
 
 void SceneLighting::ResetToDefaults() {
     ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
-    shadowDistance = 80.0f;
-    shadowResolution = 2048;
+    shadowDistance = kDefaultShadowDistance;
+    shadowResolution = kDefaultShadowResolution;
     fog = false;
     fogColor = {0.7f, 0.75f, 0.8f, 1.0f};
     fogStartDistance = 200.0f;

@@ -181,6 +181,8 @@ class Light : public Component {
 
 // Scene-wide drawing settings; back to these defaults when the runtime resets.
 struct SceneLighting {
+    static constexpr float kDefaultShadowDistance = 80.0f;
+    static constexpr int kDefaultShadowResolution = 2048;
     static Color ambientLight;
     static float shadowDistance;
     static int shadowResolution;

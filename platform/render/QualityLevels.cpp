@@ -39,10 +39,13 @@ void InstallReset() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // The level alone: the shadow values it would push belong to the scene lighting's own reset,
-    // so a reset leaves them as a fresh process has them whichever hook runs first.
+    // The shadow values the levels write go back to the scene lighting's defaults rather than the
+    // default level's, so a reset leaves them as a fresh process has them, whichever reset hook
+    // runs first and whether or not the scene lighting's own is installed.
     Runtime::AddResetHook([] {
         Level() = QualityLevels::kDefaultLevel;
+        SceneLighting::shadowDistance = SceneLighting::kDefaultShadowDistance;
+        SceneLighting::shadowResolution = SceneLighting::kDefaultShadowResolution;
         Target() = -1;
         Bias() = 1.0f;
     });
