@@ -76,9 +76,12 @@ float ShadowFactor(vec3 n) {
     float ref = p.z - uBias * (1.0 + 4.0 * slope);
     float lit = 0.0;
     if (uSoft == 1) {
-        for (int x = -1; x <= 1; ++x)
-            for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
-        lit /= 9.0;
+        // Four filtered comparisons between the texels cover the 3 x 3 around the point, each
+        // weighing four: a soft edge for less than half the reads of nine single ones.
+        vec2 d = 0.5 * uShadowTexel;
+        lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref));
+        lit *= 0.25;
     } else {
         lit = texture(uShadowMap, vec3(p.xy, ref));
     }
