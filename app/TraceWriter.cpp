@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/records/GameData.h"
+#include "platform/core/Time.h"
 #include "frame/startup/GameManager.h"
 #include "platform/core/Application.h"
 #include "multiplayer/session/MultiplayerManager.h"
@@ -83,6 +84,9 @@ nlohmann::ordered_json TraceWriter::SessionLine() {
 std::string TraceWriter::Line(double gameTime) {
     nlohmann::ordered_json line;
     line["time"] = Rounded(gameTime, 0.001);
+    // The frames run so far and the wall-clock seconds: their rates of change are the frame rate.
+    line["frame"] = eng::Time::frameCount;
+    line["real_time"] = Rounded(eng::Time::realSecondsSinceStart, 0.001);
     const eng::Scene* scene = eng::SceneManager::GetActiveScene();
     line["scene"] = scene ? scene->name() : std::string();
     const GameData* data = GameData::instance.Get();
