@@ -3,9 +3,11 @@
 // a quality level. The real time is the figure: the software renderer draws on threads of its own.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/LoadAverage.h"
 #include "bench/frame/GarageStartUp.h"
 #include "garage/menu/Main.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -56,6 +58,11 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
             eng::Graphics::ReadScreen(shot);
             benchmark::DoNotOptimize(shot.data());
         }
+        // OFFROAD_SHOT_DIR=DIR keeps the last frame as DIR/Home-q<level>.png, to look at.
+        if (const char* shots = std::getenv("OFFROAD_SHOT_DIR"))
+            if (std::string error; !eng::Png::WriteFile(std::string(shots) + "/Home-q" + std::to_string(state.range(0)) + ".png", shot, &error))
+                state.SkipWithError(("the frame cannot be kept: " + error).c_str());
+        state.counters["loadavg"] = offroad::bench::LoadAverage();
         state.counters["draw_items"] = static_cast<double>(eng::ui::CollectDrawList().size());
         state.counters["draw_calls"] = eng::Graphics::device().stats.drawCalls;
     }

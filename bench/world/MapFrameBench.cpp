@@ -4,6 +4,8 @@
 // does it: its subsystems (the interface painter with them), every type it registers, its scenes.
 #include <benchmark/benchmark.h>
 
+#include "bench/LoadAverage.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,15 +28,6 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 
 namespace {
-
-// The machine's load over the last minute, beside the figures: on a shared machine the software
-// renderer's threads compete with everything else, and the wall time with them.
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double load = -1.0;
-    if (!(in >> load)) return -1.0;
-    return load;
-}
 
 void MapFrame(benchmark::State& state, const std::string& scene) {
     const int level = static_cast<int>(state.range(0));
@@ -94,7 +87,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         state.counters["triangles"] = stats.triangles;
         state.counters["instances"] = stats.instances;
         state.counters["canvas_commands"] = stats.canvasCommands;
-        state.counters["loadavg"] = LoadAverage();
+        state.counters["loadavg"] = offroad::bench::LoadAverage();
         if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
         runtime.Step();
         std::filesystem::remove_all(saveDir);
