@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "tests/app/GameTestScenes.h"
 #include "vehicle/body/VehicleMain.h"
+#include "platform/vehiclephysics/WheelController.h"
 #include "vehicle/driving/CustomVehicleInputProvider.h"
 #include "world/modes/GameModeTrail.h"
 #include "world/modes/GameSetup.h"
@@ -147,6 +148,15 @@ TEST_P(TrailDriveTest, TheStarterVehicleFinishesTheTrailAndThePlacementsFollowTh
             lastMoveAt = rt.Now();
         } else if (rt.Now() - lastMoveAt > 15.0) {
             trouble = "stuck before " + place;
+            // What the wheels were doing tells a spinning wheel from a blocked one.
+            std::ostringstream d;
+            d << ", nose up " << body.forward().y << " gear=" << controller->transmission.Gear() << " rpm=" << controller->engine.Rpm()
+              << " low=" << controller->transferCase.lowRange << " thr=" << input->throttle << " speed=" << controller->Speed();
+            for (auto* w : vehicle->gameObject->FindComponentsBelow<eng::WheelController>())
+                d << "\n  wheel " << Where(w->transform()->position()) << " grounded=" << w->isGrounded << " hit=" << Where(w->hitPoint)
+                  << " n=" << Where(w->hitNormal) << " fslip=" << w->forwardSlip << " load=" << w->load << " rpm=" << w->Rpm()
+                  << " torque=" << w->motorTorque << " comp=" << w->springCompression;
+            trouble += d.str();
             return true;
         }
         Drive(*input, body, controller->Speed(), next->transform()->position(), course.capKmh);
@@ -178,7 +188,10 @@ TEST_P(TrailDriveTest, TheStarterVehicleFinishesTheTrailAndThePlacementsFollowTh
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTrail, TrailDriveTest,
-                         ::testing::Values(Course{"Quarry", "quarry_haul", 40.0f}),
+                         ::testing::Values(Course{"Valley", "valley_creek", 40.0f}, Course{"Valley", "valley_ridge", 20.0f},
+                                           Course{"Quarry", "quarry_haul", 40.0f}),
+                         // Not "quarry_flats": from Quarry's mud flats every line uphill is steeper
+                         // than the starter vehicle climbs, so its course keeps estimated times.
                          [](const ::testing::TestParamInfo<Course>& info) { return std::string(info.param.trail); });
 
 }  // namespace
