@@ -4,51 +4,33 @@
 // 60 per second, the camera driving past the checkpoint so its looks change.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "frame/startup/GameManager.h"
 #include "frame/tasks/TasksManager.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Log.h"
-#include "platform/render/Components.h"
-#include "tests/support/GameTestTypes.h"
 #include "world/modes/GameModeMailDelivery.h"
+#include "bench/world/ModeFrame.h"
 
 namespace {
 
 void TaskFrame(benchmark::State& state, bool withTask) {
-    eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::test::RegisterTypesThroughGarage();
-    eng::HeadlessRuntime runtime(1.0 / 60.0);
-    auto* keeper = eng::GameObject::Create("GameManager");
-    auto* gm = keeper->AttachComponent<offroad::GameManager>();
-    auto* camera = eng::GameObject::Create("Camera");
-    camera->tag = "MainCamera";
-    camera->AttachComponent<eng::Camera>();
+    offroad::bench::ModeFrame frame;
     auto places = eng::Documents::LoadTemplate("Maps/Valley/task_places.json");
     auto modes = eng::Documents::LoadTemplate("Templates/Tasks/TaskModes.json");
     if (!places || !modes) return state.SkipWithError("the task places or modes do not load");
     eng::Instantiate(places.get());
     if (withTask) {
-        gm->gameMode = offroad::GameManager::GameMode::mail_delivery;
+        frame.gm->gameMode = offroad::GameManager::GameMode::mail_delivery;
         auto task = offroad::TasksManager::CreateTask(std::make_shared<offroad::MailDeliveryData>("1", 0, "Valley", 0.5f));
         offroad::GameModeMailDelivery::mailDelivery = std::get<std::shared_ptr<offroad::GameMode::MailDelivery>>(task->taskObject);
     }
     eng::Instantiate(modes.get());
-    runtime.Step();
+    frame.runtime.Step();
     if (withTask && !offroad::GameModeMailDelivery::instance->destinationCheckpoint)
         return state.SkipWithError("the task was not laid out");
     const eng::Vector3 target = withTask ? offroad::GameModeMailDelivery::instance->destinationCheckpoint->transform()->position()
                                          : eng::Vector3(1000.0f, 50.0f, 800.0f);
-    double t = 0.0;
-    for (auto _ : state) {
-        t += 1.0 / 60.0;
-        // Back and forth past it, 400 m either side, so the bands change.
-        camera->transform()->SetPosition(target + eng::Vector3(0.0f, 3.0f, static_cast<float>(400.0 * std::sin(t * 0.3))));
-        runtime.Step();
-    }
+    // Back and forth past it, 400 m either side, so the bands change.
+    for (auto _ : state) frame.Step(target, 400.0f);
     offroad::GameModeMailDelivery::mailDelivery = nullptr;
 }
 

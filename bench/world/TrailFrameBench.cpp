@@ -4,31 +4,18 @@
 // virtual clock, the camera moving so the shown checkpoint's looks change.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "frame/catalogue/MapList.h"
-#include "frame/startup/GameManager.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Log.h"
-#include "platform/render/Components.h"
 #include "platform/ui/Graphic.h"
-#include "tests/support/GameTestTypes.h"
 #include "world/hud/UIGame.h"
 #include "world/modes/GameModeTrail.h"
+#include "bench/world/ModeFrame.h"
 
 namespace {
 
 void TrailFrame(benchmark::State& state, bool withTrail) {
-    eng::Log::SetPrintLevel(eng::LogLevel::Error);
-    offroad::test::RegisterTypesThroughGarage();
-    eng::HeadlessRuntime runtime(1.0 / 60.0);
-    auto* keeper = eng::GameObject::Create("GameManager");
-    auto* gm = keeper->AttachComponent<offroad::GameManager>();
-    auto* camera = eng::GameObject::Create("Camera");
-    camera->tag = "MainCamera";
-    camera->AttachComponent<eng::Camera>();
+    offroad::bench::ModeFrame frame;
     auto* hud = eng::GameObject::Create("GameUI");
     auto* timer = eng::GameObject::Create("TrailTimer", hud->transform())->AttachComponent<eng::ui::Text>();
     auto* ui = hud->AttachComponent<offroad::UIGame>();
@@ -37,25 +24,23 @@ void TrailFrame(benchmark::State& state, bool withTrail) {
     auto course = eng::Documents::LoadTemplate("Maps/Valley/trail_road.json");
     if (!modes || !course) return state.SkipWithError("the task modes or the course do not load");
     if (withTrail) {
-        gm->gameMode = offroad::GameManager::GameMode::trail;
+        frame.gm->gameMode = offroad::GameManager::GameMode::trail;
         auto trail = std::make_shared<offroad::GameMode::Trail>();
         trail->id = "bench";
         trail->trail_prefab.root = course;
         offroad::GameModeTrail::trail = trail;
     }
     eng::Instantiate(modes.get());
-    runtime.Step();
+    frame.runtime.Step();
     offroad::GameModeTrail* mode = offroad::GameModeTrail::instance.Get();
     if (withTrail) {
         if (!mode || mode->checkpoints.empty()) return state.SkipWithError("the trail was not laid out");
         mode->StartRoutine(mode->StartTrail(nullptr));
-        runtime.RunFor(4.1);
+        frame.runtime.RunFor(4.1);
         if (!mode->started) return state.SkipWithError("the trail did not start");
     }
-    double t = 0.0;
     int frames = 0;
     for (auto _ : state) {
-        t += 1.0 / 60.0;
         if (withTrail && ++frames % 180 == 0) {
             // Passed every 3 s; before the last, the run goes back to the first so the clock never stops.
             if (mode->currentCheckpoint + 1 < static_cast<int>(mode->checkpoints.size())) {
@@ -69,8 +54,7 @@ void TrailFrame(benchmark::State& state, bool withTrail) {
         eng::Vector3 at(1200.0f, 50.0f, 400.0f);
         if (withTrail)
             if (auto* c = mode->ActiveCheckpoint()) at = c->transform()->position();
-        camera->transform()->SetPosition(at + eng::Vector3(0.0f, 3.0f, static_cast<float>(300.0 * std::sin(t * 0.3))));
-        runtime.Step();
+        frame.Step(at, 300.0f);
     }
     offroad::GameModeTrail::trail = nullptr;
 }

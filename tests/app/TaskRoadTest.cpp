@@ -19,6 +19,7 @@
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
+#include "tests/app/GameFolderTest.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/GameTrace.h"
 
@@ -30,32 +31,9 @@ using offroad::testing::ReadTrace;
 using offroad::testing::RunGame;
 using offroad::testing::TraceLine;
 
-class TaskRoadTest : public ::testing::Test {
+class TaskRoadTest : public offroad::testing::GameFolderTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-taskroad-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string DataDir() const { return (dir / "data").string(); }
-    std::string File(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    // The save file as the game wrote it.
-    offroad::GameData Saved() const {
-        offroad::GameData data;
-        std::string sealed;
-        EXPECT_TRUE(eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed));
-        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
-        EXPECT_TRUE(plain) << plain.error;
-        EXPECT_TRUE(eng::Json::Populate(data, plain.bytes));
-        return data;
-    }
+    TaskRoadTest() : GameFolderTest("offroad-taskroad") {}
     static std::vector<std::string> Ids(const offroad::GameData& data) {
         std::vector<std::string> ids;
         for (const auto& t : data.mailDeliveryDatas) ids.push_back(t->id);
@@ -69,7 +47,6 @@ protected:
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
-    std::filesystem::path dir;
 };
 
 // Where the map's task places put the one tagged "StartPoint".

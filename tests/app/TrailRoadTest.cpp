@@ -16,6 +16,7 @@
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
+#include "tests/app/GameFolderTest.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/GameTrace.h"
 
@@ -29,32 +30,9 @@ using offroad::testing::RunGame;
 constexpr int kCheckpoints = 12;  // of the Valley's road trail
 constexpr int kFirstPlacementReward = 4200;
 
-class TrailRoadTest : public ::testing::Test {
+class TrailRoadTest : public offroad::testing::GameFolderTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-trailroad-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string DataDir() const { return (dir / "data").string(); }
-    std::string File(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    offroad::GameData Saved() const {
-        offroad::GameData data;
-        std::string sealed;
-        EXPECT_TRUE(eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed));
-        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
-        EXPECT_TRUE(plain) << plain.error;
-        EXPECT_TRUE(eng::Json::Populate(data, plain.bytes));
-        return data;
-    }
-    std::filesystem::path dir;
+    TrailRoadTest() : GameFolderTest("offroad-trailroad") {}
 };
 
 // Play, Trails, Valley, its road trail at `from`; warps through the checkpoints every `step`

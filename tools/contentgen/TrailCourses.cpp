@@ -13,6 +13,24 @@ constexpr float kMargin = 120.0f;
 constexpr float kEye = 2.0f;
 constexpr float kTarget = 3.0f;  // the height of a checkpoint's sign above the ground
 constexpr float kPi = 3.14159265f;
+// How far a checkpoint's line keeps from the water's edge: the driver runs a few metres wide of it
+// on a turn, and the map puts a vehicle 0.3 m under the surface back on its spawn point.
+constexpr float kWaterClearance = 0.0f;
+// How far from the road's centre a road course's line between two checkpoints may run: inside its
+// 3.5 m half-width, so that steering straight at the next one follows the road, fords and all.
+constexpr float kRoadLineReach = 2.5f;
+
+// What ground an off-road course's lines may cross: the steepest climb along a line (degrees),
+// the sharpest hump or dip over 2 m either side on the hillside and across the mud (metres), and
+// how far either side of the line the driver runs wide of it (metres).
+struct Footing {
+    float maxGrade, maxBump, mudMaxBump, reach;
+};
+// Ground the starter vehicle is driven over by the driving test: the grade of the roads, a margin
+// for the mud, where a lump leaves a wheel without grip.
+constexpr Footing kClimbable{kTrailMaxGrade, 0.5f, 0.35f, 3.0f};
+// The slope limit alone, for a map whose mud lies where no climbable line leads uphill.
+constexpr Footing kSteep{90.0f, 1e9f, 1e9f, 0.0f};
 
 eng::Vector3 Ground(const MapTerrain& t, float x, float z) { return {x, t.HeightAt(x, z), z}; }
 
@@ -31,14 +49,43 @@ bool InsideMap(const MapTerrain& t, float x, float z) {
     return x > kMargin && z > kMargin && x < t.size - kMargin && z < t.size - kMargin;
 }
 
-// Ground the starter vehicle drives over off the roads: dry, inside the map and never steeper than
-// the climb allows, checked every 4 m of the segment.
-bool Drivable(const MapTerrain& t, eng::Vector2 a, eng::Vector2 b) {
+// Ground the starter vehicle drives over off the roads along one line: dry and clear of the water,
+// inside the map, never leaning more than the slope allows, never climbing or falling more steeply
+// than the grade allows, and never lumpier than maxBump (a hump or dip over 2 m either side),
+// checked every 2 m. Its open differentials leave a wheel spinning wherever one is unloaded.
+bool DrivableLine(const MapTerrain& t, eng::Vector2 a, eng::Vector2 b, float maxGrade, float maxBump) {
     const float length = glm::length(b - a);
-    const int steps = std::max(1, static_cast<int>(length / 4.0f));
+    const int steps = std::max(2, static_cast<int>(length / 2.0f));
+    const float maxRise = std::tan(std::min(maxGrade, 89.0f) * kPi / 180.0f) * length / static_cast<float>(steps);
+    auto at = [&](int i) { return a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)); };
+    auto h = [&](int i) { return t.HeightAt(at(i).x, at(i).y); };
+    for (int i = 0; i <= steps; ++i) {
+        const eng::Vector2 p = at(i);
+        if (!InsideMap(t, p.x, p.y) || InWater(t, p.x, p.y) || t.WaterDistanceAt(p.x, p.y) < kWaterClearance ||
+            t.SlopeAt(p.x, p.y) > kTrailMaxSlope)
+            return false;
+        if (i > 0 && std::fabs(h(i) - h(i - 1)) > maxRise) return false;
+        if (i > 0 && i < steps && std::fabs(h(i + 1) - 2.0f * h(i) + h(i - 1)) > maxBump) return false;
+    }
+    return true;
+}
+
+// The line and both sides of it as far as the driver runs wide of it.
+bool Drivable(const MapTerrain& t, eng::Vector2 a, eng::Vector2 b, const Footing& f, bool mud = false) {
+    const float bump = mud ? f.mudMaxBump : f.maxBump;
+    const eng::Vector2 d = b - a;
+    if (glm::length(d) < 1e-3f || f.reach <= 0.0f) return DrivableLine(t, a, b, f.maxGrade, bump);
+    const eng::Vector2 side = eng::Vector2(d.y, -d.x) / glm::length(d) * f.reach;
+    return DrivableLine(t, a, b, f.maxGrade, bump) && DrivableLine(t, a + side, b + side, f.maxGrade, bump) &&
+           DrivableLine(t, a - side, b - side, f.maxGrade, bump);
+}
+
+// Whether the straight line between two points stays on the road, checked every 2 m.
+bool OnRoad(const MapTerrain& t, eng::Vector2 a, eng::Vector2 b) {
+    const int steps = std::max(1, static_cast<int>(glm::length(b - a) / 2.0f));
     for (int i = 0; i <= steps; ++i) {
         const eng::Vector2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
-        if (!InsideMap(t, p.x, p.y) || InWater(t, p.x, p.y) || t.SlopeAt(p.x, p.y) > kTrailMaxSlope) return false;
+        if (t.RoadDistanceAt(p.x, p.y) > kRoadLineReach) return false;
     }
     return true;
 }
@@ -102,7 +149,7 @@ TrailCourse RoadCourse(const MapTerrain& t) {
     };
     const std::vector<eng::Vector2>& way = length(forward) >= length(backward) ? forward : backward;
     // Along the road every 5 m, a checkpoint at the farthest point within the spacing that the one
-    // before sees: crests bring them closer together.
+    // before sees over a straight line on the road: crests and bends bring them closer together.
     const std::vector<eng::Vector2> dense = Resample(way, 5.0f);
     const eng::Vector2 start2 = way.empty() ? eng::Vector2(s.x, s.z) : way.front();
     std::vector<eng::Vector2> points;
@@ -111,7 +158,8 @@ TrailCourse RoadCourse(const MapTerrain& t) {
     while (next < dense.size() && points.size() < 12) {
         size_t pick = next;
         for (size_t k = next; k < dense.size() && glm::length(dense[k] - before) <= kRoadSpacing; ++k)
-            if (InSight(t, Ground(t, before.x, before.y), Ground(t, dense[k].x, dense[k].y))) pick = k;
+            if (InSight(t, Ground(t, before.x, before.y), Ground(t, dense[k].x, dense[k].y)) && OnRoad(t, before, dense[k]))
+                pick = k;
         points.push_back(dense[pick]);
         before = dense[pick];
         next = pick + 4;
@@ -125,25 +173,32 @@ TrailCourse RoadCourse(const MapTerrain& t) {
 }
 
 // climbCap: the most a step's climb counts for against keeping on the way it was going.
-TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, const MudPatch* mud, float climbCap) {
+TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, const MudPatch* mud, float climbCap,
+                                  const Footing& footing) {
     TrailCourse c;
     c.file = "trail_offroad.json";
     const eng::Vector2 centre(mud->x, mud->z);
     // The approach: from the side of the patch facing the start, far enough to gather speed.
     eng::Vector2 towardStart = eng::Vector2(s.x, s.z) - centre;
     towardStart = glm::length(towardStart) > 1.0f ? glm::normalize(towardStart) : eng::Vector2(0, -1);
+    // Mud takes the grip a lump leaves a wheel: across the patch, out the far side, the ground must
+    // be smoother still than on the hillside.
+    auto across = [&](eng::Vector2 from) { return centre + glm::normalize(centre - from) * (mud->radius + 20.0f); };
     eng::Vector2 startAt = centre + towardStart * (mud->radius + 60.0f);
-    for (int turn = 0; turn < 16 && !Drivable(t, startAt, centre); ++turn) {
+    for (int turn = 0; turn < 16 && !Drivable(t, startAt, across(startAt), footing, true); ++turn) {
         const float a = static_cast<float>(turn + 1) * kPi / 8.0f;
         const eng::Vector2 dir(towardStart.x * std::cos(a) - towardStart.y * std::sin(a),
                                towardStart.x * std::sin(a) + towardStart.y * std::cos(a));
         startAt = centre + dir * (mud->radius + 60.0f);
     }
+    if (!Drivable(t, startAt, across(startAt), footing, true)) return c;
     eng::Vector2 heading = glm::normalize(centre - startAt);
-    std::vector<eng::Vector2> points{centre - heading * (mud->radius * 0.6f), centre + heading * (mud->radius + 20.0f)};
+    std::vector<eng::Vector2> points{centre - heading * (mud->radius * 0.6f), across(startAt)};
     // Then uphill: of the drivable steps ahead, the one that climbs most.
     eng::Vector2 at = points.back();
-    while (points.size() < 11) {
+    // Eleven checkpoints, or more where the hill is gentle and takes longer to climb.
+    auto climbed = [&] { return t.HeightAt(points.back().x, points.back().y) - t.HeightAt(points.front().x, points.front().y); };
+    while (points.size() < 11 || (points.size() < 16 && climbed() < kTrailMinClimb + 2.0f)) {
         float bestScore = -1e30f;
         eng::Vector2 bestNext{0.0f}, bestDir{0.0f};
         for (int k = 0; k < 72; ++k) {
@@ -151,7 +206,7 @@ TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, con
             const eng::Vector2 dir(std::sin(a), std::cos(a));
             if (glm::dot(dir, heading) < -0.5f) continue;
             const eng::Vector2 next = at + dir * (kOffRoadStep * (k < 24 ? 1.0f : k < 48 ? 0.6f : 0.4f));
-            if (!Drivable(t, at, next)) continue;
+            if (!Drivable(t, at, next, footing)) continue;
             bool revisits = false;
             for (const eng::Vector2& p : points) revisits |= glm::length(p - next) < kOffRoadStep * 0.35f;
             if (revisits) continue;
@@ -172,7 +227,8 @@ TrailCourse OffRoadCourseThrough(const MapTerrain& t, const eng::Vector3& s, con
     return c;
 }
 
-// Through the nearest mud patch on dry, drivable ground whose course comes out long enough.
+// Through the nearest mud patch on dry, drivable ground whose course comes out long enough and
+// climbs.
 TrailCourse OffRoadCourse(const MapTerrain& t) {
     const eng::Vector3 s = t.starts.empty() ? Ground(t, t.size / 2, t.size / 2) : t.starts.front().position;
     std::vector<const MudPatch*> patches;
@@ -182,9 +238,11 @@ TrailCourse OffRoadCourse(const MapTerrain& t) {
     std::stable_sort(patches.begin(), patches.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); });
     TrailCourse longest;
     longest.file = "trail_offroad.json";
+    // Climbable ground first, through any patch; steeper ground only where there is none.
+    for (const Footing* footing : {&kClimbable, &kSteep})
     for (const MudPatch* m : patches)
         for (float climbCap : {8.0f, 4.0f, 2.0f}) {
-            TrailCourse c = OffRoadCourseThrough(t, s, m, climbCap);
+            TrailCourse c = OffRoadCourseThrough(t, s, m, climbCap, *footing);
             const bool climbs = !c.checkpoints.empty() && c.checkpoints.back().y - c.checkpoints.front().y >= kTrailMinClimb;
             if (climbs && c.checkpoints.size() >= static_cast<size_t>(kTrailMinCheckpoints)) return c;
             if (c.checkpoints.size() > longest.checkpoints.size()) longest = c;

@@ -22,6 +22,8 @@ constexpr int kTrailMinCheckpoints = 8;
 constexpr int kTrailMaxCheckpoints = 20;
 // The steepest ground the off-road course climbs over, degrees.
 constexpr float kTrailMaxSlope = 22.0f;
+// The steepest climb along the off-road course's line, degrees: as steep as the roads are made.
+constexpr float kTrailMaxGrade = 17.0f;
 // How much higher the off-road course ends than its first checkpoint, metres.
 constexpr float kTrailMinClimb = 10.0f;
 

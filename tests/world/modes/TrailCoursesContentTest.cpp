@@ -48,6 +48,41 @@ TEST(TrailCoursesContent, EachMapHasARoadAndAMuddyUphillCourseEveryCheckpointInS
     }
 }
 
+// Every 2 m of the straight lines a driver steers from the start through the checkpoints.
+template <class Check>
+void AlongTheLines(const contentgen::TrailCourse& course, Check check) {
+    eng::Vector3 before = course.start;
+    for (size_t i = 0; i < course.checkpoints.size(); ++i) {
+        const eng::Vector3 to = course.checkpoints[i];
+        const int steps = std::max(1, static_cast<int>(glm::length(to - before) / 2.0f));
+        for (int k = 0; k <= steps; ++k) {
+            const eng::Vector3 p = before + (to - before) * (static_cast<float>(k) / static_cast<float>(steps));
+            check(i, p.x, p.z);
+        }
+        before = to;
+    }
+}
+
+TEST(TrailCoursesContent, TheLinesBetweenCheckpointsKeepToTheRoadOrToDryGround) {
+    for (const contentgen::MapEntry& map : contentgen::MapCatalogue()) {
+        SCOPED_TRACE(map.name);
+        const contentgen::MapTerrain terrain = contentgen::BuildTerrain(map.kind, map.seed);
+        const auto courses = contentgen::PlanTrails(terrain);
+        ASSERT_EQ(courses.size(), 2u);
+        // The road is 3.5 m either side of its centre: a line that leaves it cuts a bend, or
+        // crosses the creek beside a ford.
+        float widest = 0.0f;
+        AlongTheLines(courses[0], [&](size_t, float x, float z) { widest = std::max(widest, terrain.RoadDistanceAt(x, z)); });
+        EXPECT_LE(widest, 3.5f) << "the road course's lines keep to the road";
+        // Water that puts the vehicle back on its spawn point begins 0.3 m under the surface.
+        AlongTheLines(courses[1], [&](size_t i, float x, float z) {
+            for (const contentgen::WaterBody& w : terrain.water)
+                if (x >= w.minX && x <= w.maxX && z >= w.minZ && z <= w.maxZ)
+                    EXPECT_GT(terrain.HeightAt(x, z), w.level) << "the line to checkpoint " << i + 1 << " at " << x << ", " << z;
+        });
+    }
+}
+
 TEST(TrailCoursesContent, TheCatalogueTrailsNameLoadableCoursesWithGrowingPlacements) {
     eng::HeadlessRuntime rt;
     test::RegisterTypesThroughGarage();
