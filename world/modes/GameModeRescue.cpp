@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "vehicle/assembly/VehiclesManager.h"
 #include "vehicle/body/VehicleMain.h"
+#include "world/ground/GroundHold.h"
 #include "world/modes/TaskRescuePlace.h"
 
 namespace offroad {
@@ -123,6 +124,9 @@ void GameModeRescue::OnStrandedVehicleReady(VehicleMain* vehicle) {
     // The winch hooks only bodies of its anchor layer.
     SetLayerBelow(vehicle->transform(), VehicleWinch::anchorLayer);
     if (eng::VehicleController* vc = vehicle->vehicleController.Get()) vc->input.automaticInputFromProviders = false;
+    // Its site lies far from the player, past the ground's collider.
+    const eng::VehicleController* vc = vehicle->vehicleController.Get();
+    GroundHold::Attach(vehicle->rb.Get(), vc ? GroundHold::StandingHeightOf(*vc) : GroundHold::kDefaultStandingHeight);
     if (const std::shared_ptr<MapIndicator>& own = vehicle->playerIndicator.value) own->Hide();
 }
 

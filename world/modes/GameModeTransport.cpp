@@ -4,6 +4,8 @@
 #include "frame/tasks/TasksManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/ground/GroundHold.h"
 #include "world/modes/GameSetup.h"
 
 namespace offroad {
@@ -73,6 +75,10 @@ void GameModeTransport::Start() {
     if (eng::GameObject* made = eng::Instantiate(trailerPrefab.Get(), cargoAt, eng::Quat::Identity())) {
         made->name = trailerName;
         cargoTrailer = made->FindComponent<Trailer>();
+        // The cargo place lies far from the player, past the ground's collider.
+        const eng::VehicleController* vc = cargoTrailer ? cargoTrailer->vehicleController.Get() : nullptr;
+        GroundHold::Attach(made->FindComponent<eng::Rigidbody>(),
+                           vc ? GroundHold::StandingHeightOf(*vc) : GroundHold::kDefaultStandingHeight);
     }
     if (!cargoTrailer) eng::Log::Error("GameModeTransport: the trailer template has no Trailer");
     if (Trailer* trailer = cargoTrailer.Get()) {
