@@ -88,4 +88,25 @@ TEST(WorkshopLayout, TheListStripAndItsTitleStandClearOfThePanelsButtonsInOneScr
     }
 }
 
+// The tuning panels stand in the same place as the list strip, right of the left column.
+TEST(WorkshopLayout, TheTuningPanelsStandClearOfTheLeftColumnAndTheModifications) {
+    WorkshopHome home(TestName());
+    eng::ui::PointerRouter::Install();
+    WorkshopManager* w = home.Enter();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(eng::ui::TapElementAtPath(kContent + "Main/Tune"));
+    home.runtime.RunFor(0.1);
+    for (const char* button : {"Gearbox", "Weight", "Suspensions"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(eng::ui::TapElementAtPath(kContent + "Tune/" + button));
+        home.runtime.RunFor(0.2);
+        for (const char* panel : {"Gears", "WeightPanel", "Axles"}) {
+            eng::GameObject* p = eng::GameObject::Find(kContent + panel);
+            if (!p || !p->ActiveInScene()) continue;
+            for (const char* other : {"Tune/Wheels", "Tune/Weight", "Tune/Back", "Back", "Mods"})
+                EXPECT_FALSE(Overlap(RectAt(kContent + panel), RectAt(kContent + other))) << panel << " over " << other;
+        }
+    }
+}
+
 }  // namespace
