@@ -16,38 +16,20 @@ std::shared_ptr<GameMode::Transport> GameModeTransport::transport;
 void GameModeTransport::Awake() { instance = this; }
 
 void GameModeTransport::OnDestroy() {
-    if (MapMarkers* map = MapMarkers::Current()) {
-        if (mapIndicator_cargo) map->RemoveIndicator(mapIndicator_cargo);
-        if (mapIndicator_destination) map->RemoveIndicator(mapIndicator_destination);
-    }
-    mapIndicator_cargo = nullptr;
-    mapIndicator_destination = nullptr;
+    RemoveIndicators({&mapIndicator_cargo, &mapIndicator_destination});
     if (instance.Get() == this) instance = nullptr;
     transport = nullptr;
     GameModeTask::OnDestroy();
 }
 
 void GameModeTransport::Start() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->gameMode != GameManager::GameMode::transport || !transport || !transport->data) {
-        SetEnabled(false);
-        return;
-    }
-    taskPlaces = ScenePlaces();
-    if (taskPlaces.empty()) {
-        eng::Log::Error("GameModeTransport: the map has no task places");
-        SetEnabled(false);
-        return;
-    }
+    if (!TakesTask(GameManager::GameMode::transport, transport && transport->data, taskPlaces, "GameModeTransport")) return;
     const TransportData& record = *transport->data;
-    TaskPlace* first = taskPlaces.front();
-    std::vector<TaskPlace*> places = Without(taskPlaces, first);
-    TaskPlace* start = GetTaskPlace(places, first->transform()->position(), record.startPointValue, 0.0f);
-    if (!start) start = first;
+    TaskPlace* start = StartByValue(taskPlaces, record.startPointValue);
     startPoint = start->transform();
     BecomeActive();
 
-    places = Without(taskPlaces, start);
+    std::vector<TaskPlace*> places = Without(taskPlaces, start);
     TaskPlace* cargo = GetTaskPlace(places, start->transform()->position(), record.cargoPointValue, cargoMinDistance);
     places = cargo ? Without(taskPlaces, cargo) : std::vector<TaskPlace*>{};
     TaskPlace* destination =
