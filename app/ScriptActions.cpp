@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehiclephysics/VehicleController.h"
 #include "platform/render/Components.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerRouter.h"
@@ -85,8 +87,22 @@ bool WarpPlayerVehicle(const std::string& path) {
         // A drop of a few centimetres settles it on its springs rather than pressing it into the ground.
         position.y = terrain->GroundHeight(position.x, position.z) + standing + 0.05f;
     }
+    // A hitched trailer goes along where it hangs, or the hitch would drag it across the map.
+    eng::VehicleController* controller = vehicle->vehicleController.Get();
+    eng::VehicleController* trailer = controller && controller->IsTrailerAttached() ? controller->AttachedVehicle() : nullptr;
+    const eng::Transform* from = vehicle->transform();
+    const eng::Vector3 trailerLocal = trailer ? from->WorldToLocalPoint(trailer->transform()->position()) : eng::Vector3(0.0f);
+    const eng::Quaternion trailerTurn =
+        trailer ? glm::inverse(from->rotation()) * trailer->transform()->rotation() : eng::Quat::Identity();
     VehicleSpawner::PlaceAtRest(vehicle, position, VehicleSpawner::HeadingOf(at));
-    eng::Log::Info("script: warped the vehicle to " + path);
+    if (trailer)
+        if (auto* body = trailer->gameObject->FindComponent<eng::Rigidbody>()) {
+            body->SetVelocity(eng::Vector3(0.0f));
+            body->SetAngularVelocity(eng::Vector3(0.0f));
+            body->SetRotation(vehicle->transform()->rotation() * trailerTurn);
+            body->SetPosition(vehicle->transform()->LocalToWorldPoint(trailerLocal));
+        }
+    eng::Log::Info("script: warped the vehicle to " + path + (trailer ? " with its trailer" : ""));
     return true;
 }
 

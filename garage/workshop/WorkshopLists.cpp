@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/ScrollView.h"
 #include "vehicle/assembly/VehicleAssemblyManager.h"
 #include "vehicle/parts/UpgradesList.h"
 
@@ -210,6 +211,15 @@ void WorkshopManager::ShowList(const std::string& list_key) {
     shownList = list_key;
     for (auto& h : cleanObjects)
         if (auto* go = h.Get()) go->SetActivation(go->name == list_key);
+    // The strip scrolls the shown list, from its first entry.
+    if (eng::Transform* holder = listsHolder.Get())
+        if (auto* scroll = holder->gameObject->FindComponent<eng::ui::ScrollView>()) {
+            scroll->content = nullptr;
+            for (auto& h : cleanObjects)
+                if (auto* go = h.Get(); go && go->name == list_key && go->transform()->parent() == holder)
+                    scroll->content = dynamic_cast<eng::ui::RectTransform*>(go->transform());
+            scroll->SetHorizontalScrollFraction(0.0f);
+        }
     if (auto* title = listTitle.Get()) {
         std::string shown = list_key;
         std::replace(shown.begin(), shown.end(), '_', ' ');

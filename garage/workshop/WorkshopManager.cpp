@@ -37,6 +37,9 @@ void WorkshopManager::OnDestroy() {
 void WorkshopManager::Update() {
     // The stand turns slowly while the player looks at the lists.
     if (!visiting || testDriving || !workshopVehicle) return;
+    // A part fitted or taken off in the visit (a bumper) brings or takes away the places of
+    // other categories (its winch): their buttons follow at once.
+    RefreshPartCategories();
     if (auto* orbit = cameraControl.Get(); orbit && standTurnSpeed != 0.0f)
         orbit->TouchRotate(standTurnSpeed * eng::Time::frameTime / std::max(orbit->rotationSensitivity.x, 0.001f), 0.0f);
 }

@@ -227,6 +227,8 @@ private:
     // Where a category's part goes: the first install point of that name on the vehicle or on
     // its installed parts; none when the vehicle has none.
     eng::Transform* PartInstallPoint(const std::string& category_id) const;
+    // Each category's button can be chosen while the vehicle has a place for its parts.
+    void RefreshPartCategories();
     std::shared_ptr<Element> AddItemElement(eng::Transform* container, const std::string& list_key,
                                             std::shared_ptr<Item> item, bool isOwned, bool isSelected, int axle);
     eng::Transform* MakeList(const std::string& list_key);

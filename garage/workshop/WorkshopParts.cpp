@@ -40,9 +40,7 @@ void WorkshopManager::BuildPartLists(VehicleMain& vehicle) {
                 button->name = category->id;
                 categoryButtons.emplace_back(button);
                 if (auto* label = workshop::FindAt<eng::ui::Text>(button, "Label")) label->text = "<b>" + category->display_name + "</b>";
-                // Without a place for it on the vehicle the category cannot be chosen.
                 if (auto* b = button->FindComponent<eng::ui::Button>()) {
-                    b->interactable = PartInstallPoint(category->id) != nullptr;
                     eng::Handle<WorkshopManager> self(this);
                     b->onClick.Subscribe([self, key] {
                         if (WorkshopManager* w = self.Get()) w->ShowList(key);
@@ -50,6 +48,17 @@ void WorkshopManager::BuildPartLists(VehicleMain& vehicle) {
                 }
             }
     }
+    RefreshPartCategories();
+}
+
+void WorkshopManager::RefreshPartCategories() {
+    for (const auto& h : categoryButtons)
+        if (eng::GameObject* button = h.Get())
+            if (auto* b = button->FindComponent<eng::ui::Button>()) {
+                // Without a place for it on the vehicle the category cannot be chosen.
+                const bool open = PartInstallPoint(button->name) != nullptr;
+                if (b->interactable != open) b->interactable = open;
+            }
 }
 
 eng::Transform* WorkshopManager::PartInstallPoint(const std::string& category_id) const {
@@ -106,10 +115,16 @@ void WorkshopManager::OnPartElement(const std::shared_ptr<Element>& element) {
             for (const auto& h : vehicle->parts) {
                 const VehiclePart* part = h.Get();
                 if (!part || !part->partData || !part->partItem) continue;
-                std::shared_ptr<PartData> entry;
+                std::shared_ptr<PartData> entry, bought;
                 for (const auto& d : w->workingVehicleData->partDatas)
                     if (d && d->category_id == part->partData->category_id && d->part_id == part->partData->part_id) entry = d;
+                if (w->savedVehicleData)
+                    for (const auto& d : w->savedVehicleData->partDatas)
+                        if (d && d->category_id == part->partData->category_id && d->part_id == part->partData->part_id) bought = d;
                 if (entry && entry->state != 0) continue;
+                // Bought earlier in this visit: the record holds it fitted, and it is not paid again.
+                if (bought && bought->state != 0) continue;
+                if (bought) entry = bought;
                 const VehiclePartsCategory* c = a ? a->GetPartsCategory(part->partData->category_id) : nullptr;
                 w->AddMod("parts_" + part->partData->category_id, c ? c->display_name : part->partData->category_id,
                           std::make_shared<Item>(part->partItem->item), -1, {}, entry != nullptr, part->partData->part_id)

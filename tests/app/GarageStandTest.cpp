@@ -3,6 +3,7 @@
 // on the null renderer, and as a picture from the game executable.
 #include <gtest/gtest.h>
 
+#include "tests/app/GameDataFolder.h"
 #include "tests/app/GameProcess.h"
 
 #include <unistd.h>
@@ -36,19 +37,9 @@ namespace {
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
 
-class GarageStandTest : public ::testing::Test {
+class GarageStandTest : public offroad::testing::GameDataFolderTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-stand-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string DataDir() const { return (dir / "data").string(); }
-    std::filesystem::path dir;
+    GarageStandTest() : GameDataFolderTest("stand") {}
 };
 
 // "Home" in process, on the virtual clock, until its garage has shown the stand.

@@ -11,6 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
+#include "tests/app/GameDataFolder.h"
 #include "tests/app/GameProcess.h"
 
 namespace {
@@ -18,31 +19,16 @@ namespace {
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
 
-class WorkshopRoadTest : public ::testing::Test {
+class WorkshopRoadTest : public offroad::testing::GameDataFolderTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-workshop-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "settings.json") << R"({"privacy_policy":1})";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string DataDir() const { return (dir / "data").string(); }
+    WorkshopRoadTest() : GameDataFolderTest("workshop") {}
     GameRun Run(const std::string& script, const std::string& seconds) {
         std::ofstream(dir / "script.txt") << script;
         // A small screen: what is checked is in the log and the save, and the frames come quicker.
         return RunGame("--size 320x180 --data-dir " + DataDir() + " --script " + (dir / "script.txt").string() +
                        " --run-for " + seconds);
     }
-    std::string Save() {
-        std::string sealed;
-        if (!eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed)) return "";
-        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
-        return plain ? plain.bytes : "";
-    }
-    std::filesystem::path dir;
+    std::string Save() const { return SaveText(); }
 };
 
 const std::string W = "Canvas/Workshop/View/Content/";

@@ -11,12 +11,39 @@ namespace {
 
 constexpr float kMaxSlope = 10.0f;   // degrees
 constexpr float kDryMargin = 25.0f;  // metres from any water's edge
+// A vehicle started at a place may face any way: the ground a truck's length around it rises or
+// falls no more than this, so no bank tips it, and no tree or rock stands on it.
+constexpr float kLevelRadius = 4.5f;     // metres
+constexpr float kLevelTilt = 10.0f;      // degrees
+constexpr float kClearRadius = 8.0f;     // metres
 
 bool Drivable(const MapTerrain& t, float x, float z) {
     const float margin = 40.0f;
     if (x < margin || z < margin || x > t.size - margin || z > t.size - margin) return false;
     return t.SlopeAt(x, z) <= kMaxSlope && t.WaterDistanceAt(x, z) >= kDryMargin && !t.InMud(x, z);
 }
+
+}  // namespace
+
+bool LevelAround(const MapTerrain& t, float x, float z) {
+    const float h = t.HeightAt(x, z);
+    const float rise = std::tan(kLevelTilt * 3.14159265f / 180.0f);
+    for (float r = 1.5f; r <= kLevelRadius + 1e-3f; r += 1.5f)
+        for (int k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * 3.14159265f / 8.0f;
+            if (std::abs(t.HeightAt(x + r * std::cos(a), z + r * std::sin(a)) - h) > r * rise) return false;
+        }
+    return true;
+}
+
+bool ClearOfScenery(const std::vector<SceneryLayer>& scenery, float x, float z) {
+    for (const SceneryLayer& layer : scenery)
+        for (size_t i = 0; i + 5 <= layer.instances.size(); i += 5)
+            if (std::hypot(layer.instances[i] - x, layer.instances[i + 2] - z) < kClearRadius) return false;
+    return true;
+}
+
+namespace {
 
 eng::Vector3 OnGround(const MapTerrain& t, float x, float z) { return {x, t.HeightAt(x, z), z}; }
 
@@ -37,13 +64,14 @@ void Position(std::string& out, const eng::Vector3& p) {
 TaskPlaceLayout PlaceTasks(const MapTerrain& t) {
     TaskPlaceLayout layout;
     std::vector<eng::Vector3> taken;
+    const std::vector<SceneryLayer> scenery = PlaceScenery(t);
     const eng::Vector3 start = t.starts.empty() ? OnGround(t, t.size * 0.5f, t.size * 0.5f) : t.starts.front().position;
     layout.places.push_back({"StartPoint", OnGround(t, start.x, start.z)});
     taken.push_back(start);
     // Along every road in turn, the first drivable point far enough from the places taken.
     for (const auto& road : t.roads)
         for (const eng::Vector2& p : road) {
-            if (!Drivable(t, p.x, p.y)) continue;
+            if (!Drivable(t, p.x, p.y) || !LevelAround(t, p.x, p.y) || !ClearOfScenery(scenery, p.x, p.y)) continue;
             const eng::Vector3 at = OnGround(t, p.x, p.y);
             if (!FarFromAll(taken, at, kTaskPlaceSpacing)) continue;
             layout.places.push_back({"", at});

@@ -218,6 +218,13 @@ eng::Vector3 TerrainManager::Centre() const {
     return eng::Vector3(static_cast<float>(ground_index_x * blockSize), 0.0f, static_cast<float>(ground_index_z * blockSize));
 }
 
+bool TerrainManager::ColliderCovers(float x, float z, float margin) const {
+    if (recentres == 0 || !groundColliderShape.value.Get()) return false;
+    const eng::Vector3 c = Centre();
+    const float reach = kColliderSize / 2.0f - margin;
+    return std::abs(x - c.x) <= reach && std::abs(z - c.z) <= reach;
+}
+
 void TerrainManager::Start() {
     eng::Transform* self = transform();
     auto loadTexture = [](const eng::TextureRef& ref) { return eng::ContentTextures::Load(ref.path); };

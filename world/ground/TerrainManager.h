@@ -149,6 +149,9 @@ public:
     int HeightSide() const { return heightmapSide; }
     int RecentreCount() const { return recentres; }
     eng::Vector3 Centre() const;
+    // Whether the ground's collider lies under a world point at least margin metres inside its
+    // edge; never before the ground has first been placed.
+    bool ColliderCovers(float x, float z, float margin) const;
     const std::shared_ptr<eng::Material>& FarMaterial() const { return farMaterial; }
     // The ground's normals the roads carved into it share.
     TerrainNormalMap& RoadNormals() { return roadNormals; }

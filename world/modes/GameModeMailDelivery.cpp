@@ -12,31 +12,16 @@ std::shared_ptr<GameMode::MailDelivery> GameModeMailDelivery::mailDelivery;
 void GameModeMailDelivery::Awake() { instance = this; }
 
 void GameModeMailDelivery::OnDestroy() {
-    if (MapMarkers* map = MapMarkers::Current(); map && mapIndicator_destination) map->RemoveIndicator(mapIndicator_destination);
-    mapIndicator_destination = nullptr;
+    RemoveIndicators({&mapIndicator_destination});
     if (instance.Get() == this) instance = nullptr;
     mailDelivery = nullptr;
     GameModeTask::OnDestroy();
 }
 
 void GameModeMailDelivery::Start() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->gameMode != GameManager::GameMode::mail_delivery || !mailDelivery || !mailDelivery->data) {
-        SetEnabled(false);
+    if (!TakesTask(GameManager::GameMode::mail_delivery, mailDelivery && mailDelivery->data, taskPlaces, "GameModeMailDelivery"))
         return;
-    }
-    taskPlaces = ScenePlaces();
-    if (taskPlaces.empty()) {
-        eng::Log::Error("GameModeMailDelivery: the map has no task places");
-        SetEnabled(false);
-        return;
-    }
-    TaskPlace* start = taskPlaces.front();
-    for (TaskPlace* p : taskPlaces)
-        if (p->Tag == TaskPlace::startPointTag) {
-            start = p;
-            break;
-        }
+    TaskPlace* start = TaggedStart(taskPlaces);
     startPoint = start->transform();
     BecomeActive();
 

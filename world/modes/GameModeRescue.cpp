@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "vehicle/assembly/VehiclesManager.h"
 #include "vehicle/body/VehicleMain.h"
+#include "world/ground/GroundHold.h"
 #include "world/modes/TaskRescuePlace.h"
 
 namespace offroad {
@@ -37,31 +38,15 @@ void GameModeRescue::Awake() { instance = this; }
 
 void GameModeRescue::OnDestroy() {
     Unbind();
-    if (MapMarkers* map = MapMarkers::Current(); map && mapIndicator_rescue_point) map->RemoveIndicator(mapIndicator_rescue_point);
-    mapIndicator_rescue_point = nullptr;
+    RemoveIndicators({&mapIndicator_rescue_point});
     if (instance.Get() == this) instance = nullptr;
     rescue = nullptr;
     GameModeTask::OnDestroy();
 }
 
 void GameModeRescue::Start() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->gameMode != GameManager::GameMode::rescue || !rescue || !rescue->data) {
-        SetEnabled(false);
-        return;
-    }
-    taskPlaces = ScenePlaces();
-    if (taskPlaces.empty()) {
-        eng::Log::Error("GameModeRescue: the map has no task places");
-        SetEnabled(false);
-        return;
-    }
-    TaskPlace* start = taskPlaces.front();
-    for (TaskPlace* p : taskPlaces)
-        if (p->Tag == TaskPlace::startPointTag) {
-            start = p;
-            break;
-        }
+    if (!TakesTask(GameManager::GameMode::rescue, rescue && rescue->data, taskPlaces, "GameModeRescue")) return;
+    TaskPlace* start = TaggedStart(taskPlaces);
     startPoint = start->transform();
     BecomeActive();
 
@@ -123,6 +108,9 @@ void GameModeRescue::OnStrandedVehicleReady(VehicleMain* vehicle) {
     // The winch hooks only bodies of its anchor layer.
     SetLayerBelow(vehicle->transform(), VehicleWinch::anchorLayer);
     if (eng::VehicleController* vc = vehicle->vehicleController.Get()) vc->input.automaticInputFromProviders = false;
+    // Its site lies far from the player, past the ground's collider.
+    const eng::VehicleController* vc = vehicle->vehicleController.Get();
+    GroundHold::Attach(vehicle->rb.Get(), vc ? GroundHold::StandingHeightOf(*vc) : GroundHold::kDefaultStandingHeight);
     if (const std::shared_ptr<MapIndicator>& own = vehicle->playerIndicator.value) own->Hide();
 }
 

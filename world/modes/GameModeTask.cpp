@@ -113,6 +113,44 @@ void GameModeTask::FaceTowards(eng::Transform* start, const eng::Vector3& target
     if (glm::length(along) > 0.0f) start->SetRotation(eng::Quat::RotationLookingAlong(along));
 }
 
+bool GameModeTask::TakesTask(GameManager::GameMode kind, bool hasRecord, std::vector<TaskPlace*>& places, const char* who) {
+    const GameManager* gm = GameManager::instance.Get();
+    if (!gm || gm->gameMode != kind || !hasRecord) {
+        SetEnabled(false);
+        return false;
+    }
+    places = ScenePlaces();
+    if (places.empty()) {
+        eng::Log::Error(std::string(who) + ": the map has no task places");
+        SetEnabled(false);
+        return false;
+    }
+    return true;
+}
+
+TaskPlace* GameModeTask::TaggedStart(const std::vector<TaskPlace*>& places) {
+    for (TaskPlace* p : places)
+        if (p->Tag == TaskPlace::startPointTag) return p;
+    return places.empty() ? nullptr : places.front();
+}
+
+TaskPlace* GameModeTask::StartByValue(const std::vector<TaskPlace*>& places, float startPointValue) {
+    if (places.empty()) return nullptr;
+    TaskPlace* first = places.front();
+    std::vector<TaskPlace*> others = Without(places, first);
+    TaskPlace* start = GetTaskPlace(others, first->transform()->position(), startPointValue, 0.0f);
+    // A map of one place can only start there.
+    return start ? start : first;
+}
+
+void GameModeTask::RemoveIndicators(std::initializer_list<std::shared_ptr<MapIndicator>*> indicators) {
+    MapMarkers* map = MapMarkers::Current();
+    for (std::shared_ptr<MapIndicator>* indicator : indicators) {
+        if (map && *indicator) map->RemoveIndicator(*indicator);
+        *indicator = nullptr;
+    }
+}
+
 void GameModeTask::HideCheckpoint(Checkpoint* checkpoint) {
     if (checkpoint) checkpoint->gameObject->SetActivation(false);
 }

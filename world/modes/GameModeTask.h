@@ -2,14 +2,18 @@
 // What the four task modes of a map scene share: paying or failing the chosen task once, the
 // instruction message, and the choice of a place by a task's point value. The map-scene frame asks
 // the mode that laid out its task where the player's vehicle starts, and hands it the vehicle.
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/startup/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/DocumentValues.h"
+#include "vehicle/body/MapIndicator.h"
 #include "world/modes/TaskPlace.h"
 
 namespace offroad {
@@ -59,6 +63,17 @@ class GameModeTask : public eng::Component {
 protected:
     // Called by a mode once it has chosen to play: it becomes the scene's active mode.
     void BecomeActive();
+
+    // Whether this scene plays a task of this kind now, with its record; the scene's places into
+    // places then. Otherwise, or on a map without places (logged with who), the mode turns itself off.
+    bool TakesTask(GameManager::GameMode kind, bool hasRecord, std::vector<TaskPlace*>& places, const char* who);
+    // The place tagged "StartPoint", else the first; none from no places.
+    static TaskPlace* TaggedStart(const std::vector<TaskPlace*>& places);
+    // The start drawn by point value among the places but the first, from the first; the first
+    // itself on a map of one place. None from no places.
+    static TaskPlace* StartByValue(const std::vector<TaskPlace*>& places, float startPointValue);
+    // Takes each indicator there is off the map and lets it go.
+    static void RemoveIndicators(std::initializer_list<std::shared_ptr<MapIndicator>*> indicators);
 
     // A copy of places without the one place p.
     static std::vector<TaskPlace*> Without(const std::vector<TaskPlace*>& places, const TaskPlace* p);

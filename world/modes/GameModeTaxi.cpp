@@ -13,39 +13,20 @@ std::shared_ptr<GameMode::Taxi> GameModeTaxi::taxi;
 void GameModeTaxi::Awake() { instance = this; }
 
 void GameModeTaxi::OnDestroy() {
-    if (MapMarkers* map = MapMarkers::Current()) {
-        if (mapIndicator_passenger) map->RemoveIndicator(mapIndicator_passenger);
-        if (mapIndicator_destination) map->RemoveIndicator(mapIndicator_destination);
-    }
-    mapIndicator_passenger = nullptr;
-    mapIndicator_destination = nullptr;
+    RemoveIndicators({&mapIndicator_passenger, &mapIndicator_destination});
     if (instance.Get() == this) instance = nullptr;
     taxi = nullptr;
     GameModeTask::OnDestroy();
 }
 
 void GameModeTaxi::Start() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->gameMode != GameManager::GameMode::taxi || !taxi || !taxi->data) {
-        SetEnabled(false);
-        return;
-    }
-    taskPlaces = ScenePlaces();
-    if (taskPlaces.empty()) {
-        eng::Log::Error("GameModeTaxi: the map has no task places");
-        SetEnabled(false);
-        return;
-    }
+    if (!TakesTask(GameManager::GameMode::taxi, taxi && taxi->data, taskPlaces, "GameModeTaxi")) return;
     const TaxiData& record = *taxi->data;
-    TaskPlace* first = taskPlaces.front();
-    std::vector<TaskPlace*> places = Without(taskPlaces, first);
-    TaskPlace* start = GetTaskPlace(places, first->transform()->position(), record.startPointValue, 0.0f);
-    // A map of one place can only start there.
-    if (!start) start = first;
+    TaskPlace* start = StartByValue(taskPlaces, record.startPointValue);
     startPoint = start->transform();
     BecomeActive();
 
-    places = Without(taskPlaces, start);
+    std::vector<TaskPlace*> places = Without(taskPlaces, start);
     TaskPlace* pickup = GetTaskPlace(places, start->transform()->position(), record.pickupPointValue, pickupMinDistance);
     places = pickup ? Without(taskPlaces, pickup) : std::vector<TaskPlace*>{};
     TaskPlace* destination =

@@ -4,6 +4,8 @@
 #include "frame/tasks/TasksManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/ground/GroundHold.h"
 #include "world/modes/GameSetup.h"
 
 namespace offroad {
@@ -14,38 +16,20 @@ std::shared_ptr<GameMode::Transport> GameModeTransport::transport;
 void GameModeTransport::Awake() { instance = this; }
 
 void GameModeTransport::OnDestroy() {
-    if (MapMarkers* map = MapMarkers::Current()) {
-        if (mapIndicator_cargo) map->RemoveIndicator(mapIndicator_cargo);
-        if (mapIndicator_destination) map->RemoveIndicator(mapIndicator_destination);
-    }
-    mapIndicator_cargo = nullptr;
-    mapIndicator_destination = nullptr;
+    RemoveIndicators({&mapIndicator_cargo, &mapIndicator_destination});
     if (instance.Get() == this) instance = nullptr;
     transport = nullptr;
     GameModeTask::OnDestroy();
 }
 
 void GameModeTransport::Start() {
-    const GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->gameMode != GameManager::GameMode::transport || !transport || !transport->data) {
-        SetEnabled(false);
-        return;
-    }
-    taskPlaces = ScenePlaces();
-    if (taskPlaces.empty()) {
-        eng::Log::Error("GameModeTransport: the map has no task places");
-        SetEnabled(false);
-        return;
-    }
+    if (!TakesTask(GameManager::GameMode::transport, transport && transport->data, taskPlaces, "GameModeTransport")) return;
     const TransportData& record = *transport->data;
-    TaskPlace* first = taskPlaces.front();
-    std::vector<TaskPlace*> places = Without(taskPlaces, first);
-    TaskPlace* start = GetTaskPlace(places, first->transform()->position(), record.startPointValue, 0.0f);
-    if (!start) start = first;
+    TaskPlace* start = StartByValue(taskPlaces, record.startPointValue);
     startPoint = start->transform();
     BecomeActive();
 
-    places = Without(taskPlaces, start);
+    std::vector<TaskPlace*> places = Without(taskPlaces, start);
     TaskPlace* cargo = GetTaskPlace(places, start->transform()->position(), record.cargoPointValue, cargoMinDistance);
     places = cargo ? Without(taskPlaces, cargo) : std::vector<TaskPlace*>{};
     TaskPlace* destination =
@@ -73,6 +57,10 @@ void GameModeTransport::Start() {
     if (eng::GameObject* made = eng::Instantiate(trailerPrefab.Get(), cargoAt, eng::Quat::Identity())) {
         made->name = trailerName;
         cargoTrailer = made->FindComponent<Trailer>();
+        // The cargo place lies far from the player, past the ground's collider.
+        const eng::VehicleController* vc = cargoTrailer ? cargoTrailer->vehicleController.Get() : nullptr;
+        GroundHold::Attach(made->FindComponent<eng::Rigidbody>(),
+                           vc ? GroundHold::StandingHeightOf(*vc) : GroundHold::kDefaultStandingHeight);
     }
     if (!cargoTrailer) eng::Log::Error("GameModeTransport: the trailer template has no Trailer");
     if (Trailer* trailer = cargoTrailer.Get()) {

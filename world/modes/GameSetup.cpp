@@ -87,7 +87,9 @@ void GameSetup::MoveSpawnPointToTaskStart() {
     VehicleSpawner* spawner = VehicleSpawner::instance.Get();
     eng::Transform* spawnPoint = spawner ? spawner->spawnPoint.Get() : nullptr;
     if (!start || !spawnPoint) return;
-    spawnPoint->SetPositionAndRotation(start->position(), start->rotation());
+    // Level, on the start's heading: a start turned to face a target uphill or downhill would
+    // stand the vehicle nose into the slope or on its tail.
+    spawnPoint->SetPositionAndRotation(start->position(), VehicleSpawner::HeadingOf(*start));
 }
 
 void GameSetup::OnVehicleReady(eng::GameObject* vehicle) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "tests/garage/workshop/WorkshopHome.h"
+#include "platform/ui/Button.h"
 #include "vehicle/body/VehiclePart.h"
 
 namespace {
@@ -81,6 +82,48 @@ TEST(WorkshopParts, AVehicleWithoutPlacesForPartsTakesTheChoiceWithoutFittingIt)
     EXPECT_EQ(PartIn(v, "snorkel"), "");
     ASSERT_NE(w->FindMod("parts_snorkel"), nullptr);
     EXPECT_TRUE(w->FindElement("parts_snorkel", "snorkel_tall")->selected);
+}
+
+// The winch hangs on the steel bumper: its category opens in the visit the bumper is fitted in,
+// and closes again when the bumper goes.
+TEST(WorkshopParts, TheWinchCategoryOpensOnceTheWinchBumperIsFittedInTheSameVisit) {
+    WorkshopHome home(TestName());
+    WorkshopManager* w = home.Enter();
+    ASSERT_NE(w, nullptr);
+    auto winchButton = [&]() -> const eng::ui::Button* {
+        for (const auto& h : w->categoryButtons)
+            if (h && h->name == "winch") return h->FindComponent<eng::ui::Button>();
+        return nullptr;
+    };
+    ASSERT_NE(winchButton(), nullptr);
+    EXPECT_FALSE(winchButton()->interactable) << "the stock bumper has no place for a winch";
+    home.Pick("parts_front_bumper", "bumper_front_steel");
+    home.runtime.RunFor(0.1);
+    EXPECT_TRUE(winchButton()->interactable);
+    ASSERT_TRUE(w->Apply(false));
+    home.runtime.RunFor(0.1);
+    EXPECT_TRUE(winchButton()->interactable) << "bought, it stays open";
+    home.Pick("parts_front_bumper", "bumper_front_stock");
+    home.runtime.RunFor(0.1);
+    EXPECT_FALSE(winchButton()->interactable);
+}
+
+// A part bought earlier in the visit is the vehicle's own: fitting another category's part later
+// lists no row for it, so it is not paid again.
+TEST(WorkshopParts, APartBoughtInTheVisitIsNotPricedAgainWhenTheNextOneIsFitted) {
+    WorkshopHome home(TestName());
+    WorkshopManager* w = home.Enter();
+    ASSERT_NE(w, nullptr);
+    home.Pick("parts_front_bumper", "bumper_front_steel");
+    ASSERT_TRUE(w->Apply(false));
+    home.runtime.RunFor(0.1);
+    home.Pick("parts_winch", "winch_standard");
+    EXPECT_EQ(w->FindMod("parts_front_bumper"), nullptr);
+    ASSERT_NE(w->FindMod("parts_winch"), nullptr);
+    EXPECT_EQ(w->mods_price_cash, 2500);
+    home.Pick("parts_tow_hitch", "tow_hitch_ball");
+    EXPECT_EQ(w->FindMod("parts_front_bumper"), nullptr);
+    EXPECT_EQ(w->mods_price_cash, 2500 + 600);
 }
 
 }  // namespace

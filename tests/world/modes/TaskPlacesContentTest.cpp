@@ -31,6 +31,7 @@ TEST(TaskPlacesContent, EveryMapHasAStartAndADozenPlacesOnLevelDryRoadsSpreadOut
         SCOPED_TRACE(map.name);
         const contentgen::MapTerrain terrain = contentgen::BuildTerrain(map.kind, map.seed);
         const contentgen::TaskPlaceLayout layout = contentgen::PlaceTasks(terrain);
+        const std::vector<contentgen::SceneryLayer> scenery = contentgen::PlaceScenery(terrain);
         ASSERT_FALSE(layout.places.empty());
         EXPECT_EQ(layout.places.front().tag, "StartPoint");
         EXPECT_EQ(std::count_if(layout.places.begin(), layout.places.end(), [](const auto& p) { return p.tag == "StartPoint"; }), 1);
@@ -49,6 +50,9 @@ TEST(TaskPlacesContent, EveryMapHasAStartAndADozenPlacesOnLevelDryRoadsSpreadOut
                 EXPECT_LE(terrain.SlopeAt(p.x, p.z), 10.0f) << i;
                 EXPECT_GE(terrain.WaterDistanceAt(p.x, p.z), 25.0f) << i;
             }
+            // A task may start the vehicle here facing any way: no bank under it, nothing in its way.
+            EXPECT_TRUE(contentgen::LevelAround(terrain, p.x, p.z)) << i;
+            EXPECT_TRUE(contentgen::ClearOfScenery(scenery, p.x, p.z)) << i;
         }
         ASSERT_GE(layout.rescues.size(), 2u);
         for (const auto& site : layout.rescues) {
@@ -92,6 +96,28 @@ TEST(TaskPlacesContent, TheMapsTemplatesReadAsPlacesAndSitesAMailDeliveryCanUse)
         eng::Destroy(root);
         runtime.Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The checks the places are held to, on ground made for them.
+TEST(TaskPlacesContent, LevelGroundAndClearGroundAreToldFromABankAndATree) {
+    contentgen::MapTerrain flat;
+    flat.size = 256.0f;
+    flat.samples = 257;
+    flat.height.assign(static_cast<size_t>(flat.samples) * flat.samples, 10.0f);
+    EXPECT_TRUE(contentgen::LevelAround(flat, 128.0f, 128.0f));
+    // A bank a metre and a half high three metres to one side.
+    contentgen::MapTerrain bank = flat;
+    for (int z = 0; z < bank.samples; ++z)
+        for (int x = 131; x < bank.samples; ++x) bank.height[static_cast<size_t>(z) * bank.samples + x] = 11.5f;
+    EXPECT_FALSE(contentgen::LevelAround(bank, 128.0f, 128.0f));
+    EXPECT_TRUE(contentgen::LevelAround(bank, 110.0f, 128.0f)) << "far enough from it";
+    const std::vector<contentgen::SceneryLayer> tree = {{"Models/Scenery/pine.glb", {133.0f, 10.0f, 128.0f, 0.0f, 1.0f}}};
+    EXPECT_FALSE(contentgen::ClearOfScenery(tree, 128.0f, 128.0f));
+    EXPECT_TRUE(contentgen::ClearOfScenery(tree, 110.0f, 128.0f));
 }
 
 }  // namespace

@@ -99,6 +99,19 @@ TEST_P(TaskStartTest, TheVehicleStartsWhereTheModeSaysAndTheModeGetsIt) {
     EXPECT_EQ(mode->handed, spawner->vehicle.Get());
 }
 
+// A start turned to face a target up a hill (its pitch the height difference) starts the vehicle
+// level, on the same heading: pitched, it would stand nose into the slope or on its tail.
+TEST_P(TaskStartTest, AStartFacingATargetUphillStartsTheVehicleLevelOnItsHeading) {
+    const bool task = GetParam() != GameManager::GameMode::free_roam;  // free roam keeps the map's spawn
+    mode->start->SetRotation(eng::Quat::Euler(-20.0f, 30.0f, 0.0f));
+    ASSERT_TRUE(runtime.RunUntil([&] { return static_cast<bool>(held->ready); }, 2.0));
+    const eng::Transform& at = *spawner->spawnPoint.Get();
+    EXPECT_NEAR(at.up().y, 1.0f, 1e-4f) << "level";
+    const eng::Vector3 forward = at.forward();
+    EXPECT_NEAR(std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f, task ? 30.0f : 0.0f, 1e-2f);
+    EXPECT_NEAR(at.position().y, task ? 40.0f : 2.0f, 1e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TaskStartTest,
                          ::testing::Values(GameManager::GameMode::mail_delivery, GameManager::GameMode::taxi,
                                            GameManager::GameMode::free_roam));
