@@ -36,6 +36,13 @@ protected:
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
+    // The save file as the game wrote it, deciphered; "" when there is none or it does not open.
+    std::string SaveText() const {
+        std::string sealed;
+        if (!eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed)) return "";
+        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
+        return plain ? plain.bytes : "";
+    }
     // The save file as the game wrote it.
     GameData Saved() const {
         GameData data;

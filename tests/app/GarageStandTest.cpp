@@ -3,7 +3,7 @@
 // on the null renderer, and as a picture from the game executable.
 #include <gtest/gtest.h>
 
-#include "tests/app/GameDataFolder.h"
+#include "tests/app/GameFolderTest.h"
 #include "tests/app/GameProcess.h"
 
 #include <unistd.h>
@@ -37,9 +37,9 @@ namespace {
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
 
-class GarageStandTest : public offroad::testing::GameDataFolderTest {
+class GarageStandTest : public offroad::testing::GameFolderTest {
 protected:
-    GarageStandTest() : GameDataFolderTest("stand") {}
+    GarageStandTest() : GameFolderTest("offroad-stand") {}
 };
 
 // "Home" in process, on the virtual clock, until its garage has shown the stand.

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/GameDataFolder.h"
+#include "tests/app/GameFolderTest.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/GameTrace.h"
 
@@ -20,9 +20,9 @@ using offroad::testing::GameRun;
 using offroad::testing::ReadTrace;
 using offroad::testing::RunGame;
 
-class TransportRoadTest : public offroad::testing::GameDataFolderTest {
+class TransportRoadTest : public offroad::testing::GameFolderTest {
 protected:
-    TransportRoadTest() : GameDataFolderTest("transport") {}
+    TransportRoadTest() : GameFolderTest("offroad-transport") {}
 };
 
 size_t Count(const std::string& text, const std::string& what) {

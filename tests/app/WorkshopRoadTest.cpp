@@ -11,7 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
-#include "tests/app/GameDataFolder.h"
+#include "tests/app/GameFolderTest.h"
 #include "tests/app/GameProcess.h"
 
 namespace {
@@ -19,9 +19,9 @@ namespace {
 using offroad::testing::GameRun;
 using offroad::testing::RunGame;
 
-class WorkshopRoadTest : public offroad::testing::GameDataFolderTest {
+class WorkshopRoadTest : public offroad::testing::GameFolderTest {
 protected:
-    WorkshopRoadTest() : GameDataFolderTest("workshop") {}
+    WorkshopRoadTest() : GameFolderTest("offroad-workshop") {}
     GameRun Run(const std::string& script, const std::string& seconds) {
         std::ofstream(dir / "script.txt") << script;
         // A small screen: what is checked is in the log and the save, and the frames come quicker.
