@@ -2,6 +2,7 @@
 // The game started headless as the executable starts it, for the benchmarks that follow it from
 // launch: its subsystems, every type it registers and its scene list, then its first scene, run
 // on the virtual clock until the garage is shown.
+#include <functional>
 #include <string>
 
 #include "app/CompositionRoot.h"
@@ -14,12 +15,15 @@
 namespace offroad::bench {
 
 // False with why when the game cannot be put together, its first scene or "Home" does not load,
-// or the garage is not shown within timeoutSeconds of game time.
-inline bool RunUpToGarage(eng::HeadlessRuntime& runtime, std::string& why, double timeoutSeconds = 30.0) {
+// or the garage is not shown within timeoutSeconds of game time. eachFrame runs after every frame
+// (a window's present, say).
+inline bool RunUpToGarage(eng::HeadlessRuntime& runtime, std::string& why, double timeoutSeconds = 30.0,
+                          const std::function<void()>& eachFrame = {}) {
     if (!ComposeGame(true, why)) return false;
     const std::string firstName = FirstSceneName();
     auto first = eng::SceneManager::LoadSceneInBackground(firstName);
     const auto stop = [&] {
+        if (eachFrame) eachFrame();
         if (first->failed || !SceneLoadingManager::FatalError().empty()) return true;
         auto* main = Main::instance.Get();
         return main && main->GarageShown();

@@ -39,12 +39,17 @@ void SceneLoadingManager::Awake() {
         auto* m = self.Get();
         return m && m->PanelCoversScreen();
     });
+    eng::Graphics::SetScreenHeldCheck([self = eng::Handle<SceneLoadingManager>(this)] {
+        auto* m = self.Get();
+        return m && m->PanelHoldsScreen();
+    });
 }
 
 void SceneLoadingManager::OnDestroy() {
     if (instance.Get() == this) {
         instance = nullptr;
         eng::Graphics::SetScreenCoveredCheck(nullptr);
+        eng::Graphics::SetScreenHeldCheck(nullptr);
     }
     tweenerFadeLabel.Kill();
 }
@@ -62,6 +67,12 @@ bool SceneLoadingManager::PanelCoversScreen() const {
     if (!gameObject->ActiveInScene() || !IsEnabled()) return false;
     auto* panel = loadingPanel.Get();
     return panel && panel->gameObject->ActiveInScene() && panel->alpha >= 1.0f;
+}
+
+bool SceneLoadingManager::PanelHoldsScreen() const {
+    if (!fadingIn || !gameObject->ActiveInScene() || !IsEnabled()) return false;
+    auto* panel = loadingPanel.Get();
+    return panel && panel->gameObject->ActiveInScene() && panel->alpha < 1.0f;
 }
 
 void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> whenDoneAction) {
@@ -86,7 +97,7 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
     struct ClearFlag {
         eng::Handle<SceneLoadingManager> self;
         ~ClearFlag() {
-            if (auto* s = self.Get()) s->loading = false;
+            if (auto* s = self.Get()) s->loading = s->fadingIn = false;
         }
     } clear{self};
 
@@ -105,6 +116,7 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
 
     // Fade the panel in, once a frame, fully opaque after 0.8 s.
     float t = 0.0f;
+    s->fadingIn = true;
     while (t < kFadeInSeconds) {
         t += eng::Time::frameTime;
         s = self.Get();
@@ -112,6 +124,7 @@ eng::Task<> SceneLoadingManager::Run(eng::Handle<SceneLoadingManager> self, std:
         if (auto* panel = s->loadingPanel.Get()) panel->alpha = eng::Scalar::Clamp(1.25f * t, 0.0f, 1.0f);
         co_await eng::NextFrame{};
     }
+    if (auto* m = self.Get()) m->fadingIn = false;
 
     co_await eng::Task<>::Delay(kPauseMs);
 

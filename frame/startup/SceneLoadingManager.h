@@ -58,6 +58,9 @@ class SceneLoadingManager : public eng::Component {
     bool IsLoading() const { return loading; }
     // The panel is shown and fully opaque: nothing of the scene behind it can be seen.
     bool PanelCoversScreen() const;
+    // The panel is fading in over the scene being left: what it shows behind it is that scene's
+    // picture from the fade's first frame, which nothing the scene does afterwards can change.
+    bool PanelHoldsScreen() const;
     // Set when no scene that works is left to run; the game then ends with this message.
     static const std::string& FatalError() { return fatalError; }
 
@@ -75,6 +78,7 @@ private:
     void SetLabelAlpha(float a);
     float LabelAlpha() const;
     bool loading = false;
+    bool fadingIn = false;
 };
 
 }  // namespace offroad

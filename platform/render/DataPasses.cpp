@@ -120,6 +120,10 @@ DataTexture::DataTexture(int width, int height, int channels)
 DataTexture::~DataTexture() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (tex) glDeleteTextures(1, &tex);
+    // The driver keeps a deleted texture's storage until the commands that used it are done, and
+    // a map's roads are carved one after another in one frame: without the wait each carving's
+    // tens of megabytes stayed beside the next one's.
+    if (tex) glFinish();
 }
 
 bool DataTexture::Write(const std::vector<uint16_t>& values) {

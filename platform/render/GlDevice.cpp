@@ -406,6 +406,21 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    bool CopyScreenTo(const RenderTarget& to) override {
+        if (to.width() != screenW || to.height() != screenH) return false;
+        GLint drawFbo = 0, readFbo = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+        const GpuTarget& dest = EnsureTarget(to);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ownsScreen ? screen.fbo : 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        return glGetError() == GL_NO_ERROR;
+    }
+
     void CollectGarbage() override {
         for (uint64_t id : detail::TakeReleasedResources()) {
             if (auto it = meshes.find(id); it != meshes.end()) {

@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/BlendedScene.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/HeldPicture.h"
 #include "platform/render/InstanceDrawer.h"
 #include "platform/render/ShadowMapState.h"
 
@@ -21,6 +22,16 @@ std::unique_ptr<RenderDevice>& Slot() {
 std::function<bool()>& CoveredCheck() {
     static std::function<bool()> check;
     return check;
+}
+
+std::function<bool()>& HeldCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+HeldPicture& Held() {
+    static HeldPicture held;
+    return held;
 }
 
 Event<Canvas2D&>& OverlayEvent() {
@@ -112,6 +123,7 @@ uint64_t Graphics::DeviceGeneration() { return deviceGeneration; }
 
 void Graphics::SetDevice(std::unique_ptr<RenderDevice> device) {
     ++deviceGeneration;
+    Held().Drop();
     auto& slot = Slot();
     slot = std::move(device);
     if (!slot) slot = CreateNullDevice();
@@ -218,11 +230,30 @@ void Graphics::RenderCameras() {
     RenderDevice& d = device();
     d.stats = RenderStats{};
     d.CollectGarbage();
-    if (ScreenCovered()) return;
+    if (ScreenCovered()) {
+        Held().Drop();
+        return;
+    }
+    const bool held = ScreenHeld();
+    if (held && Held().Show(d)) return;
     for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
+    if (held)
+        Held().Take(d);
+    else
+        Held().Drop();
 }
 
 void Graphics::SetScreenCoveredCheck(std::function<bool()> covered) { CoveredCheck() = std::move(covered); }
+
+void Graphics::SetScreenHeldCheck(std::function<bool()> held) {
+    HeldCheck() = std::move(held);
+    Held().Drop();
+}
+
+bool Graphics::ScreenHeld() {
+    const auto& check = HeldCheck();
+    return check && check();
+}
 
 bool Graphics::ScreenCovered() {
     const auto& check = CoveredCheck();

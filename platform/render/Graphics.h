@@ -30,6 +30,11 @@ public:
     // screen is never covered. One holder at a time; the last set wins.
     static void SetScreenCoveredCheck(std::function<bool()> covered);
     static bool ScreenCovered();
+    // Asked before the cameras draw: while it says the screen is being veiled over a scene that
+    // is going away, the cameras draw on the first such frame and the picture they left stands
+    // for them on the frames after (HeldPicture). Empty: nothing is held. The last set wins.
+    static void SetScreenHeldCheck(std::function<bool()> held);
+    static bool ScreenHeld();
     static void RenderCamera(Camera& camera);
     // Copies the colour of one render texture into another of the same size on the device.
     static bool CopyTexture(const RenderTarget& from, const RenderTarget& to);

@@ -86,6 +86,17 @@ public:
         return true;
     }
 
+    bool CopyScreenTo(const RenderTarget& to) override {
+        Picture& source = Target(nullptr);
+        Flush(source);
+        if (source.image.width() != to.width() || source.image.height() != to.height()) return false;
+        Image copy = source.image;
+        Picture& dest = Target(&to);
+        dest.pending.clear();
+        dest.image = std::move(copy);
+        return true;
+    }
+
     void CollectGarbage() override {
         for (uint64_t id : detail::TakeReleasedResources()) targets.erase(id);
     }

@@ -131,6 +131,9 @@ public:
     // Puts what the last draws left in one render texture into another of the same size (colour
     // only); false when the sizes differ or the device could not.
     virtual bool CopyTexture(const RenderTarget& from, const RenderTarget& to) = 0;
+    // Puts the screen's colour as the last draws left it into a render texture of the screen's
+    // size; false when the sizes differ or the device cannot.
+    virtual bool CopyScreenTo(const RenderTarget& /*to*/) { return false; }
     // Frees what the device made for meshes and textures that have gone.
     virtual void CollectGarbage() = 0;
 

@@ -22,22 +22,13 @@ struct Window::Impl {
     bool sdlVideo = false;
     EGLDisplay eglDisplay = EGL_NO_DISPLAY;
     EGLContext eglContext = EGL_NO_CONTEXT;
-    // The end of the last frame presented headless.
-    GLsync lastFrame = nullptr;
-
     // A swap makes the driver finish a frame before it takes the next; headless nothing does,
     // and a software driver then keeps queueing frames (and the memory they hold) for as long as
-    // the loop runs ahead. Each present waits for the frame before it, so one stays in flight.
-    void FinishPreviousFrame() {
-        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-        if (lastFrame) {
-            while (glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull) == GL_TIMEOUT_EXPIRED) {
-            }
-            glDeleteSync(lastFrame);
-        }
-        lastFrame = done;
-    }
+    // the loop runs ahead. Each present waits for its own frame: the driver holds a frame's
+    // binned triangles until they are drawn, and a frame built over the one still drawing kept
+    // both frames' worth resident (about 35 MB on the largest map at quality 3). Nobody sees a
+    // headless frame, so the overlap bought nothing but the memory.
+    void FinishFrame() { glFinish(); }
 
     void MakeCurrent() {
         if (eglContext != EGL_NO_CONTEXT) eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
@@ -45,10 +36,6 @@ struct Window::Impl {
     }
 
     void Close() {
-        if (lastFrame) {
-            glDeleteSync(lastFrame);
-            lastFrame = nullptr;
-        }
         if (eglContext != EGL_NO_CONTEXT) {
             eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(eglDisplay, eglContext);
@@ -217,7 +204,7 @@ bool Window::PumpEvents() {
 
 void Window::Present() {
     if (impl->kind == "sdl-window") SDL_GL_SwapWindow(impl->sdlWindow);
-    else impl->FinishPreviousFrame();
+    else impl->FinishFrame();
 }
 
 bool Window::OpenWebAddress(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }

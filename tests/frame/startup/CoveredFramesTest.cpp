@@ -135,5 +135,25 @@ TEST_F(CoveredFramesTest, ASceneChangeDrawsNothingBehindTheOpaquePanelAndKeepsIt
     EXPECT_TRUE(firstTranslucentDrawn);
 }
 
+TEST_F(CoveredFramesTest, TheFadeInDrawsTheSceneBeingLeftOnceAndShowsThatPictureAfter) {
+    MakeScreenCamera();
+    auto* m = test::MakeLoadingPanel(0.0f);
+    auto task = m->LoadLevelAsync("Home", [] {});
+    int translucent = 0, drawnTranslucent = 0;
+    const size_t copiesBefore = recorder->screenCopies.size();
+    while (m->loadingPanel->alpha < 1.0f && runtime.Now() < 5.0) {
+        const bool drew = StepDrew();
+        ++translucent;
+        if (drew) ++drawnTranslucent;
+    }
+    EXPECT_GT(translucent, 10);
+    EXPECT_EQ(drawnTranslucent, 1);
+    EXPECT_EQ(recorder->screenCopies.size(), copiesBefore + 1);
+    EXPECT_FALSE(m->PanelHoldsScreen()) << "the hold ends with the fade";
+    while (!task.IsCompleted() && runtime.Now() < 10.0) runtime.Step();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(m->PanelHoldsScreen());
+}
+
 }  // namespace
 }  // namespace offroad

@@ -46,6 +46,10 @@ public:
         stretches.push_back({from.width(), from.height(), to ? to->id() : 0, x, y, w, h, filter});
         return inner->StretchCopy(from, to, x, y, w, h, filter);
     }
+    bool CopyScreenTo(const RenderTarget& to) override {
+        screenCopies.push_back(to.id());
+        return inner->CopyScreenTo(to);
+    }
     void CollectGarbage() override { inner->CollectGarbage(); }
 
     struct View {
@@ -68,6 +72,7 @@ public:
     };
     std::vector<View> views;
     std::vector<long long> screenViews;
+    std::vector<uint64_t> screenCopies;
     std::vector<LightData> lights;
     std::vector<Copy> copies;
     std::vector<Stretch> stretches;

@@ -1,0 +1,132 @@
+// The map load as a player makes it, headless on the offscreen GL device at 1280 x 720 and quality
+// 3, each frame presented as the game's loop presents it: from the tap on the map in "Home"'s map
+// list until the vehicle stands on the map with the loading panel gone. The figures are the CPU
+// time of the whole process over that stretch (every thread the software renderer runs included),
+// the game time it took, the process's resident size after three more seconds on the map and its
+// high-water mark (the driver's copies and working memory included), and the machine's load
+// beside them. Run one map a process for the high-water mark to be that map's alone:
+// --benchmark_filter=MapLoad/Quarry.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "app/ScriptActions.h"
+#include "bench/frame/GarageStartUp.h"
+#include "frame/startup/SceneLoadingManager.h"
+#include "platform/core/HeadlessRuntime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
+#include "platform/render/Window.h"
+#include "platform/ui/ElementGroup.h"
+#include "vehicle/assembly/VehicleSpawner.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The resident size now and the most it has been, in bytes.
+std::pair<double, double> ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double now = 0.0, peak = 0.0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) now = std::stod(line.substr(6)) * 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stod(line.substr(6)) * 1024.0;
+    }
+    return {now, peak};
+}
+
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1.0;
+    return in >> load ? load : -1.0;
+}
+
+bool Standing(const std::string& scene) {
+    const eng::Scene* active = eng::SceneManager::GetActiveScene();
+    if (!active || active->name() != scene || !offroad::VehicleSpawner::PlayerVehicle()) return false;
+    const auto* loading = offroad::SceneLoadingManager::instance.Get();
+    const auto* panel = loading ? loading->loadingPanel.Get() : nullptr;
+    return !loading || (!loading->IsLoading() && (!panel || panel->alpha <= 0.0f));
+}
+
+void MapLoad(benchmark::State& state, const std::string& scene) {
+    eng::WindowOptions options;
+    options.headless = true;
+    options.vsync = false;
+    std::string why;
+    auto window = eng::Window::Open(options, &why);
+    if (!window) {
+        state.SkipWithError(("no headless OpenGL: " + why).c_str());
+        return;
+    }
+    eng::Log::SetPrintLevel(eng::LogLevel::Error);
+    const auto dir = std::filesystem::temp_directory_path() / "offroad-map-load-bench";
+    double cpu = 0.0, game = 0.0;
+    std::pair<double, double> resident;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        eng::Paths::SetDataFolder(dir.string());
+        eng::Settings::Reload();
+        eng::Settings::SetInt("privacy_policy", 1);
+        eng::HeadlessRuntime runtime;
+        if (!offroad::bench::RunUpToGarage(runtime, why, 30.0, [&] { window->Present(); })) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        const auto runPresenting = [&](double seconds) {
+            const double until = runtime.Now() + seconds;
+            runtime.RunUntil([&] {
+                window->Present();
+                return runtime.Now() >= until;
+            }, seconds + 1.0);
+        };
+        for (const char* path : {"Canvas/Garage/Content/Play", "Canvas/GameMode/Content/Panel/FreeRoam"}) {
+            runPresenting(0.5);
+            if (!offroad::script_actions::TapAtPath(path)) {
+                state.SkipWithError((std::string("nothing to tap at ") + path).c_str());
+                return;
+            }
+        }
+        runPresenting(0.5);
+        const double cpuBefore = ProcessCpuSeconds(), gameBefore = runtime.Now();
+        if (!offroad::script_actions::TapAtPath("Canvas/MapList/Content/Panel/Maps/" + scene)) {
+            state.SkipWithError("the map list has no such map");
+            return;
+        }
+        if (!runtime.RunUntil([&] {
+                window->Present();
+                return Standing(scene);
+            }, 60.0)) {
+            state.SkipWithError("the vehicle is not standing on the map after 60 s of game time");
+            return;
+        }
+        cpu = ProcessCpuSeconds() - cpuBefore;
+        game = runtime.Now() - gameBefore;
+        runPresenting(3.0);
+        resident = ResidentBytes();
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["process_cpu_s"] = cpu;
+    state.counters["game_s"] = game;
+    state.counters["resident_bytes"] = resident.first;
+    state.counters["peak_resident_bytes"] = resident.second;
+    state.counters["load_average"] = LoadAverage();
+}
+
+BENCHMARK_CAPTURE(MapLoad, Valley, std::string("Valley"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(MapLoad, Quarry, std::string("Quarry"))->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
