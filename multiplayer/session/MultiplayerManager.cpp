@@ -353,7 +353,8 @@ void MultiplayerManager::OnReliableDataReceived(eng::net::SessionRunner& runner,
         // be there yet: the upload is sent once and must not be lost to the order of spawns.
         auto it = spawnedPlayerObjectsServer.find(sender.id);
         if (key != PlayerDataUploadKey || it == spawnedPlayerObjectsServer.end()) return;
-        if (NetworkPlayerObject* object = ComponentOf(it->second)) object->TakePlayerDataJSON(bytes);
+        NetworkPlayerObject* object = ComponentOf(it->second);
+        if (object && object->TakePlayerDataJSON(bytes)) object->ShareDataWithPlayers();
         return;
     }
     // Replies come from the host alone; another player's keyed message could name any object.
