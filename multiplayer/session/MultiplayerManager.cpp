@@ -19,6 +19,7 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/PublicHost.h"
 #include "world/hud/UIGame.h"
+#include "world/modes/GameSetup.h"
 
 namespace offroad {
 
@@ -278,6 +279,10 @@ void MultiplayerManager::OnPlayerLeft(eng::net::SessionRunner& runner, eng::net:
 
 void MultiplayerManager::OnDisconnectedFromServer(eng::net::SessionRunner&, FailReason reason) {
     OnMPDisconnectedEvent.Invoke(eng::net::NameOf(reason));
+    // On a map online, the player is told and taken back to "Home".
+    const GameManager* gm = GameManager::instance.Get();
+    if (GameSetup* setup = GameSetup::instance.Get(); setup && gm && gm->gameMode == GameManager::GameMode::multiplayer)
+        setup->OnMultiplayerDisconnected(eng::net::NameOf(reason));
 }
 
 void MultiplayerManager::OnHostMigration(eng::net::SessionRunner&, const eng::net::MigrationToken& token) {

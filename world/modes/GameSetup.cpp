@@ -15,6 +15,8 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/modes/GameModeTask.h"
 #include "world/modes/GameModeTrail.h"
+#include "world/hud/UIGame.h"
+#include "world/hud/PeerText.h"
 
 namespace offroad {
 
@@ -121,6 +123,24 @@ eng::Routine GameSetup::ReturnAfterNotice() {
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->ShowError(noVehicleNotice);
     co_await eng::WaitSeconds{noVehicleNoticeSeconds};
     if (auto* loader = SceneLoadingManager::instance.Get()) loader->ShowError({});
+    ReturnGarage();
+}
+
+void GameSetup::OnMultiplayerDisconnected(const std::string& reason) {
+    if (disconnected) return;
+    disconnected = true;
+    StartRoutine(ReturnAfterDisconnection(reason));
+}
+
+eng::Routine GameSetup::ReturnAfterDisconnection(std::string reason) {
+    eng::Log::Warning("GameSetup: the online session is lost: " + reason.substr(0, 64));
+    if (UIGame* hud = UIGame::instance.Get(); hud && hud->labelDisconnectionReason) {
+        eng::ui::Text* label = hud->labelDisconnectionReason.Get();
+        label->richText = false;
+        label->text = std::string(disconnectionNotice) + InertPeerText(reason, 64);
+        label->gameObject->SetActivation(true);
+    }
+    co_await eng::WaitSeconds{disconnectionNoticeSeconds};
     ReturnGarage();
 }
 
