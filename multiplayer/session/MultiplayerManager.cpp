@@ -281,8 +281,10 @@ void MultiplayerManager::OnDisconnectedFromServer(eng::net::SessionRunner&, Fail
     OnMPDisconnectedEvent.Invoke(eng::net::NameOf(reason));
     // On a map online, the player is told and taken back to "Home".
     const GameManager* gm = GameManager::instance.Get();
-    if (GameSetup* setup = GameSetup::instance.Get(); setup && gm && gm->gameMode == GameManager::GameMode::multiplayer)
-        setup->OnMultiplayerDisconnected(eng::net::NameOf(reason));
+    GameSetup* setup = GameSetup::instance.Get();
+    if (!setup || !gm || gm->gameMode != GameManager::GameMode::multiplayer) return;
+    if (UIGame::instance) UIGame::instance->ShowDisconnection(eng::net::NameOf(reason));
+    setup->OnMultiplayerDisconnected(eng::net::NameOf(reason));
 }
 
 void MultiplayerManager::OnHostMigration(eng::net::SessionRunner&, const eng::net::MigrationToken& token) {

@@ -15,8 +15,6 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/modes/GameModeTask.h"
 #include "world/modes/GameModeTrail.h"
-#include "world/hud/UIGame.h"
-#include "world/hud/PeerText.h"
 
 namespace offroad {
 
@@ -134,12 +132,6 @@ void GameSetup::OnMultiplayerDisconnected(const std::string& reason) {
 
 eng::Routine GameSetup::ReturnAfterDisconnection(std::string reason) {
     eng::Log::Warning("GameSetup: the online session is lost: " + reason.substr(0, 64));
-    if (UIGame* hud = UIGame::instance.Get(); hud && hud->labelDisconnectionReason) {
-        eng::ui::Text* label = hud->labelDisconnectionReason.Get();
-        label->richText = false;
-        label->text = std::string(disconnectionNotice) + InertPeerText(reason, 64);
-        label->gameObject->SetActivation(true);
-    }
     co_await eng::WaitSeconds{disconnectionNoticeSeconds};
     ReturnGarage();
 }

@@ -33,8 +33,7 @@ class GameSetup : public eng::Component {
     static constexpr const char* noVehicleNotice = "Your vehicle could not be put on the map.";
     static constexpr float noVehicleNoticeSeconds = 3.0f;
     static constexpr float firstSaveSeconds = 5.0f;
-    // What the player reads when the online session is lost, and for how long before "Home".
-    static constexpr const char* disconnectionNotice = "Disconnected from server.\r\nReason:";
+    // How long the notice of a lost online session stays before "Home".
     static constexpr float disconnectionNoticeSeconds = 5.0f;
 
     void Awake() override;
@@ -44,7 +43,7 @@ class GameSetup : public eng::Component {
     eng::Routine Setup();
     void ReturnGarage();
     void SaveGameData();
-    // The online session is lost: says so on the map, then goes back to "Home". Once only.
+    // The online session is lost (the HUD says why): back to "Home" after the notice's time, once.
     void OnMultiplayerDisconnected(const std::string& reason);
 
     // Whether the vehicle-ready step has run with a vehicle.

@@ -289,12 +289,13 @@ TEST_F(GameSetupTest, ALostOnlineSessionShowsWhyThenReturnsHome) {
     labelObject->SetActivation(false);
     runtime->Step();
 
+    hud->ShowDisconnection("ServerLost<b>\n");
     setup->OnMultiplayerDisconnected("ServerLost<b>\n");
     runtime->Step();
     eng::ui::Text* label = hud->labelDisconnectionReason.Get();
     EXPECT_TRUE(labelObject->LocallyActive());
-    EXPECT_EQ(label->text.rfind(std::string(GameSetup::disconnectionNotice) + "ServerLost", 0), 0u) << label->text;
-    EXPECT_EQ(label->text.find('\n', std::string(GameSetup::disconnectionNotice).size()), std::string::npos);
+    EXPECT_EQ(label->text.rfind(std::string(UIGame::disconnectionNotice) + "ServerLost", 0), 0u) << label->text;
+    EXPECT_EQ(label->text.find('\n', std::string(UIGame::disconnectionNotice).size()), std::string::npos);
     EXPECT_FALSE(label->richText);
     setup->OnMultiplayerDisconnected("Shutdown");
 
