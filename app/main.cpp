@@ -15,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "frame/startup/SceneLoadingManager.h"
+#include "multiplayer/session/MultiplayerManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/net/SessionPace.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
 #include "platform/render/QualityLevels.h"
@@ -115,7 +117,6 @@ int main(int argc, char** argv) {
     offroad::PrepareDirectStart(options.scene);
     auto firstScene = eng::SceneManager::LoadSceneInBackground(firstSceneName);
 
-    const double frame = 1.0 / 60.0;
     bool shotTaken = false;
     bool shotWritten = true;
     auto takeScreenshot = [&] {
@@ -132,9 +133,16 @@ int main(int argc, char** argv) {
     auto paceStart = std::chrono::steady_clock::now();
     long long pacedFrames = 0;
     int pacedRate = 0;
+    eng::net::SessionPace sessionPace;
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wallSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+    auto online = [] {
+        const offroad::MultiplayerManager* manager = offroad::MultiplayerManager::instance.Get();
+        return manager && manager->Runner() != nullptr;
+    };
     for (;;) {
         if (window && !window->PumpEvents()) break;
-        if (options.headless) virtualClock.Advance(frame);
+        if (options.headless) virtualClock.Advance(sessionPace.Advance(wallSeconds(), online()));
         eng::Runtime::Tick();
         trace.Tick(eng::Time::time);
         if (firstScene && firstScene->isDone) {
@@ -155,6 +163,9 @@ int main(int argc, char** argv) {
         if (last) takeScreenshot();
         if (window) window->Present();
         if (last) break;
+        if (options.headless && sessionPace.Online())
+            std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(sessionPace.NextFrameAt())));
         const int target = eng::QualityLevels::targetFrameRate() > 0 ? eng::QualityLevels::targetFrameRate() : 60;
         if (!options.headless) {
             // Vertical sync usually paces the loop already; this holds a lower target, and a

@@ -27,17 +27,18 @@ DirectoryService::DirectoryService(DirectoryConfig c, std::unique_ptr<SessionSto
     if (config.regions.empty()) config.regions.push_back({config.region, config.ownAddress});
 }
 
-bool DirectoryService::TakeLookup(const std::string& fromAddress, double now) {
+bool DirectoryService::Take(Buckets& buckets, double burst, double perSecond, const std::string& fromAddress,
+                            double now) {
     // The key is the host part alone: a new port is not a new player.
     std::string who = fromAddress.substr(0, fromAddress.rfind(':'));
-    auto [it, fresh] = lookupBuckets.try_emplace(who, Bucket{config.lookupBurst, now});
+    auto [it, fresh] = buckets.try_emplace(who, Bucket{burst, now});
     Bucket& b = it->second;
-    b.tokens = std::min(config.lookupBurst, b.tokens + (now - b.at) * config.lookupsPerSecond);
+    b.tokens = std::min(burst, b.tokens + (now - b.at) * perSecond);
     b.at = now;
-    if (lookupBuckets.size() > 100000) {
+    if (buckets.size() > 100000) {
         // Forget the addresses whose buckets have filled up again.
-        for (auto i = lookupBuckets.begin(); i != lookupBuckets.end();) {
-            if (i->second.tokens + (now - i->second.at) * config.lookupsPerSecond >= config.lookupBurst) i = lookupBuckets.erase(i);
+        for (auto i = buckets.begin(); i != buckets.end();) {
+            if (i->second.tokens + (now - i->second.at) * perSecond >= burst) i = buckets.erase(i);
             else ++i;
         }
     }
@@ -56,6 +57,10 @@ DirectoryReply DirectoryService::Handle(const DirectoryRequest& q, const std::st
         if (known != 0 && known == q.playerId) {
             a.playerId = known;
             a.token = q.token;
+            return a;
+        }
+        if (!Take(signInBuckets, config.signInBurst, config.signInsPerSecond, fromAddress, now)) {
+            a.status = FailReason::TooManyAttempts;
             return a;
         }
         a.playerId = store->NewPlayerId();
@@ -81,7 +86,8 @@ DirectoryReply DirectoryService::Handle(const DirectoryRequest& q, const std::st
     }
 
     // Counted before the token is looked at, so that a flood of guesses costs the store nothing.
-    if (q.kind == MessageKind::DirLookup && !TakeLookup(fromAddress, now)) {
+    if (q.kind == MessageKind::DirLookup &&
+        !Take(lookupBuckets, config.lookupBurst, config.lookupsPerSecond, fromAddress, now)) {
         a.status = FailReason::TooManyAttempts;
         return a;
     }

@@ -25,6 +25,10 @@ struct DirectoryConfig {
     // Lookups by name from one address: this many at once, then this many a second.
     double lookupBurst = 10;
     double lookupsPerSecond = 2;
+    // New player ids handed to one address: this many at once, then this many a second, so that a
+    // loop of sign-ins cannot fill the store with players.
+    double signInBurst = 20;
+    double signInsPerSecond = 1;
 };
 
 class DirectoryService {
@@ -35,14 +39,17 @@ public:
     const DirectoryConfig& Config() const { return config; }
 
 private:
-    bool TakeLookup(const std::string& fromAddress, double now);
-    DirectoryConfig config;
-    std::unique_ptr<SessionStore> store;
     struct Bucket {
         double tokens = 0;
         double at = 0;
     };
-    std::map<std::string, Bucket> lookupBuckets;
+    using Buckets = std::map<std::string, Bucket>;
+    // One attempt from the address's bucket; false when it is empty.
+    static bool Take(Buckets& buckets, double burst, double perSecond, const std::string& fromAddress, double now);
+    DirectoryConfig config;
+    std::unique_ptr<SessionStore> store;
+    Buckets lookupBuckets;
+    Buckets signInBuckets;
 };
 
 // 32 random bytes as hex, from the system's secure source.

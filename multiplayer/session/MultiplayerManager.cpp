@@ -19,6 +19,7 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/PublicHost.h"
 #include "world/hud/UIGame.h"
+#include "world/modes/GameSetup.h"
 
 namespace offroad {
 
@@ -278,6 +279,12 @@ void MultiplayerManager::OnPlayerLeft(eng::net::SessionRunner& runner, eng::net:
 
 void MultiplayerManager::OnDisconnectedFromServer(eng::net::SessionRunner&, FailReason reason) {
     OnMPDisconnectedEvent.Invoke(eng::net::NameOf(reason));
+    // On a map online, the player is told and taken back to "Home".
+    const GameManager* gm = GameManager::instance.Get();
+    GameSetup* setup = GameSetup::instance.Get();
+    if (!setup || !gm || gm->gameMode != GameManager::GameMode::multiplayer) return;
+    if (UIGame::instance) UIGame::instance->ShowDisconnection(eng::net::NameOf(reason));
+    setup->OnMultiplayerDisconnected(eng::net::NameOf(reason));
 }
 
 void MultiplayerManager::OnHostMigration(eng::net::SessionRunner&, const eng::net::MigrationToken& token) {
@@ -353,7 +360,8 @@ void MultiplayerManager::OnReliableDataReceived(eng::net::SessionRunner& runner,
         // be there yet: the upload is sent once and must not be lost to the order of spawns.
         auto it = spawnedPlayerObjectsServer.find(sender.id);
         if (key != PlayerDataUploadKey || it == spawnedPlayerObjectsServer.end()) return;
-        if (NetworkPlayerObject* object = ComponentOf(it->second)) object->TakePlayerDataJSON(bytes);
+        NetworkPlayerObject* object = ComponentOf(it->second);
+        if (object && object->TakePlayerDataJSON(bytes)) object->ShareDataWithPlayers();
         return;
     }
     // Replies come from the host alone; another player's keyed message could name any object.

@@ -86,6 +86,17 @@ void NetworkPlayerObject::Publish(const PlayerData& data) {
         const auto* p = reinterpret_cast<const uint8_t*>(PlayerDataJSON.data());
         runner->SendReliableDataToServer(PlayerDataUploadKey, std::span<const uint8_t>(p, PlayerDataJSON.size()));
     }
+    ShareDataWithPlayers();
+}
+
+void NetworkPlayerObject::ShareDataWithPlayers() {
+    if (!runner || !runner->IsServer() || PlayerDataJSON.empty()) return;
+    const auto* p = reinterpret_cast<const uint8_t*>(PlayerDataJSON.data());
+    for (PlayerRef player : runner->ActivePlayers()) {
+        if (player == runner->LocalPlayer() || player == owner) continue;
+        runner->SendReliableDataToPlayer(player, PlayerDataReplyKey(static_cast<uint32_t>(playerObjectID)),
+                                         std::span<const uint8_t>(p, PlayerDataJSON.size()));
+    }
 }
 
 bool NetworkPlayerObject::TakePlayerDataJSON(std::span<const uint8_t> bytes) {
@@ -141,11 +152,17 @@ eng::Routine NetworkPlayerObject::SpawnLocalVehicle() {
 
 eng::Routine NetworkPlayerObject::SpawnNetworkVehicle() {
     co_await eng::WaitSeconds{0.1f};
+    // The data may come unasked (the host shares it) at any moment: it is looked for often, and
+    // asked for once a request period.
+    float sinceAsked = requestPeriod;
     while (PlayerDataJSON.empty()) {
-        if (runner && !runner->IsServer())
+        if (sinceAsked >= requestPeriod && runner && !runner->IsServer()) {
             runner->Rpc(static_cast<uint32_t>(playerObjectID), kRpcGetVehicleDataJSON,
                         EncodePlayerArg(runner->LocalPlayer()));
-        co_await eng::WaitSeconds{requestPeriod};
+            sinceAsked = 0.0f;
+        }
+        co_await eng::WaitSeconds{dataLookPeriod};
+        sinceAsked += dataLookPeriod;
     }
     while (!VehicleSpawner::isReadyToSpawn) co_await eng::WaitSeconds{0.5f};
     VehicleSpawner* spawner = VehicleSpawner::instance.Get();
@@ -197,8 +214,9 @@ void NetworkPlayerObject::RPC_GetVehicleDataJSON(PlayerRef requester) {
     // The reply goes to the peer that asked, whoever it names; a peer asking in a loop is
     // answered at most once a second.
     const double now = eng::Time::realSecondsSinceStart;
-    if (now - lastRequestServed < requestMinInterval) return;
-    lastRequestServed = now;
+    auto served = lastRequestServed.find(requester.id);
+    if (served != lastRequestServed.end() && now - served->second < requestMinInterval) return;
+    lastRequestServed[requester.id] = now;
     const auto* p = reinterpret_cast<const uint8_t*>(PlayerDataJSON.data());
     runner->SendReliableDataToPlayer(requester, PlayerDataReplyKey(static_cast<uint32_t>(playerObjectID)),
                                      std::span<const uint8_t>(p, PlayerDataJSON.size()));

@@ -5,6 +5,7 @@
 // It also carries the chat. The session manager creates it when the runner spawns the object and
 // routes the object's tick, RPCs and data to it.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,6 +40,7 @@ class NetworkPlayerObject : public eng::Component {
 
     static constexpr float statePeriod = 0.3f;
     static constexpr float requestPeriod = 3.5f;
+    static constexpr float dataLookPeriod = 0.1f;
     // A client may ask the host for a player's data no more often than this.
     static constexpr double requestMinInterval = 1.0;
 
@@ -58,6 +60,9 @@ class NetworkPlayerObject : public eng::Component {
     bool TakePlayerDataJSON(std::span<const uint8_t> bytes);
     // Publishes the owner's data: kept here, and uploaded when this peer is not the host.
     void Publish(const PlayerData& data);
+    // On the host: hands the data it holds to every other player at once, so that nobody waits a
+    // round of requests for it (players joining together, or all coming back after a migration).
+    void ShareDataWithPlayers();
     // The networked state byte, 0 before the object is spawned.
     uint8_t StateByte(int index) const;
 
@@ -66,7 +71,8 @@ private:
     eng::Routine SpawnNetworkVehicle();
     const eng::net::NetworkObject* Object() const;
     void RefreshPlayerList();
-    double lastRequestServed = -1e9;
+    // When each requester was last answered.
+    std::map<int32_t, double> lastRequestServed;
 };
 
 }  // namespace offroad

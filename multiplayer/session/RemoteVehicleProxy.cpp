@@ -86,15 +86,18 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
         track.last = target;
         track.lastChange = now;
     }
+    const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);
+    // The smoothing trails a moving aim by this long; aiming that much further on cancels it, so
+    // that at a steady speed the copy is where its owner is.
+    const float lead = eng::Time::fixedStepSeconds * (1.0f - k) / k;
     const float ahead = static_cast<float>(std::min(now - track.lastChange, kMaxExtrapolation));
-    const eng::Vector3 aim = target + track.velocity * ahead;
+    const eng::Vector3 aim = target + track.velocity * (ahead + lead);
     eng::Transform* t = vm.transform();
     const eng::Vector3 at = t->position();
     if (!track.placed || glm::length(aim - at) > kSnapDistance) {
         t->SetPositionAndRotation(aim, turn);
         track.placed = true;
     } else {
-        const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);
         t->SetPositionAndRotation(at + (aim - at) * k, eng::Quat::Slerp(t->rotation(), turn, k));
     }
     if (eng::EngineSound* sound = vm.gameObject->FindComponentBelow<eng::EngineSound>(true))

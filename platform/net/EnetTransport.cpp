@@ -10,6 +10,12 @@
 namespace eng::net {
 
 namespace {
+// The session's own rule on silence decides that a peer is lost, and tells a player it lets go why;
+// ENet keeps a connection whose far end stalls for some seconds, so that the word gets through.
+void HoldThroughStalls(ENetPeer* peer) { enet_peer_timeout(peer, 32, 4000, 8000); }
+}  // namespace
+
+namespace {
 void EnsureEnet() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -87,8 +93,7 @@ ConnectionId EnetTransport::Connect(const std::string& address) {
         return id;
     }
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-    // A host that stops answering is given up after about two seconds, not ENet's thirty.
-    enet_peer_timeout(peer, 8, 1000, 2000);
+    HoldThroughStalls(peer);
     peers[id] = peer;
     return id;
 }
@@ -122,7 +127,7 @@ void EnetTransport::Poll(std::vector<TransportEvent>& events) {
             if (id == 0) {
                 id = nextId++;
                 e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                enet_peer_timeout(e.peer, 8, 1000, 2000);
+                HoldThroughStalls(e.peer);
                 peers[id] = e.peer;
             }
             events.push_back({TransportEvent::Type::Connected, id, {}});

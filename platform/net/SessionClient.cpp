@@ -23,6 +23,7 @@ void SessionRunner::ClientReceive(std::span<const uint8_t> data) {
             ok = w && w->sessionName == sessionName;
             if (ok) {
                 bool rejoined = phase == Phase::Rejoining;
+                if (rejoined && !rejoinAddress.empty()) hostAddress = rejoinAddress;
                 localPlayer = PlayerRef{w->playerId};
                 hostPlayerId = w->hostPlayerId;
                 properties = w->properties;
@@ -43,6 +44,19 @@ void SessionRunner::ClientReceive(std::span<const uint8_t> data) {
                 return;
             }
             if (ok) nextRejoinAttempt = now + 0.25;
+        } else if (phase == Phase::Running && f.kind == MessageKind::Refuse) {
+            auto reason = DecodeRefuse(f);
+            ok = reason.has_value();
+            if (ok) {
+                // Let go for a silence of this peer's own: the host is there, so back to it.
+                Log::Info("session: the host let this peer go (" + std::string(NameOf(*reason)) + "); rejoining it");
+                if (transport && hostConnection != kNoConnection) transport->Disconnect(hostConnection);
+                hostConnection = kNoConnection;
+                ForgetObjects();
+                Rejoin();
+                rejoinAddress = hostAddress;
+                return;
+            }
         } else if (awaitingWelcome) {
             ok = f.kind == MessageKind::KeepAlive || f.kind == MessageKind::State;
         } else if (!Welcomed(f.kind)) {

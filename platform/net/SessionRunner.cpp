@@ -363,7 +363,15 @@ void SessionRunner::Update(double t) {
         for (auto& [id, p] : players) {
             if (id != localPlayer.id && now - p.lastHeard > config.timeout) silent.push_back(id);
         }
-        for (int32_t id : silent) HostDropPeer(id);
+        for (int32_t id : silent) {
+            // The player may only have stalled (its map loading on a busy machine): it is told why it
+            // is let go, so that it comes back under its id rather than taking this host for lost.
+            auto it = players.find(id);
+            if (it != players.end() && it->second.connection != kNoConnection && transport)
+                transport->Send(it->second.connection, Channel::Reliable, EncodeRefuse(FailReason::Timeout));
+            reservedIds.insert(id);
+            HostDropPeer(id);
+        }
         if (now >= nextHeartbeat) {
             nextHeartbeat = now + config.heartbeatInterval;
             HostHeartbeat();

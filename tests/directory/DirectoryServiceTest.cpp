@@ -172,6 +172,37 @@ TEST_P(DirectoryServiceTest, LookupsByNameAreLimitedPerAddress) {
     EXPECT_EQ(Ask(MessageKind::DirLookup, player, Session("0000"), "10.0.0.9:1").status, FailReason::TooManyAttempts);
 }
 
+TEST_P(DirectoryServiceTest, NewSignInsAreLimitedPerAddressAndAResumedOneIsNot) {
+    const DirectoryConfig& config = service->Config();
+    std::vector<DirectoryReply> given;
+    int refused = 0;
+    for (int i = 0; i < 10000; ++i) {
+        DirectoryReply r = Ask(MessageKind::DirSignIn, "", {}, "10.0.0.9:" + std::to_string(i));
+        if (r.status == FailReason::TooManyAttempts) {
+            ++refused;
+            EXPECT_EQ(r.playerId, 0);
+            EXPECT_TRUE(r.token.empty());
+        } else {
+            ASSERT_EQ(r.status, FailReason::Ok);
+            given.push_back(r);
+        }
+    }
+    EXPECT_EQ(given.size(), static_cast<size_t>(config.signInBurst));
+    EXPECT_EQ(refused, 10000 - static_cast<int>(config.signInBurst));
+    // Another address signs in, and a player resuming with its token is never counted.
+    EXPECT_EQ(Ask(MessageKind::DirSignIn, "", {}, "10.0.0.8:1").status, FailReason::Ok);
+    DirectoryRequest resume;
+    resume.kind = MessageKind::DirSignIn;
+    resume.playerId = given.front().playerId;
+    resume.token = given.front().token;
+    EXPECT_EQ(service->Handle(resume, "10.0.0.9:7", now).playerId, given.front().playerId);
+    // The bucket fills again with time.
+    now += 2.0 / config.signInsPerSecond;
+    EXPECT_EQ(Ask(MessageKind::DirSignIn, "", {}, "10.0.0.9:1").status, FailReason::Ok);
+    EXPECT_EQ(Ask(MessageKind::DirSignIn, "", {}, "10.0.0.9:1").status, FailReason::Ok);
+    EXPECT_EQ(Ask(MessageKind::DirSignIn, "", {}, "10.0.0.9:1").status, FailReason::TooManyAttempts);
+}
+
 TEST_P(DirectoryServiceTest, ARegistrationWithABadNameOrNoAddressIsRefused) {
     std::string host = SignIn();
     SessionEntry noAddress = Session("1234");

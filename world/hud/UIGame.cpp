@@ -160,6 +160,14 @@ void UIGame::OnChatMessageSend(const std::string& typed) {
     sender->SendChatMessage(eng::ui::InputField::Truncate(msg, kChatMessageLimit));
 }
 
+void UIGame::ShowDisconnection(const std::string& reason) {
+    eng::ui::Text* label = labelDisconnectionReason.Get();
+    if (!label) return;
+    label->richText = false;
+    label->text = std::string(disconnectionNotice) + InertPeerText(reason, 64);
+    label->gameObject->SetActivation(true);
+}
+
 void UIGame::OnChatMessageReceived(const std::string& header, const std::string& msg) {
     chatMessages.push_back({InertPeerText(header, kNicknameLimit), InertPeerText(msg, kChatMessageLimit)});
     if (chatMessages.size() > chatLinesKept) chatMessages.erase(chatMessages.begin());

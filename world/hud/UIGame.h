@@ -46,6 +46,10 @@ class UIGame : public eng::Component, public TaskPanels {
     // The tap gesture whose taps reach OnTap.
     eng::Handle<eng::ui::TapGesture> tapGesture;
 
+    // What the player reads when the online session is lost, before the reason.
+    static constexpr const char* disconnectionNotice = "Disconnected from server.\r\nReason:";
+    // Shows why the session was lost, as plain text.
+    void ShowDisconnection(const std::string& reason);
     static eng::Handle<UIGame> instance;
     eng::RayHit hit;
     std::vector<MPChatMessage> chatMessages;

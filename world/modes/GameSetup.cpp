@@ -126,6 +126,18 @@ eng::Routine GameSetup::ReturnAfterNotice() {
     ReturnGarage();
 }
 
+void GameSetup::OnMultiplayerDisconnected(const std::string& reason) {
+    if (disconnected) return;
+    disconnected = true;
+    StartRoutine(ReturnAfterDisconnection(reason));
+}
+
+eng::Routine GameSetup::ReturnAfterDisconnection(std::string reason) {
+    eng::Log::Warning("GameSetup: the online session is lost: " + reason.substr(0, 64));
+    co_await eng::WaitSeconds{disconnectionNoticeSeconds};
+    ReturnGarage();
+}
+
 void GameSetup::SaveGameData() {
     auto* controller = GameDataController::instance.Get();
     const SaveOutcome outcome =

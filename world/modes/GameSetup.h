@@ -33,6 +33,8 @@ class GameSetup : public eng::Component {
     static constexpr const char* noVehicleNotice = "Your vehicle could not be put on the map.";
     static constexpr float noVehicleNoticeSeconds = 3.0f;
     static constexpr float firstSaveSeconds = 5.0f;
+    // How long the notice of a lost online session stays before "Home".
+    static constexpr float disconnectionNoticeSeconds = 5.0f;
 
     void Awake() override;
     void Start() override;
@@ -41,6 +43,8 @@ class GameSetup : public eng::Component {
     eng::Routine Setup();
     void ReturnGarage();
     void SaveGameData();
+    // The online session is lost (the HUD says why): back to "Home" after the notice's time, once.
+    void OnMultiplayerDisconnected(const std::string& reason);
 
     // Whether the vehicle-ready step has run with a vehicle.
     bool VehicleReady() const { return vehicleReady; }
@@ -49,6 +53,8 @@ private:
     void OnVehicleReady(eng::GameObject* vehicle);
     void MoveSpawnPointToTaskStart();
     eng::Routine ReturnAfterNotice();
+    eng::Routine ReturnAfterDisconnection(std::string reason);
+    bool disconnected = false;
     float startTime = 0.0f;
     bool vehicleReady = false;
     bool noVehicle = false;

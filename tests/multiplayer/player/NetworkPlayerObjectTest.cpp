@@ -125,6 +125,38 @@ TEST(NetworkPlayerObject, TheHostAnswersARequestToThePeerThatAskedAtMostOnceASec
     EXPECT_EQ(replies(a), 2);
 }
 
+// Players coming in together (or all back at once after a migration) each ask at the same moment;
+// each is answered, and a player's upload reaches the others without a round of requests.
+TEST(NetworkPlayerObject, TheHostAnswersEachRequesterAndHandsAnUploadOnToTheOthersUnasked) {
+    HostedSession s;
+    TestPeer& a = s.Join("a");
+    TestPeer& b = s.Join("b");
+    const uint32_t hostObject = s.HostObject();
+    auto replies = [](const TestPeer& p, uint32_t object) {
+        int n = 0;
+        for (const auto& d : p.data) n += d.key == PlayerDataReplyKey(object);
+        return n;
+    };
+    ASSERT_TRUE(a.runner->Rpc(hostObject, kRpcGetVehicleDataJSON, EncodePlayerArg(a.runner->LocalPlayer())));
+    ASSERT_TRUE(b.runner->Rpc(hostObject, kRpcGetVehicleDataJSON, EncodePlayerArg(b.runner->LocalPlayer())));
+    s.w.runtime.RunFor(0.3);
+    EXPECT_EQ(replies(a, hostObject), 1);
+    EXPECT_EQ(replies(b, hostObject), 1);
+
+    const std::string upload = eng::Json::Write(Player("A", "pickup"));
+    ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(upload)));
+    s.w.runtime.RunFor(0.3);
+    EXPECT_EQ(replies(b, s.ObjectOf(a)), 1);
+    EXPECT_EQ(replies(a, s.ObjectOf(a)), 0);
+    ASSERT_FALSE(b.data.empty());
+    EXPECT_EQ(b.data.back().sender, s.runner->LocalPlayer().id);
+    EXPECT_EQ(std::string(b.data.back().bytes.begin(), b.data.back().bytes.end()), upload);
+    // What is refused is handed on to nobody.
+    ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes("{not json")));
+    s.w.runtime.RunFor(0.3);
+    EXPECT_EQ(replies(b, s.ObjectOf(a)), 1);
+}
+
 TEST(NetworkPlayerObject, ChatIsRelayedOnlyForItsOwnerAndShownInert) {
     HostedSession s;
     TestPeer& a = s.Join("a");

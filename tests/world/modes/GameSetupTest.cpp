@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/cloud/Analytics.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
+#include "world/hud/UIGame.h"
 #include "world/modes/GameSetup.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/GameObject.h"
@@ -274,4 +276,32 @@ TEST_F(GameSetupTest, TheMapsStartWritesOneAnalyticsLineWithTheModeAndTheMap) {
     EXPECT_NE(started[0].find("\"parameters\":{\"gameMode\":\"free_roam\",\"gameMap\":\"Valley\",\"trailName\":\"\"}"),
               std::string::npos)
         << started[0];
+}
+
+// The online session lost on the map: the player reads why, with the reason shown as plain text,
+// and is taken back to "Home" after the notice's time; a second loss changes nothing.
+TEST_F(GameSetupTest, ALostOnlineSessionShowsWhyThenReturnsHome) {
+    auto* hudObject = eng::GameObject::Create("GameUI");
+    auto* hud = hudObject->AttachComponent<UIGame>();
+    auto* labelObject = eng::GameObject::Create("DisconnectionReason");
+    labelObject->transform()->SetParent(hudObject->transform());
+    hud->labelDisconnectionReason = labelObject->AttachComponent<eng::ui::Text>();
+    labelObject->SetActivation(false);
+    runtime->Step();
+
+    hud->ShowDisconnection("ServerLost<b>\n");
+    setup->OnMultiplayerDisconnected("ServerLost<b>\n");
+    runtime->Step();
+    eng::ui::Text* label = hud->labelDisconnectionReason.Get();
+    EXPECT_TRUE(labelObject->LocallyActive());
+    EXPECT_EQ(label->text.rfind(std::string(UIGame::disconnectionNotice) + "ServerLost", 0), 0u) << label->text;
+    EXPECT_EQ(label->text.find('\n', std::string(UIGame::disconnectionNotice).size()), std::string::npos);
+    EXPECT_FALSE(label->richText);
+    setup->OnMultiplayerDisconnected("Shutdown");
+
+    runtime->RunFor(GameSetup::disconnectionNoticeSeconds - 0.2);
+    EXPECT_TRUE(loads.empty());
+    ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 2.0));
+    EXPECT_TRUE(manager->isReturnMenu);
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), std::string("Home")), 1);
 }
