@@ -33,6 +33,7 @@ eng::Handle<MultiplayerManager> MultiplayerManager::instance;
 void MultiplayerManager::Awake() {
     instance = this;
     ChatSender::Publish(this, this);
+    SessionLeaver::Publish(this, this);
     if (!directory) directory = eng::net::MakeDirectoryClient();
     if (!makeTransport) makeTransport = [] { return eng::net::EnetTransport::Make(); };
     if (!localPlayerData) {
@@ -54,6 +55,7 @@ void MultiplayerManager::Update() {
 void MultiplayerManager::OnDestroy() {
     *life = false;
     ChatSender::Withdraw(this);
+    SessionLeaver::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
 }
 

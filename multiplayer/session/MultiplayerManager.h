@@ -20,6 +20,7 @@
 #include "platform/net/DirectoryClient.h"
 #include "platform/net/SessionCallbacks.h"
 #include "world/hud/ChatSender.h"
+#include "world/modes/SessionLeaver.h"
 
 namespace offroad {
 
@@ -30,7 +31,7 @@ struct MPRegionInfo {
 };
 
 class MultiplayerManager : public eng::Component, public eng::net::SessionCallbacks, public eng::net::NetworkObjectHooks,
-                           public ChatSender {
+                           public ChatSender, public SessionLeaver {
     ENG_COMPONENT(MultiplayerManager)
 
     static eng::Handle<MultiplayerManager> instance;
@@ -80,7 +81,7 @@ class MultiplayerManager : public eng::Component, public eng::net::SessionCallba
     eng::net::SessionRunner* SpawnNetworkRunner();
     eng::net::SessionSettings BuildCustomAppSetting(const std::string& region);
     // Calls back once the runner is shut down, and also when there was none.
-    void LeaveRoom(std::function<void()> callback);
+    void LeaveRoom(std::function<void()> callback) override;
     void HostMigrationResume();
 
     // The join code of a session hosted at this Unix time in milliseconds: its last four digits.

@@ -15,6 +15,7 @@
 #include "vehicle/assembly/VehicleSpawner.h"
 #include "world/modes/GameModeTask.h"
 #include "world/modes/GameModeTrail.h"
+#include "world/modes/SessionLeaver.h"
 
 namespace offroad {
 
@@ -150,8 +151,15 @@ void GameSetup::SaveGameData() {
 
 void GameSetup::ReturnGarage() {
     SaveGameData();
-    if (auto* gm = GameManager::instance.Get()) gm->isReturnMenu = true;
-    if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(SceneLoadingManager::returnScene);
+    auto* gm = GameManager::instance.Get();
+    if (gm) gm->isReturnMenu = true;
+    auto home = [] {
+        if (auto* loader = SceneLoadingManager::instance.Get()) loader->LoadLevel(SceneLoadingManager::returnScene);
+    };
+    // Online, the session is left first, so the others see this player go rather than time out.
+    SessionLeaver* leaver = SessionLeaver::Current();
+    if (gm && gm->gameMode == GameManager::GameMode::multiplayer && leaver) leaver->LeaveRoom(home);
+    else home();
 }
 
 }  // namespace offroad

@@ -21,6 +21,7 @@
 #include "frame/startup/GameManager.h"
 #include "world/hud/UIGame.h"
 #include "world/modes/GameSetup.h"
+#include "world/modes/SessionLeaver.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -50,6 +51,19 @@ class ScriptedSpawner : public eng::Component, public PlayerVehicleSpawner {
     }
     int askedFor = -1;
     Ready ready;
+};
+
+// A session that holds its leaving until the test lets it finish.
+class HeldSession : public eng::Component, public SessionLeaver {
+    ENG_COMPONENT(HeldSession)
+    void Awake() override { Publish(this, this); }
+    void OnDestroy() override { Withdraw(this); }
+    void LeaveRoom(std::function<void()> done) override {
+        ++leaves;
+        finish = std::move(done);
+    }
+    int leaves = 0;
+    std::function<void()> finish;
 };
 
 class GameSetupTest : public ::testing::Test {
@@ -238,6 +252,34 @@ TEST_F(GameSetupTest, ReturnGarageSavesMarksTheReturnAndLoadsHome) {
     setup->ReturnGarage();
     EXPECT_EQ(SavedCash(), 777);
     EXPECT_TRUE(manager->isReturnMenu);
+    ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
+}
+
+// Online, going back to the garage leaves the session first and loads "Home" only once it is
+// left.
+TEST_F(GameSetupTest, ReturnGarageOnlineLeavesTheSessionBeforeLoadingHome) {
+    auto* session = eng::GameObject::Create("Session")->AttachComponent<HeldSession>();
+    manager->gameMode = GameManager::GameMode::multiplayer;
+    runtime->Step();
+    data->cash = 555;
+    setup->ReturnGarage();
+    EXPECT_EQ(SavedCash(), 555);
+    EXPECT_TRUE(manager->isReturnMenu);
+    EXPECT_EQ(session->leaves, 1);
+    runtime->RunFor(1.0);
+    EXPECT_TRUE(loads.empty()) << "Home loaded before the session was left";
+    ASSERT_TRUE(session->finish);
+    session->finish();
+    ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
+}
+
+// In a single-player mode a live session manager is not asked to leave anything.
+TEST_F(GameSetupTest, ReturnGarageOfflineLeavesNoSession) {
+    auto* session = eng::GameObject::Create("Session")->AttachComponent<HeldSession>();
+    manager->gameMode = GameManager::GameMode::free_roam;
+    runtime->Step();
+    setup->ReturnGarage();
+    EXPECT_EQ(session->leaves, 0);
     ASSERT_TRUE(runtime->RunUntil([&] { return !loads.empty() && loads.back() == "Home"; }, 10.0));
 }
 
