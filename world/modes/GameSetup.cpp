@@ -6,6 +6,7 @@
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
 #include "frame/startup/SceneLoadingManager.h"
+#include "frame/ui/UIViewsManager.h"
 #include "frame/analytics/StartGameplayEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -130,6 +131,7 @@ eng::Routine GameSetup::ReturnAfterNotice() {
 void GameSetup::OnMultiplayerDisconnected(const std::string& reason) {
     if (disconnected) return;
     disconnected = true;
+    if (auto* views = UIViewsManager::instance.Get()) views->ShowMenuView(disconnectionView);
     StartRoutine(ReturnAfterDisconnection(reason));
 }
 

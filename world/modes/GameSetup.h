@@ -35,6 +35,8 @@ class GameSetup : public eng::Component {
     static constexpr float firstSaveSeconds = 5.0f;
     // How long the notice of a lost online session stays before "Home".
     static constexpr float disconnectionNoticeSeconds = 5.0f;
+    // The view shown over the map while that notice stands.
+    static constexpr const char* disconnectionView = "mp-disconnection";
 
     void Awake() override;
     void Start() override;

@@ -22,6 +22,8 @@
 #include "world/hud/UIGame.h"
 #include "world/modes/GameSetup.h"
 #include "world/modes/SessionLeaver.h"
+#include "frame/ui/UIMenuView.h"
+#include "frame/ui/UIViewsManager.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -329,11 +331,21 @@ TEST_F(GameSetupTest, ALostOnlineSessionShowsWhyThenReturnsHome) {
     labelObject->transform()->SetParent(hudObject->transform());
     hud->labelDisconnectionReason = labelObject->AttachComponent<eng::ui::Text>();
     labelObject->SetActivation(false);
+    auto* views = eng::GameObject::Create("Views")->AttachComponent<UIViewsManager>();
+    auto* viewObject = eng::GameObject::Create("MpDisconnection");
+    auto* view = viewObject->AttachComponent<UIMenuView>();
+    view->menu_id = GameSetup::disconnectionView;
+    auto* holder = eng::GameObject::Create("Content");
+    holder->transform()->SetParent(viewObject->transform());
+    holder->SetActivation(false);
+    view->content_holder = holder;
     runtime->Step();
+    ASSERT_TRUE(views);
 
     hud->ShowDisconnection("ServerLost<b>\n");
     setup->OnMultiplayerDisconnected("ServerLost<b>\n");
     runtime->Step();
+    EXPECT_TRUE(holder->LocallyActive()) << "the disconnection view is shown";
     eng::ui::Text* label = hud->labelDisconnectionReason.Get();
     EXPECT_TRUE(labelObject->LocallyActive());
     EXPECT_EQ(label->text.rfind(std::string(UIGame::disconnectionNotice) + "ServerLost", 0), 0u) << label->text;
