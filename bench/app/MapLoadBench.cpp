@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/BenchWindow.h"
 #include "app/ScriptActions.h"
 #include "bench/frame/GarageStartUp.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -63,15 +64,9 @@ bool Standing(const std::string& scene) {
 }
 
 void MapLoad(benchmark::State& state, const std::string& scene) {
-    eng::WindowOptions options;
-    options.headless = true;
-    options.vsync = false;
+    auto window = offroad::bench::OpenBenchWindow(state);
+    if (!window) return;
     std::string why;
-    auto window = eng::Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless OpenGL: " + why).c_str());
-        return;
-    }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     const auto dir = std::filesystem::temp_directory_path() / "offroad-map-load-bench";
     double cpu = 0.0, game = 0.0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "bench/LoadAverage.h"
 #include "bench/frame/GarageStartUp.h"
 #include "garage/menu/Main.h"
@@ -23,14 +24,9 @@
 
 namespace {
 void BM_HomeFrame1280x720(benchmark::State& state) {
-    eng::WindowOptions options;
-    options.headless = true;
+    auto window = offroad::bench::OpenBenchWindow(state);
+    if (!window) return;
     std::string why;
-    auto window = eng::Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless OpenGL: " + why).c_str());
-        return;
-    }
     const auto dir = std::filesystem::temp_directory_path() / "offroad-home-bench";
     std::filesystem::remove_all(dir);
     eng::Paths::SetDataFolder(dir.string());

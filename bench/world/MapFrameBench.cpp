@@ -4,6 +4,7 @@
 // does it: its subsystems (the interface painter with them), every type it registers, its scenes.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
 #include "bench/LoadAverage.h"
 
 #include <cstdlib>
@@ -31,16 +32,10 @@ namespace {
 
 void MapFrame(benchmark::State& state, const std::string& scene) {
     const int level = static_cast<int>(state.range(0));
-    eng::WindowOptions options;
     // OFFROAD_WINDOW=1 draws into a window on the display (under Xvfb) instead.
-    options.headless = std::getenv("OFFROAD_WINDOW") == nullptr;
-    options.vsync = false;
+    auto window = offroad::bench::OpenBenchWindow(state, std::getenv("OFFROAD_WINDOW") == nullptr);
+    if (!window) return;
     std::string why;
-    auto window = eng::Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless OpenGL: " + why).c_str());
-        return;
-    }
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     {
         eng::HeadlessRuntime runtime;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "tests/support/GameTestTypes.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -50,15 +51,8 @@ void BM_BarrierCheckAtTheEdge(benchmark::State& state) {
 BENCHMARK(BM_BarrierCheckAtTheEdge)->Unit(benchmark::kMicrosecond);
 
 void BM_MudPatchRenderAndCopy(benchmark::State& state) {
-    eng::WindowOptions options;
-    options.headless = true;
-    options.vsync = false;
-    std::string why;
-    auto window = eng::Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless OpenGL: " + why).c_str());
-        return;
-    }
+    auto window = offroad::bench::OpenBenchWindow(state);
+    if (!window) return;
     eng::HeadlessRuntime runtime{1.0 / 50.0};
     if (!LoadQuarry(state)) return;
     runtime.RunFor(0.3);

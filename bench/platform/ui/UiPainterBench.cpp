@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -66,14 +67,8 @@ void BuildMenu() {
 }
 
 void BM_UiFrame1280x720(benchmark::State& state, bool readBack) {
-    WindowOptions options;
-    options.headless = true;
-    std::string why;
-    auto window = Window::Open(options, &why);
-    if (!window) {
-        state.SkipWithError(("no headless OpenGL: " + why).c_str());
-        return;
-    }
+    auto window = offroad::bench::OpenBenchWindow(state);
+    if (!window) return;
     HeadlessRuntime rt;
     PointerRouter::Install();
     UiPainter::Install();
