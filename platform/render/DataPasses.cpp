@@ -126,6 +126,20 @@ DataTexture::~DataTexture() {
     if (tex) glFinish();
 }
 
+DataDepth::DataDepth(int width, int height) : w(std::max(width, 1)), h(std::max(height, 1)) {
+    if (!DataPasses::Available()) return;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+DataDepth::~DataDepth() {
+    if (!rb) return;
+    glDeleteRenderbuffers(1, &rb);
+    glFinish();  // as for a texture: the storage goes only once the driver is done with it
+}
+
 bool DataTexture::Write(const std::vector<uint16_t>& values) {
     if (!tex || values.size() != static_cast<size_t>(w) * h * c) return false;
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -154,7 +168,7 @@ bool Available() {
 }
 
 bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragmentStage, const DataInputs& inputs,
-              DataTexture& target, const Vector4& clear, std::string* error) {
+              DataTexture& target, const Vector4& clear, std::string* error, DataDepth* sharedDepth) {
     if (!HasTexture(target, error)) return false;
     SavedState saved;
     const GLuint program = Link(kMeshVertex, fragmentStage, error);
@@ -166,7 +180,7 @@ bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragm
         const Vector2 t = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0.0f);
         data.insert(data.end(), {p.x, p.y, p.z, t.x, t.y});
     }
-    GLuint vao = 0, vbo = 0, ebo = 0, depth = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0, ownDepth = 0;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ebo);
@@ -182,9 +196,16 @@ bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragm
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+    GLuint depth = 0;
+    if (sharedDepth && sharedDepth->renderbuffer() && sharedDepth->width() == target.width() &&
+        sharedDepth->height() == target.height()) {
+        depth = sharedDepth->renderbuffer();
+    } else {
+        glGenRenderbuffers(1, &ownDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, ownDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+        depth = ownDepth;
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     glViewport(0, 0, target.width(), target.height());
     glDisable(GL_SCISSOR_TEST);
@@ -204,7 +225,7 @@ bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragm
     const bool ok = Finish(error);
 
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth);
+    if (ownDepth) glDeleteRenderbuffers(1, &ownDepth);
     glBindVertexArray(0);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ebo);

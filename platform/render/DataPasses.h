@@ -42,6 +42,24 @@ private:
     unsigned tex = 0, fbo = 0;
 };
 
+// A depth buffer for mesh passes into targets of its size, kept so that passes one after another
+// share it rather than each making its own.
+class DataDepth {
+public:
+    DataDepth(int width, int height);
+    ~DataDepth();
+    DataDepth(const DataDepth&) = delete;
+    DataDepth& operator=(const DataDepth&) = delete;
+
+    int width() const { return w; }
+    int height() const { return h; }
+    unsigned renderbuffer() const { return rb; }
+
+private:
+    int w, h;
+    unsigned rb = 0;
+};
+
 struct DataInputs {
     std::vector<std::pair<std::string, float>> floats;
     std::vector<std::pair<std::string, const DataTexture*>> textures;
@@ -52,9 +70,10 @@ namespace DataPasses {
 bool Available();
 
 // Clears the target to clear (and its depth to the far plane), then draws the mesh's triangles,
-// both faces, the nearest surface winning.
+// both faces, the nearest surface winning. The depth buffer is depth when it is given and of the
+// target's size, else one made for this pass.
 bool DrawMesh(const Mesh& mesh, const Matrix4& viewProjection, const char* fragmentStage, const DataInputs& inputs,
-              DataTexture& target, const Vector4& clear, std::string* error = nullptr);
+              DataTexture& target, const Vector4& clear, std::string* error = nullptr, DataDepth* depth = nullptr);
 // Every texel of the target once.
 bool DrawFullScreen(const char* fragmentStage, const DataInputs& inputs, DataTexture& target, std::string* error = nullptr);
 

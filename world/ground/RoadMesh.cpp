@@ -210,7 +210,8 @@ eng::Matrix4 RoadMesh::BakeProjection(const RoadBakeGrid& grid, float cameraY, f
 }
 
 bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight,
-                          std::vector<float>& heights, SampleRect& changed, std::string& why) {
+                          std::vector<float>& heights, SampleRect& changed, RoadCarveTargets& carveTargets,
+                          std::string& why) {
     const char* depthStage = RoadCarvingStage(MT_DepthBacking);
     const char* maskStage = RoadCarvingStage(MT_MergeHeightMask);
     const char* firstStage = RoadCarvingStage(MT_Blit_MergeHeightmap_First);
@@ -220,10 +221,12 @@ bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, fl
         return false;
     }
     const int n = grid.side;
-    // Made for this carving and released after it: four 2049-square textures are tens of
-    // megabytes that nothing reads once the heights are back.
-    eng::DataTexture RT_RoadHeight(n, n, 1), RT_RoadHeightMask(n, n, 2), RT_CombinedHeight(n, n, 1);
-    eng::DataTexture terrainHeights(n, n, 1), temporary(n, n, 1);
+    RoadCarveTargets::Set& targets = carveTargets.For(n);
+    eng::DataTexture& RT_RoadHeight = targets.roadHeight;
+    eng::DataTexture& RT_RoadHeightMask = targets.mask;
+    eng::DataTexture& terrainHeights = targets.heights;
+    eng::DataTexture& temporary = targets.temporary;
+    eng::DataTexture& RT_CombinedHeight = targets.heights;  // the last pass reads the first pass's output, not these
     std::vector<uint16_t> stored(heights.size());
     for (size_t k = 0; k < heights.size(); ++k) stored[k] = ToUnorm16(heights[k]);
     if (!terrainHeights.Write(stored)) {
@@ -241,8 +244,10 @@ bool RoadMesh::CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, fl
     eng::DataInputs finalInputs{{{"_MaxHeight", terrainHeight}},
                                 {{"_BaseHeightmap", &temporary}, {"_InputTexture", &RT_RoadHeight}, {"_Mask", &RT_RoadHeightMask}}};
     std::vector<uint16_t> combined;
-    if (!eng::DataPasses::DrawMesh(carving, view, depthStage, depthInputs, RT_RoadHeight, eng::Vector4(0.0f), &why) ||
-        !eng::DataPasses::DrawMesh(carving, view, maskStage, maskInputs, RT_RoadHeightMask, eng::Vector4(0.0f), &why) ||
+    if (!eng::DataPasses::DrawMesh(carving, view, depthStage, depthInputs, RT_RoadHeight, eng::Vector4(0.0f), &why,
+                                       &targets.depth) ||
+        !eng::DataPasses::DrawMesh(carving, view, maskStage, maskInputs, RT_RoadHeightMask, eng::Vector4(0.0f), &why,
+                                       &targets.depth) ||
         !eng::DataPasses::DrawFullScreen(firstStage, firstInputs, temporary, &why) ||
         !eng::DataPasses::DrawFullScreen(finalStage, finalInputs, RT_CombinedHeight, &why) || !RT_CombinedHeight.Read(combined)) {
         if (why.empty()) why = "the combined heights do not read back";
@@ -266,7 +271,7 @@ void RoadMesh::Carve(TerrainManager& ground, const eng::Mesh& carving) {
         if (!processorOnly && eng::DataPasses::Available()) {
             std::string why;
             changed = SampleRect{};
-            if (CarveOnGpu(carving, grid, height, heights, changed, why)) {
+            if (CarveOnGpu(carving, grid, height, heights, changed, ground.RoadCarving(), why)) {
                 carvedOnGpu = true;
                 return;
             }

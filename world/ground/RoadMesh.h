@@ -17,6 +17,7 @@
 #include "platform/core/SplineContainer.h"
 #include "platform/core/Unshared.h"
 #include "platform/render/Components.h"
+#include "world/ground/RoadCarveTargets.h"
 #include "world/ground/RoadMeshCarving.h"
 #include "world/ground/TerrainManager.h"
 
@@ -98,7 +99,7 @@ private:
     std::string RoadName(const eng::SplineContainer& container) const;
     void Carve(TerrainManager& ground, const eng::Mesh& carving);
     bool CarveOnGpu(const eng::Mesh& carving, const RoadBakeGrid& grid, float terrainHeight, std::vector<float>& heights,
-                    SampleRect& changed, std::string& why);
+                    SampleRect& changed, RoadCarveTargets& carveTargets, std::string& why);
 };
 
 }  // namespace offroad

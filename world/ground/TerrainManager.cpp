@@ -95,6 +95,7 @@ void TerrainManager::Awake() {
 }
 
 void TerrainManager::OnDestroy() {
+    roadCarving.Release();
     TerrainSettingsTarget::Withdraw(this);
     eng::GroundSurfaceMap::Withdraw(this);
     if (instance.Get() == this) instance = nullptr;
@@ -374,6 +375,8 @@ void TerrainManager::FixedUpdate() {
 }
 
 void TerrainManager::LateUpdate() {
+    // Every road enabled this frame has carved by now.
+    roadCarving.Release();
     if (const eng::Camera* camera = eng::Camera::Primary(); camera && camera->transform())
         ChooseTilePrograms(camera->transform()->position());
 }

@@ -30,6 +30,7 @@
 #include "world/ground/GroundDetail.h"
 #include "world/ground/GroundSurfaces.h"
 #include "world/ground/MapSurround.h"
+#include "world/ground/RoadCarveTargets.h"
 #include "world/ground/TerrainNormalMap.h"
 
 namespace offroad {
@@ -43,6 +44,7 @@ struct TerrainManagerRunning {
     GroundSurfaces surfaces;
     MapSurround surround;
     TerrainNormalMap roadNormals;
+    RoadCarveTargets roadCarving;
     // The heights of the tiles' square and a metre of border around it, read on each recentring.
     std::vector<float> tileHeights;
     ground_detail::Levels levels{};
@@ -156,6 +158,9 @@ public:
     // The ground's normals the roads carved into it share.
     TerrainNormalMap& RoadNormals() { return roadNormals; }
     const TerrainNormalMap& RoadNormals() const { return roadNormals; }
+    // The textures the roads carve with, held from the first carving to the end of its frame.
+    RoadCarveTargets& RoadCarving() { return roadCarving; }
+    const RoadCarveTargets& RoadCarving() const { return roadCarving; }
     // The land the ground shows beyond the map's edge.
     const MapSurround& Surround() const { return surround; }
 

@@ -487,4 +487,52 @@ TEST_F(RoadMeshTest, SeveralRoadsShareOnePictureOfTheNormalsAfterTheLastCarve) {
     EXPECT_FALSE(terrain->RoadNormals().Held()) << "no road reads the normals any more";
 }
 
+TEST_F(RoadMeshTest, RoadsSharingOneSetOfCarvingTexturesCarveTheSameBytesAsASetEach) {
+    ENG_OPEN_HEADLESS_OR_SKIP(window, 64, 64);
+    // Crossing roads, so the second carving's depth test and merge meet what the first left in
+    // the shared textures.
+    const std::vector<std::vector<Vector3>> roads = {Bend(), {{30, 24, 200}, {130, 22.5f, 130}, {200, 26, 60}},
+                                                     {{20, 20, 120}, {230, 27, 140}}};
+    const int buildsBefore = terrain->RoadCarving().Builds();
+    for (const auto& knots : roads) ASSERT_TRUE(Road(knots)->CarvedOnGpu());
+    EXPECT_EQ(terrain->RoadCarving().Builds() - buildsBefore, 1) << "one set for every road of the frame";
+    EXPECT_TRUE(terrain->RoadCarving().Held());
+    const std::vector<float> shared = terrain->Heights();
+
+    terrain->SetHeights(original, kSide);
+    for (const auto& knots : roads) {
+        terrain->RoadCarving().Release();
+        ASSERT_TRUE(Road(knots)->CarvedOnGpu());
+    }
+    EXPECT_EQ(terrain->RoadCarving().Builds() - buildsBefore, 1 + static_cast<int>(roads.size()));
+    const std::vector<float>& separate = terrain->Heights();
+    ASSERT_EQ(shared.size(), separate.size());
+    EXPECT_NE(shared, original) << "the roads carved something";
+    size_t differ = 0;
+    for (size_t k = 0; k < shared.size(); ++k)
+        if (ToUnorm16(shared[k]) != ToUnorm16(separate[k])) ++differ;
+    EXPECT_EQ(differ, 0u) << "samples carved differently";
+
+    runtime.Step();
+    EXPECT_FALSE(terrain->RoadCarving().Held()) << "the set goes once the frame's carvings are done";
+    ASSERT_TRUE(Road(Bend())->CarvedOnGpu()) << "a road enabled later makes a set again";
+    EXPECT_TRUE(terrain->RoadCarving().Held());
+}
+
+TEST(RoadCarveTargets, ASetOfAnotherSideReplacesTheHeldOne) {
+    RoadCarveTargets targets;
+    EXPECT_FALSE(targets.Held());
+    RoadCarveTargets::Set& first = targets.For(65);
+    EXPECT_EQ(first.heights.width(), 65);
+    EXPECT_EQ(&targets.For(65), &first);
+    EXPECT_EQ(targets.Builds(), 1);
+    RoadCarveTargets::Set& bigger = targets.For(129);
+    EXPECT_EQ(bigger.roadHeight.width(), 129);
+    EXPECT_EQ(bigger.mask.height(), 129);
+    EXPECT_EQ(bigger.depth.width(), 129);
+    EXPECT_EQ(targets.Builds(), 2);
+    targets.Release();
+    EXPECT_FALSE(targets.Held());
+}
+
 }  // namespace
