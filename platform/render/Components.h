@@ -29,6 +29,9 @@ class MeshDrawer : public Component {
     std::vector<std::shared_ptr<Material>> commonMaterials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Surrounds what it is seen with (a room, a shell standing for the sky): drawn after all other
+    // opaque things, so the pixels they cover are not shaded for it first.
+    bool encloses = false;
 
     // This renderer's own copies of its shared materials, made on first use; changing them changes
     // this renderer only.

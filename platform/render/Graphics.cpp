@@ -9,6 +9,7 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/HeldPicture.h"
 #include "platform/render/InstanceDrawer.h"
+#include "platform/render/OpaqueOrder.h"
 #include "platform/render/ShadowMapState.h"
 
 namespace eng {
@@ -183,6 +184,7 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         item.worldBounds = r->mesh->bounds().Transformed(item.model);
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
+        item.encloses = r->encloses;
         if (!BoxInFrustum(item.worldBounds, planes)) {
             if (!item.castShadows || DistanceToBox(item.worldBounds, shadowArea.centre) > shadowArea.reach) continue;
             item.visible = false;
@@ -209,6 +211,10 @@ SceneData Graphics::GatherScene(const Camera& camera) {
             KeyShadowCasters(scene, shadowArea.centre, shadowArea.reach);
         }
     }
+    // After the shadow casters are keyed, in the order they were gathered: a camera that only
+    // turns changes the drawing order but not what the shadow map shows.
+    const Quaternion turn = camera.transform() ? camera.transform()->rotation() : Quat::Identity();
+    OpaqueOrder::Sort(scene.items, eye, turn * Vector3(0, 0, 1));
     return scene;
 }
 

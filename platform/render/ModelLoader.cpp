@@ -284,6 +284,10 @@ struct Builder {
             auto* r = object->AttachComponent<MeshDrawer>();
             r->mesh = meshes[node.mesh];
             r->commonMaterials = meshMaterials[node.mesh];
+            if (node.extras.IsObject() && node.extras.Has("encloses")) {
+                const tinygltf::Value& v = node.extras.Get("encloses");
+                r->encloses = v.IsBool() && v.Get<bool>();
+            }
         }
         // A cycle in a broken file must not recurse for ever.
         if (depth > 64) return true;

@@ -66,6 +66,7 @@ int AddNode(tinygltf::Model& m, const ModelNodeDesc& desc) {
         node.rotation = {desc.rotation.x, -desc.rotation.y, -desc.rotation.z, desc.rotation.w};
     if (desc.scale != Vector3(1.0f)) node.scale = {desc.scale.x, desc.scale.y, desc.scale.z};
     node.mesh = desc.mesh;
+    if (desc.encloses) node.extras = tinygltf::Value(tinygltf::Value::Object{{"encloses", tinygltf::Value(true)}});
     const int index = static_cast<int>(m.nodes.size());
     m.nodes.push_back(node);
     for (const auto& child : desc.children) {

@@ -38,6 +38,8 @@ struct ModelNodeDesc {
     Vector3 scale{1.0f};
     int mesh = -1;
     std::vector<ModelNodeDesc> children;
+    // Its mesh surrounds the view (a room): kept in the node's extras, drawn after other opaque things.
+    bool encloses = false;
 };
 
 struct ModelDesc {

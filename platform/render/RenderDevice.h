@@ -25,6 +25,10 @@ struct DrawItem {
     bool receiveShadows = true;
     // False for a shadow caster outside the view: drawn into the shadow map only.
     bool visible = true;
+    // Drawn after every other opaque item: it surrounds the camera (a room, a sky-like shell).
+    bool encloses = false;
+    // Along the view direction, set when the items are put in drawing order.
+    float viewDepth = 0.0f;
     // When not empty, the mesh is drawn once per matrix (each placed by model × matrix).
     std::vector<Matrix4> instances;
 };

@@ -16,7 +16,8 @@ void RegisterRenderTypes() {
     done = true;
 
     static const auto meshRendererFields =
-        RecordFields<MeshDrawer>().Add("castShadows", &MeshDrawer::castShadows).Add("receiveShadows", &MeshDrawer::receiveShadows);
+        RecordFields<MeshDrawer>().Add("castShadows", &MeshDrawer::castShadows).Add("receiveShadows", &MeshDrawer::receiveShadows)
+            .Add("encloses", &MeshDrawer::encloses);
     ComponentFields::Register<MeshDrawer>(meshRendererFields);
 
     static const auto cameraFields = RecordFields<Camera>()

@@ -437,6 +437,8 @@ ModelDesc GarageModel() {
     d.meshes.push_back(room.Take());
     ModelNodeDesc roomNode = Node("Room");
     roomNode.mesh = static_cast<int>(d.meshes.size()) - 1;
+    // The room holds the camera, the stand and the truck: drawn last, only what they leave open is shaded.
+    roomNode.encloses = true;
     env.children.push_back(roomNode);
     // The stand: a low turntable, its axis made vertical by turning the x-axis cylinder.
     ShapeMesh stand("Stand");

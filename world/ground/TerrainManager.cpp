@@ -263,6 +263,8 @@ void TerrainManager::Start() {
         }
         if (far->commonMaterials.empty()) far->SetCommonMaterial(std::make_shared<eng::Material>("TerrainFar"));
         far->castShadows = false;
+        // It surrounds the tiles: drawn after them, so its pixels they hide are never shaded.
+        far->encloses = true;
         eng::Material* m = far->material();
         farMaterial = far->materials().front();
         m->SetFloat("_TerrainHeight", static_cast<float>(terrainHeight));

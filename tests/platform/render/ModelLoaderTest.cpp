@@ -87,6 +87,27 @@ TEST(ModelLoader, AWrittenModelLoadsBackWithItsNamesPosesFacesAndMaterials) {
     EXPECT_EQ(r->commonMaterials[1]->shader, "Standard");
 }
 
+TEST(ModelLoader, ANodeMarkedAsEnclosingLoadsAsADrawerThatDrawsLast) {
+    ModelDesc d = TwoNodeModel();
+    ModelNodeDesc room;
+    room.name = "Room";
+    room.mesh = 0;
+    room.encloses = true;
+    d.roots.push_back(room);
+    std::string error;
+    auto tree = ModelLoader::FromBytes(ModelWriter::ToGlb(d), "Garage", &error);
+    ASSERT_NE(tree, nullptr) << error;
+    auto* roomDrawer = tree->transform()->Find("Room")->gameObject->FindComponent<MeshDrawer>();
+    auto* bodyDrawer = tree->transform()->Find("Body_LOD0")->gameObject->FindComponent<MeshDrawer>();
+    ASSERT_NE(roomDrawer, nullptr);
+    ASSERT_NE(bodyDrawer, nullptr);
+    EXPECT_TRUE(roomDrawer->encloses);
+    EXPECT_FALSE(bodyDrawer->encloses);
+    // A file without the mark is written as before.
+    const std::vector<unsigned char> plain = ModelWriter::ToGlb(TwoNodeModel());
+    EXPECT_EQ(std::string(plain.begin(), plain.end()).find("encloses"), std::string::npos);
+}
+
 TEST(ModelLoader, TheSameModelGivesTheSameBytes) {
     EXPECT_EQ(ModelWriter::ToGlb(TwoNodeModel()), ModelWriter::ToGlb(TwoNodeModel()));
 }
