@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/records/GameData.h"
+#include "tests/app/GameProcess.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SaveCipher.h"
@@ -35,6 +36,17 @@ protected:
     std::string File(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
+    }
+    // The trace a played script writes, beside the data folder.
+    std::string TracePath() const { return (dir / "trace.jsonl").string(); }
+    // Plays `script`, written beside the data folder as `name`, headless at 320x180 with the trace
+    // on; the run must end cleanly with every tap and warp finding what it names.
+    GameRun Play(const std::string& name, const std::string& script, const std::string& options = "") {
+        GameRun run = RunGame(options + " --data-dir " + DataDir() + " --size 320x180 --script " + File(name, script) +
+                              " --trace " + TracePath());
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+        return run;
     }
     // The save file as the game wrote it, deciphered; "" when there is none or it does not open.
     std::string SaveText() const {

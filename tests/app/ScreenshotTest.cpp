@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestFolder.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/GameTestScenes.h"
 #include "platform/core/GameObject.h"
@@ -32,11 +33,7 @@ int RunGame(const std::string& args) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-shot-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-shot");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string DataDir() const { return (dir / "data").string(); }

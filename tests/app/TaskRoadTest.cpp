@@ -60,9 +60,8 @@ std::pair<double, double> StartPlaceOf(const std::string& scene) {
 }
 
 TEST_F(TaskRoadTest, AMailDeliveryIsPlayedPaidSavedAndShownCompletedAndTheBoardSurvivesARestart) {
-    const std::string trace = (dir / "trace.jsonl").string();
-    const std::string script = File("task.txt",
-                                    "6.5 tap Canvas/Garage/Content/Play\n"
+    const std::string trace = TracePath();
+    GameRun run = Play("task.txt", "6.5 tap Canvas/Garage/Content/Play\n"
                                     "7 tap Canvas/GameMode/Content/Panel/Tasks\n"
                                     "7.5 tap Canvas/Tasks/Content/Panel/List/Task0\n"
                                     "17 warp MailDeliveryDestination\n"
@@ -71,9 +70,7 @@ TEST_F(TaskRoadTest, AMailDeliveryIsPlayedPaidSavedAndShownCompletedAndTheBoardS
                                     "28.5 tap Canvas/GameMode/Content/Panel/Tasks\n"
                                     "29 tap Canvas/Tasks/Content/Panel/List/Task0\n"
                                     "31 quit\n");
-    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+    ASSERT_EQ(run.code, 0);
 
     const offroad::GameData saved = Saved();
     ASSERT_EQ(Ids(saved).size(), 6u) << "the board of six is in the save";
@@ -125,18 +122,15 @@ namespace {
 
 TEST_F(TaskRoadTest, ATaxiRideIsPickedUpDeliveredPaidAndSaved) {
     // The board of seed 4 starts with a taxi ride.
-    const std::string trace = (dir / "trace.jsonl").string();
-    const std::string script = File("taxi.txt",
-                                    "6.5 tap Canvas/Garage/Content/Play\n"
+    const std::string trace = TracePath();
+    GameRun run = Play("taxi.txt", "6.5 tap Canvas/Garage/Content/Play\n"
                                     "7 tap Canvas/GameMode/Content/Panel/Tasks\n"
                                     "7.5 tap Canvas/Tasks/Content/Panel/List/Task0\n"
                                     "19 warp TaxiPickup\n"
                                     "21 warp TaxiDestination\n"
                                     "24 tap GameUI/TaskCompleted/Panel/Ok\n"
-                                    "30 quit\n");
-    GameRun run = RunGame("--seed 4 --data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+                                    "30 quit\n", "--seed 4");
+    ASSERT_EQ(run.code, 0);
 
     const offroad::GameData saved = Saved();
     ASSERT_FALSE(saved.taxiDatas.empty());

@@ -63,16 +63,14 @@ std::vector<double> FinishTimes(const std::string& output) {
 }
 
 TEST_F(TrailRoadTest, ATrailIsCountedDownRunInOrderPaidByPlacementAndKeepsItsBestTime) {
-    const std::string trace = (dir / "trace.jsonl").string();
+    const std::string trace = TracePath();
     const double warpFrom = 23.0, slowFrom = 62.0;
     const double lastWarp = warpFrom + kCheckpoints - 1;
-    const std::string script = File("trail.txt", TrailScript(6.5, warpFrom, 1.0) + std::to_string(lastWarp + 2.0) +
+    GameRun run = Play("trail.txt", TrailScript(6.5, warpFrom, 1.0) + std::to_string(lastWarp + 2.0) +
                                                      " tap GameUI/TrailFinish/Panel/Ok\n" +
                                                      TrailScript(lastWarp + 10.0, slowFrom, 2.0) +
                                                      "86 tap GameUI/TrailFinish/Panel/Ok\n92 quit\n");
-    GameRun run = RunGame("--data-dir " + DataDir() + " --size 320x180 --script " + script + " --trace " + trace);
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_EQ(run.output.find("nothing to"), std::string::npos) << run.output;
+    ASSERT_EQ(run.code, 0);
 
     const auto lines = ReadTrace(trace);
     const auto& home = At(lines, 6.0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFolder.h"
 #include "frame/save/GameDataController.h"
 #include "frame/save/SaveLimits.h"
 #include "platform/core/GameObject.h"
@@ -27,11 +28,7 @@ namespace {
 class GameDataControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-gamedata-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-gamedata");
         eng::Paths::SetDataFolder(dir.string());
         Make();
     }

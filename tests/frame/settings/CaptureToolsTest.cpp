@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestFolder.h"
 #include "frame/settings/CameraQuality.h"
 #include "frame/settings/IconCapture.h"
 #include "frame/settings/SettingsToolsTypes.h"
@@ -36,11 +37,7 @@ int Distance(eng::ColorBytes a, eng::ColorBytes b) { return std::abs(a.r - b.r) 
 class CaptureToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-capture-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-capture");
         previousCwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         eng::Paths::SetDataFolder((dir / "data").string());

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/TestFolder.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/catalogue/VehicleList.h"
 #include "frame/records/GameData.h"
@@ -23,11 +24,7 @@ namespace {
 class TasksManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-tasks-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-tasks");
         eng::Paths::SetDataFolder(dir.string());
         eng::Random::Seed(7);
         Make();

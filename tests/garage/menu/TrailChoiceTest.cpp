@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/TestFolder.h"
 #include "frame/catalogue/MapList.h"
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
@@ -40,11 +41,7 @@ std::shared_ptr<GameMode::Trail> TrailNamed(const std::string& id, float t1, int
 struct TrailChoice {
     TrailChoice() {
         test::RegisterTypesThroughGarage();
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-trailchoice-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-trailchoice");
         eng::Paths::SetDataFolder(dir.string());
         eng::GameObject* keeper = eng::GameObject::Create("GameManager");
         manager = keeper->AttachComponent<GameManager>();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFolder.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
@@ -37,11 +38,7 @@ namespace offroad::test {
 // The test's own data folder, set before the player state reads or writes anything.
 struct FindsDataFolder {
     FindsDataFolder() {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-finds-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-finds");
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
     }

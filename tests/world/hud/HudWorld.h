@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TestFolder.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
@@ -35,11 +36,7 @@ struct HudWorld {
         RegisterAllTypes();
         RegisterWorldTypes();
         eng::Tweens::KillAll();
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-hud-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-hud");
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
 

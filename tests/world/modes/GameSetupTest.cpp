@@ -2,6 +2,7 @@
 // vehicle leading back to "Home" with a notice instead of leaving the loading panel up.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolder.h"
 #include "tests/frame/startup/LoadingPanelFixture.h"
 
 #include <unistd.h>
@@ -72,11 +73,7 @@ class GameSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::RegisterTypesThroughFrame();
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-gamesetup-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-gamesetup");
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
         for (const char* name : {"SceneLoader", "Home"})

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/TestFolder.h"
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
@@ -94,11 +95,7 @@ TEST(PlaceIndex, IsComputedInSinglePrecisionAndKeptInTheList) {
 struct TaskWorld {
     TaskWorld() {
         test::RegisterTypesThroughGarage();
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-taskmodes-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-taskmodes");
         eng::Paths::SetDataFolder(dir.string());
         auto* keeper = eng::GameObject::Create("GameManager");
         data = keeper->AttachComponent<GameData>();

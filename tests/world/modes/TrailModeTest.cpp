@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/TestFolder.h"
 #include "frame/records/GameData.h"
 #include "frame/save/GameDataController.h"
 #include "frame/startup/GameManager.h"
@@ -60,11 +61,7 @@ class TrailModeTest : public ::testing::Test {
 protected:
     TrailModeTest() {
         test::RegisterTypesThroughGarage();
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-trailmode-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = offroad::test::FreshTestFolder("offroad-trailmode");
         eng::Paths::SetDataFolder(dir.string());
         auto* keeper = eng::GameObject::Create("GameManager");
         data = keeper->AttachComponent<GameData>();
