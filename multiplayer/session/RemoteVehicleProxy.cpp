@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "multiplayer/session/NetworkPlayerObject.h"
+#include "multiplayer/session/RemoteVehicleLevels.h"
 #include "multiplayer/session/VehicleStateBytes.h"
 #include "multiplayer/session/MultiplayerManager.h"
 #include "platform/audio/EngineSound.h"
@@ -25,8 +26,8 @@ namespace {
 
 // What a remote copy keeps on its root; everything else there drives, listens or saves, and a copy
 // does none of that. Drawing components stay so the copy still shows.
-constexpr std::array<std::string_view, 6> kKept{"Transform", "Rigidbody", "VehicleMain", "DrivetrainVehicle",
-                                                "VehicleController", "TracksVehicle"};
+constexpr std::array<std::string_view, 7> kKept{"Transform",         "Rigidbody",     "VehicleMain",     "DrivetrainVehicle",
+                                                "VehicleController", "TracksVehicle", "DetailLevelGroup"};
 
 bool Kept(const eng::Component& c) {
     const std::string_view type = c.TypeName();
@@ -69,6 +70,7 @@ void SetUpRemoteVehicle(NetworkPlayerObject* player, VehicleMain* vm, const Vehi
     for (eng::Component* c : strip) eng::Destroy(c);
     if (vm->vehicleController) eng::Destroy(vm->vehicleController.Get());
     if (eng::EngineSound* sound = vm->gameObject->FindComponentBelow<eng::EngineSound>(true)) sound->throttle = 1.0f;
+    MergeRemoteLevels(*vm);
     player->gameObject->name = "NetworkPlayerObject " + vehicleData.name_id;
     if (!player->hudPlayerName && GameHUD::instance)
         player->hudPlayerName = GameHUD::instance->AddHudPlayer(player->playerData.nickname);
