@@ -83,10 +83,16 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
     const eng::Vector3 target = player.transform()->position();
     const eng::Quaternion turn = player.transform()->rotation();
     if (track.lastChange < 0 || glm::length(target - track.last) > 1e-4f) {
-        if (track.lastChange >= 0 && now > track.lastChange)
-            track.velocity = (target - track.last) / static_cast<float>(now - track.lastChange);
+        // A jump is the owner put somewhere (its truck appearing on the map, a respawn), not
+        // motion: carried on, the speed it implies flings the copy hundreds of metres off.
+        const bool jumped = track.lastChange < 0 || glm::length(target - track.last) > kSnapDistance;
+        if (jumped) track.velocity = eng::Vector3(0.0f);
+        else if (now > track.lastChange) track.velocity = (target - track.last) / static_cast<float>(now - track.lastChange);
         track.last = target;
         track.lastChange = now;
+    } else if (now - track.lastChange > kMaxExtrapolation) {
+        // Poses come every tick: one that has not changed for this long is an owner standing still.
+        track.velocity = eng::Vector3(0.0f);
     }
     const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);
     // The smoothing trails a moving aim by this long; aiming that much further on cancels it, so

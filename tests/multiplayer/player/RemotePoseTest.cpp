@@ -49,5 +49,53 @@ TEST(RemotePose, AtASteadySpeedTheCopyKeepsUpWithItsOwnerBetweenPoses) {
     }
 }
 
+
+struct JumpCase {
+    const char* what;
+    eng::Vector3 from;     // where the owner's pose is first
+    float speed;           // m/s along x while it moves there
+    double moving;         // seconds of that
+    eng::Vector3 to;       // where the pose then jumps to, and stands
+    double settle;         // after the jump, the copy is back on the owner within this long
+};
+
+// A pose that stops changing means the owner stands, and a pose that jumps means it was put
+// somewhere (its truck appearing on the map, a respawn): neither is motion to carry on. A copy
+// carrying on the speed a jump implies lands hundreds of metres off, and stays there while its
+// owner stands still.
+TEST(RemotePose, AfterAJumpOrAStopTheCopyStandsWhereItsOwnerStands) {
+    for (const JumpCase& c :
+         {JumpCase{"the truck appears on the map after the wait at the object's place", eng::Vector3(0, 10000, 2000), 0.0f,
+                   2.0, eng::Vector3(120, 20, -40), 0.0},
+          JumpCase{"a respawn mid-drive", eng::Vector3(0, 20, 0), 10.0f, 2.0, eng::Vector3(-300, 20, 0), 0.0},
+          JumpCase{"a truck rolling at 10 km/h stops dead", eng::Vector3(0, 20, 0), 2.8f, 2.0, eng::Vector3(0.0f), 0.5}}) {
+        SCOPED_TRACE(c.what);
+        eng::HeadlessRuntime runtime(eng::Time::fixedStepSeconds);
+        eng::GameObject* copy = eng::GameObject::Create("copy");
+        VehicleMain* vm = copy->AttachComponent<VehicleMain>();
+        eng::GameObject* owner = eng::GameObject::Create("player");
+        NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
+        const double start = eng::Time::realSecondsSinceStart;
+        double nextPose = 0;
+        eng::Vector3 stands{0.0f};
+        double worst = 0;
+        while (eng::Time::realSecondsSinceStart - start < c.moving + 3.0) {
+            runtime.Step();
+            const double t = eng::Time::realSecondsSinceStart - start;
+            if (t >= nextPose) {
+                eng::Vector3 at = c.from + eng::Vector3(c.speed * static_cast<float>(std::min(t, c.moving)), 0, 0);
+                if (t >= c.moving) at = c.to == eng::Vector3(0.0f) ? c.from + eng::Vector3(c.speed * static_cast<float>(c.moving), 0, 0) : c.to;
+                stands = at;
+                owner->transform()->SetPositionAndRotation(at, eng::Quat::Identity());
+                nextPose += 0.05;
+            }
+            ApplyRemotePose(*vm, *player);
+            if (t >= c.moving + c.settle)
+                worst = std::max(worst, static_cast<double>(glm::length(copy->transform()->position() - stands)));
+        }
+        EXPECT_LT(worst, 0.05);
+    }
+}
+
 }  // namespace
 }  // namespace offroad
