@@ -3,32 +3,64 @@
 #include <cmath>
 
 #include "platform/net/DirectoryProtocol.h"
+#include "platform/net/WireFields.h"
 
 namespace eng::net {
 
 namespace {
 constexpr float kMaxCoordinate = 1.0e6f;
 
-void WritePose(ByteWriter& w, const Vector3& p, const Quaternion& q) {
-    w.F32(p.x);
-    w.F32(p.y);
-    w.F32(p.z);
-    w.F32(q.x);
-    w.F32(q.y);
-    w.F32(q.z);
-    w.F32(q.w);
+bool Pose(FieldWriter& w, const Vector3& p, const Quaternion& q) {
+    return w.F32(p.x) && w.F32(p.y) && w.F32(p.z) && w.F32(q.x) && w.F32(q.y) && w.F32(q.z) && w.F32(q.w);
 }
-
-bool ReadPose(ByteReader& r, Vector3& p, Quaternion& q) {
+bool Pose(FieldReader& r, Vector3& p, Quaternion& q) {
     return r.F32(p.x) && r.F32(p.y) && r.F32(p.z) && r.F32(q.x) && r.F32(q.y) && r.F32(q.z) && r.F32(q.w) &&
            SanePose(p, q);
 }
+bool Properties(FieldWriter& w, const SessionProperties& p) { return WriteProperties(w.raw(), p), true; }
+bool Properties(FieldReader& r, SessionProperties& p) { return ReadProperties(r.raw(), p); }
 
-template <class T>
-std::optional<T> Done(const ByteReader& r, bool ok, T value) {
-    if (!ok || !r.AtEnd()) return std::nullopt;
-    return value;
+// Each message's fields, in wire order, with the limits a decoder holds them to.
+constexpr auto kHello = [](auto& io, auto& m) {
+    return io.Str(m.sessionName, kMaxSessionNameLength) && Properties(io, m.properties) && io.I32(m.resumePlayerId) &&
+           io.Check(m.resumePlayerId >= 0) && io.Str(m.listenAddress, kMaxAddressLength);
+};
+constexpr auto kWelcome = [](auto& io, auto& m) {
+    return io.I32(m.playerId) && io.I32(m.hostPlayerId) && io.Str(m.sessionName, kMaxSessionNameLength) &&
+           Properties(io, m.properties) && io.Flag(m.visible) && io.I32(m.maxPlayers) &&
+           io.Str(m.region, kMaxRegionCodeLength) &&
+           io.Check(m.playerId > 0 && m.hostPlayerId > 0 && m.playerId != m.hostPlayerId && m.maxPlayers > 0 &&
+                    m.maxPlayers <= 256);
+};
+constexpr auto kRefuse = [](auto& io, auto& reason) { return io.Enum(reason, FailReason::Shutdown); };
+constexpr auto kPlayer = [](auto& io, auto& m) {
+    return io.I32(m.playerId) && io.Str(m.listenAddress, kMaxAddressLength) && io.Check(m.playerId > 0);
+};
+constexpr auto kSpawn = [](auto& io, auto& m) {
+    return io.U32(m.objectId) && io.Check(m.objectId != 0) && io.Str(m.templateName, kMaxTemplateNameLength) &&
+           io.I32(m.inputAuthority) && io.Check(m.inputAuthority >= 0) && Pose(io, m.position, m.rotation) &&
+           io.Bytes(m.state, kMaxStateBytes);
+};
+constexpr auto kDespawn = [](auto& io, auto& objectId) { return io.U32(objectId) && io.Check(objectId != 0); };
+constexpr auto kPlayerObject = [](auto& io, auto& m) {
+    return io.I32(m.playerId) && io.Check(m.playerId > 0) && io.U32(m.objectId);
+};
+constexpr auto kStateEntry = [](auto& io, auto& e) {
+    return io.U32(e.objectId) && Pose(io, e.position, e.rotation) && io.ShortBytes(e.state, kMaxStateBytes);
+};
+constexpr auto kState = [](auto& io, auto& m) { return io.U32(m.tick) && io.List(m.objects, kMaxObjects, kStateEntry); };
+constexpr auto kInput = [](auto& io, auto& m) { return io.U32(m.tick) && io.Bytes(m.bytes, kMaxInputBytes); };
+// Only the host names an RPC's source; a client's comes from its connection.
+auto Rpc(bool fromHost) {
+    return [fromHost](auto& io, auto& m) {
+        return io.U32(m.objectId) && io.U16(m.rpcId) && (!fromHost || (io.I32(m.source) && io.Check(m.source > 0))) &&
+               io.Bytes(m.args, kMaxRpcArgBytes);
+    };
 }
+constexpr auto kData = [](auto& io, auto& m) {
+    return io.I32(m.peer) && io.Check(m.peer >= 0) && io.I32(m.key[0]) && io.I32(m.key[1]) && io.I32(m.key[2]) &&
+           io.I32(m.key[3]) && io.Bytes(m.bytes, kMaxDataBytes);
+};
 }  // namespace
 
 bool SanePose(const Vector3& p, Quaternion& q) {
@@ -41,192 +73,42 @@ bool SanePose(const Vector3& p, Quaternion& q) {
     return true;
 }
 
-std::vector<uint8_t> EncodeHello(const HelloMsg& m) {
-    ByteWriter w(MessageKind::Hello);
-    w.Str(m.sessionName);
-    WriteProperties(w, m.properties);
-    w.I32(m.resumePlayerId);
-    w.Str(m.listenAddress);
-    return w.Finish();
-}
-std::optional<HelloMsg> DecodeHello(const Frame& f) {
-    HelloMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.Str(m.sessionName, kMaxSessionNameLength) && ReadProperties(r, m.properties) &&
-              r.I32(m.resumePlayerId) && r.Str(m.listenAddress, kMaxAddressLength) && m.resumePlayerId >= 0;
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeHello(const HelloMsg& m) { return EncodeFields(MessageKind::Hello, m, kHello); }
+std::optional<HelloMsg> DecodeHello(const Frame& f) { return DecodeFields<HelloMsg>(f, kHello); }
 
-std::vector<uint8_t> EncodeWelcome(const WelcomeMsg& m) {
-    ByteWriter w(MessageKind::Welcome);
-    w.I32(m.playerId);
-    w.I32(m.hostPlayerId);
-    w.Str(m.sessionName);
-    WriteProperties(w, m.properties);
-    w.U8(m.visible ? 1 : 0);
-    w.I32(m.maxPlayers);
-    w.Str(m.region);
-    return w.Finish();
-}
-std::optional<WelcomeMsg> DecodeWelcome(const Frame& f) {
-    WelcomeMsg m;
-    ByteReader r(f.payload);
-    uint8_t visible = 0;
-    bool ok = r.I32(m.playerId) && r.I32(m.hostPlayerId) && r.Str(m.sessionName, kMaxSessionNameLength) &&
-              ReadProperties(r, m.properties) && r.U8(visible) && visible <= 1 && r.I32(m.maxPlayers) &&
-              r.Str(m.region, kMaxRegionCodeLength) && m.playerId > 0 && m.hostPlayerId > 0 &&
-              m.playerId != m.hostPlayerId && m.maxPlayers > 0 && m.maxPlayers <= 256;
-    m.visible = visible != 0;
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeWelcome(const WelcomeMsg& m) { return EncodeFields(MessageKind::Welcome, m, kWelcome); }
+std::optional<WelcomeMsg> DecodeWelcome(const Frame& f) { return DecodeFields<WelcomeMsg>(f, kWelcome); }
 
-std::vector<uint8_t> EncodeRefuse(FailReason reason) {
-    ByteWriter w(MessageKind::Refuse);
-    w.U8(static_cast<uint8_t>(reason));
-    return w.Finish();
-}
-std::optional<FailReason> DecodeRefuse(const Frame& f) {
-    ByteReader r(f.payload);
-    uint8_t v = 0;
-    bool ok = r.U8(v) && v <= static_cast<uint8_t>(FailReason::Shutdown);
-    return Done(r, ok, static_cast<FailReason>(v));
-}
+std::vector<uint8_t> EncodeRefuse(FailReason reason) { return EncodeFields(MessageKind::Refuse, reason, kRefuse); }
+std::optional<FailReason> DecodeRefuse(const Frame& f) { return DecodeFields<FailReason>(f, kRefuse); }
 
-std::vector<uint8_t> EncodePlayer(MessageKind kind, const PlayerMsg& m) {
-    ByteWriter w(kind);
-    w.I32(m.playerId);
-    w.Str(m.listenAddress);
-    return w.Finish();
-}
-std::optional<PlayerMsg> DecodePlayer(const Frame& f) {
-    PlayerMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.I32(m.playerId) && r.Str(m.listenAddress, kMaxAddressLength) && m.playerId > 0;
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodePlayer(MessageKind kind, const PlayerMsg& m) { return EncodeFields(kind, m, kPlayer); }
+std::optional<PlayerMsg> DecodePlayer(const Frame& f) { return DecodeFields<PlayerMsg>(f, kPlayer); }
 
-std::vector<uint8_t> EncodeSpawn(const SpawnMsg& m) {
-    ByteWriter w(MessageKind::Spawn);
-    w.U32(m.objectId);
-    w.Str(m.templateName);
-    w.I32(m.inputAuthority);
-    WritePose(w, m.position, m.rotation);
-    w.Bytes(m.state);
-    return w.Finish();
-}
-std::optional<SpawnMsg> DecodeSpawn(const Frame& f) {
-    SpawnMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.U32(m.objectId) && m.objectId != 0 && r.Str(m.templateName, kMaxTemplateNameLength) &&
-              r.I32(m.inputAuthority) && m.inputAuthority >= 0 && ReadPose(r, m.position, m.rotation) &&
-              r.Bytes(m.state, kMaxStateBytes);
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeSpawn(const SpawnMsg& m) { return EncodeFields(MessageKind::Spawn, m, kSpawn); }
+std::optional<SpawnMsg> DecodeSpawn(const Frame& f) { return DecodeFields<SpawnMsg>(f, kSpawn); }
 
-std::vector<uint8_t> EncodeDespawn(uint32_t objectId) {
-    ByteWriter w(MessageKind::Despawn);
-    w.U32(objectId);
-    return w.Finish();
-}
-std::optional<uint32_t> DecodeDespawn(const Frame& f) {
-    ByteReader r(f.payload);
-    uint32_t id = 0;
-    bool ok = r.U32(id) && id != 0;
-    return Done(r, ok, id);
-}
+std::vector<uint8_t> EncodeDespawn(uint32_t objectId) { return EncodeFields(MessageKind::Despawn, objectId, kDespawn); }
+std::optional<uint32_t> DecodeDespawn(const Frame& f) { return DecodeFields<uint32_t>(f, kDespawn); }
 
 std::vector<uint8_t> EncodePlayerObject(const PlayerObjectMsg& m) {
-    ByteWriter w(MessageKind::PlayerObject);
-    w.I32(m.playerId);
-    w.U32(m.objectId);
-    return w.Finish();
+    return EncodeFields(MessageKind::PlayerObject, m, kPlayerObject);
 }
-std::optional<PlayerObjectMsg> DecodePlayerObject(const Frame& f) {
-    PlayerObjectMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.I32(m.playerId) && m.playerId > 0 && r.U32(m.objectId);
-    return Done(r, ok, m);
-}
+std::optional<PlayerObjectMsg> DecodePlayerObject(const Frame& f) { return DecodeFields<PlayerObjectMsg>(f, kPlayerObject); }
 
-std::vector<uint8_t> EncodeState(const StateMsg& m) {
-    ByteWriter w(MessageKind::State);
-    w.U32(m.tick);
-    w.U16(static_cast<uint16_t>(m.objects.size()));
-    for (const auto& o : m.objects) {
-        w.U32(o.objectId);
-        WritePose(w, o.position, o.rotation);
-        w.U8(static_cast<uint8_t>(o.state.size()));
-        for (uint8_t b : o.state) w.U8(b);
-    }
-    return w.Finish();
-}
-std::optional<StateMsg> DecodeState(const Frame& f) {
-    StateMsg m;
-    ByteReader r(f.payload);
-    uint16_t count = 0;
-    bool ok = r.U32(m.tick) && r.U16(count) && count <= kMaxObjects;
-    for (uint16_t i = 0; ok && i < count; ++i) {
-        StateEntry e;
-        uint8_t n = 0;
-        ok = r.U32(e.objectId) && ReadPose(r, e.position, e.rotation) && r.U8(n) && n <= kMaxStateBytes;
-        for (uint8_t k = 0; ok && k < n; ++k) {
-            uint8_t b;
-            ok = r.U8(b);
-            e.state.push_back(b);
-        }
-        m.objects.push_back(std::move(e));
-    }
-    return Done(r, ok, std::move(m));
-}
+std::vector<uint8_t> EncodeState(const StateMsg& m) { return EncodeFields(MessageKind::State, m, kState); }
+std::optional<StateMsg> DecodeState(const Frame& f) { return DecodeFields<StateMsg>(f, kState); }
 
-std::vector<uint8_t> EncodeInput(const InputMsg& m) {
-    ByteWriter w(MessageKind::Input);
-    w.U32(m.tick);
-    w.Bytes(m.bytes);
-    return w.Finish();
-}
-std::optional<InputMsg> DecodeInput(const Frame& f) {
-    InputMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.U32(m.tick) && r.Bytes(m.bytes, kMaxInputBytes);
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeInput(const InputMsg& m) { return EncodeFields(MessageKind::Input, m, kInput); }
+std::optional<InputMsg> DecodeInput(const Frame& f) { return DecodeFields<InputMsg>(f, kInput); }
 
-std::vector<uint8_t> EncodeRpc(const RpcMsg& m, bool fromHost) {
-    ByteWriter w(MessageKind::Rpc);
-    w.U32(m.objectId);
-    w.U16(m.rpcId);
-    if (fromHost) w.I32(m.source);
-    w.Bytes(m.args);
-    return w.Finish();
-}
-std::optional<RpcMsg> DecodeRpc(const Frame& f, bool fromHost) {
-    RpcMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.U32(m.objectId) && r.U16(m.rpcId) && (!fromHost || (r.I32(m.source) && m.source > 0)) &&
-              r.Bytes(m.args, kMaxRpcArgBytes);
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeRpc(const RpcMsg& m, bool fromHost) { return EncodeFields(MessageKind::Rpc, m, Rpc(fromHost)); }
+std::optional<RpcMsg> DecodeRpc(const Frame& f, bool fromHost) { return DecodeFields<RpcMsg>(f, Rpc(fromHost)); }
 
-std::vector<uint8_t> EncodeData(const DataMsg& m) {
-    ByteWriter w(MessageKind::Data);
-    w.I32(m.peer);
-    for (int32_t k : m.key) w.I32(k);
-    w.Bytes(m.bytes);
-    return w.Finish();
-}
-std::optional<DataMsg> DecodeData(const Frame& f) {
-    DataMsg m;
-    ByteReader r(f.payload);
-    bool ok = r.I32(m.peer) && m.peer >= 0 && r.I32(m.key[0]) && r.I32(m.key[1]) && r.I32(m.key[2]) &&
-              r.I32(m.key[3]) && r.Bytes(m.bytes, kMaxDataBytes);
-    return Done(r, ok, m);
-}
+std::vector<uint8_t> EncodeData(const DataMsg& m) { return EncodeFields(MessageKind::Data, m, kData); }
+std::optional<DataMsg> DecodeData(const Frame& f) { return DecodeFields<DataMsg>(f, kData); }
 
-std::vector<uint8_t> EncodeEmpty(MessageKind kind) {
-    ByteWriter w(kind);
-    return w.Finish();
-}
+std::vector<uint8_t> EncodeEmpty(MessageKind kind) { return FieldWriter(kind).Finish(); }
 bool DecodeEmpty(const Frame& f) { return f.payload.empty(); }
 
 }  // namespace eng::net
