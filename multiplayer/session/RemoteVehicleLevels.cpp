@@ -52,9 +52,13 @@ eng::DetailLevelGroup* GroupFromBody(VehicleMain& vm) {
 
 }  // namespace
 
-RemoteLevelLists CollectRemoteLevels(VehicleMain& vm) {
+eng::DetailLevelGroup* RemoteLevelGroup(const VehicleMain& vm) {
+    return vm.gameObject ? vm.gameObject->FindComponent<eng::DetailLevelGroup>() : nullptr;
+}
+
+RemoteLevelLists CollectRemoteLevels(VehicleMain& vm, const eng::DetailLevelGroup* group) {
     RemoteLevelLists lists;
-    if (eng::DetailLevelGroup* group = vm.lodGroup.Get())
+    if (group)
         for (size_t level = 0; level < 3 && level < group->lods.size(); ++level)
             JoinAll(lists[level], group->lods[level].renderers, false);
     if (DrivetrainVehicle* drivetrain = vm.drivetrainVehicle.Get())
@@ -87,10 +91,10 @@ RemoteLevelLists CollectRemoteLevels(VehicleMain& vm) {
 }
 
 bool MergeRemoteLevels(VehicleMain& vm) {
-    if (!vm.lodGroup) vm.lodGroup = GroupFromBody(vm);
-    eng::DetailLevelGroup* group = vm.lodGroup.Get();
+    eng::DetailLevelGroup* group = RemoteLevelGroup(vm);
+    if (!group) group = GroupFromBody(vm);
     if (!group || group->lodCount() != 3) return false;
-    RemoteLevelLists lists = CollectRemoteLevels(vm);
+    RemoteLevelLists lists = CollectRemoteLevels(vm, group);
     // Stopped, not destroyed: a rig that groups its levels again finds its old group and leaves it
     // stopped.
     for (eng::DetailLevelGroup* other : vm.gameObject->FindComponentsBelow<eng::DetailLevelGroup>(true))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Components.h"
+#include "platform/render/DetailLevelGroup.h"
 
 namespace offroad {
 
@@ -22,9 +23,12 @@ inline constexpr std::array<float, 3> kRemoteLevelHeights{0.25f, 0.08f, 0.0f};
 // tires' (with their beads) and tracks' rigs and the suspension set's first three, then the body
 // parts'. Lower levels of rigs and suspensions and every part renderer are enabled so the group
 // alone decides what shows.
-RemoteLevelLists CollectRemoteLevels(VehicleMain& vm);
+RemoteLevelLists CollectRemoteLevels(VehicleMain& vm, const eng::DetailLevelGroup* group);
 
-// Merges them into vm's group when it has exactly three levels (each keeping its transition
+// The copy's group: the one on its root, or none.
+eng::DetailLevelGroup* RemoteLevelGroup(const VehicleMain& vm);
+
+// Merges them into vm's group (made from the body's levels when its template brings none) when it has exactly three levels (each keeping its transition
 // height, the bounds measured again) and stops the other groups below the copy; a group of any
 // other size is left as it is. Returns whether the levels were merged.
 bool MergeRemoteLevels(VehicleMain& vm);

@@ -9,7 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/DetailLevelGroup.h"
 #include "platform/render/ModelInstance.h"
 #include "vehicle/body/VehicleCamera.h"
 #include "vehicle/body/VehiclePart.h"
@@ -33,7 +32,6 @@ void VehicleMain::Awake() {
     vehicleController = FindComponent<eng::VehicleController>();
     FindDrivetrain();
     rb = FindComponent<eng::Rigidbody>();
-    lodGroup = FindComponent<eng::DetailLevelGroup>();
     if (auto* vc = vehicleController.Get()) {
         initMassCentre = vc->MassCentre();
         const auto wheels = vc->Wheels();

@@ -22,7 +22,6 @@
 #include "platform/paint/PaintableTexture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Components.h"
-#include "platform/render/DetailLevelGroup.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "vehicle/body/MapIndicator.h"
 #include "vehicle/parts/VehicleUpgrades.h"
@@ -76,9 +75,6 @@ class VehicleMain : public eng::Component {
     eng::Handle<eng::Transform> modelRoot;
     eng::Handle<eng::MeshDrawer> bodyRenderer;
     std::vector<eng::Handle<eng::MeshDrawer>> bodyRendererLods;
-    // The level-of-detail group on the vehicle's root, found at creation; none when the template
-    // brings none.
-    eng::Handle<eng::DetailLevelGroup> lodGroup;
     eng::Color bodyColor = eng::Color::White();
     std::shared_ptr<BodyPaint> bodyPaint;
     // The body's decal colour and metal/smoothness textures, made with the body's paint atlas on

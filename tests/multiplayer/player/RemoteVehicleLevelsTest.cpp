@@ -76,7 +76,6 @@ struct Synthetic {
                                                                                                 : vm->bodyRendererLods[level - 1]});
             group = root->AttachComponent<eng::DetailLevelGroup>();
             group->SetLODs(std::move(levels));
-            vm->lodGroup = group;
         }
         DrivetrainVehicle::Axle axle;
         auto* rims = eng::GameObject::Create("Rims", root->transform())->AttachComponent<RimsVehicle>();
@@ -194,7 +193,7 @@ TEST(RemoteVehicleLevels, EveryPieceJoinsTheLevelOfItsNameAndTheOtherGroupsStop)
         Synthetic s(c.shape);
         const auto before = s.group ? s.group->lods : std::vector<eng::LOD>{};
         EXPECT_EQ(MergeRemoteLevels(*s.vm), !c.levels.empty());
-        eng::DetailLevelGroup* group = s.vm->lodGroup.Get();
+        eng::DetailLevelGroup* group = RemoteLevelGroup(*s.vm);
         std::vector<eng::DetailLevelGroup*> running;
         for (auto* g : s.root->FindComponentsBelow<eng::DetailLevelGroup>(true))
             if (g->IsEnabled() && g != group) running.push_back(g);
@@ -235,7 +234,7 @@ TEST(RemoteVehicleLevels, EveryPieceJoinsTheLevelOfItsNameAndTheOtherGroupsStop)
 TEST(RemoteVehicleLevels, ACameraMovingAwayWalksTheCopyThroughItsLevelsOnePieceLevelAtATime) {
     Synthetic s({"three levels", 3, 3, true});
     ASSERT_TRUE(MergeRemoteLevels(*s.vm));
-    eng::DetailLevelGroup& group = *s.vm->lodGroup.Get();
+    eng::DetailLevelGroup& group = *RemoteLevelGroup(*s.vm);
     eng::GameObject* eye = eng::GameObject::Create("Camera");
     eye->tag = "MainCamera";
     auto* camera = eye->AttachComponent<eng::Camera>();
@@ -266,7 +265,7 @@ TEST(RemoteVehicleLevels, ACatalogueVehicleMadeARemoteCopyDrawsEveryPieceAtOneLe
         NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
         SetUpRemoteVehicle(player, vm, *vm->vehicleData);
         world.rt.Step();
-        eng::DetailLevelGroup* group = vm->lodGroup.Get();
+        eng::DetailLevelGroup* group = RemoteLevelGroup(*vm);
         ASSERT_NE(group, nullptr);
         ASSERT_EQ(group->lodCount(), 3);
         EXPECT_EQ(vm->gameObject->FindComponent<eng::DetailLevelGroup>(), group) << "kept on the root";
