@@ -41,6 +41,8 @@ constexpr float kFollowRate = 20.0f;
 constexpr float kSnapDistance = 25.0f;
 // Motion is carried on for at most this long after the last pose.
 constexpr double kMaxExtrapolation = 0.25;
+// A pose unchanged for this long is an owner at rest: the copy stops carrying on its last motion.
+constexpr double kStandingStill = 1.0;
 
 }  // namespace
 
@@ -90,8 +92,9 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
         else if (now > track.lastChange) track.velocity = (target - track.last) / static_cast<float>(now - track.lastChange);
         track.last = target;
         track.lastChange = now;
-    } else if (now - track.lastChange > kMaxExtrapolation) {
-        // Poses come every tick: one that has not changed for this long is an owner standing still.
+    } else if (now - track.lastChange > kStandingStill) {
+        // Poses come every tick: one that has not changed for this long is an owner standing still,
+        // not a peer that stalled for a moment.
         track.velocity = eng::Vector3(0.0f);
     }
     const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);

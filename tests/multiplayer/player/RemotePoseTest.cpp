@@ -77,7 +77,7 @@ TEST(RemotePose, AfterAJumpOrAStopTheCopyStandsWhereItsOwnerStands) {
                    0.0f, 2.0, eng::Vector3(120, 20, -40), 0.0},
           JumpCase{"a respawn mid-drive", eng::Vector3(0, 20, 0), 10.0f, 2.0, eng::Vector3(-300, 20, 0), 0.0},
           JumpCase{"a truck rolling at 10 km/h stops dead", eng::Vector3(0, 20, 0), 2.8f, 2.0, eng::Vector3(0.0f),
-                   0.5}}) {
+                   1.5}}) {
         SCOPED_TRACE(c.what);
         const auto pose = [&](double t) {
             if (t < c.moving) return c.from + eng::Vector3(c.speed * static_cast<float>(t), 0, 0);
