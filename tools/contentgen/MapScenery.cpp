@@ -174,6 +174,12 @@ void AppendNumber(std::string& out, float v) {
     out += (std::string(buf) == "-0.00") ? "0.00" : buf;
 }
 
+void AppendPoint(std::string& out, const eng::Vector3& p) {
+    out += "[";
+    AppendNumber(out, p.x), out += ", ", AppendNumber(out, p.y), out += ", ", AppendNumber(out, p.z);
+    out += "]";
+}
+
 std::vector<SceneryModel> SceneryModels() {
     return {Pine(), Broadleaf(), Rock(), Boulder(), CraneBase(), CraneTop(), TurbineTower(), TurbineRotor()};
 }
@@ -244,9 +250,9 @@ std::string LayoutJson(const MapTerrain& t) {
         out += std::string(",\n\"") + key + "\": [";
         for (size_t i = 0; i < list.size(); ++i) {
             const StartPoint& s = list[i];
-            out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": [";
-            AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
-            out += "], \"yaw\": ";
+            out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": ";
+            AppendPoint(out, s.position);
+            out += ", \"yaw\": ";
             AppendNumber(out, s.yaw);
             out += "}";
         }

@@ -130,9 +130,9 @@ std::string SessionSpawnsJson(const std::vector<StartPoint>& spawns) {
     std::string out = "{\n \"name\": \"MultiplayerSpawnPoints\",\n \"children\": [\n";
     for (size_t i = 0; i < spawns.size(); ++i) {
         const StartPoint& s = spawns[i];
-        out += std::string(i ? ",\n" : "") + "  {\"name\": \"" + s.name + "\", \"position\": [";
-        AppendNumber(out, s.position.x), out += ", ", AppendNumber(out, s.position.y), out += ", ", AppendNumber(out, s.position.z);
-        out += "], \"rotation\": [0, ";
+        out += std::string(i ? ",\n" : "") + "  {\"name\": \"" + s.name + "\", \"position\": ";
+        AppendPoint(out, s.position);
+        out += ", \"rotation\": [0, ";
         AppendNumber(out, s.yaw);
         out += ", 0]}";
     }

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/save/GameDataController.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -21,6 +19,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/vehiclephysics/VehicleController.h"
 #include "tests/support/GameTestTypes.h"
+#include "tests/world/ground/GarageLeftGame.h"
 #include "tools/contentgen/MapFiles.h"
 #include "tools/contentgen/MapScenery.h"
 #include "tools/contentgen/SpawnPoints.h"
@@ -165,11 +164,7 @@ TEST_P(SessionSpawnSceneTest, ATruckLeftInNeutralAtEverySpawnPointStandsStill) {
     const std::string name = GetParam();
     eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
     eng::HeadlessRuntime runtime{1.0 / 50.0};
-    auto keeper = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
-    ASSERT_TRUE(keeper) << (keeper.errors.empty() ? "" : keeper.errors.front());
-    eng::Instantiate(keeper.roots.front().get());
-    eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
-    GameDataController::instance->saveFile = (saveDir / "gamedata.json").string();
+    ASSERT_NO_FATAL_FAILURE(test::MakeGarageLeftGame(saveDir));
     ASSERT_TRUE(eng::SceneManager::LoadScene(name));
     ASSERT_TRUE(runtime.RunUntil([] { return VehicleSpawner::instance && VehicleSpawner::instance->vehicle; }, 10.0));
     VehicleSpawner* spawner = VehicleSpawner::instance.Get();
