@@ -87,6 +87,9 @@ void NetworkPlayerObject::Publish(const PlayerData& data) {
         runner->SendReliableDataToServer(PlayerDataUploadKey, std::span<const uint8_t>(p, PlayerDataJSON.size()));
     }
     ShareDataWithPlayers();
+    // The player's own name is listed once its data is out, whether its vehicle is still to come
+    // or (after the host moved) already on the map.
+    RefreshPlayerList();
 }
 
 void NetworkPlayerObject::ShareDataWithPlayers() {

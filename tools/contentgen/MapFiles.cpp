@@ -5,6 +5,7 @@
 #include "tools/contentgen/MapRoads.h"
 #include "tools/contentgen/MapScenery.h"
 #include "tools/contentgen/MapSurface.h"
+#include "tools/contentgen/SpawnPoints.h"
 #include "tools/contentgen/TaskPlaces.h"
 #include "tools/contentgen/TrailCourses.h"
 
@@ -45,6 +46,7 @@ MapFiles MakeMapFiles(const MapEntry& map, int samples) {
     out.files.push_back({dir + "layout.json", LayoutJson(terrain)});
     out.files.push_back({dir + "roads.json", RoadsJson(terrain)});
     out.files.push_back({dir + "task_places.json", TaskPlacesJson(PlaceTasks(terrain))});
+    out.files.push_back({dir + "spawn_points.json", SessionSpawnsJson(PlaceSessionSpawns(terrain, PlaceScenery(terrain)))});
     for (const TrailCourse& course : PlanTrails(terrain)) out.files.push_back({dir + course.file, TrailCourseJson(course)});
     return out;
 }

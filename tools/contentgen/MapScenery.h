@@ -31,5 +31,7 @@ std::string SceneryJson(const std::vector<SceneryLayer>& layers);
 std::string LayoutJson(const MapTerrain& terrain);
 // A number of a map file, to the centimetre.
 void AppendNumber(std::string& out, float v);
+// A point of a map file: "[x, y, z]", each to the centimetre.
+void AppendPoint(std::string& out, const eng::Vector3& p);
 
 }  // namespace contentgen

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/contentgen/MapNoise.h"
+#include "tools/contentgen/SpawnPoints.h"
 
 namespace contentgen {
 
@@ -445,12 +446,20 @@ float LeanAt(const MapTerrain& t, const std::vector<Vector2>& road, size_t i) {
     return std::max(a, c);
 }
 
+}  // namespace
+
+void LevelGround(MapTerrain& t, Vector2 at, float flatRadius, float reach, float level) {
+    AroundPoint(t, at, reach, [&](float& h, float d) { h = Lerp(h, level, 1.0f - Smoothstep(flatRadius, reach, d)); });
+}
+
+namespace {
+
 // Levels the ground to the start point's height within 6 m of it, blending back into the road and
 // slope by 14 m, so that a vehicle put there in neutral stands still.
 void LevelPad(MapTerrain& t, Vector2 at) {
     // On a coarse grid the flat part still takes in every sample around the point.
-    const float cell = t.cell(), flat = std::max(6.0f, cell * 1.5f), reach = flat + 8.0f, level = t.HeightAt(at.x, at.y);
-    AroundPoint(t, at, reach, [&](float& h, float d) { h = Lerp(h, level, 1.0f - Smoothstep(flat, reach, d)); });
+    const float flat = std::max(6.0f, t.cell() * 1.5f);
+    LevelGround(t, at, flat, flat + 8.0f, t.HeightAt(at.x, at.y));
 }
 
 // Start points on the first road, each on the most level stretch within 60 m past where it is
@@ -577,6 +586,7 @@ MapTerrain BuildTerrain(MapKind kind, uint32_t seed, int samples) {
     for (const auto& road : t.roads) StampDistance(t.roadDistance, t.samples, t.cell(), road, kCapDistance);
     PlaceStarts(t);
     PlaceLandmarks(t);
+    LevelSessionGround(t);
     return t;
 }
 

@@ -2,6 +2,7 @@
 // The ground of the two map scenes, computed from a seed: heights by noise, erosion by water and by
 // slipping, then the features each map is made around (a river valley; a quarry pit and mud
 // flats), the roads carved in and the distances that the surface and scenery rules read.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ struct MapTerrain {
     std::vector<StartPoint> landmarks;
     // Ground cut steeper than any slope is allowed to weather to (the quarry's benches).
     std::vector<MudPatch> cuts;
+    // The levelled ground an online session's players start on, kept clear of scenery, and their
+    // points on it (none before the ground is levelled).
+    MudPatch sessionGround{0.0f, 0.0f, 0.0f};
+    std::vector<StartPoint> sessionSpawns;
 
     float cell() const { return size / static_cast<float>(samples - 1); }
     float At(int x, int z) const;
@@ -62,6 +67,13 @@ struct MapTerrain {
     // The heights as stored: 0..65535 for 0..heightScale.
     std::vector<uint16_t> Quantised() const;
 };
+
+// Levels the ground within flatRadius of a point to a height, blending back into the slope by reach.
+void LevelGround(MapTerrain& t, eng::Vector2 at, float flatRadius, float reach, float level);
+// Whether a point lies on the session's levelled ground, where no scenery stands.
+inline bool OnSessionGround(const MapTerrain& t, float x, float z) {
+    return std::hypot(x - t.sessionGround.x, z - t.sessionGround.z) < t.sessionGround.radius;
+}
 
 // The whole map at 2049 samples; fewer give the same map coarser (tests use that).
 MapTerrain BuildTerrain(MapKind kind, uint32_t seed, int samples = 2049);

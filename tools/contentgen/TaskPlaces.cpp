@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/MapScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,16 +26,18 @@ bool Drivable(const MapTerrain& t, float x, float z) {
 
 }  // namespace
 
-bool LevelAround(const MapTerrain& t, float x, float z) {
+float TiltAround(const MapTerrain& t, float x, float z, float radius) {
     const float h = t.HeightAt(x, z);
-    const float rise = std::tan(kLevelTilt * 3.14159265f / 180.0f);
-    for (float r = 1.5f; r <= kLevelRadius + 1e-3f; r += 1.5f)
+    float steepest = 0.0f;
+    for (float r = 1.5f; r <= radius + 1e-3f; r += 1.5f)
         for (int k = 0; k < 16; ++k) {
             const float a = static_cast<float>(k) * 3.14159265f / 8.0f;
-            if (std::abs(t.HeightAt(x + r * std::cos(a), z + r * std::sin(a)) - h) > r * rise) return false;
+            steepest = std::max(steepest, std::abs(t.HeightAt(x + r * std::cos(a), z + r * std::sin(a)) - h) / r);
         }
-    return true;
+    return std::atan(steepest) * 180.0f / 3.14159265f;
 }
+
+bool LevelAround(const MapTerrain& t, float x, float z) { return TiltAround(t, x, z, kLevelRadius) <= kLevelTilt; }
 
 bool ClearOfScenery(const std::vector<SceneryLayer>& scenery, float x, float z) {
     for (const SceneryLayer& layer : scenery)

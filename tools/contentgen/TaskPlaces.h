@@ -35,6 +35,8 @@ TaskPlaceLayout PlaceTasks(const MapTerrain& terrain);
 // Whether the ground within a truck's length of a point is level enough to start a vehicle on it
 // facing any way.
 bool LevelAround(const MapTerrain& terrain, float x, float z);
+// The steepest rise or fall, in degrees, from a point to the ground within radius of it.
+float TiltAround(const MapTerrain& terrain, float x, float z, float radius);
 // Whether no tree or rock of the map stands within a truck's length of a point.
 bool ClearOfScenery(const std::vector<SceneryLayer>& scenery, float x, float z);
 std::string TaskPlacesJson(const TaskPlaceLayout& layout);

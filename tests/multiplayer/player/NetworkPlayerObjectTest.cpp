@@ -251,6 +251,20 @@ TEST(NetworkPlayerObject, ANewPlayerTakesTheSpawnPointAPlayerWhoLeftHadNeverOneI
     EXPECT_EQ(s.w.manager->SpawnPointIndex(d.runner->LocalPlayer()), 2u);
 }
 
+// A host alone (one whose session moved to it, its truck already on the map, or one still in
+// "Home") has no one else's data coming to list it by.
+TEST(NetworkPlayerObject, ThePlayersOwnNameIsListedOnceItsDataIsOut) {
+    ManagerWorld w;
+    std::vector<std::vector<std::string>> lists;
+    w.manager->OnPlayerListEvent.Subscribe([&](const std::vector<std::string>& names) { lists.push_back(names); });
+    w.manager->localPlayerData = [] { return Player("Alone", "pickup"); };
+    auto r = w.Run([&](auto cb) { w.manager->StartGame("auto", SessionMode::Host, "Valley", false, "", cb); });
+    ASSERT_TRUE(r && r->ok);
+    w.runtime.RunFor(0.5);
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back(), std::vector<std::string>{"Alone"});
+}
+
 TEST(NetworkPlayerObject, ALeavingPlayersObjectLeavesTheListAndTheOwnObjectIsClearedOnLeaving) {
     HostedSession s;
     TestPeer& a = s.Join("a");

@@ -12,6 +12,7 @@
 
 #include "frame/save/GameDataController.h"
 #include "tests/support/GameTestTypes.h"
+#include "tests/world/ground/GarageLeftGame.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Document.h"
 #include "platform/core/GameObject.h"
@@ -58,11 +59,7 @@ TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
     eng::Documents::RegisterScene(name, "Scenes/" + name + ".json");
     eng::HeadlessRuntime runtime{1.0 / 50.0};
     // The player's game, as the garage leaves it: the starting vehicle selected, saved aside.
-    auto keeper = eng::Documents::LoadTemplateFile("Templates/GameManager.json");
-    ASSERT_TRUE(keeper) << (keeper.errors.empty() ? "" : keeper.errors.front());
-    eng::Instantiate(keeper.roots.front().get());
-    eng::ContentLoader::RegisterDirectory(eng::Paths::ContentFolder() + "/ContentPack");
-    GameDataController::instance->saveFile = (saveDir / "gamedata.json").string();
+    ASSERT_NO_FATAL_FAILURE(test::MakeGarageLeftGame(saveDir));
     eng::LogCapture log;
     ASSERT_TRUE(eng::SceneManager::LoadScene(name));
     runtime.RunFor(0.2);

@@ -5,35 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "tests/world/hud/HudWorld.h"
+#include "tests/world/hud/HudAndControls.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace offroad::test {
 namespace {
-
-struct HudAndControls : HudWorld {
-    HudAndControls() {
-        eng::ui::PointerRouter::Install();
-        auto doc = eng::Documents::LoadTemplateFile("Templates/VehicleControls.json");
-        EXPECT_TRUE(doc) << (doc.errors.empty() ? "" : doc.errors.front());
-        if (!doc) return;
-        controls = eng::Instantiate(doc.roots.front().get());
-        rt.Step();
-    }
-    eng::GameObject* Control(const std::string& path) const {
-        eng::Transform* t = controls ? controls->transform()->Find(path) : nullptr;
-        return t ? t->gameObject : nullptr;
-    }
-    eng::GameObject* controls = nullptr;
-};
-
-bool Below(const eng::GameObject* object, const eng::GameObject* top) {
-    for (const eng::Transform* t = object->transform(); t; t = t->parent())
-        if (t->gameObject == top) return true;
-    return false;
-}
 
 struct PanelCase {
     const char* what;
