@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "bench/BenchWindow.h"
+#include "bench/LoadAverage.h"
 #include "app/ScriptActions.h"
 #include "bench/frame/GarageStartUp.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -76,12 +77,6 @@ double ShaderCacheFiles() {
          it.increment(ec))
         if (it->is_regular_file(ec)) ++files;
     return files;
-}
-
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double load = -1.0;
-    return in >> load ? load : -1.0;
 }
 
 bool Standing(const std::string& scene) {
@@ -157,7 +152,7 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
     state.counters["game_s"] = game;
     state.counters["resident_bytes"] = resident.first;
     state.counters["peak_resident_bytes"] = resident.second;
-    state.counters["load_average"] = LoadAverage();
+    state.counters["load_average"] = offroad::bench::LoadAverage();
     state.counters["cpu_fade_in_s"] = fadeIn;
     state.counters["cpu_covered_s"] = covered;
     state.counters["cpu_fade_out_s"] = fadeOut;
