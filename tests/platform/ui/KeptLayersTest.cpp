@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/HeadlessRuntime.h"
-#include "platform/core/Paths.h"
 #include "platform/render/Components.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Image.h"
@@ -20,49 +18,24 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiPainter.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/platform/ui/TempPictures.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {
 
 using testing::MakeRect;
+using testing::ScreenCanvas;
+using testing::TempContent;
 
 constexpr int kW = 160, kH = 90;
 
-// A content folder of its own holding the pictures a test draws, removed afterwards.
-struct Pictures {
-    std::filesystem::path dir;
-    std::string previous;
-    Pictures() {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-kept-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir / "Pictures" / "UI");
-        previous = Paths::ContentFolder();
-        Paths::SetContentFolder(dir.string());
-        UiPainter::ClearCache();
-    }
-    ~Pictures() {
-        Paths::SetContentFolder(previous);
-        UiPainter::ClearCache();
-        std::filesystem::remove_all(dir);
-    }
-    // A picture of two colours side by side; see-through where alpha is below 255.
-    void Write(const std::string& sprite, ColorBytes left, ColorBytes right) const {
-        eng::Image img(8, 4, left);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 4; x < 8; ++x) img.SetPixel(x, y, right);
-        ASSERT_TRUE(Png::WriteFile((dir / "Pictures" / (sprite + ".png")).string(), img));
-    }
-};
-
-Canvas* ScreenCanvas() {
-    GameObject* go = GameObject::Create("Canvas");
-    AddRectTransform(go);
-    auto* canvas = go->AttachComponent<Canvas>();
-    canvas->designSize = {static_cast<float>(kW), static_cast<float>(kH)};
-    canvas->Refresh();
-    return canvas;
+// A picture of two colours side by side; see-through where alpha is below 255.
+eng::Image TwoColours(ColorBytes left, ColorBytes right) {
+    eng::Image img(8, 4, left);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) img.SetPixel(x, y, right);
+    return img;
 }
 
 Image* Layer(Canvas* canvas, const char* name, float x, float y, float w, float h, Color color,
@@ -94,10 +67,10 @@ protected:
 
 TEST_F(KeptLayersTest, OnlyAnOpaqueLayerOverTheWholeScreenHidesWhatIsUnderIt) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, kW, kH);
-    Pictures pictures;
-    pictures.Write("UI/opaque", {200, 40, 40, 255}, {40, 40, 200, 255});
-    pictures.Write("UI/holed", {200, 40, 40, 255}, {40, 40, 200, 254});
-    pictures.Write("UI/under", {40, 200, 40, 255}, {40, 200, 40, 255});
+    TempContent pictures;
+    pictures.Picture("UI/opaque", TwoColours({200, 40, 40, 255}, {40, 40, 200, 255}));
+    pictures.Picture("UI/holed", TwoColours({200, 40, 40, 255}, {40, 40, 200, 254}));
+    pictures.Picture("UI/under", TwoColours({40, 200, 40, 255}, {40, 200, 40, 255}));
     const struct {
         const char* what;
         float x, y, w, h, alpha;
@@ -118,7 +91,7 @@ TEST_F(KeptLayersTest, OnlyAnOpaqueLayerOverTheWholeScreenHidesWhatIsUnderIt) {
     for (const auto& c : cases) {
         HeadlessRuntime rt;
         KeptLayers::Forget();
-        Canvas* canvas = ScreenCanvas();
+        Canvas* canvas = ScreenCanvas(kW, kH);
         // Under it, a picture of its own: one more canvas command whenever it is painted.
         Layer(canvas, "Under", 20, 20, 60, 40, Color::White(), "UI/under");
         Image* top = Layer(canvas, "Top", c.x, c.y, c.w, c.h, Color(0.2f, 0.3f, 0.4f, c.alpha), c.sprite);
@@ -141,10 +114,10 @@ TEST_F(KeptLayersTest, OnlyAnOpaqueLayerOverTheWholeScreenHidesWhatIsUnderIt) {
 
 TEST_F(KeptLayersTest, ALoadingPanelIsPutBackFromItsPictureExactlyAsPaintingItAgain) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, kW, kH);
-    Pictures pictures;
-    pictures.Write("UI/backdrop", {90, 120, 150, 255}, {150, 90, 60, 255});
+    TempContent pictures;
+    pictures.Picture("UI/backdrop", TwoColours({90, 120, 150, 255}, {150, 90, 60, 255}));
     HeadlessRuntime rt;
-    Canvas* canvas = ScreenCanvas();
+    Canvas* canvas = ScreenCanvas(kW, kH);
     Layer(canvas, "Under", 0, 0, kW / 2, kH, Color(0, 1, 0));
     Image* backdrop = Layer(canvas, "Backdrop", 0, 0, kW, kH, Color(0.9f, 0.9f, 0.95f), "UI/backdrop");
     Layer(canvas, "Shade", 0, 0, kW, kH, Color(0, 0, 0, 0.55f));
@@ -177,7 +150,7 @@ TEST_F(KeptLayersTest, TheInterfaceOverAHeldSceneIsKeptAndNothingIsKeptOverAFres
     ENG_OPEN_HEADLESS_OR_SKIP(window, kW, kH);
     HeadlessRuntime rt;
     eng::test::TopDownCamera("Eye", 5.0f, nullptr, Color(0.1f, 0.2f, 0.6f))->SetEnabled(true);
-    Canvas* canvas = ScreenCanvas();
+    Canvas* canvas = ScreenCanvas(kW, kH);
     // The scene's own interface, a screen's worth, then a panel fading in over it.
     Layer(canvas, "Left", 0, 0, kW / 2, kH, Color(0.8f, 0.5f, 0.1f, 0.9f));
     Image* right = Layer(canvas, "Right", kW / 2, 0, kW / 2, kH, Color(0.1f, 0.5f, 0.8f, 0.9f));
