@@ -6,16 +6,25 @@
 // high-water mark (the driver's copies and working memory included), and the machine's load
 // beside them. Run one map a process for the high-water mark to be that map's alone:
 // --benchmark_filter=MapLoad/Quarry.
+//
+// The load's CPU is also given by stretch: the panel fading in over "Home", the frames behind the
+// opaque panel (the scene change and the map's set-up among them), and the map showing through the
+// panel as it fades out. The driver keeps the shaders it compiled in its cache folder across runs:
+// shader_cache_files is how many files that folder held when the run began (-1 with the cache
+// turned off), so a run on an empty one (MESA_SHADER_CACHE_DIR=<new folder>) is a cold figure and
+// a run after it the warm one.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 
 #include "bench/BenchWindow.h"
+#include "bench/LoadAverage.h"
 #include "app/ScriptActions.h"
 #include "bench/frame/GarageStartUp.h"
 #include "frame/startup/SceneLoadingManager.h"
@@ -49,10 +58,25 @@ std::pair<double, double> ResidentBytes() {
     return {now, peak};
 }
 
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double load = -1.0;
-    return in >> load ? load : -1.0;
+// How many files the driver's shader cache holds; -1 when the cache is turned off.
+double ShaderCacheFiles() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v ? std::string(v) : std::string();
+    };
+    const std::string off = set("MESA_SHADER_CACHE_DISABLE");
+    if (off == "1" || off == "true") return -1.0;
+    std::filesystem::path dir = set("MESA_SHADER_CACHE_DIR");
+    if (dir.empty()) {
+        const std::string xdg = set("XDG_CACHE_HOME");
+        dir = (xdg.empty() ? std::filesystem::path(set("HOME")) / ".cache" : std::filesystem::path(xdg)) / "mesa_shader_cache";
+    }
+    std::error_code ec;
+    double files = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) ++files;
+    return files;
 }
 
 bool Standing(const std::string& scene) {
@@ -64,12 +88,13 @@ bool Standing(const std::string& scene) {
 }
 
 void MapLoad(benchmark::State& state, const std::string& scene) {
+    const double shaderCacheFiles = ShaderCacheFiles();
     auto window = offroad::bench::OpenBenchWindow(state);
     if (!window) return;
     std::string why;
     eng::Log::SetPrintLevel(eng::LogLevel::Error);
     const auto dir = std::filesystem::temp_directory_path() / "offroad-map-load-bench";
-    double cpu = 0.0, game = 0.0;
+    double cpu = 0.0, game = 0.0, fadeIn = 0.0, covered = 0.0, fadeOut = 0.0;
     std::pair<double, double> resident;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
@@ -101,8 +126,17 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
             state.SkipWithError("the map list has no such map");
             return;
         }
+        double frameStart = cpuBefore;
+        bool wasCovered = false;
         if (!runtime.RunUntil([&] {
                 window->Present();
+                const double now = ProcessCpuSeconds();
+                const auto* loading = offroad::SceneLoadingManager::instance.Get();
+                const auto* panel = loading ? loading->loadingPanel.Get() : nullptr;
+                const bool opaque = panel && panel->alpha >= 1.0f;
+                wasCovered = wasCovered || opaque;
+                (opaque ? covered : wasCovered ? fadeOut : fadeIn) += now - frameStart;
+                frameStart = now;
                 return Standing(scene);
             }, 60.0)) {
             state.SkipWithError("the vehicle is not standing on the map after 60 s of game time");
@@ -118,7 +152,11 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
     state.counters["game_s"] = game;
     state.counters["resident_bytes"] = resident.first;
     state.counters["peak_resident_bytes"] = resident.second;
-    state.counters["load_average"] = LoadAverage();
+    state.counters["load_average"] = offroad::bench::LoadAverage();
+    state.counters["cpu_fade_in_s"] = fadeIn;
+    state.counters["cpu_covered_s"] = covered;
+    state.counters["cpu_fade_out_s"] = fadeOut;
+    state.counters["shader_cache_files"] = shaderCacheFiles;
 }
 
 BENCHMARK_CAPTURE(MapLoad, Valley, std::string("Valley"))->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -71,6 +71,20 @@ ImU32 Pack(const Color& c) {
 
 ImVec2 V(Vector2 v) { return {v.x, v.y}; }
 
+constexpr uint64_t kDigestSeed = 1469598103934665603ull;
+
+uint64_t Mix(uint64_t digest, const void* bytes, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) digest = (digest ^ b[i]) * 1099511628211ull;
+    return digest;
+}
+
+uint64_t MixValue(uint64_t digest, uint64_t value) { return Mix(digest, &value, sizeof value); }
+
+// Nothing in the process draws into a render texture between two digests of one canvas frame, but
+// frames apart anything may: each frame's pictures of render textures count as new ones.
+uint64_t canvasFrames = 0;
+
 // Makes a context current for a scope, putting back whichever was current before.
 struct ContextScope {
     explicit ContextScope(ImGuiContext* ctx) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
@@ -88,6 +102,9 @@ struct Canvas2D::State {
     int clipDepth = 0;
     // Kept alive until the lists are drawn.
     std::vector<std::shared_ptr<Texture>> textures;
+    // The digest of the vertices and indices hashed so far: they are only ever appended.
+    uint64_t vertexDigest = kDigestSeed, indexDigest = kDigestSeed;
+    int hashedVertices = 0, hashedIndices = 0;
 };
 
 Canvas2D::Canvas2D() : state(std::make_unique<State>()) {
@@ -125,6 +142,9 @@ void Canvas2D::Begin(Vector2 size) {
     state->hasData = false;
     state->clipDepth = 0;
     state->textures.clear();
+    state->vertexDigest = state->indexDigest = kDigestSeed;
+    state->hashedVertices = state->hashedIndices = 0;
+    ++canvasFrames;
 }
 
 void Canvas2D::FillRect(Vector2 min, Vector2 max, const Color& color, float rounding) {
@@ -196,6 +216,39 @@ void Canvas2D::End() {
     ImGui::Render();
     state->inFrame = false;
     state->hasData = true;
+}
+
+uint64_t Canvas2D::Digest() const {
+    if (!state->list) return kDigestSeed;
+    const ImDrawList& list = *state->list;
+    State& s = *state;
+    if (list.VtxBuffer.Size < s.hashedVertices || list.IdxBuffer.Size < s.hashedIndices) {
+        s.vertexDigest = s.indexDigest = kDigestSeed;
+        s.hashedVertices = s.hashedIndices = 0;
+    }
+    s.vertexDigest = Mix(s.vertexDigest, list.VtxBuffer.Data + s.hashedVertices,
+                         static_cast<size_t>(list.VtxBuffer.Size - s.hashedVertices) * sizeof(ImDrawVert));
+    s.indexDigest = Mix(s.indexDigest, list.IdxBuffer.Data + s.hashedIndices,
+                        static_cast<size_t>(list.IdxBuffer.Size - s.hashedIndices) * sizeof(ImDrawIdx));
+    s.hashedVertices = list.VtxBuffer.Size;
+    s.hashedIndices = list.IdxBuffer.Size;
+    uint64_t digest = MixValue(MixValue(kDigestSeed, s.vertexDigest), s.indexDigest);
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        digest = Mix(digest, &cmd.ClipRect, sizeof cmd.ClipRect);
+        const uint64_t counts[3] = {cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+        digest = Mix(digest, counts, sizeof counts);
+        const auto* texture = static_cast<const Texture*>(cmd.TextureId);
+        digest = MixValue(digest, texture ? texture->id() : 0);
+        digest = MixValue(digest, texture ? texture->version() : 0);
+        if (texture && texture->drawnInto) digest = MixValue(digest, canvasFrames);
+        if (cmd.UserCallback) digest = MixValue(digest, canvasFrames);
+    }
+    return digest;
+}
+
+bool Canvas2D::empty() const {
+    if (!state->inFrame || !state->list) return true;
+    return state->list->VtxBuffer.Size == 0;
 }
 
 const ImDrawData* Canvas2D::drawData() const {

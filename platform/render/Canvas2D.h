@@ -8,6 +8,7 @@
 //   canvas.DrawText({20, 20}, "Accept", Color::White(), 24.0f);
 //   canvas.End();
 //   canvas.Submit();  // to the screen, or Submit(renderTexture)
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -47,6 +48,13 @@ public:
     void PushClipRect(Vector2 min, Vector2 max);
     void PopClipRect();
     void End();
+
+    // A digest of everything drawn since Begin: the shapes, their colours and clips, and which
+    // pictures they show at which version. Two canvases with equal digests put the same pixels over
+    // the same screen. A picture that samples a render texture changes with every draw into it, so
+    // a canvas showing one never matches another.
+    uint64_t Digest() const;
+    bool empty() const;
 
     // Valid between End and the next Begin.
     const ImDrawData* drawData() const;

@@ -35,6 +35,8 @@ HeldPicture& Held() {
     return held;
 }
 
+uint64_t heldShown = 0;
+
 Event<Canvas2D&>& OverlayEvent() {
     static Event<Canvas2D&> e;
     return e;
@@ -125,6 +127,7 @@ uint64_t Graphics::DeviceGeneration() { return deviceGeneration; }
 void Graphics::SetDevice(std::unique_ptr<RenderDevice> device) {
     ++deviceGeneration;
     Held().Drop();
+    heldShown = 0;
     auto& slot = Slot();
     slot = std::move(device);
     if (!slot) slot = CreateNullDevice();
@@ -236,12 +239,16 @@ void Graphics::RenderCameras() {
     RenderDevice& d = device();
     d.stats = RenderStats{};
     d.CollectGarbage();
+    heldShown = 0;
     if (ScreenCovered()) {
         Held().Drop();
         return;
     }
     const bool held = ScreenHeld();
-    if (held && Held().Show(d)) return;
+    if (held && Held().Show(d)) {
+        heldShown = Held().taking();
+        return;
+    }
     for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
     if (held)
         Held().Take(d);
@@ -260,6 +267,8 @@ bool Graphics::ScreenHeld() {
     const auto& check = HeldCheck();
     return check && check();
 }
+
+uint64_t Graphics::HeldPictureShown() { return heldShown; }
 
 bool Graphics::ScreenCovered() {
     const auto& check = CoveredCheck();

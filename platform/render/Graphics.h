@@ -35,6 +35,9 @@ public:
     // for them on the frames after (HeldPicture). Empty: nothing is held. The last set wins.
     static void SetScreenHeldCheck(std::function<bool()> held);
     static bool ScreenHeld();
+    // Which held picture stands for the cameras in this frame (HeldPicture::taking): the screen
+    // under the overlays is then the one that picture left. 0 when the cameras drew, or nothing did.
+    static uint64_t HeldPictureShown();
     static void RenderCamera(Camera& camera);
     // Copies the colour of one render texture into another of the same size on the device.
     static bool CopyTexture(const RenderTarget& from, const RenderTarget& to);

@@ -15,6 +15,7 @@ void HeldPicture::Take(RenderDevice& device) {
         return;
     }
     if (!picture || picture->width() != w || picture->height() != h) picture = std::make_shared<RenderTarget>(w, h, 0);
+    ++takings;
     if (!device.CopyScreenTo(*picture)) picture.reset();
 }
 

@@ -3,6 +3,7 @@
 // cameras draw once, the device copies what they left into a picture of the screen's size, and
 // the frames after put that picture back instead of drawing the cameras again. Nothing of the
 // scene can change what the player sees then, so those frames cost a copy.
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/RenderDevice.h"
@@ -18,9 +19,12 @@ public:
     void Take(RenderDevice& device);
     void Drop() { picture.reset(); }
     bool holding() const { return picture != nullptr; }
+    // Names the picture held: another for every picture taken, 0 when none is held.
+    uint64_t taking() const { return picture ? takings : 0; }
 
 private:
     std::shared_ptr<RenderTarget> picture;
+    uint64_t takings = 0;
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeptLayers.h"
 #include "platform/ui/UiCast.h"
 
 namespace eng::ui {
@@ -28,11 +29,22 @@ namespace {
 struct SpriteCache {
     std::unordered_map<std::string, std::shared_ptr<Texture>> loaded;
     std::unordered_set<std::string> missing;
+    // Loaded sprites with no pixel short of full opacity.
+    std::unordered_set<std::string> opaque;
 };
 
 SpriteCache& Cache() {
     static SpriteCache cache;
     return cache;
+}
+
+bool SpriteIsOpaque(const std::string& name) { return Cache().opaque.count(name) > 0; }
+
+bool NoSeeThroughPixel(const eng::Image& picture) {
+    const uint8_t* p = picture.data();
+    for (size_t i = 3; i < picture.byteSize(); i += 4)
+        if (p[i] != 255) return false;
+    return !picture.empty();
 }
 
 std::map<std::string, std::vector<std::string>, std::less<>>& SpriteSets() {
@@ -307,6 +319,78 @@ bool SomeCameraClearsTheScreen() {
     return false;
 }
 
+// Where an item lies on the surface: top-left and bottom-right corners.
+std::pair<Vector2, Vector2> SurfaceBox(const DrawItem& item, Vector2 surface) {
+    const float toSurface = SurfaceScale(item.canvas, surface);
+    auto flip = [&](float x, float y) { return Vector2{x * toSurface, surface.y - y * toSurface}; };
+    return {flip(item.worldRect.xMin(), item.worldRect.yMax()), flip(item.worldRect.xMax(), item.worldRect.yMin())};
+}
+
+void PaintItem(Canvas2D& canvas, const DrawItem& item, Vector2 surface) {
+    if (!item.graphic || item.graphic->IsDestroyed()) return;
+    const float toSurface = SurfaceScale(item.canvas, surface);
+    auto flip = [&](float x, float y) { return Vector2{x * toSurface, surface.y - y * toSurface}; };
+    const auto [min, max] = SurfaceBox(item, surface);
+    if (item.clipped) {
+        const Vector2 cmin = flip(item.clipRect.xMin(), item.clipRect.yMax());
+        const Vector2 cmax = flip(item.clipRect.xMax(), item.clipRect.yMin());
+        if (cmax.x <= cmin.x || cmax.y <= cmin.y) return;
+        canvas.PushClipRect(cmin, cmax);
+    }
+    // Corners of the picture's top-left, top-right, bottom-right, bottom-left on the surface.
+    const Vector2 quad[4] = {flip(item.corners[1].x, item.corners[1].y), flip(item.corners[2].x, item.corners[2].y),
+                             flip(item.corners[3].x, item.corners[3].y), flip(item.corners[0].x, item.corners[0].y)};
+    if (auto* image = As<Image>(item.graphic)) {
+        if (item.color.a > 0) {
+            if (item.turned) PaintTurnedImage(canvas, item, *image, quad);
+            else PaintImage(canvas, item, *image, min, max);
+        }
+    } else if (auto* label = As<Text>(item.graphic)) {
+        // Labels read upright, in the box around a turned element.
+        PaintText(canvas, item, *label, min, max, item.worldScaleY * toSurface);
+    } else if (item.color.a > 0) {
+        if (item.turned) canvas.FillQuad(quad, item.color);
+        else canvas.FillRect(min, max, item.color);
+    }
+    if (item.clipped) canvas.PopClipRect();
+}
+
+// Whether the item leaves nothing under it to be seen: an upright picture without a see-through
+// pixel, or a plain colour, over the whole surface at full opacity.
+bool HidesTheScreen(const DrawItem& item, Vector2 surface) {
+    if (!item.graphic || item.graphic->IsDestroyed() || item.turned || item.color.a < 1.0f) return false;
+    if (As<Text>(item.graphic)) return false;
+    const auto covers = [&](Vector2 min, Vector2 max) {
+        return min.x <= 0 && min.y <= 0 && max.x >= surface.x && max.y >= surface.y;
+    };
+    const auto [min, max] = SurfaceBox(item, surface);
+    if (!covers(min, max)) return false;
+    if (item.clipped) {
+        const float toSurface = SurfaceScale(item.canvas, surface);
+        const Rect& c = item.clipRect;
+        if (!covers({c.xMin() * toSurface, surface.y - c.yMax() * toSurface}, {c.xMax() * toSurface, surface.y - c.yMin() * toSurface}))
+            return false;
+    }
+    if (auto* image = As<Image>(item.graphic)) {
+        if (image->type == Image::Type::Filled && image->fillAmount < 1.0f) return false;
+        // A picture made at run time may see through anywhere.
+        if (image->texture) return false;
+        // A sprite that cannot be read is painted as a plain rectangle of the colour.
+        if (!item.sprite.empty() && UiPainter::LoadSprite(item.sprite))
+            return !image->preserveAspect && SpriteIsOpaque(item.sprite);
+    }
+    return true;
+}
+
+// How much of the surface the item covers, 1 for all of it.
+float ScreenShare(const DrawItem& item, Vector2 surface) {
+    if (surface.x <= 0 || surface.y <= 0) return 0.0f;
+    const auto [min, max] = SurfaceBox(item, surface);
+    const float w = std::min(max.x, surface.x) - std::max(min.x, 0.0f);
+    const float h = std::min(max.y, surface.y) - std::max(min.y, 0.0f);
+    return w > 0 && h > 0 ? w * h / (surface.x * surface.y) : 0.0f;
+}
+
 }  // namespace
 
 void UiPainter::Install() {
@@ -322,37 +406,24 @@ void UiPainter::Paint(Canvas2D& canvas) {
     const uint64_t paint = ++layouts.paint;
     const RenderDevice& device = Graphics::device();
     const Vector2 surface{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
+    // What an opaque layer over the whole screen hides is not painted.
+    size_t first = 0;
+    bool hidden = false;
+    for (size_t i = items.size(); i-- > 0;)
+        if (HidesTheScreen(items[i], surface)) {
+            first = i;
+            hidden = true;
+            break;
+        }
     // A screen no camera clears would show the last frame through the interface.
-    if (!SomeCameraClearsTheScreen()) canvas.FillRect({0, 0}, surface, background);
-    for (const DrawItem& item : items) {
-        if (!item.graphic || item.graphic->IsDestroyed()) continue;
-        const float toSurface = SurfaceScale(item.canvas, surface);
-        auto flip = [&](float x, float y) { return Vector2{x * toSurface, surface.y - y * toSurface}; };
-        const Vector2 min = flip(item.worldRect.xMin(), item.worldRect.yMax());
-        const Vector2 max = flip(item.worldRect.xMax(), item.worldRect.yMin());
-        if (item.clipped) {
-            const Vector2 cmin = flip(item.clipRect.xMin(), item.clipRect.yMax());
-            const Vector2 cmax = flip(item.clipRect.xMax(), item.clipRect.yMin());
-            if (cmax.x <= cmin.x || cmax.y <= cmin.y) continue;
-            canvas.PushClipRect(cmin, cmax);
-        }
-        // Corners of the picture's top-left, top-right, bottom-right, bottom-left on the surface.
-        const Vector2 quad[4] = {flip(item.corners[1].x, item.corners[1].y), flip(item.corners[2].x, item.corners[2].y),
-                                 flip(item.corners[3].x, item.corners[3].y), flip(item.corners[0].x, item.corners[0].y)};
-        if (auto* image = As<Image>(item.graphic)) {
-            if (item.color.a > 0) {
-                if (item.turned) PaintTurnedImage(canvas, item, *image, quad);
-                else PaintImage(canvas, item, *image, min, max);
-            }
-        } else if (auto* label = As<Text>(item.graphic)) {
-            // Labels read upright, in the box around a turned element.
-            PaintText(canvas, item, *label, min, max, item.worldScaleY * toSurface);
-        } else if (item.color.a > 0) {
-            if (item.turned) canvas.FillQuad(quad, item.color);
-            else canvas.FillRect(min, max, item.color);
-        }
-        if (item.clipped) canvas.PopClipRect();
-    }
+    const bool fill = !hidden && !SomeCameraClearsTheScreen();
+    const auto paintLayers = [&](size_t from, size_t to) {
+        if (from == 0 && to > 0 && fill) canvas.FillRect({0, 0}, surface, background);
+        for (size_t i = first + from; i < first + to; ++i) PaintItem(canvas, items[i], surface);
+    };
+    const auto screens = [&](size_t i) { return ScreenShare(items[first + i], surface); };
+    const uint64_t under = hidden ? KeptLayers::kNothingShowsUnder : Graphics::HeldPictureShown();
+    KeptLayers::Paint(canvas, surface, under, items.size() - first, paintLayers, screens);
     // Labels not painted this time (gone, hidden) let go of their lines.
     std::erase_if(layouts.byLabel, [paint](const auto& entry) { return entry.second.paint != paint; });
 }
@@ -375,6 +446,7 @@ std::shared_ptr<Texture> UiPainter::LoadSprite(const std::string& name) {
                      "); drawing a plain rectangle");
         return nullptr;
     }
+    if (NoSeeThroughPixel(picture)) cache.opaque.insert(name);
     auto texture = Texture::FromImage(std::move(picture));
     texture->wrap = WrapMode::Clamp;
     texture->mipmaps = false;
@@ -387,6 +459,8 @@ void UiPainter::ClearCache() {
     Layouts().byLabel.clear();
     Cache().loaded.clear();
     Cache().missing.clear();
+    Cache().opaque.clear();
+    KeptLayers::Forget();
 }
 
 void UiPainter::RegisterSpriteSet(const std::string& name, std::vector<std::string> sprites) {

@@ -18,51 +18,21 @@
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/Graphic.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/platform/ui/TempPictures.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace eng::ui {
 namespace {
 
 using testing::MakeRect;
+using testing::ScreenCanvas;
+using testing::TempContent;
 
 int Distance(ColorBytes a, ColorBytes b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 // Pixel of the screen at a point given bottom-left up, as the interface measures.
 ColorBytes At(const eng::Image& shot, float x, float y) {
     return shot.GetPixel(static_cast<int>(x), shot.height() - 1 - static_cast<int>(y));
-}
-
-// A content folder of its own holding the pictures a test draws, removed afterwards.
-struct TempContent {
-    std::filesystem::path dir;
-    std::string previous;
-    TempContent() {
-        dir = std::filesystem::temp_directory_path() /
-              ("offroad-painter-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir / "Pictures" / "UI");
-        previous = Paths::ContentFolder();
-        Paths::SetContentFolder(dir.string());
-        UiPainter::ClearCache();
-    }
-    ~TempContent() {
-        Paths::SetContentFolder(previous);
-        UiPainter::ClearCache();
-        std::filesystem::remove_all(dir);
-    }
-    void Picture(const std::string& sprite, int w, int h, ColorBytes fill) const {
-        eng::Image img(w, h, fill);
-        ASSERT_TRUE(Png::WriteFile((dir / "Pictures" / (sprite + ".png")).string(), img));
-    }
-};
-
-Canvas* ScreenCanvas(int w, int h) {
-    GameObject* go = GameObject::Create("Canvas");
-    AddRectTransform(go);
-    auto* canvas = go->AttachComponent<Canvas>();
-    canvas->designSize = {static_cast<float>(w), static_cast<float>(h)};
-    canvas->Refresh();
-    return canvas;
 }
 
 eng::Image Shoot() {

@@ -22,6 +22,16 @@ inline Canvas* MakeCanvas(const std::string& name = "Canvas", Vector2 screen = {
     return canvas;
 }
 
+// A canvas authored at w x h, laid out for the screen the device has.
+inline Canvas* ScreenCanvas(int w, int h) {
+    GameObject* go = GameObject::Create("Canvas");
+    AddRectTransform(go);
+    auto* canvas = go->AttachComponent<Canvas>();
+    canvas->designSize = {static_cast<float>(w), static_cast<float>(h)};
+    canvas->Refresh();
+    return canvas;
+}
+
 // An element whose rectangle is (x, y, w, h) in its parent's rectangle, measured from the parent's
 // bottom-left corner.
 inline RectTransform* MakeRect(const std::string& name, Transform* parent, float x, float y, float w, float h) {
