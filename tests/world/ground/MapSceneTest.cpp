@@ -26,7 +26,9 @@
 #include "tests/platform/content/TreeText.h"
 #include "vehicle/body/VehicleMain.h"
 #include "vehicle/assembly/VehicleSpawner.h"
+#include "platform/ui/Graphic.h"
 #include "world/ground/TerrainManager.h"
+#include "world/modes/GameSetup.h"
 
 using namespace offroad;
 using eng::Vector3;
@@ -65,6 +67,12 @@ TEST_P(MapSceneTest, LoadsWithItsGroundUnderTheStartPoint) {
     runtime.RunFor(0.2);
     // The scene and the files it names load without a complaint.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.level, eng::LogLevel::Info) << line.text;
+    // A hosted session's join code goes to a label of the HUD; offline the label stays empty.
+    ASSERT_NE(GameSetup::instance.Get(), nullptr);
+    eng::ui::Text* joinCode = GameSetup::instance->labelJoinCode.Get();
+    ASSERT_NE(joinCode, nullptr);
+    EXPECT_TRUE(joinCode->gameObject->ActiveInScene());
+    EXPECT_EQ(joinCode->text, "");
     TerrainManager* terrain = TerrainManager::instance.Get();
     ASSERT_NE(terrain, nullptr);
     ASSERT_TRUE(terrain->HasHeights());
