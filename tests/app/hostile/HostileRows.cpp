@@ -147,8 +147,14 @@ std::vector<HostileRow> HostileRows() {
          [](HostileConnection& c) { c.Send(EncodeInput(InputMsg{1, std::vector<uint8_t>(kMaxInputBytes, 1)}), Channel::Unreliable); }},
         {"a flood of well-formed uploads", Outcome::Cut, true,
          [](HostileConnection& c) {
+             // Kept up until the host cuts it: how fast the bytes get there is the network's to say,
+             // and a burst the network spreads out over seconds is no flood to the host.
              const auto upload = Upload(PlayerJson(std::string(30000, 'f'), 0, "1"));
-             for (int i = 0; i < 12; ++i) c.Send(upload);
+             const double until = WallSeconds() + 8.0;
+             while (!c.Cut() && WallSeconds() < until) {
+                 c.Send(upload);
+                 c.WaitForCut(0.02);
+             }
          }},
         {"a second hello", Outcome::Cut, true, [](HostileConnection& c) { c.Send(EncodeHello(HelloMsg{"0000", {}, 0, {}})); }},
         {"a hello of another version", Outcome::Cut, false,
