@@ -102,6 +102,10 @@ eng::net::SessionRunner* MultiplayerManager::SpawnNetworkRunner() {
     config.directory = directory;
     config.makeTransport = makeTransport;
     eng::net::ApplyPublicHost(config, eng::net::PublicHostFromSettings());
+    // Every RPC and keyed message of the game has one sender it may come from, and no client
+    // talks to another through the host: a client that breaks either is a bad peer, not a race.
+    config.cutUnauthorisedClients = true;
+    config.relayClientData = false;
     component->runner = std::make_unique<eng::net::SessionRunner>(config);
     component->runner->provideInput = true;
     component->runner->AddCallbacks(this);
@@ -361,9 +365,17 @@ void MultiplayerManager::OnReliableDataReceived(eng::net::SessionRunner& runner,
         // Only a player's own data, onto that player's own object. The host's own object need not
         // be there yet: the upload is sent once and must not be lost to the order of spawns.
         auto it = spawnedPlayerObjectsServer.find(sender.id);
-        if (key != PlayerDataUploadKey || it == spawnedPlayerObjectsServer.end()) return;
+        if (it == spawnedPlayerObjectsServer.end()) return;
         NetworkPlayerObject* object = ComponentOf(it->second);
-        if (object && object->TakePlayerDataJSON(bytes)) object->ShareDataWithPlayers();
+        if (key != PlayerDataUploadKey) {
+            // A game sends the host its own data and nothing else.
+            eng::Log::Warning("player " + std::to_string(sender.id) + ": a keyed message no game sends");
+            runner.CutPlayer(sender);
+        } else if (object && object->TakePlayerDataJSON(bytes)) {
+            object->ShareDataWithPlayers();
+        } else if (object) {
+            runner.CutPlayer(sender);
+        }
         return;
     }
     // Replies come from the host alone; another player's keyed message could name any object.

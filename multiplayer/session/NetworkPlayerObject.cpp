@@ -196,9 +196,19 @@ NetworkVehicleInputData NetworkPlayerObject::GetVehicleInputData() const {
     return in;
 }
 
+void NetworkPlayerObject::CutOnHost(PlayerRef source, const std::string& why) {
+    if (!runner || !runner->IsServer() || source == runner->LocalPlayer()) return;
+    eng::Log::Warning("player " + std::to_string(source.id) + ": " + why);
+    runner->CutPlayer(source);
+}
+
 void NetworkPlayerObject::NetworkTick(eng::net::NetworkObject& object, std::span<const uint8_t> input) {
     std::optional<NetworkVehicleInputData> in = DecodeVehicleInput(input);
-    if (!in) return;
+    if (!in) {
+        // No game writes such a record: the peer that did is not trusted with the next one.
+        CutOnHost(owner, "an input record that is not a vehicle's pose");
+        return;
+    }
     transform()->SetPositionAndRotation(in->Position, in->Rotation);
     // Only the host's writes count; the owner's copy follows what the host replicates.
     if (runner && runner->IsServer()) {
@@ -229,10 +239,19 @@ void NetworkPlayerObject::OnRpc(uint16_t rpc, PlayerRef source, std::span<const 
     if (!runner) return;
     switch (rpc) {
         case kRpcGetVehicleDataJSON:
-            if (runner->IsServer() && DecodePlayerArg(args)) RPC_GetVehicleDataJSON(source);
+            if (!runner->IsServer()) break;
+            if (!DecodePlayerArg(args)) {
+                CutOnHost(source, "a data request whose argument is not a player");
+                break;
+            }
+            RPC_GetVehicleDataJSON(source);
             break;
         case kRpcUpdateVehicleState:
-            if (args.size() < 2 || !runner->IsServer()) break;
+            if (!runner->IsServer()) break;
+            if (args.size() < 2) {
+                CutOnHost(source, "a vehicle state cut short");
+                break;
+            }
             runner->SetState(static_cast<uint32_t>(playerObjectID), kStateSteering, std::min(args[0], kStateScale));
             runner->SetState(static_cast<uint32_t>(playerObjectID), kStateDirt, std::min(args[1], kStateScale));
             break;
@@ -240,7 +259,10 @@ void NetworkPlayerObject::OnRpc(uint16_t rpc, PlayerRef source, std::span<const 
             if (!runner->IsServer()) break;
             std::optional<ChatArgs> chat = DecodeChatArgs(args);
             // The line is relayed only when it names the player it came from, who owns this object.
-            if (!chat || chat->sender != owner || source != owner) break;
+            if (!chat || chat->sender != owner || source != owner) {
+                CutOnHost(source, "a chat line that is malformed or names another sender");
+                break;
+            }
             runner->Rpc(static_cast<uint32_t>(playerObjectID), kRpcSendChatMessageBroadcast, EncodeChatArgs(*chat));
             break;
         }

@@ -70,6 +70,8 @@ private:
     eng::Routine SpawnLocalVehicle();
     eng::Routine SpawnNetworkVehicle();
     const eng::net::NetworkObject* Object() const;
+    // On the host, the client of a player that sent what no game sends is cut.
+    void CutOnHost(eng::net::PlayerRef source, const std::string& why);
     void RefreshPlayerList();
     // When each requester was last answered.
     std::map<int32_t, double> lastRequestServed;

@@ -144,6 +144,10 @@ void EnetTransport::Poll(std::vector<TransportEvent>& events) {
             if (id != 0 && e.packet->dataLength <= kHeaderSize + kMaxPayload) {
                 events.push_back({TransportEvent::Type::Received, id,
                                   {e.packet->data, e.packet->data + e.packet->dataLength}});
+            } else if (id != 0) {
+                // Not copied, but not passed over in silence either: its sender broke the protocol,
+                // and an empty datagram is one no reader takes, so the reader cuts it.
+                events.push_back({TransportEvent::Type::Received, id, {}});
             }
             enet_packet_destroy(e.packet);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // The transport on ENet over UDP: channel 0 reliable and ordered, channel 1 unreliable and
-// sequenced. Datagrams longer than the protocol's limit are dropped before they are read.
+// sequenced. A datagram longer than the protocol's limit is not copied: it arrives as an empty one,
+// which no reader takes, so its sender is cut as for any malformed message.
 #include <map>
 #include <string>
 

@@ -38,6 +38,24 @@ void SessionRunner::Cut(ConnectionId connection, bool malformed) {
     }
 }
 
+bool SessionRunner::CutPlayer(PlayerRef player) {
+    if (!IsServer() || player == localPlayer) return false;
+    auto it = players.find(player.id);
+    if (it == players.end() || it->second.connection == kNoConnection) return false;
+    ++stats.peersCut;
+    Log::Warning("session: player " + std::to_string(player.id) + " sent what the game refuses; it is disconnected");
+    HostDropPeer(player.id);
+    return true;
+}
+
+void SessionRunner::Unauthorised(int32_t source) {
+    ++stats.unauthorisedDropped;
+    if (!config.cutUnauthorisedClients) return;
+    ++stats.peersCut;
+    Log::Warning("session: player " + std::to_string(source) + " broke an authority rule; it is disconnected");
+    HostDropPeer(source);
+}
+
 void SessionRunner::HostDropPeer(int32_t playerId) {
     auto it = players.find(playerId);
     if (it == players.end() || playerId == localPlayer.id) return;
@@ -166,7 +184,11 @@ void SessionRunner::HostHello(ConnectionId from, const HelloMsg& hello) {
 void SessionRunner::HostRpc(int32_t source, const RpcMsg& rpc) {
     NetworkObject* o = Find(rpc.objectId);
     auto rule = rpcRules.find(rpc.rpcId);
-    if (!o || rule == rpcRules.end()) {
+    if (rule == rpcRules.end()) {
+        Unauthorised(source);
+        return;
+    }
+    if (!o) {
         ++stats.unauthorisedDropped;
         return;
     }
@@ -174,7 +196,7 @@ void SessionRunner::HostRpc(int32_t source, const RpcMsg& rpc) {
     bool allowed = r.source == RpcRule::Source::Any ||
                    (r.source == RpcRule::Source::InputAuthority && o->inputAuthority.id == source);
     if (!allowed) {
-        ++stats.unauthorisedDropped;
+        Unauthorised(source);
         return;
     }
     uint32_t objectId = rpc.objectId;
@@ -189,6 +211,10 @@ void SessionRunner::HostData(int32_t source, const DataMsg& data) {
     PlayerRef sender{source};
     if (data.peer == 0 || data.peer == localPlayer.id) {
         Each([&](SessionCallbacks& r) { r.OnReliableDataReceived(*this, sender, data.key, data.bytes); });
+        return;
+    }
+    if (!config.relayClientData) {
+        Unauthorised(source);
         return;
     }
     if (!players.count(data.peer)) {

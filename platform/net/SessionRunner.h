@@ -49,6 +49,13 @@ struct SessionConfig {
     double heartbeatInterval = 1.0;
     // Bytes a client may send per second before it is cut off as a flood.
     double inboundBytesPerSecond = 256 * 1024;
+    // A client whose RPC breaks its rule (another player's object, one only the host may call) is
+    // cut, not only refused. An RPC on an object the host does not hold is refused alone either
+    // way: the object may have just been despawned.
+    bool cutUnauthorisedClients = false;
+    // Whether the host hands a client's keyed message on to another player; when not, a client
+    // that sends one is refused (and cut, with the rule above).
+    bool relayClientData = true;
 };
 
 struct SessionStats {
@@ -111,6 +118,10 @@ public:
     // False when this peer may not call it, the object or the RPC is unknown, or args are too long.
     bool Rpc(uint32_t objectId, uint16_t rpc, std::span<const uint8_t> args);
 
+    // Host only: cuts the client of a player whose messages the game refused; false for this
+    // peer itself or a player not connected.
+    bool CutPlayer(PlayerRef player);
+
     bool SendReliableDataToServer(const DataKey& key, std::span<const uint8_t> bytes);
     bool SendReliableDataToPlayer(PlayerRef player, const DataKey& key, std::span<const uint8_t> bytes);
 
@@ -155,6 +166,7 @@ private:
     void SendTo(int32_t playerId, Channel channel, const std::vector<uint8_t>& bytes);
     void Broadcast(Channel channel, const std::vector<uint8_t>& bytes, int32_t except = 0);
     void Cut(ConnectionId connection, bool malformed);
+    void Unauthorised(int32_t source);
 
     // Client side
     void ClientReceive(std::span<const uint8_t> data);

@@ -18,6 +18,14 @@
 
 namespace offroad::testing {
 
+// The save file of a data folder as the game wrote it, deciphered; "" when there is none or it does not open.
+inline std::string SaveTextIn(const std::string& dataDir) {
+    std::string sealed;
+    if (!eng::Paths::ReadFile(dataDir + "/gamedata.json", sealed)) return "";
+    auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
+    return plain ? plain.bytes : "";
+}
+
 class GameFolderTest : public ::testing::Test {
 protected:
     // `prefix` names the folders of this fixture's cases.
@@ -49,12 +57,7 @@ protected:
         return run;
     }
     // The save file as the game wrote it, deciphered; "" when there is none or it does not open.
-    std::string SaveText() const {
-        std::string sealed;
-        if (!eng::Paths::ReadFile(DataDir() + "/gamedata.json", sealed)) return "";
-        auto plain = eng::SaveCipher::DecryptText(sealed, eng::CipherKey::Defaults());
-        return plain ? plain.bytes : "";
-    }
+    std::string SaveText() const { return SaveTextIn(DataDir()); }
     // The save file as the game wrote it.
     GameData Saved() const {
         GameData data;

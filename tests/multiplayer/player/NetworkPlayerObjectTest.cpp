@@ -55,6 +55,12 @@ struct HostedSession {
     uint32_t ObjectOf(const TestPeer& p) const { return w.manager->spawnedPlayerObjectsServer.at(p.runner->LocalPlayer().id); }
     NetworkPlayerObject* HostCopyOf(const TestPeer& p) const { return w.manager->PlayerObjectOf(p.runner->LocalPlayer()); }
     uint32_t HostObject() const { return w.manager->spawnedPlayerObjectsServer.at(runner->LocalPlayer().id); }
+    // Whether the host has cut the peer: no longer a player of the session, its object gone.
+    bool WasCut(const TestPeer& p) const {
+        for (PlayerRef player : runner->ActivePlayers())
+            if (player == p.runner->LocalPlayer()) return false;
+        return !w.manager->spawnedPlayerObjectsServer.count(p.runner->LocalPlayer().id);
+    }
 };
 
 TEST(NetworkPlayerObject, EveryPlayerHasOneObjectWithItsComponentOnEveryPeerAndTheOwnerPublishes) {
@@ -78,26 +84,50 @@ TEST(NetworkPlayerObject, AClientsUploadIsCheckedAndClampedOntoItsOwnObjectOnly)
     HostedSession s;
     TestPeer& a = s.Join("a");
     TestPeer& b = s.Join("b");
+    TestPeer& b2 = s.Join("b2");
     std::string upload = eng::Json::Write(Player("A\nfake row", "pickup", 40));
     ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(upload)));
-    // Another key from b, and a reply key sent to the host, change nothing.
+    // Another key, and a reply key sent to the host, change nothing, and their senders are cut.
+    NetworkPlayerObject* cb = s.HostCopyOf(b);
+    ASSERT_TRUE(cb);
+    EXPECT_TRUE(cb->PlayerDataJSON.empty());
     ASSERT_TRUE(b.runner->SendReliableDataToServer(PlayerDataReplyKey(s.ObjectOf(a)), Bytes(eng::Json::Write(Player("spoof", "x")))));
-    ASSERT_TRUE(b.runner->SendReliableDataToServer({9, 9, 9, 9}, Bytes(eng::Json::Write(Player("spoof", "x")))));
+    ASSERT_TRUE(b2.runner->SendReliableDataToServer({9, 9, 9, 9}, Bytes(eng::Json::Write(Player("spoof", "x")))));
     s.w.runtime.RunFor(0.3);
     NetworkPlayerObject* ca = s.HostCopyOf(a);
-    NetworkPlayerObject* cb = s.HostCopyOf(b);
-    ASSERT_TRUE(ca && cb);
+    ASSERT_TRUE(ca);
     EXPECT_EQ(ca->playerData.nickname, "A fake row");
     EXPECT_EQ(ca->playerData.vehicleData.decalsData.layer_datas.size(), 16u);
-    EXPECT_TRUE(cb->PlayerDataJSON.empty());
-    // A record that is not finite is refused whole and the data already there stays.
+    EXPECT_TRUE(s.WasCut(b));
+    EXPECT_TRUE(s.WasCut(b2));
+    for (const auto& object : s.w.manager->spawnedPlayerObjects)
+        if (object) EXPECT_NE(object->playerData.nickname, "spoof");
+    // A record that is not finite, or not JSON, is refused whole and its sender cut; the data the
+    // others were handed before is all they ever get of it.
+    TestPeer& c = s.Join("c");
+    TestPeer& watcher = s.Join("watcher");
+    ASSERT_TRUE(c.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(upload)));
+    s.w.runtime.RunFor(0.3);
+    auto handedOn = [&](const TestPeer& from) {
+        std::vector<std::string> seen;
+        for (const auto& d : watcher.data)
+            if (d.key == PlayerDataReplyKey(s.ObjectOf(from))) seen.emplace_back(d.bytes.begin(), d.bytes.end());
+        return seen;
+    };
+    const uint32_t cObject = s.ObjectOf(c);
+    const auto before = handedOn(c);
+    ASSERT_EQ(before.size(), 1u);
     std::string bad = eng::Json::Write(Player("A2", "pickup", 1));
     bad.replace(bad.find("\"size\":1"), 8, "\"size\":1e999");
-    ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(bad)));
+    ASSERT_TRUE(c.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(bad)));
     ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes("{not json")));
     s.w.runtime.RunFor(0.3);
-    EXPECT_EQ(ca->playerData.nickname, "A fake row");
-    EXPECT_EQ(ca->playerData.vehicleData.decalsData.layer_datas.size(), 16u);
+    EXPECT_TRUE(s.WasCut(c));
+    EXPECT_TRUE(s.WasCut(a));
+    int later = 0;
+    for (const auto& d : watcher.data) later += d.key == PlayerDataReplyKey(cObject);
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(s.WasCut(watcher));
     EXPECT_TRUE(s.runner->IsRunning());
 }
 
@@ -151,41 +181,48 @@ TEST(NetworkPlayerObject, TheHostAnswersEachRequesterAndHandsAnUploadOnToTheOthe
     ASSERT_FALSE(b.data.empty());
     EXPECT_EQ(b.data.back().sender, s.runner->LocalPlayer().id);
     EXPECT_EQ(std::string(b.data.back().bytes.begin(), b.data.back().bytes.end()), upload);
-    // What is refused is handed on to nobody.
+    // What is refused is handed on to nobody, and its sender is cut.
+    const uint32_t aObject = s.ObjectOf(a);
     ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes("{not json")));
     s.w.runtime.RunFor(0.3);
-    EXPECT_EQ(replies(b, s.ObjectOf(a)), 1);
+    EXPECT_EQ(replies(b, aObject), 1);
+    EXPECT_TRUE(s.WasCut(a));
 }
 
 TEST(NetworkPlayerObject, ChatIsRelayedOnlyForItsOwnerAndShownInert) {
     HostedSession s;
-    TestPeer& a = s.Join("a");
     TestPeer& b = s.Join("b");
-    ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(eng::Json::Write(Player("Ann", "pickup")))));
-    s.w.runtime.RunFor(0.3);
-    const uint32_t aObject = s.ObjectOf(a);
     const PlayerRef host = s.runner->LocalPlayer();
     struct Case {
         const char* what;
-        uint32_t object;
-        PlayerRef sender;
+        bool onOwnObject;
+        bool namesItself;
         bool relayed;
+        bool cut;
     };
+    // The client's own runner never sends an RPC on another player's object.
     std::vector<Case> cases = {
-        {"another player named as the sender", aObject, host, false},
-        {"on another player's object", s.HostObject(), a.runner->LocalPlayer(), false},
-        {"its own line", aObject, a.runner->LocalPlayer(), true},
+        {"another player named as the sender", true, false, false, true},
+        {"on another player's object", false, true, false, false},
+        {"its own line", true, true, true, false},
     };
+    // Each case from a player of its own: a line the host refuses cuts its sender.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        TestPeer& a = s.Join("a" + std::to_string(&c - cases.data()));
+        ASSERT_TRUE(a.runner->SendReliableDataToServer(PlayerDataUploadKey, Bytes(eng::Json::Write(Player("Ann", "pickup")))));
+        s.w.runtime.RunFor(0.3);
         s.chat.clear();
         b.rpcs.clear();
-        a.runner->Rpc(c.object, kRpcSendChatMessageServer, EncodeChatArgs({c.sender, "hi\n<color=red>all</color>\x07"}));
+        a.runner->Rpc(c.onOwnObject ? s.ObjectOf(a) : s.HostObject(), kRpcSendChatMessageServer,
+                      EncodeChatArgs({c.namesItself ? a.runner->LocalPlayer() : host, "hi\n<color=red>all</color>\x07"}));
         s.w.runtime.RunFor(0.3);
         int seenByB = 0;
         for (const auto& r : b.rpcs) seenByB += r.rpc == kRpcSendChatMessageBroadcast;
         EXPECT_EQ(s.chat.size(), c.relayed ? 1u : 0u);
         EXPECT_EQ(seenByB, c.relayed ? 1 : 0);
+        EXPECT_EQ(s.WasCut(a), c.cut);
+        EXPECT_FALSE(s.WasCut(b));
         if (c.relayed && !s.chat.empty()) {
             EXPECT_EQ(s.chat[0].first, "Ann");
             EXPECT_EQ(s.chat[0].second, "hi <color=red>all</color> ");
@@ -216,18 +253,45 @@ TEST(NetworkPlayerObject, TheOwnersInputMovesItsObjectOnTheHostAndAnInventedPose
     EXPECT_EQ(o->state[kStateRpm], 180);
     // The others see it too.
     EXPECT_EQ(a.runner->Find(aObject)->position, in.Position);
-    std::vector<uint8_t> nan = a.input;
-    const float bad = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(nan.data(), &bad, 4);
-    a.input = nan;
-    s.w.runtime.RunFor(0.5);
-    EXPECT_EQ(s.runner->Find(aObject)->position, in.Position);
     // Steering and dirt come by their RPC, clamped to the scale.
     ASSERT_TRUE(a.runner->Rpc(aObject, kRpcUpdateVehicleState, std::vector<uint8_t>{255, 40}));
-    ASSERT_TRUE(a.runner->Rpc(aObject, kRpcUpdateVehicleState, std::vector<uint8_t>{1}));
     s.w.runtime.RunFor(0.3);
     EXPECT_EQ(s.runner->Find(aObject)->state[kStateSteering], 250);
     EXPECT_EQ(s.runner->Find(aObject)->state[kStateDirt], 40);
+    // An invented pose, or a state cut short, never reaches the object: its sender is cut, and
+    // the others last saw the object where its owner last put it.
+    TestPeer& watcher = s.Join("watcher");
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k ? "a state cut short" : "a pose that is not a number");
+        TestPeer& bad = k ? s.Join("short") : a;
+        const uint32_t badObject = s.ObjectOf(bad);
+        bad.input = EncodeVehicleInput(in);
+        s.w.runtime.RunFor(0.5);
+        ASSERT_TRUE(watcher.runner->Find(badObject));
+        if (k) {
+            ASSERT_TRUE(bad.runner->Rpc(badObject, kRpcUpdateVehicleState, std::vector<uint8_t>{1}));
+        } else {
+            std::vector<uint8_t> nan = bad.input;
+            const float notANumber = std::numeric_limits<float>::quiet_NaN();
+            std::memcpy(nan.data(), &notANumber, 4);
+            bad.input = nan;
+        }
+        const NetworkObject* seen = watcher.runner->Find(badObject);
+        ASSERT_NE(seen, nullptr);
+        const std::vector<uint8_t> stateBefore = seen->state;
+        bool moved = false, changed = false;
+        for (int step = 0; step < 30 && watcher.runner->Find(badObject); ++step) {
+            s.w.runtime.RunFor(1.0 / 60.0);
+            if (const NetworkObject* o = watcher.runner->Find(badObject)) {
+                moved = moved || !(o->position == in.Position);
+                changed = changed || o->state != stateBefore;
+            }
+        }
+        EXPECT_FALSE(moved);
+        EXPECT_FALSE(changed);
+        EXPECT_TRUE(s.WasCut(bad));
+        EXPECT_FALSE(s.WasCut(watcher));
+    }
     // The host's own object follows its own input.
     const NetworkObject* mine = s.runner->Find(s.HostObject());
     ASSERT_NE(mine, nullptr);

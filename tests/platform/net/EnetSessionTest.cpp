@@ -117,6 +117,39 @@ TEST(EnetSession, EightPeersJoinSeeEveryObjectAndTheOwnersInputAndRpcsCheckedByC
     EXPECT_EQ(host.left, std::vector<int32_t>{leaving});
 }
 
+// A datagram past the protocol's limit is never read, and its sender is cut as for any message
+// that breaks the protocol; the host and its other players go on.
+TEST(EnetSession, ADatagramPastTheLimitCutsItsSender) {
+    EnetWorld w;
+    auto& host = w.Add("host");
+    ASSERT_TRUE(w.Start(host, HostArgs("8642")));
+    auto& client = w.Add("client");
+    ASSERT_TRUE(w.Start(client, JoinArgs("8642")));
+    auto raw = EnetTransport::Make();
+    const ConnectionId c = raw->Connect(host.runner->ListenAddress());
+    bool connected = false, cut = false;
+    auto pump = [&] {
+        std::vector<TransportEvent> events;
+        raw->Poll(events);
+        for (const auto& e : events) {
+            connected = connected || e.type == TransportEvent::Type::Connected;
+            cut = cut || e.type == TransportEvent::Type::Disconnected;
+        }
+        return cut;
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return pump() || connected; }, 2.0));
+    raw->Send(c, Channel::Reliable, EncodeHello(HelloMsg{"8642", {{"version", "1.0"}}, 0, {}}));
+    ASSERT_TRUE(w.RunUntil([&] { return pump() || host.runner->ActivePlayerCount() == 3; }, 2.0));
+    ASSERT_EQ(host.runner->ActivePlayerCount(), 3);
+    std::vector<uint8_t> big = EncodeData(DataMsg{0, {1, 2, 3, 4}, std::vector<uint8_t>(1000, 1)});
+    big.resize(kHeaderSize + kMaxPayload + 4096, 7);
+    raw->Send(c, Channel::Reliable, big);
+    EXPECT_TRUE(w.RunUntil(pump, 2.0));
+    EXPECT_EQ(host.runner->Stats().malformedDropped, 1u);
+    EXPECT_TRUE(w.RunUntil([&] { return host.runner->ActivePlayerCount() == 2 && client.runner->ActivePlayerCount() == 2; }, 1.0));
+    EXPECT_TRUE(host.runner->IsServer());
+}
+
 TEST(EnetSession, AHostOnEveryInterfaceIsFoundAtTheHostItTellsTheDirectory) {
     EnetWorld w;
     auto& host = w.Add("host");

@@ -109,6 +109,81 @@ TEST(SessionHostile, AMalformedMessageIsDroppedWithItsPeerAndNobodyElseIsTouched
     }
 }
 
+// A host that knows its clients never break an authority rule by chance cuts the one that does;
+// one that does not only refuses the message. Either way the other players see nothing of it.
+TEST(SessionHostile, AClientBreakingAnAuthorityRuleIsCutByAHostThatSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<uint8_t>(uint32_t ofA, int32_t a)> message;
+    };
+    const std::vector<Case> cases = {
+        {"an RPC on another player's object", [](uint32_t ofA, int32_t) { return EncodeRpc(RpcMsg{ofA, 1, 0, {7}}, false); }},
+        {"an RPC nobody registered", [](uint32_t ofA, int32_t) { return EncodeRpc(RpcMsg{ofA, 99, 0, {7}}, false); }},
+        {"a keyed message for another player", [](uint32_t, int32_t a) { return EncodeData(DataMsg{a, {1, 1, 1, 1}, {7}}); }},
+    };
+    for (const Case& c : cases) {
+        for (bool strict : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (strict ? ", strict host" : ", lenient host"));
+            SessionWorld w;
+            SessionConfig config;
+            config.cutUnauthorisedClients = strict;
+            config.relayClientData = !strict;
+            TestPeer& host = w.AddPeer("host", config);
+            TestPeer& a = w.AddPeer("a");
+            host.runner->RegisterRpc(1, {RpcRule::Source::InputAuthority, RpcRule::Target::All, false});
+            a.runner->RegisterRpc(1, {RpcRule::Source::InputAuthority, RpcRule::Target::All, false});
+            ASSERT_TRUE(w.Start(host, HostArgs("1234")).ok);
+            ASSERT_TRUE(w.Start(a, JoinArgs("1234")).ok);
+            const uint32_t ofA = host.runner->Spawn("player", {1, 2, 3}, Quaternion(1, 0, 0, 0), a.runner->LocalPlayer())->id;
+            w.RunFor(0.1);
+
+            RawPeer raw{w.network->MakeEndpoint()};
+            raw.connection = raw.endpoint->Connect(host.runner->ListenAddress());
+            raw.Send(Hello("1234"));
+            w.RunFor(0.05);
+            raw.Pump();
+            ASSERT_EQ(host.runner->ActivePlayerCount(), 3);
+            raw.Send(c.message(ofA, a.runner->LocalPlayer().id));
+            w.RunFor(0.1);
+            raw.Pump();
+
+            EXPECT_EQ(raw.cut, strict);
+            EXPECT_EQ(host.runner->ActivePlayerCount(), strict ? 2 : 3);
+            EXPECT_EQ(host.runner->Stats().peersCut, strict ? 1u : 0u);
+            EXPECT_EQ(host.runner->Stats().malformedDropped, 0u);
+            EXPECT_TRUE(host.rpcs.empty());
+            EXPECT_TRUE(a.rpcs.empty());
+            // The lenient host hands a keyed message on, as the session package allows.
+            const bool relayed = !strict && std::string(c.what) == "a keyed message for another player";
+            EXPECT_EQ(a.data.size(), relayed ? 1u : 0u);
+            EXPECT_EQ(a.runner->ActivePlayerCount(), strict ? 2 : 3);
+        }
+    }
+}
+
+// The game cuts a player whose message it refuses; the host itself and a player who is not
+// there cannot be cut.
+TEST(SessionHostile, TheHostCutsAPlayerItIsAskedToAndNoOther) {
+    SessionWorld w;
+    TestPeer& host = w.AddPeer("host");
+    TestPeer& a = w.AddPeer("a");
+    TestPeer& b = w.AddPeer("b");
+    ASSERT_TRUE(w.Start(host, HostArgs("1234")).ok);
+    ASSERT_TRUE(w.Start(a, JoinArgs("1234")).ok);
+    ASSERT_TRUE(w.Start(b, JoinArgs("1234")).ok);
+    w.RunFor(0.1);
+    EXPECT_FALSE(a.runner->CutPlayer(b.runner->LocalPlayer()));
+    EXPECT_FALSE(host.runner->CutPlayer(host.runner->LocalPlayer()));
+    EXPECT_FALSE(host.runner->CutPlayer(PlayerRef{77}));
+    EXPECT_TRUE(host.runner->CutPlayer(a.runner->LocalPlayer()));
+    w.RunFor(0.1);
+    EXPECT_EQ(host.left, std::vector<int32_t>{a.runner->LocalPlayer().id});
+    EXPECT_EQ(host.runner->ActivePlayerCount(), 2);
+    EXPECT_EQ(b.runner->ActivePlayerCount(), 2);
+    EXPECT_EQ(host.runner->Stats().peersCut, 1u);
+    EXPECT_FALSE(host.runner->CutPlayer(a.runner->LocalPlayer()));
+}
+
 TEST(SessionHostile, AFloodIsCutOff) {
     SessionWorld w;
     TestPeer& host = w.AddPeer("host");
