@@ -178,10 +178,10 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         const int layer = r->gameObject->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         DrawItem item;
-        item.mesh = r->mesh.get();
+        item.mesh = r->drawnMesh && !r->drawnMesh->vertices.empty() ? r->drawnMesh.get() : r->mesh.get();
         for (const auto& m : r->commonMaterials) item.materials.push_back(m.get());
         item.model = r->transform()->localToWorldMatrix();
-        item.worldBounds = r->mesh->bounds().Transformed(item.model);
+        item.worldBounds = item.mesh->bounds().Transformed(item.model);
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         item.encloses = r->encloses;
