@@ -255,12 +255,14 @@ public:
             glBindVertexArray(gm->vao);
             if (instanced) BindInstances(item.instances);
             const size_t n = item.mesh->subMeshCount();
+            // Submeshes of one material one after another take its values once.
+            const Material* applied = nullptr;
             for (size_t s = 0; s < n; ++s) {
                 const Material* m = item.materials.empty() ? &fallback
                                                            : item.materials[std::min(s, item.materials.size() - 1)];
                 if (!m) m = &fallback;
                 SubMesh sub = item.mesh->GetSubMesh(s);
-                if (sub.indexCount == 0) continue;
+                if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
                 BuiltProgram* built = own ? Built(*own) : nullptr;
@@ -278,11 +280,15 @@ public:
                         built->view = viewCount;
                     }
                     perItem(*currentUniforms);
+                    applied = nullptr;
                 }
-                ApplyMaterial(*m, *currentUniforms);
-                if (own && own->applyValues) {
-                    Inputs inputs(*this, current);
-                    own->applyValues(*m, item.model, inputs);
+                if (m != applied) {
+                    ApplyMaterial(*m, *currentUniforms);
+                    if (own && own->applyValues) {
+                        Inputs inputs(*this, current);
+                        own->applyValues(*m, item.model, inputs);
+                    }
+                    applied = m;
                 }
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
