@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -368,12 +369,16 @@ public:
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
-        Image image(w, h);
+        // Read into a buffer kept between reads, then copied rows reversed into the picture, whose
+        // pixels are kept when it has the size already: a picture a frame allocates and clears nothing.
+        const size_t row = static_cast<size_t>(std::max(w, 0)) * 4;
+        readBack.resize(row * static_cast<size_t>(std::max(h, 0)));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
         if (glGetError() != GL_NO_ERROR) return false;
-        image.FlipVertically();
-        out = std::move(image);
+        if (out.width() != w || out.height() != h) out = Image(w, h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.data() + row * static_cast<size_t>(y), readBack.data() + row * static_cast<size_t>(h - 1 - y), row);
         return true;
     }
 
@@ -778,6 +783,7 @@ private:
 
     int screenW, screenH;
     bool ownsScreen;
+    std::vector<uint8_t> readBack;
     GpuTarget screen;
     GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
     StandardUniforms su{}, vdu{};
