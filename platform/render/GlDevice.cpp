@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -584,7 +586,14 @@ private:
         }
 
     private:
-        GLint At(const char* name) const { return glGetUniformLocation(program, name); }
+        // Asked of the driver once per program and name: its lookup is costly on a software driver.
+        GLint At(const char* name) const {
+            auto& known = device.uniformLocations[program];
+            if (auto found = known.find(std::string_view(name)); found != known.end()) return found->second;
+            const GLint location = glGetUniformLocation(program, name);
+            known.emplace(name, location);
+            return location;
+        }
         GlDevice& device;
         GLuint program;
     };
@@ -620,6 +629,7 @@ private:
     }
 
     void FreeBuiltPrograms() {
+        uniformLocations.clear();
         for (auto& [entry, b] : builtPrograms) glDeleteProgram(b.program);
         builtPrograms.clear();
     }
@@ -784,6 +794,12 @@ private:
     int screenW, screenH;
     bool ownsScreen;
     std::vector<uint8_t> readBack;
+    // Names looked up with a string view, without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<GLuint, std::unordered_map<std::string, GLint, NameHash, std::equal_to<>>> uniformLocations;
     GpuTarget screen;
     GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
     StandardUniforms su{}, vdu{};
