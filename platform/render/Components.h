@@ -25,6 +25,9 @@ class MeshDrawer : public Component {
     ~MeshDrawer() override;
 
     std::shared_ptr<Mesh> mesh;
+    // When set, what the renderer draws in the mesh's place: the same surface in fewer triangles
+    // (the mesh stays what the drawer stands for, the one the game reads). Its submeshes match the mesh's.
+    std::shared_ptr<Mesh> drawnMesh;
     // Material i draws submesh i; the last one draws any submeshes beyond the list.
     std::vector<std::shared_ptr<Material>> commonMaterials;
     bool castShadows = true;

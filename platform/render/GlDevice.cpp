@@ -4,6 +4,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -255,12 +258,14 @@ public:
             glBindVertexArray(gm->vao);
             if (instanced) BindInstances(item.instances);
             const size_t n = item.mesh->subMeshCount();
+            // Submeshes of one material one after another take its values once.
+            const Material* applied = nullptr;
             for (size_t s = 0; s < n; ++s) {
                 const Material* m = item.materials.empty() ? &fallback
                                                            : item.materials[std::min(s, item.materials.size() - 1)];
                 if (!m) m = &fallback;
                 SubMesh sub = item.mesh->GetSubMesh(s);
-                if (sub.indexCount == 0) continue;
+                if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
                 BuiltProgram* built = own ? Built(*own) : nullptr;
@@ -278,11 +283,15 @@ public:
                         built->view = viewCount;
                     }
                     perItem(*currentUniforms);
+                    applied = nullptr;
                 }
-                ApplyMaterial(*m, *currentUniforms);
-                if (own && own->applyValues) {
-                    Inputs inputs(*this, current);
-                    own->applyValues(*m, item.model, inputs);
+                if (m != applied) {
+                    ApplyMaterial(*m, *currentUniforms);
+                    if (own && own->applyValues) {
+                        Inputs inputs(*this, current);
+                        own->applyValues(*m, item.model, inputs);
+                    }
+                    applied = m;
                 }
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
@@ -362,12 +371,16 @@ public:
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
-        Image image(w, h);
+        // Read into a buffer kept between reads, then copied rows reversed into the picture, whose
+        // pixels are kept when it has the size already: a picture a frame allocates and clears nothing.
+        const size_t row = static_cast<size_t>(std::max(w, 0)) * 4;
+        readBack.resize(row * static_cast<size_t>(std::max(h, 0)));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
         if (glGetError() != GL_NO_ERROR) return false;
-        image.FlipVertically();
-        out = std::move(image);
+        if (out.width() != w || out.height() != h) out = Image(w, h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.data() + row * static_cast<size_t>(y), readBack.data() + row * static_cast<size_t>(h - 1 - y), row);
         return true;
     }
 
@@ -573,7 +586,14 @@ private:
         }
 
     private:
-        GLint At(const char* name) const { return glGetUniformLocation(program, name); }
+        // Asked of the driver once per program and name: its lookup is costly on a software driver.
+        GLint At(const char* name) const {
+            auto& known = device.uniformLocations[program];
+            if (auto found = known.find(std::string_view(name)); found != known.end()) return found->second;
+            const GLint location = glGetUniformLocation(program, name);
+            known.emplace(name, location);
+            return location;
+        }
         GlDevice& device;
         GLuint program;
     };
@@ -609,6 +629,7 @@ private:
     }
 
     void FreeBuiltPrograms() {
+        uniformLocations.clear();
         for (auto& [entry, b] : builtPrograms) glDeleteProgram(b.program);
         builtPrograms.clear();
     }
@@ -772,6 +793,13 @@ private:
 
     int screenW, screenH;
     bool ownsScreen;
+    std::vector<uint8_t> readBack;
+    // Names looked up with a string view, without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<GLuint, std::unordered_map<std::string, GLint, NameHash, std::equal_to<>>> uniformLocations;
     GpuTarget screen;
     GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
     StandardUniforms su{}, vdu{};

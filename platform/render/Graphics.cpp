@@ -181,16 +181,24 @@ SceneData Graphics::GatherScene(const Camera& camera) {
         const int layer = r->gameObject->layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         DrawItem item;
-        item.mesh = r->mesh.get();
+        item.mesh = r->drawnMesh && !r->drawnMesh->vertices.empty() ? r->drawnMesh.get() : r->mesh.get();
         for (const auto& m : r->commonMaterials) item.materials.push_back(m.get());
         item.model = r->transform()->localToWorldMatrix();
-        item.worldBounds = r->mesh->bounds().Transformed(item.model);
+        item.worldBounds = item.mesh->bounds().Transformed(item.model);
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         item.encloses = r->encloses;
         if (!BoxInFrustum(item.worldBounds, planes)) {
             if (!item.castShadows || DistanceToBox(item.worldBounds, shadowArea.centre) > shadowArea.reach) continue;
             item.visible = false;
+        } else if (const Mesh& mesh = *item.mesh; mesh.subMeshBounds.size() == mesh.subMeshCount() && mesh.subMeshCount() <= 64) {
+            for (size_t s = 0; s < mesh.subMeshBounds.size(); ++s)
+                if (!BoxInFrustum(mesh.subMeshBounds[s].Transformed(item.model), planes)) item.hiddenSubMeshes |= uint64_t{1} << s;
+            const uint64_t all = mesh.subMeshCount() == 64 ? ~uint64_t{0} : (uint64_t{1} << mesh.subMeshCount()) - 1;
+            if (item.hiddenSubMeshes == all) {
+                if (!item.castShadows) continue;
+                item.visible = false;
+            }
         }
         scene.items.push_back(std::move(item));
     }

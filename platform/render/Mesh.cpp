@@ -54,7 +54,7 @@ Mesh::Mesh() : uniqueId(detail::NextResourceId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), normals(other.normals), uv(other.uv), indices(other.indices),
-      subMeshes(other.subMeshes), uniqueId(detail::NextResourceId()), localBounds(other.localBounds) {}
+      subMeshes(other.subMeshes), subMeshBounds(other.subMeshBounds), uniqueId(detail::NextResourceId()), localBounds(other.localBounds) {}
 
 Mesh::~Mesh() { detail::ReleaseResource(uniqueId); }
 

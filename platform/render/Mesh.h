@@ -51,6 +51,9 @@ public:
     std::vector<uint32_t> indices;
     // Empty means one submesh over every index.
     std::vector<SubMesh> subMeshes;
+    // When there is one per submesh, each submesh's box in the mesh's space: a view that holds only
+    // part of a large mesh draws only the submeshes it sees. Kept as given (MarkChanged leaves them).
+    std::vector<Bounds> subMeshBounds;
 
     const Bounds& bounds() const { return localBounds; }
     void RecalculateBounds();

@@ -40,8 +40,16 @@ public:
             const int copies = item.instances.empty() ? 1 : static_cast<int>(item.instances.size());
             if (shadowMap && item.castShadows) stats.shadowDrawCalls += static_cast<int>(n);
             if (!item.visible) continue;
-            stats.drawCalls += static_cast<int>(n);
-            stats.triangles += static_cast<int>(item.mesh->indices.size() / 3) * copies;
+            if (item.hiddenSubMeshes == 0) {
+                stats.drawCalls += static_cast<int>(n);
+                stats.triangles += static_cast<int>(item.mesh->indices.size() / 3) * copies;
+                continue;
+            }
+            for (size_t s = 0; s < n; ++s) {
+                if (s < 64 && (item.hiddenSubMeshes >> s & 1)) continue;
+                stats.drawCalls++;
+                stats.triangles += static_cast<int>(item.mesh->GetSubMesh(s).indexCount / 3) * copies;
+            }
         }
     }
 

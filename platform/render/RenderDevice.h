@@ -25,6 +25,8 @@ struct DrawItem {
     bool receiveShadows = true;
     // False for a shadow caster outside the view: drawn into the shadow map only.
     bool visible = true;
+    // Bit s set: submesh s lies outside the view and is not drawn there (the shadow map draws it).
+    uint64_t hiddenSubMeshes = 0;
     // Drawn after every other opaque item: it surrounds the camera (a room, a sky-like shell).
     bool encloses = false;
     // Along the view direction, set when the items are put in drawing order.

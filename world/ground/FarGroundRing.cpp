@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace offroad {
 
@@ -11,6 +12,25 @@ void Triangle(std::vector<uint32_t>& out, const std::vector<eng::Vector3>& v, ui
     const eng::Vector3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
     if (n.y > 0.0f) out.insert(out.end(), {a, b, c});
     else out.insert(out.end(), {a, c, b});
+}
+// The sector round the middle that a triangle's centre lies in.
+int SectorOf(const std::vector<eng::Vector3>& v, const uint32_t* triangle) {
+    const eng::Vector3 mid = (v[triangle[0]] + v[triangle[1]] + v[triangle[2]]) / 3.0f;
+    const float turn = (std::atan2(mid.z, mid.x) + glm::pi<float>()) / (2.0f * glm::pi<float>());
+    return std::clamp(static_cast<int>(turn * FarGroundRing::kSectors), 0, FarGroundRing::kSectors - 1);
+}
+
+// The triangles ordered sector after sector, in their order within each.
+std::vector<uint32_t> InSectors(const std::vector<uint32_t>& idx, const std::vector<eng::Vector3>& v) {
+    std::vector<std::vector<uint32_t>> sectors(FarGroundRing::kSectors);
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        auto& to = sectors[static_cast<size_t>(SectorOf(v, &idx[t]))];
+        to.insert(to.end(), idx.begin() + static_cast<long>(t), idx.begin() + static_cast<long>(t) + 3);
+    }
+    std::vector<uint32_t> out;
+    out.reserve(idx.size());
+    for (const auto& s : sectors) out.insert(out.end(), s.begin(), s.end());
+    return out;
 }
 }  // namespace
 
@@ -97,8 +117,22 @@ FarGroundRing FarGroundRing::Make(float side, int cells, float innerHalf, float 
             }
         }
     }
-    ring.mesh = eng::Mesh::Create(std::move(v), std::move(idx), std::move(normals), std::move(uv));
-    if (ring.mesh) ring.mesh->name = name;
+    std::vector<uint32_t> sorted = InSectors(idx, v);
+    ring.mesh = eng::Mesh::Create(std::move(v), std::move(sorted), std::move(normals), std::move(uv));
+    if (!ring.mesh) return ring;
+    ring.mesh->name = name;
+    // The sectors as submeshes, each with the box of its own triangles.
+    const auto& vertices = ring.mesh->vertices;
+    const auto& indices = ring.mesh->indices;
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const int sector = SectorOf(vertices, &indices[t]);
+        if (ring.mesh->subMeshes.empty() || SectorOf(vertices, &indices[ring.mesh->subMeshes.back().firstIndex]) != sector) {
+            ring.mesh->subMeshes.push_back({static_cast<uint32_t>(t), 0});
+            ring.mesh->subMeshBounds.push_back({vertices[indices[t]], vertices[indices[t]]});
+        }
+        ring.mesh->subMeshes.back().indexCount += 3;
+        for (size_t k = t; k < t + 3; ++k) ring.mesh->subMeshBounds.back().Encapsulate(vertices[indices[k]]);
+    }
     return ring;
 }
 

@@ -20,6 +20,9 @@ namespace offroad {
 struct FarGroundRing {
     std::shared_ptr<eng::Mesh> mesh;
     std::vector<uint32_t> loop;  // the vertices on the tiles' edge
+    // The triangles are kept in sectors round the middle, one submesh each with its box, so that a
+    // view draws only the sectors it looks into. The boxes are flat: the heights are the program's.
+    static constexpr int kSectors = 16;
 
     // innerHalf: half the side of the tiles' square; whole metres apart in loopStep. No mesh when
     // the square leaves no ring around it.

@@ -140,6 +140,28 @@ std::shared_ptr<eng::Mesh> RoadMesh::BuildRoadMesh(const eng::Spline& spline) {
     return mesh;
 }
 
+std::shared_ptr<eng::Mesh> RoadMesh::DrawnForm(const eng::Mesh& road, int across) {
+    if (across < 2 || road.vertices.size() % static_cast<size_t>(across) != 0) return nullptr;
+    const size_t rows = road.vertices.size() / static_cast<size_t>(across);
+    if (rows < 2) return nullptr;
+    const bool uvs = road.uv.size() == road.vertices.size(), normals = road.normals.size() == road.vertices.size();
+    std::vector<eng::Vector3> vertices, ends;
+    std::vector<eng::Vector2> uv;
+    vertices.reserve(rows * 2);
+    for (size_t i = 0; i < rows; ++i)
+        for (const size_t k : {i * across, i * across + across - 1}) {
+            vertices.push_back(road.vertices[k]);
+            if (uvs) uv.push_back(road.uv[k]);
+            if (normals) ends.push_back(road.normals[k]);
+        }
+    std::vector<uint32_t> indices;
+    indices.reserve((rows - 1) * 6);
+    for (uint32_t a = 0; a + 2 < static_cast<uint32_t>(vertices.size()); a += 2) indices.insert(indices.end(), {a, a + 2, a + 3, a, a + 3, a + 1});
+    auto mesh = eng::Mesh::Create(std::move(vertices), std::move(indices), std::move(ends), std::move(uv));
+    if (mesh) mesh->name = road.name;
+    return mesh;
+}
+
 RoadBakeGrid RoadMesh::BakeGridFor(const TerrainManager& ground) {
     RoadBakeGrid grid;
     grid.side = ground.HeightSide();
@@ -163,6 +185,7 @@ void RoadMesh::OnEnable() {
             steps = 0;
             vPositions.clear();
             roadMesh = nullptr;
+            drawnRoad = nullptr;
             return;
         }
         if (const float length = spline->Length(); length > static_cast<float>(StepLimit(ground)))
@@ -175,11 +198,15 @@ void RoadMesh::OnEnable() {
         return;
     }
     eng::MeshDrawer* drawer = meshRenderer.Get();
-    if (drawer) drawer->mesh = carving;
+    if (drawer) {
+        drawer->mesh = carving;
+        drawer->drawnMesh = nullptr;
+    }
     if (TerrainManager* ground = Ground()) Carve(*ground, *carving);
     else eng::Log::Warning("RoadMesh: " + gameObject->name + " finds no terrain to carve");
 
     roadMesh = BuildRoadMesh(*spline);
+    drawnRoad = roadMesh ? DrawnForm(*roadMesh, road_width + 1) : nullptr;
     if (TerrainManager* ground = Ground(); ground && roadMesh) ground->MarkRoad(vPositions, road_width + 1);
     if (drawer && roadMesh) {
         auto material = std::make_shared<eng::Material>(MT_Road);
@@ -188,6 +215,7 @@ void RoadMesh::OnEnable() {
         material->SetFloat("_RoadWidth", static_cast<float>(road_width));
         if (TerrainManager* ground = Ground()) material->SetFloat("_TerrainSize", static_cast<float>(ground->terrainSize));
         drawer->mesh = roadMesh;
+        drawer->drawnMesh = drawnRoad;
         drawer->SetCommonMaterial(std::move(material));
         drawer->castShadows = false;
     }

@@ -28,6 +28,7 @@ struct RoadMeshRunning {
     eng::Handle<eng::MeshDrawer> meshRenderer;
     std::vector<eng::Vector3> vPositions;  // the road's vertices, sample after sample
     std::shared_ptr<eng::Mesh> roadMesh;
+    std::shared_ptr<eng::Mesh> drawnRoad;
     std::shared_ptr<eng::Texture> tex_TerrainNM;
     int steps = 0;
     size_t carved = 0;
@@ -71,10 +72,15 @@ public:
     std::shared_ptr<eng::Mesh> BuildCarvingMesh(const eng::Spline& spline);
     // "RoadMesh": road_width + 1 vertices per sample, a metre apart across the road.
     std::shared_ptr<eng::Mesh> BuildRoadMesh(const eng::Spline& spline);
+    // What the renderer draws for "RoadMesh": each cross-section's vertices lie on one straight
+    // level line, so its two ends and one quad a step give the same surface in a sixth of the
+    // triangles (road_width 6). Same texture coordinates and winding.
+    static std::shared_ptr<eng::Mesh> DrawnForm(const eng::Mesh& road, int across);
 
     int Steps() const { return steps; }
     const std::vector<eng::Vector3>& RoadVertices() const { return vPositions; }
     const std::shared_ptr<eng::Mesh>& Road() const { return roadMesh; }
+    const std::shared_ptr<eng::Mesh>& DrawnRoad() const { return drawnRoad; }
     const std::shared_ptr<eng::Texture>& TerrainNormalMap() const { return tex_TerrainNM; }
     // Height samples the last carving changed (0 before any), and whether it ran on the graphics
     // processor.

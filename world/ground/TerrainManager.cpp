@@ -259,6 +259,11 @@ void TerrainManager::Start() {
                 far->mesh->vertices.front().y = static_cast<float>(terrainHeight);
                 far->mesh->vertices[static_cast<size_t>(kFarCells + 1) * (kFarCells + 1) - 1].y = -4.0f * MapSurround::rollMetres;
                 far->mesh->MarkChanged();
+                // So do the boxes of its sectors.
+                for (eng::Bounds& box : far->mesh->subMeshBounds) {
+                    box.min.y = far->mesh->bounds().min.y;
+                    box.max.y = far->mesh->bounds().max.y;
+                }
             }
         }
         if (far->commonMaterials.empty()) far->SetCommonMaterial(std::make_shared<eng::Material>("TerrainFar"));
