@@ -408,6 +408,7 @@ void LayFlatsRamp(MapTerrain& t) {
             float& h = t.height[static_cast<size_t>(z) * n + x];
             h = Lerp(h, profile, w);
         }
+    t.ramps.push_back({foot.x, foot.y, kFlatsRampLength, kFlatsRampHalfWidth});
 }
 
 // The quarry pit, its pond and the roads, cut into the shaped hills.
@@ -564,6 +565,13 @@ float MapTerrain::RoadDistanceAt(float worldX, float worldZ) const {
 
 float MapTerrain::WaterDistanceAt(float worldX, float worldZ) const {
     return FieldAt(waterDistance, samples, cell(), worldX, worldZ);
+}
+
+bool MapTerrain::OnRamp(float worldX, float worldZ, float margin) const {
+    for (const Ramp& r : ramps)
+        if (std::fabs(worldX - r.x) <= r.halfWidth + margin && worldZ >= r.z - margin && worldZ <= r.z + r.length + margin)
+            return true;
+    return false;
 }
 
 bool MapTerrain::InMud(float worldX, float worldZ) const {
