@@ -58,8 +58,10 @@ public:
     // Replaces the ratios; the gear is kept when it still exists.
     void SetGearing(const GearingProfile& profile);
 
-    // The automatic types choose gears here. gearboxRpm is the engine speed the wheels imply in
-    // the current gear; forwardSpeed is m/s along the vehicle; slopeDeg is how steeply the ground
+    // The automatic types choose gears here. gearboxRpm is the engine speed the vehicle's speed
+    // implies in the current gear (the vehicle simulation passes what its ground speed implies
+    // while it goes slower than first gear's down-shift speed, so that spinning wheels do not
+    // shift a stuck vehicle up); forwardSpeed is m/s along the vehicle; slopeDeg is how steeply the ground
     // falls or rises along it.
     void Update(float dt, float gearboxRpm, float forwardSpeed, float throttle, float brake, float maxRpm,
                 float slopeDeg = 0.0f);

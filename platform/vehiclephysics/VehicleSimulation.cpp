@@ -307,8 +307,21 @@ void VehicleSimulation::UpdatePowertrain(Step& step) {
     const float slopeDeg =
         g > 1e-3f ? glm::degrees(std::asin(Scalar::Clamp(std::fabs(glm::dot(gravity / g, step.bodyForward)), 0.0f, 1.0f)))
                   : 0.0f;
+    // A vehicle going over the ground slower than first gear's down-shift speed stands or crawls,
+    // whatever its wheels do: the gearbox then takes the gear from that speed, as a real automatic
+    // reads its wheel-speed sensors, so that wheels spinning on a slope, in mud or off the ground
+    // never shift a stuck vehicle up into a tall gear. Faster, it shifts on the wheels, slip and all.
+    float driveRadius = 0.0f, driveWeight = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        driveRadius += driveWeights[i] * wheelList[i]->settings.radius;
+        driveWeight += driveWeights[i];
+    }
+    const float groundTurns = driveRadius > 1e-3f ? std::fabs(localVelocity.z * driveWeight / driveRadius) * kRadToRpm : 0.0f;
+    const float firstRatio = transmission.RatioOf(1) * transmission.settings.finalRatio * transferCase.Ratio();
+    const bool crawling = driveRadius > 1e-3f && groundTurns * std::fabs(firstRatio) < transmission.settings.downShiftRpm;
+    const float shiftRpm = crawling ? std::min(gearboxRpm, groundTurns * std::fabs(ratioBefore)) : gearboxRpm;
     const int gearBefore = transmission.Gear();
-    transmission.Update(dt, gearboxRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm, slopeDeg);
+    transmission.Update(dt, shiftRpm, localVelocity.z, throttle, brake, engine.settings.maxRpm, slopeDeg);
     if (transmission.IsShifting() && transmission.TargetGear() > gearBefore && gearBefore >= 1) easingAfterUpshift = true;
     const TransmissionType type = transmission.settings.type;
     const bool automatic = type == TransmissionType::Automatic || type == TransmissionType::AutomaticSequential ||

@@ -1,7 +1,7 @@
 // Each map's trails driven by a plain driver with the starter vehicle, in process on the virtual
 // clock: the run is chosen in "Home" as a player chooses it, then the driver steers at the active
 // checkpoint under a speed cap until the finish. The catalogue's placements are set from this
-// drive (first 1.1x, second 1.25x, third 1.5x the driven time), so a course change that makes a
+// drive (first 1.1x, second 1.25x, third 1.5x the driven time, the time limit 2.5x), so a course change that makes a
 // trail unwinnable, or trivial, shows here.
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST_P(TrailDriveTest, TheStarterVehicleFinishesTheTrailAndThePlacementsFollowTh
     };
     for (const Placement& p : {Placement{"first", trail->placement_1.time, 1.1f},
                                Placement{"second", trail->placement_2.time, 1.25f},
-                               Placement{"third", trail->placement_3.time, 1.5f}}) {
+                               Placement{"third", trail->placement_3.time, 1.5f},
+                               Placement{"time limit", trail->max_time, 2.5f}}) {
         const float expected = p.factor * driven;
         EXPECT_NEAR(p.time, expected, 0.15f * expected) << course.trail << " " << p.name << " placement";
     }
@@ -77,9 +78,8 @@ TEST_P(TrailDriveTest, TheStarterVehicleFinishesTheTrailAndThePlacementsFollowTh
 INSTANTIATE_TEST_SUITE_P(EveryTrail, TrailDriveTest,
                          ::testing::Values(TrailCourseChoice{"Valley", "valley_creek", 40.0f},
                                            TrailCourseChoice{"Valley", "valley_ridge", 20.0f},
-                                           TrailCourseChoice{"Quarry", "quarry_haul", 40.0f}),
-                         // Not "quarry_flats": from Quarry's mud flats every line uphill is steeper
-                         // than the starter vehicle climbs, so its course keeps estimated times.
+                                           TrailCourseChoice{"Quarry", "quarry_haul", 40.0f},
+                                           TrailCourseChoice{"Quarry", "quarry_flats", 20.0f}),
                          [](const ::testing::TestParamInfo<TrailCourseChoice>& info) { return std::string(info.param.trail); });
 
 }  // namespace

@@ -200,7 +200,7 @@ std::vector<SceneryLayer> PlaceScenery(const MapTerrain& t) {
             const float mask = Smoothstep(forest ? -0.2f : 0.15f, forest ? 0.25f : 0.5f, cover.Fbm(x / 380.0f, z / 380.0f, 4));
             const bool dry = forest ? h > waterTop + 1.2f : t.WaterDistanceAt(x, z) > 8.0f;
             if (slope > 30.0f || !dry || t.RoadDistanceAt(x, z) < 9.0f || t.WaterDistanceAt(x, z) < 5.0f || t.InMud(x, z) ||
-                OnSessionGround(t, x, z))
+                OnSessionGround(t, x, z) || t.OnRamp(x, z, 4.0f))
                 continue;
             if (Hash01(cx, cz, t.seed + 3) > mask * (forest ? 0.75f : 0.5f)) continue;
             const float yaw = Hash01(cx, cz, t.seed + 4) * 360.0f;
@@ -216,7 +216,9 @@ std::vector<SceneryLayer> PlaceScenery(const MapTerrain& t) {
             const float x = (static_cast<float>(cx) + Hash01(cx, cz, t.seed + 11)) * rockCell;
             const float z = (static_cast<float>(cz) + Hash01(cx, cz, t.seed + 12)) * rockCell;
             const float slope = t.SlopeAt(x, z);
-            if (t.RoadDistanceAt(x, z) < 6.0f || t.InMud(x, z) || t.WaterDistanceAt(x, z) < 2.0f || OnSessionGround(t, x, z)) continue;
+            if (t.RoadDistanceAt(x, z) < 6.0f || t.InMud(x, z) || t.WaterDistanceAt(x, z) < 2.0f || OnSessionGround(t, x, z) ||
+                t.OnRamp(x, z, 2.0f))
+                continue;
             const float want = Smoothstep(14.0f, 32.0f, slope) * 0.7f + 0.06f;
             if (Hash01(cx, cz, t.seed + 13) > want) continue;
             const float yaw = Hash01(cx, cz, t.seed + 14) * 360.0f;

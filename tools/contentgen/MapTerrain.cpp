@@ -376,6 +376,42 @@ void ShapeQuarryHills(MapTerrain& t) {
     ThermalErosion(g, 32.5f, 40);
 }
 
+// The basin wall round the mud flats is steeper than a stock truck climbs everywhere off the roads:
+// beyond the northernmost patch a smooth ramp is cut and filled up it, so that a way off the roads
+// leads from the mud uphill. It rises kFlatsRampGrade from the patch's far edge for
+// kFlatsRampLength metres, level across kFlatsRampHalfWidth either side and eased into the ground
+// around over as much again.
+constexpr float kFlatsRampGrade = 0.16f;
+constexpr float kFlatsRampLength = 110.0f;
+constexpr float kFlatsRampHalfWidth = 12.0f;
+
+void LayFlatsRamp(MapTerrain& t) {
+    if (t.mud.empty()) return;
+    const MudPatch& m = *std::max_element(t.mud.begin(), t.mud.end(), [](const MudPatch& a, const MudPatch& b) { return a.z < b.z; });
+    const int n = t.samples;
+    const float cell = t.cell();
+    const Vector2 foot(m.x, m.z + m.radius);
+    const float base = t.HeightAt(foot.x, foot.y);
+    const float reach = 2.0f * kFlatsRampHalfWidth;
+    const int x0 = std::max(0, static_cast<int>((foot.x - reach) / cell)), x1 = std::min(n - 1, static_cast<int>((foot.x + reach) / cell) + 1);
+    const int z0 = std::max(0, static_cast<int>((foot.y - reach) / cell));
+    const int z1 = std::min(n - 1, static_cast<int>((foot.y + kFlatsRampLength + reach) / cell) + 1);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const float wx = static_cast<float>(x) * cell, wz = static_cast<float>(z) * cell;
+            const float along = wz - foot.y, across = std::fabs(wx - foot.x);
+            // Beyond the top the ground is eased in along the ramp's line, as at its sides.
+            const float past = std::max(0.0f, along - kFlatsRampLength), before = std::max(0.0f, -along);
+            const float off = std::max(across - kFlatsRampHalfWidth, 0.0f) + past + before;
+            const float w = 1.0f - Smoothstep(0.0f, kFlatsRampHalfWidth, off);
+            if (w <= 0.0f) continue;
+            const float profile = base + kFlatsRampGrade * std::clamp(along, 0.0f, kFlatsRampLength);
+            float& h = t.height[static_cast<size_t>(z) * n + x];
+            h = Lerp(h, profile, w);
+        }
+    t.ramps.push_back({foot.x, foot.y, kFlatsRampLength, kFlatsRampHalfWidth});
+}
+
 // The quarry pit, its pond and the roads, cut into the shaped hills.
 void FinishQuarryHills(MapTerrain& t) {
     const int n = t.samples;
@@ -431,6 +467,7 @@ void FinishQuarryHills(MapTerrain& t) {
         const float rr = (0.15f + 0.55f * Hash01(i, 5, t.seed)) * flatsRadius;
         t.mud.push_back({flats.x + std::cos(a) * rr, flats.y + std::sin(a) * rr, 18.0f + 14.0f * Hash01(i, 6, t.seed)});
     }
+    LayFlatsRamp(t);
 }
 
 // How far the ground at a road point leans, along the road and across it, as the larger of the
@@ -537,6 +574,13 @@ float MapTerrain::RoadDistanceAt(float worldX, float worldZ) const {
 
 float MapTerrain::WaterDistanceAt(float worldX, float worldZ) const {
     return FieldAt(waterDistance, samples, cell(), worldX, worldZ);
+}
+
+bool MapTerrain::OnRamp(float worldX, float worldZ, float margin) const {
+    for (const Ramp& r : ramps)
+        if (std::fabs(worldX - r.x) <= r.halfWidth + margin && worldZ >= r.z - margin && worldZ <= r.z + r.length + margin)
+            return true;
+    return false;
 }
 
 bool MapTerrain::InMud(float worldX, float worldZ) const {

@@ -27,6 +27,11 @@ struct MudPatch {
     float x, z, radius;
 };
 
+// A smooth way cut and filled up a hillside, rising along +z from its foot (x, z).
+struct Ramp {
+    float x, z, length, halfWidth;
+};
+
 struct StartPoint {
     std::string name;
     eng::Vector3 position;
@@ -54,6 +59,8 @@ struct MapTerrain {
     // points on it (none before the ground is levelled).
     MudPatch sessionGround{0.0f, 0.0f, 0.0f};
     std::vector<StartPoint> sessionSpawns;
+    // Ways up the hillsides for the vehicles, kept clear of trees and rocks.
+    std::vector<Ramp> ramps;
 
     float cell() const { return size / static_cast<float>(samples - 1); }
     float At(int x, int z) const;
@@ -64,6 +71,8 @@ struct MapTerrain {
     float RoadDistanceAt(float worldX, float worldZ) const;
     float WaterDistanceAt(float worldX, float worldZ) const;
     bool InMud(float worldX, float worldZ) const;
+    // Whether the point lies on a ramp or within `margin` metres of its level width.
+    bool OnRamp(float worldX, float worldZ, float margin) const;
     // The heights as stored: 0..65535 for 0..heightScale.
     std::vector<uint16_t> Quantised() const;
 };

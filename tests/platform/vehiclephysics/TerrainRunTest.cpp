@@ -120,6 +120,9 @@ TEST(TerrainRunTest, RemovingAWheelControllerLeavesTheRestWorking) {
     // Removing one twice, or one it never had, changes nothing.
     v.RemoveWheel(nullptr);
     EXPECT_EQ(v.Wheels().size(), 3u);
+    // The wheel left alone on its axle hangs in the air: open differentials would send all the
+    // drive to it, so they are locked for the drive.
+    for (Differential& d : v.Differentials()) d.settings.type = DifferentialType::Locked;
     Simulate(world, v, 2.0f, [](VehicleSimulation& c, float) { c.input.throttleInput = 1.0f; });
     EXPECT_TRUE(std::isfinite(t.body->Position().z));
     // Three wheels and a chassis corner: it rests on at least two of them and still drives.

@@ -80,6 +80,27 @@ TEST(TrailCoursesContent, TheLinesBetweenCheckpointsKeepToTheRoadOrToDryGround) 
                 if (x >= w.minX && x <= w.maxX && z >= w.minZ && z <= w.maxZ)
                     EXPECT_GT(terrain.HeightAt(x, z), w.level) << "the line to checkpoint " << i + 1 << " at " << x << ", " << z;
         });
+        // The starter truck's open differentials leave it stuck where the ground along a line
+        // rises more steeply than the roads are made: every 2 m of each off-road line climbs or
+        // falls no more than that.
+        const float most = std::tan(contentgen::kTrailMaxGrade * 3.14159265f / 180.0f);
+        float steepest = 0.0f;
+        size_t where = 0, lastLine = 0;
+        eng::Vector2 last{-1e9f};
+        AlongTheLines(courses[1], [&](size_t i, float x, float z) {
+            const eng::Vector2 p(x, z);
+            const float run = glm::length(p - last);
+            if (i == lastLine && run > 0.5f) {
+                const float grade = std::fabs(terrain.HeightAt(x, z) - terrain.HeightAt(last.x, last.y)) / run;
+                if (grade > steepest) {
+                    steepest = grade;
+                    where = i;
+                }
+            }
+            last = p;
+            lastLine = i;
+        });
+        EXPECT_LE(steepest, most * 1.01f) << "the off-road line to checkpoint " << where + 1 << " is too steep";
     }
 }
 
