@@ -11,7 +11,7 @@ namespace offroad {
 const char* const kUsage =
     "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
     "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-    "               [--scene NAME] [--trace FILE]\n";
+    "               [--scene NAME] [--trace FILE] [--trace-every SECONDS]\n";
 
 namespace {
 constexpr unsigned long long kMinSide = 16;
@@ -68,6 +68,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
             if (!v) return false;
             if (!ParseSeconds(v, o.runFor)) {
                 error = "--run-for needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<long long>(kMaxScriptSeconds)) + ", not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--trace-every") {
+            const char* v = value();
+            if (!v) return false;
+            if (!ParseSeconds(v, o.traceEvery)) {
+                error = "--trace-every needs a number of seconds from 0 (every frame) to " +
                         std::to_string(static_cast<long long>(kMaxScriptSeconds)) + ", not '" + v + "'";
                 return false;
             }
