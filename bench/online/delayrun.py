@@ -139,7 +139,7 @@ print(json.dumps(rtt))
 """
 
 
-def probe(net, count=200, port=7000):
+def probe(net, count=100, port=7000):
     """Round trips of small UDP datagrams from the players' side to the host's and back: their
     time and the share lost, as the games will meet them."""
     echo = subprocess.Popen([*net.exec_in("a"), sys.executable, "-c", ECHO, str(port)])
@@ -170,6 +170,12 @@ def own_tracks(games):
     for t in tracks.values():
         t.sort(key=lambda e: e[0])
     return tracks
+
+
+def teleports(track, metres=5.0):
+    """The moments an owner's truck was put somewhere else (back to its spawn point out of the
+    water, say): a step of its own trace that no driving makes in one frame."""
+    return [t1 for (t0, p0, _), (t1, p1, _) in zip(track, track[1:]) if math.dist(p0, p1) > metres]
 
 
 def at(track, ms, cursor):
@@ -208,6 +214,10 @@ def measure(games, tracks, from_ms, to_ms):
                 rows.setdefault(p["id"], []).append((s["clock_ms"], p["vehicle"], p.get("pose_age_ms", 0)))
         for pid, seq in rows.items():
             track = tracks.get(pid, [])
+            # A copy follows its owner's teleport some time later, as it should: the frames from
+            # just before one to two seconds after it are left out.
+            jumps = teleports(track)
+            seq = [r for r in seq if not any(j - 100 <= r[0] <= j + 2000 for j in jumps)]
             cursor = [0]
             steps, ratios, gaps, big = [], [], [], 0
             carrying = stalled = 0
@@ -217,7 +227,8 @@ def measure(games, tracks, from_ms, to_ms):
                     gaps.append(math.dist(pos, here[0]))
                 carrying += age > CARRY_ON_AFTER_MS
                 stalled += age > CARRY_ON_LIMIT_MS
-                if i == 0 or here is None:
+                # Across the frames left out there is no step between frames to speak of.
+                if i == 0 or here is None or ms - seq[i - 1][0] > 250:
                     continue
                 dt = (ms - seq[i - 1][0]) / 1000.0
                 step = math.dist(pos, seq[i - 1][1])
@@ -227,7 +238,7 @@ def measure(games, tracks, from_ms, to_ms):
                     ratios.append(step / expected)
                     big += step > 2 * expected
             pairs.append({
-                "receiver": g.name, "player": pid, "frames": len(seq),
+                "receiver": g.name, "player": pid, "frames": len(seq), "owner_teleports": len(jumps),
                 "largest_step_m": max(steps, default=None),
                 "largest_step_ratio": max(ratios, default=None),
                 "p99_step_ratio": percentile(ratios, 0.99),
@@ -238,6 +249,12 @@ def measure(games, tracks, from_ms, to_ms):
                 "past_carry_on_limit_share": stalled / len(seq) if seq else None,
             })
     return pairs
+
+
+class KeptGame:
+    def __init__(self, folder):
+        self.name = folder.name
+        self.trace = folder / "trace.jsonl"
 
 
 def fmt(v, spec):
@@ -252,7 +269,14 @@ def main():
     ap.add_argument("--seconds", type=float, default=120.0, help="how long to measure once all see all")
     ap.add_argument("--json", help="write the figures here too")
     ap.add_argument("--keep", action="store_true", help="keep the games' folders")
+    ap.add_argument("--measure", metavar="FOLDER", help="measure again the traces a kept run left there")
     args = ap.parse_args()
+
+    if args.measure:
+        folder = Path(args.measure)
+        window = json.loads((folder / "window.json").read_text())
+        games = [KeptGame(d) for d in sorted(folder.iterdir()) if (d / "trace.jsonl").exists()]
+        return 0 if report(games, window["from_ms"], window["to_ms"], args, window["session"]) else 1
 
     why = lacks_rights()
     if why:
@@ -279,15 +303,17 @@ def main():
                             folder / "switch.log", net.exec_in("sw"))
         procs.append(switch)
         port = 7777
-        directory = og.Process([str(exes[1]), "--listen", f"0.0.0.0:{port}"], folder / "directory.log",
+        directory = og.Process([str(exes[1]), "--listen", f"0.0.0.0:{port}", "--regions", f"us={HOST_IP}:{port}"], folder / "directory.log",
                                net.exec_in("a"))
         procs.append(directory)
         time.sleep(1.0)
         print("between the namespaces (UDP round trips):", probe(net), flush=True)
 
         end = 11 + 120 + args.seconds + 60
-        drive = f"30 key W down\n30 key A down\n{end:.0f} quit\n"
-        host = og.Game("host", folder, f"127.0.0.1:{port}", og.host_script(drive), net.exec_in("a"),
+        drive = f"40 key W down\n40 key D down\n{end:.0f} quit\n"
+        # Sign-in and lookups cross the switch too: the lobby gets a few seconds more.
+        later = 6.0
+        host = og.Game("host", folder, f"{HOST_IP}:{port}", og.host_script(drive, later), net.exec_in("a"),
                        public_host=HOST_IP, trace_interval=0, exe=exes[0])
         games.append(host)
         code = None
@@ -302,8 +328,8 @@ def main():
             return 1
         print(f"session {code} hosted in {net.ns['a']}; {args.clients} players join from {net.ns['b']}", flush=True)
         for i in range(1, args.clients + 1):
-            games.append(og.Game(f"client{i}", folder, f"{HOST_IP}:{port}", og.join_by_code_script(code, drive),
-                                 net.exec_in("b"), trace_interval=0, exe=exes[0]))
+            games.append(og.Game(f"client{i}", folder, f"{HOST_IP}:{port}", og.join_by_code_script(code, drive, later),
+                                 net.exec_in("b"), public_host=CLIENTS_IP, trace_interval=0, exe=exes[0]))
         if not og.wait_for(lambda: og.all_see_all(games, code, len(games)), 180, 1.0):
             print("not every peer saw every other; see", folder)
             return 1
@@ -313,22 +339,8 @@ def main():
         print(f"all {len(games)} see each other; measuring {args.seconds:g} s", flush=True)
         time.sleep(args.seconds)
         to_ms = int(time.time() * 1000)
-        pairs = measure(games, own_tracks(games), from_ms, to_ms)
-
-        print(f"\ndelay {args.delay_ms:g} ms each way, {args.loss} % loss each way; per receiving peer and remote player:")
-        print(f"{'receiver':<9} {'player':>6} {'frames':>6} {'max step m':>10} {'max/own':>8} {'p99/own':>8} "
-              f"{'>2x own':>8} {'gap mean':>8} {'gap p95':>8} {'gap max':>8} {'carry on':>8} {'>250ms':>7}")
-        for p in pairs:
-            print(f"{p['receiver']:<9} {p['player']:>6} {p['frames']:>6} {fmt(p['largest_step_m'], '.3f'):>10} "
-                  f"{fmt(p['largest_step_ratio'], '.2f'):>8} {fmt(p['p99_step_ratio'], '.2f'):>8} "
-                  f"{fmt(p['steps_over_twice_share'] and 100 * p['steps_over_twice_share'], '.2f'):>7}% "
-                  f"{fmt(p['gap_mean_m'], '.2f'):>8} {fmt(p['gap_p95_m'], '.2f'):>8} {fmt(p['gap_max_m'], '.2f'):>8} "
-                  f"{fmt(p['carrying_on_share'] and 100 * p['carrying_on_share'], '.2f'):>7}% "
-                  f"{fmt(p['past_carry_on_limit_share'] and 100 * p['past_carry_on_limit_share'], '.2f'):>6}%")
-        figures = {"delay_ms": args.delay_ms, "loss_percent": args.loss, "session": code, "pairs": pairs}
-        if args.json:
-            Path(args.json).write_text(json.dumps(figures, indent=1))
-        ok = bool(pairs)
+        (folder / "window.json").write_text(json.dumps({"from_ms": from_ms, "to_ms": to_ms, "session": code}))
+        ok = report(games, from_ms, to_ms, args, code)
         return 0 if ok else 1
     except KeyboardInterrupt:
         print("stopped")
@@ -345,6 +357,25 @@ def main():
             shutil.rmtree(folder, ignore_errors=True)
         else:
             print("the run's folders are kept in", folder)
+
+
+def report(games, from_ms, to_ms, args, code):
+    pairs = measure(games, own_tracks(games), from_ms, to_ms)
+
+    print(f"\ndelay {args.delay_ms:g} ms each way, {args.loss} % loss each way; per receiving peer and remote player:")
+    print(f"{'receiver':<9} {'player':>6} {'frames':>6} {'max step m':>10} {'max/own':>8} {'p99/own':>8} "
+          f"{'>2x own':>8} {'gap mean':>8} {'gap p95':>8} {'gap max':>8} {'carry on':>8} {'>250ms':>7}")
+    for p in pairs:
+        print(f"{p['receiver']:<9} {p['player']:>6} {p['frames']:>6} {fmt(p['largest_step_m'], '.3f'):>10} "
+              f"{fmt(p['largest_step_ratio'], '.2f'):>8} {fmt(p['p99_step_ratio'], '.2f'):>8} "
+              f"{fmt(p['steps_over_twice_share'] and 100 * p['steps_over_twice_share'], '.2f'):>7}% "
+              f"{fmt(p['gap_mean_m'], '.2f'):>8} {fmt(p['gap_p95_m'], '.2f'):>8} {fmt(p['gap_max_m'], '.2f'):>8} "
+              f"{fmt(p['carrying_on_share'] and 100 * p['carrying_on_share'], '.2f'):>7}% "
+              f"{fmt(p['past_carry_on_limit_share'] and 100 * p['past_carry_on_limit_share'], '.2f'):>6}%")
+    figures = {"delay_ms": args.delay_ms, "loss_percent": args.loss, "session": code, "pairs": pairs}
+    if args.json:
+        Path(args.json).write_text(json.dumps(figures, indent=1))
+    return bool(pairs)
 
 
 if __name__ == "__main__":

@@ -13,9 +13,12 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 
-TO_LOBBY = ("8 tap Canvas/Garage/Content/Play\n"
+def to_lobby(later=0.0):
+    """From the garage to the online lobby; `later` gives the sign-in that much longer (a
+    directory far away) before the lobby is opened, and pushes every later step back as much."""
+    return ("8 tap Canvas/Garage/Content/Play\n"
             "8.5 tap Canvas/GameMode/Content/Panel/Online\n"
-            "10 tap Canvas/GameMode/Content/Panel/Online\n")
+            f"{10 + later:g} tap Canvas/GameMode/Content/Panel/Online\n")
 
 
 def free_port(kind=socket.SOCK_DGRAM):
@@ -24,19 +27,19 @@ def free_port(kind=socket.SOCK_DGRAM):
         return s.getsockname()[1]
 
 
-def host_script(rest):
-    return (TO_LOBBY + "11 tap Lobby/Multiplayer/Content/Panel/Buttons/Host\n"
-            "11.5 tap Lobby/MultiplayerHost/Content/Panel/Start\n" + rest)
+def host_script(rest, later=0.0):
+    return (to_lobby(later) + f"{11 + later:g} tap Lobby/Multiplayer/Content/Panel/Buttons/Host\n"
+            f"{11.5 + later:g} tap Lobby/MultiplayerHost/Content/Panel/Start\n" + rest)
 
 
-def join_by_code_script(code, rest):
-    return (TO_LOBBY + "11 tap Lobby/Multiplayer/Content/Panel/Buttons/Join\n"
-            f"11.5 type Lobby/MultiplayerJoin/Content/Panel/Code {code}\n"
-            "12 tap Lobby/MultiplayerJoin/Content/Panel/Start\n" + rest)
+def join_by_code_script(code, rest, later=0.0):
+    return (to_lobby(later) + f"{11 + later:g} tap Lobby/Multiplayer/Content/Panel/Buttons/Join\n"
+            f"{11.5 + later:g} type Lobby/MultiplayerJoin/Content/Panel/Code {code}\n"
+            f"{12 + later:g} tap Lobby/MultiplayerJoin/Content/Panel/Start\n" + rest)
 
 
 def quick_join_script(rest, at=12.0):
-    return TO_LOBBY + f"{at} tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n" + rest
+    return to_lobby() + f"{at} tap Lobby/Multiplayer/Content/Panel/Buttons/QuickJoin\n" + rest
 
 
 def trace_lines(path):
@@ -112,7 +115,7 @@ class Game:
                 "--data-dir", str(self.dir), "--script", str(self.dir / "script.txt"),
                 "--trace", str(self.trace)]
         if trace_interval is not None:
-            argv += ["--trace-interval", str(trace_interval)]
+            argv += ["--trace-every", str(trace_interval)]
         self.process = Process(argv, self.dir / "output.log", wrap)
 
     @property
