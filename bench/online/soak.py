@@ -60,6 +60,10 @@ def main():
     ap.add_argument("--every", type=float, default=5.0, help="seconds between samples")
     ap.add_argument("--json", help="write the figures here too")
     ap.add_argument("--keep", action="store_true", help="keep the games' folders")
+    ap.add_argument("--control", action="store_true",
+                    help="beside the session, one more game driving the same way offline in free roam, its "
+                         "memory against its own game time (offline it runs as fast as it can), to tell what "
+                         "the session adds from what driving does")
     args = ap.parse_args()
 
     game = og.ROOT / "build/app/offroad"
@@ -78,6 +82,7 @@ def main():
     dir_port = og.free_port()
     procs = []
     games = []
+    control = None
     ok = False
     try:
         redis = og.start_redis(folder, redis_port)
@@ -116,11 +121,19 @@ def main():
                 print(" ", g.name, "running" if g.process.running() else "exited",
                       s and (s.get("name"), len(s.get("players", []))))
             return 1
+        control = None
+        if args.control:
+            control = og.Game("control", folder, at,
+                              "8 tap Canvas/Garage/Content/Play\n8.5 tap Canvas/GameMode/Content/Panel/FreeRoam\n"
+                              "9 tap Canvas/MapList/Content/Panel/Maps/Valley\n30 key W down\n30 key A down\n"
+                              "100000 quit\n")
         start_ms = int(time.time() * 1000)
         print(f"all {len(games)} peers see each other; soaking for {args.minutes:g} minutes", flush=True)
 
         memory = {g.name: [] for g in games}
         memory["directory"] = []
+        if control:
+            memory["control"] = []
         memory["redis"] = []
         censuses = []
         t_start = time.monotonic()
@@ -130,6 +143,12 @@ def main():
                 kib = og.resident_kib(g.process.pid)
                 if kib is not None:
                     memory[g.name].append((t, kib))
+            if control:
+                lines = og.trace_lines(control.trace)
+                kib = og.resident_kib(control.process.pid)
+                # From a minute of game time on, once its map is loaded and it drives.
+                if lines and kib is not None and lines[-1].get("time", 0) > 60:
+                    memory["control"].append((lines[-1]["time"] - 60, kib))
             kib = og.resident_kib(directory.pid)
             if kib is not None:
                 memory["directory"].append((t, kib))
@@ -164,20 +183,25 @@ def main():
                    "redis_keys": {k: sorted({c.get(k, 0) for c in censuses}) for k in kinds},
                    "redis_keys_steady": steady_keys}
         flat = True
-        print(f"\n{'process':<10} {'first min KiB':>14} {'last min KiB':>13} {'change KiB':>11} {'slope KiB/min':>14}")
+        print(f"\n{'process':<10} {'first min KiB':>14} {'last min KiB':>13} {'change KiB':>11} {'slope KiB/min':>14} {'2nd half slope':>15}")
         for name, samples in memory.items():
             first, last = minute_mean(samples, True), minute_mean(samples, False)
             slope = slope_kib_per_minute(samples)
+            # Growth that is warming up (caches and pools filling) flattens; a leak keeps its slope.
+            half = samples[len(samples) // 2:]
+            late_slope = slope_kib_per_minute(half)
             figures["processes"][name] = {"first_minute_kib": first, "last_minute_kib": last,
-                                          "slope_kib_per_minute": slope}
+                                          "slope_kib_per_minute": slope,
+                                          "second_half_slope_kib_per_minute": late_slope,
+                                          "series": [[round(t, 1), v] for t, v in samples]}
             if first is None:
                 print(f"{name:<10} no samples")
                 flat = False
                 continue
             grew = last - first
-            if name != "redis" and (grew > FLAT_KIB or slope * args.minutes > FLAT_KIB):
+            if name not in ("redis", "control") and (grew > FLAT_KIB or slope * args.minutes > FLAT_KIB):
                 flat = False
-            print(f"{name:<10} {first:>14.0f} {last:>13.0f} {grew:>11.0f} {slope:>14.1f}")
+            print(f"{name:<10} {first:>14.0f} {last:>13.0f} {grew:>11.0f} {slope:>14.1f} {late_slope:>15.1f}")
         figures["memory_flat"] = flat
         print(f"\npeers dropped: {figures['peers_dropped']} of {len(games)}"
               + ("" if not figures["peers_dropped"] else f" ({dropped})"))
@@ -191,6 +215,8 @@ def main():
     finally:
         for g in games:
             g.process.stop()
+        if control:
+            control.process.stop()
         for p in reversed(procs):
             p.stop()
         if ok and not args.keep:

@@ -80,18 +80,12 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
     const double now = eng::Time::realSecondsSinceStart;
     const eng::Vector3 target = player.transform()->position();
     const eng::Quaternion turn = player.transform()->rotation();
-    if (track.lastChange < 0 || glm::length(target - track.last) > 1e-4f) {
-        if (track.lastChange >= 0 && now > track.lastChange)
-            track.velocity = (target - track.last) / static_cast<float>(now - track.lastChange);
-        track.last = target;
-        track.lastChange = now;
-    }
+    track.Observe(target, now, kSnapDistance);
     const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);
     // The smoothing trails a moving aim by this long; aiming that much further on cancels it, so
     // that at a steady speed the copy is where its owner is.
     const float lead = eng::Time::fixedStepSeconds * (1.0f - k) / k;
-    const float ahead = static_cast<float>(std::min(now - track.lastChange, kMaxExtrapolation));
-    const eng::Vector3 aim = target + track.velocity * (ahead + lead);
+    const eng::Vector3 aim = track.At(now, kMaxExtrapolation) + track.velocity * lead;
     eng::Transform* t = vm.transform();
     const eng::Vector3 at = t->position();
     if (!track.placed || glm::length(aim - at) > kSnapDistance) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <random>
 
 #include "multiplayer/session/NetworkPlayerObject.h"
 #include "multiplayer/session/RemoteVehicleProxy.h"
@@ -46,6 +48,89 @@ TEST(RemotePose, AtASteadySpeedTheCopyKeepsUpWithItsOwnerBetweenPoses) {
             if (t > 1.0) worst = std::max(worst, std::abs(copy->transform()->position().x - c.speed * t));
         }
         EXPECT_LT(worst, 0.15);
+    }
+}
+
+// A pose's way from its owner to this peer: sent at the owner's tick, which falls on one of the
+// owner's own uneven frames, held by the network for a delay and a jitter, and sometimes lost; a
+// pose older than one already taken is not applied (as the session does with its snapshots).
+struct LinkCase {
+    const char* what;
+    double delay;
+    double jitter;     // up to this much more, drawn for each pose
+    double loss;       // the share of poses lost
+    double ownerFrame;  // the owner's frames are from half to one and a half times this long
+};
+
+// On a truck going round a bend at 36 km/h, behind a link with delay, jitter and loss, the copy
+// moves as the truck does: no frame moves it much more than the truck moved in that time, it
+// never goes back along its way, and it stays near where the truck was a delay ago.
+TEST(RemotePose, BehindADelayingLossyLinkTheCopyMovesAsSmoothlyAsItsOwner) {
+    for (const LinkCase& c : {LinkCase{"100 ms, 20 ms jitter, 2 % lost, owner at 40 fps", 0.1, 0.02, 0.02, 0.025},
+                              LinkCase{"no delay, owner at 30 fps", 0.0, 0.0, 0.0, 0.033},
+                              LinkCase{"200 ms, 40 ms jitter, 5 % lost, owner at 60 fps", 0.2, 0.04, 0.05, 0.0167}}) {
+        SCOPED_TRACE(c.what);
+        eng::HeadlessRuntime runtime(eng::Time::fixedStepSeconds);
+        eng::GameObject* copy = eng::GameObject::Create("copy");
+        VehicleMain* vm = copy->AttachComponent<VehicleMain>();
+        eng::GameObject* owner = eng::GameObject::Create("player");
+        NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
+        constexpr float kSpeed = 10.0f, kRadius = 40.0f;
+        auto truck = [&](double t) {
+            const float a = kSpeed * static_cast<float>(t) / kRadius;
+            return eng::Vector3(kRadius * std::sin(a), 0, kRadius * (1 - std::cos(a)));
+        };
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        struct Pose {
+            double arrives;
+            int tick;
+            eng::Vector3 position;
+        };
+        std::deque<Pose> onTheWay;
+        double ownerClock = 0, nextTick = 0;
+        int tick = 0, applied = -1;
+        const double start = eng::Time::realSecondsSinceStart;
+        eng::Vector3 before = copy->transform()->position();
+        double worstStep = 0, worstBack = 0, worstGap = 0;
+        while (eng::Time::realSecondsSinceStart - start < 8.0) {
+            runtime.Step();
+            const double t = eng::Time::realSecondsSinceStart - start;
+            // The owner's frames up to now, each sending a pose when a tick has come.
+            while (ownerClock < t) {
+                ownerClock += c.ownerFrame * (0.5 + unit(random));
+                if (ownerClock < nextTick) continue;
+                nextTick += 0.05;
+                ++tick;
+                if (unit(random) < c.loss) continue;
+                onTheWay.push_back({ownerClock + c.delay + c.jitter * unit(random), tick, truck(ownerClock)});
+            }
+            for (auto it = onTheWay.begin(); it != onTheWay.end();) {
+                if (it->arrives > t) {
+                    ++it;
+                    continue;
+                }
+                if (it->tick > applied) {
+                    applied = it->tick;
+                    owner->transform()->SetPositionAndRotation(it->position, eng::Quat::Identity());
+                }
+                it = onTheWay.erase(it);
+            }
+            ApplyRemotePose(*vm, *player);
+            const eng::Vector3 at = copy->transform()->position();
+            if (t > 2.0) {
+                const eng::Vector3 step = at - before;
+                const eng::Vector3 along = glm::normalize(truck(t) - truck(t - 0.01));
+                worstStep = std::max(worstStep, static_cast<double>(glm::length(step)));
+                worstBack = std::max(worstBack, static_cast<double>(-glm::dot(step, along)));
+                worstGap = std::max(worstGap, static_cast<double>(glm::length(at - truck(t - c.delay))));
+            }
+            before = at;
+        }
+        const double ownStep = kSpeed * eng::Time::fixedStepSeconds;
+        EXPECT_LT(worstStep, 1.6 * ownStep);
+        EXPECT_LT(worstBack, 0.02);
+        EXPECT_LT(worstGap, kSpeed * (c.jitter + 0.05) + 0.1);
     }
 }
 
