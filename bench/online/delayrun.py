@@ -316,15 +316,8 @@ def main():
         host = og.Game("host", folder, f"{HOST_IP}:{port}", og.host_script(drive, later), net.exec_in("a"),
                        public_host=HOST_IP, trace_interval=0, exe=exes[0])
         games.append(host)
-        code = None
-
-        def hosted():
-            nonlocal code
-            s = host.session()
-            code = s["name"] if s else None
-            return code is not None
-        if not og.wait_for(hosted, 90):
-            print("the host's session did not start; see", folder)
+        code = og.hosted_session(host, folder)
+        if code is None:
             return 1
         print(f"session {code} hosted in {net.ns['a']}; {args.clients} players join from {net.ns['b']}", flush=True)
         for i in range(1, args.clients + 1):

@@ -136,6 +136,22 @@ def redis(port, *args):
     return out.stdout.strip()
 
 
+def hosted_session(host, folder, seconds=90):
+    """The join code of the session `host` hosts, once its trace shows it; None, said, when it
+    does not within `seconds`."""
+    code = None
+
+    def hosted():
+        nonlocal code
+        s = host.session()
+        code = s["name"] if s else None
+        return code is not None
+    if wait_for(hosted, seconds):
+        return code
+    print("the host's session did not start; see", folder)
+    return None
+
+
 def wait_for(done, seconds, step=0.5):
     until = time.monotonic() + seconds
     while not done():

@@ -99,15 +99,8 @@ def main():
         drive = f"30 key W down\n30 key A down\n{run_seconds:.0f} quit\n"
         host = og.Game("host", folder, at, og.host_script(drive))
         games.append(host)
-        code = None
-
-        def hosted():
-            nonlocal code
-            s = host.session()
-            code = s["name"] if s else None
-            return code is not None
-        if not og.wait_for(hosted, 90):
-            print("the host's session did not start; see", folder)
+        code = og.hosted_session(host, folder)
+        if code is None:
             return 1
         print(f"session {code} hosted; {args.peers - 1} more peers joining", flush=True)
         for i in range(1, args.peers):

@@ -15,6 +15,15 @@
 namespace offroad {
 namespace {
 
+// A remote copy and the player object it follows, on a runtime stepped a fixed step a frame.
+struct CopyOfAPlayer {
+    eng::HeadlessRuntime runtime{eng::Time::fixedStepSeconds};
+    eng::GameObject* copy = eng::GameObject::Create("copy");
+    VehicleMain* vm = copy->AttachComponent<VehicleMain>();
+    eng::GameObject* owner = eng::GameObject::Create("player");
+    NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
+};
+
 struct PoseCase {
     const char* what;
     float speed;        // m/s along x
@@ -28,24 +37,20 @@ TEST(RemotePose, AtASteadySpeedTheCopyKeepsUpWithItsOwnerBetweenPoses) {
                               PoseCase{"72 km/h, 10 poses a second", 20.0f, 0.1},
                               PoseCase{"standing", 0.0f, 0.05}}) {
         SCOPED_TRACE(c.what);
-        eng::HeadlessRuntime runtime(eng::Time::fixedStepSeconds);
-        eng::GameObject* copy = eng::GameObject::Create("copy");
-        VehicleMain* vm = copy->AttachComponent<VehicleMain>();
-        eng::GameObject* owner = eng::GameObject::Create("player");
-        NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
+        CopyOfAPlayer w;
         double nextPose = 0;
         double worst = 0;
         const double start = eng::Time::realSecondsSinceStart;
         while (eng::Time::realSecondsSinceStart - start < 3.0) {
-            runtime.Step();
+            w.runtime.Step();
             const double t = eng::Time::realSecondsSinceStart - start;
             if (t >= nextPose) {
-                owner->transform()->SetPositionAndRotation(eng::Vector3(c.speed * static_cast<float>(t), 0, 0),
+                w.owner->transform()->SetPositionAndRotation(eng::Vector3(c.speed * static_cast<float>(t), 0, 0),
                                                            eng::Quat::Identity());
                 nextPose += c.tickPeriod;
             }
-            ApplyRemotePose(*vm, *player);
-            if (t > 1.0) worst = std::max(worst, std::abs(copy->transform()->position().x - c.speed * t));
+            ApplyRemotePose(*w.vm, *w.player);
+            if (t > 1.0) worst = std::max(worst, std::abs(w.copy->transform()->position().x - c.speed * t));
         }
         EXPECT_LT(worst, 0.15);
     }
@@ -70,11 +75,7 @@ TEST(RemotePose, BehindADelayingLossyLinkTheCopyMovesAsSmoothlyAsItsOwner) {
                               LinkCase{"no delay, owner at 30 fps", 0.0, 0.0, 0.0, 0.033},
                               LinkCase{"200 ms, 40 ms jitter, 5 % lost, owner at 60 fps", 0.2, 0.04, 0.05, 0.0167}}) {
         SCOPED_TRACE(c.what);
-        eng::HeadlessRuntime runtime(eng::Time::fixedStepSeconds);
-        eng::GameObject* copy = eng::GameObject::Create("copy");
-        VehicleMain* vm = copy->AttachComponent<VehicleMain>();
-        eng::GameObject* owner = eng::GameObject::Create("player");
-        NetworkPlayerObject* player = owner->AttachComponent<NetworkPlayerObject>();
+        CopyOfAPlayer w;
         constexpr float kSpeed = 10.0f, kRadius = 40.0f;
         auto truck = [&](double t) {
             const float a = kSpeed * static_cast<float>(t) / kRadius;
@@ -91,10 +92,10 @@ TEST(RemotePose, BehindADelayingLossyLinkTheCopyMovesAsSmoothlyAsItsOwner) {
         double ownerClock = 0, nextTick = 0;
         int tick = 0, applied = -1;
         const double start = eng::Time::realSecondsSinceStart;
-        eng::Vector3 before = copy->transform()->position();
+        eng::Vector3 before = w.copy->transform()->position();
         double worstStep = 0, worstBack = 0, worstGap = 0;
         while (eng::Time::realSecondsSinceStart - start < 8.0) {
-            runtime.Step();
+            w.runtime.Step();
             const double t = eng::Time::realSecondsSinceStart - start;
             // The owner's frames up to now, each sending a pose when a tick has come.
             while (ownerClock < t) {
@@ -112,12 +113,12 @@ TEST(RemotePose, BehindADelayingLossyLinkTheCopyMovesAsSmoothlyAsItsOwner) {
                 }
                 if (it->tick > applied) {
                     applied = it->tick;
-                    owner->transform()->SetPositionAndRotation(it->position, eng::Quat::Identity());
+                    w.owner->transform()->SetPositionAndRotation(it->position, eng::Quat::Identity());
                 }
                 it = onTheWay.erase(it);
             }
-            ApplyRemotePose(*vm, *player);
-            const eng::Vector3 at = copy->transform()->position();
+            ApplyRemotePose(*w.vm, *w.player);
+            const eng::Vector3 at = w.copy->transform()->position();
             if (t > 2.0) {
                 const eng::Vector3 step = at - before;
                 const eng::Vector3 along = glm::normalize(truck(t) - truck(t - 0.01));
