@@ -47,14 +47,13 @@ void RemotePoseTrack::Fit() {
     const double spread = stt - st * meanT;
     velocity = n >= 2 && spread > 1e-9 ? (stp - meanP * static_cast<float>(st)) / static_cast<float>(spread)
                                        : eng::Vector3(0.0f);
-    fitTime = lastChange + meanT;
-    fitPosition = meanP;
 }
 
 eng::Vector3 RemotePoseTrack::At(double now, double maxAhead) const {
-    if (lastChange < 0) return last;
-    const double until = std::min(now, lastChange + maxAhead);
-    return fitPosition + velocity * static_cast<float>(until - fitTime);
+    // With no newer pose for longer than a few lost ones would explain, the truck has stopped
+    // where its latest pose put it.
+    if (lastChange < 0 || now - lastChange > maxAhead) return last;
+    return last + velocity * static_cast<float>(now - lastChange);
 }
 
 }  // namespace offroad

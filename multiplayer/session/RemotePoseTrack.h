@@ -1,9 +1,8 @@
 #pragma once
 // The poses the session gave a remote copy and where they put its truck now. A pose is stamped with
 // when it came, and a pose's coming is late or early by the sender's and this peer's frames and the
-// network's jitter, so the motion of two poses alone can be off by half or double; a line fitted
-// through the last few tenths of a second of them keeps both where the truck is and how fast it goes
-// steady.
+// network's jitter, so the motion of two poses alone can be off by half or double; the motion of a
+// line fitted through the last few tenths of a second of them stays steady.
 #include <array>
 #include <cstddef>
 
@@ -20,8 +19,8 @@ struct RemotePoseTrack {
     // Takes the pose seen at `now`: a new one when it differs from the latest. A pose farther than
     // `jump` from the latest starts the track afresh (the truck was put somewhere else).
     void Observe(const eng::Vector3& target, double now, float jump);
-    // Where the poses put the truck at `now`, carried on along their motion for at most `maxAhead`
-    // seconds past the latest one.
+    // Where the poses put the truck at `now`: the latest carried on along their motion for at
+    // most `maxAhead` seconds, and past that the latest itself.
     eng::Vector3 At(double now, double maxAhead) const;
 
 private:
@@ -34,8 +33,6 @@ private:
     std::array<Sample, kSamples> samples{};
     size_t count = 0;
     size_t next = 0;
-    double fitTime = 0;             // the fitted line passes through fitPosition at fitTime
-    eng::Vector3 fitPosition{0.0f};
 };
 
 }  // namespace offroad

@@ -85,7 +85,7 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
     // The smoothing trails a moving aim by this long; aiming that much further on cancels it, so
     // that at a steady speed the copy is where its owner is.
     const float lead = eng::Time::fixedStepSeconds * (1.0f - k) / k;
-    const eng::Vector3 aim = track.At(now, kMaxExtrapolation) + track.velocity * lead;
+    const eng::Vector3 aim = track.At(now + lead, kMaxExtrapolation + lead);
     eng::Transform* t = vm.transform();
     const eng::Vector3 at = t->position();
     if (!track.placed || glm::length(aim - at) > kSnapDistance) {

@@ -1,6 +1,7 @@
 // A remote copy following its player's replicated pose, stepped on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <random>
@@ -53,6 +54,39 @@ TEST(RemotePose, AtASteadySpeedTheCopyKeepsUpWithItsOwnerBetweenPoses) {
             if (t > 1.0) worst = std::max(worst, std::abs(w.copy->transform()->position().x - c.speed * t));
         }
         EXPECT_LT(worst, 0.15);
+    }
+}
+
+// A truck that stops is shown where it stands, not where its motion before would have taken it.
+TEST(RemotePose, ATruckThatStopsIsShownWhereItStands) {
+    struct StopCase {
+        const char* what;
+        double braking;  // seconds from 36 km/h to standing; 0: at once (a tree)
+    };
+    for (const StopCase& c : {StopCase{"braking over a second", 1.0}, StopCase{"braking over a quarter second", 0.25},
+                              StopCase{"stopped at once", 0.0}}) {
+        SCOPED_TRACE(c.what);
+        CopyOfAPlayer w;
+        constexpr double kSpeed = 10.0, kStopAt = 2.0;
+        // Where the truck is at t: steady, then slowing evenly to a stand.
+        auto truck = [&](double t) {
+            const double brake = std::clamp(t - kStopAt, 0.0, c.braking);
+            const double x = kSpeed * std::min(t, kStopAt) +
+                             (c.braking > 0 ? kSpeed * brake - 0.5 * kSpeed / c.braking * brake * brake : 0.0);
+            return eng::Vector3(static_cast<float>(x), 0, 0);
+        };
+        double nextPose = 0;
+        const double start = eng::Time::realSecondsSinceStart;
+        while (eng::Time::realSecondsSinceStart - start < kStopAt + c.braking + 1.0) {
+            w.runtime.Step();
+            const double t = eng::Time::realSecondsSinceStart - start;
+            if (t >= nextPose) {
+                w.owner->transform()->SetPositionAndRotation(truck(t), eng::Quat::Identity());
+                nextPose += 0.05;
+            }
+            ApplyRemotePose(*w.vm, *w.player);
+        }
+        EXPECT_NEAR(w.copy->transform()->position().x, truck(kStopAt + c.braking).x, 0.02);
     }
 }
 
