@@ -257,8 +257,8 @@ class KeptGame:
         self.trace = folder / "trace.jsonl"
 
 
-def fmt(v, spec):
-    return "-" if v is None else format(v, spec)
+def fmt(v, style):
+    return "-" if v is None else format(v, style)
 
 
 def main():
