@@ -11,7 +11,7 @@ namespace offroad {
 const char* const kUsage =
     "usage: offroad [--headless] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
     "               [--run-for SECONDS] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-    "               [--scene NAME] [--trace FILE]\n";
+    "               [--scene NAME] [--trace FILE] [--trace-every SECONDS]\n";
 
 namespace {
 constexpr unsigned long long kMinSide = 16;
@@ -45,9 +45,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
             {"--script", &CommandLine::script},     {"--screenshot", &CommandLine::screenshot},
             {"--trace", &CommandLine::trace},       {"--scene", &CommandLine::scene},
         };
+        static constexpr std::pair<const char*, double CommandLine::*> kSeconds[] = {
+            {"--run-for", &CommandLine::runFor}, {"--trace-every", &CommandLine::traceEvery}};
         std::string CommandLine::* text = nullptr;
         for (const auto& [flag, member] : kTexts)
             if (a == flag) text = member;
+        double CommandLine::* seconds = nullptr;
+        for (const auto& [flag, member] : kSeconds)
+            if (a == flag) seconds = member;
         if (text) {
             const char* v = value();
             if (!v) return false;
@@ -63,11 +68,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
                 return false;
             }
             o.hasSeed = true;
-        } else if (a == "--run-for") {
+        } else if (seconds) {
             const char* v = value();
             if (!v) return false;
-            if (!ParseSeconds(v, o.runFor)) {
-                error = "--run-for needs a number of seconds from 0 to " +
+            if (!ParseSeconds(v, o.*seconds)) {
+                error = a + " needs a number of seconds from 0 to " +
                         std::to_string(static_cast<long long>(kMaxScriptSeconds)) + ", not '" + v + "'";
                 return false;
             }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string script;
     std::string screenshot;
     std::string trace;
+    double traceEvery = 0.5;  // 0: every frame
     int width = 1280;
     int height = 720;
     std::string scene;

@@ -73,6 +73,10 @@ nlohmann::ordered_json TraceWriter::SessionLine() {
         const VehicleMain* shown = object->isOwner ? VehicleSpawner::PlayerVehicle() : object->networkVehicle.Get();
         p["vehicle"] = shown ? Position(shown->transform()->position()) : nlohmann::ordered_json(nullptr);
         p["tag"] = !object->isOwner && object->hudPlayerName.Get() != nullptr;
+        // How long the remote copy has gone without a newer pose: past a tick or two it is
+        // carrying on along its last motion.
+        if (!object->isOwner && object->remoteTrack.lastChange >= 0)
+            p["pose_age_ms"] = std::round((eng::Time::realSecondsSinceStart - object->remoteTrack.lastChange) * 1000.0);
         players.push_back(std::move(p));
     }
     session["players"] = std::move(players);
@@ -120,11 +124,18 @@ std::string TraceWriter::Line(double gameTime) {
 void TraceWriter::Tick(double gameTime) {
     if (!file) return;
     bool wrote = false;
+    if (interval <= 0) {
+        const std::string text = Line(gameTime);
+        std::fputs(text.c_str(), file);
+        std::fputc('\n', file);
+        std::fflush(file);
+        return;
+    }
     while (gameTime + 1e-9 >= next) {
         const std::string text = Line(gameTime);
         std::fputs(text.c_str(), file);
         std::fputc('\n', file);
-        next += intervalSeconds;
+        next += interval;
         wrote = true;
     }
     if (wrote) std::fflush(file);

@@ -21,8 +21,14 @@ public:
     // False with the reason when the file cannot be written.
     bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return file != nullptr; }
-    // Writes a line for each half second of game time that has passed since the last one.
+    // Writes a line for each half second (or each `SetInterval`) of game time that has passed
+    // since the last one.
     void Tick(double gameTime);
+    // Seconds between lines; 0 writes one line every frame.
+    void SetInterval(double seconds) {
+        interval = seconds;
+        next = seconds;
+    }
 
     // The line for this moment as it stands.
     static std::string Line(double gameTime);
@@ -30,6 +36,7 @@ public:
 
 private:
     std::FILE* file = nullptr;
+    double interval = intervalSeconds;
     double next = intervalSeconds;
 };
 

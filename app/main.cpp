@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "offroad: %s\n", error.c_str());
         return 2;
     }
+    trace.SetInterval(options.traceEvery);
 
     eng::WindowOptions windowOptions;
     windowOptions.width = options.width;

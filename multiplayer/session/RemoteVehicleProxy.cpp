@@ -41,8 +41,6 @@ constexpr float kFollowRate = 20.0f;
 constexpr float kSnapDistance = 25.0f;
 // Motion is carried on for at most this long after the last pose.
 constexpr double kMaxExtrapolation = 0.25;
-// A pose unchanged for this long is an owner at rest: the copy stops carrying on its last motion.
-constexpr double kStandingStill = 1.0;
 
 }  // namespace
 
@@ -84,25 +82,12 @@ void ApplyRemotePose(VehicleMain& vm, NetworkPlayerObject& player) {
     const double now = eng::Time::realSecondsSinceStart;
     const eng::Vector3 target = player.transform()->position();
     const eng::Quaternion turn = player.transform()->rotation();
-    if (track.lastChange < 0 || glm::length(target - track.last) > 1e-4f) {
-        // A jump is the owner put somewhere (its truck appearing on the map, a respawn), not
-        // motion: carried on, the speed it implies flings the copy hundreds of metres off.
-        const bool jumped = track.lastChange < 0 || glm::length(target - track.last) > kSnapDistance;
-        if (jumped) track.velocity = eng::Vector3(0.0f);
-        else if (now > track.lastChange) track.velocity = (target - track.last) / static_cast<float>(now - track.lastChange);
-        track.last = target;
-        track.lastChange = now;
-    } else if (now - track.lastChange > kStandingStill) {
-        // Poses come every tick: one that has not changed for this long is an owner standing still,
-        // not a peer that stalled for a moment.
-        track.velocity = eng::Vector3(0.0f);
-    }
+    track.Observe(target, now, kSnapDistance);
     const float k = 1.0f - std::exp(-kFollowRate * eng::Time::fixedStepSeconds);
     // The smoothing trails a moving aim by this long; aiming that much further on cancels it, so
     // that at a steady speed the copy is where its owner is.
     const float lead = eng::Time::fixedStepSeconds * (1.0f - k) / k;
-    const float ahead = static_cast<float>(std::min(now - track.lastChange, kMaxExtrapolation));
-    const eng::Vector3 aim = target + track.velocity * (ahead + lead);
+    const eng::Vector3 aim = track.At(now + lead, kMaxExtrapolation + lead);
     eng::Transform* t = vm.transform();
     const eng::Vector3 at = t->position();
     if (!track.placed || glm::length(aim - at) > kSnapDistance) {

@@ -2,19 +2,13 @@
 // Another player's vehicle on this peer: the spawner's full vehicle stripped to a kinematic copy
 // whose pose, steering, dirt and engine sound come from the session, and its name tag.
 #include "frame/records/VehicleData.h"
+#include "multiplayer/session/RemotePoseTrack.h"
 #include "vehicle/body/VehicleMain.h"
 
 namespace offroad {
 
 class NetworkPlayerObject;
 
-// The last pose the session gave a remote copy and the motion it showed.
-struct RemotePoseTrack {
-    eng::Vector3 last{0.0f};
-    eng::Vector3 velocity{0.0f};
-    double lastChange = -1;
-    bool placed = false;
-};
 
 // The spawner's callback for a remote vehicle. With the player object gone the vehicle goes too.
 void SetUpRemoteVehicle(NetworkPlayerObject* player, VehicleMain* vm, const VehicleData& vehicleData);

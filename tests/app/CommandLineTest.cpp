@@ -37,6 +37,11 @@ TEST(CommandLineTest, ValuesInRangeAreTaken) {
     EXPECT_EQ(d.runFor, 0.0);
     ASSERT_TRUE(Parse({"--run-for", "1e6"}, d, error)) << error;
     EXPECT_EQ(d.runFor, 1000000.0);
+    EXPECT_EQ(d.traceEvery, 0.5);
+    ASSERT_TRUE(Parse({"--trace-every", "0"}, d, error)) << error;
+    EXPECT_EQ(d.traceEvery, 0.0);
+    ASSERT_TRUE(Parse({"--trace-every", "0.1"}, d, error)) << error;
+    EXPECT_EQ(d.traceEvery, 0.1);
 }
 
 TEST(CommandLineTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedNamingTheFlag) {
@@ -53,6 +58,7 @@ TEST(CommandLineTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedNamingTheFlag
         {"--size", "640"}, {"--size", "640x"}, {"--size", "x360"}, {"--size", "640x360x2"}, {"--size", "4x4"},
         {"--size", "-640x360"}, {"--size", "+640x360"}, {"--size", " 640x360"}, {"--size", "640x 360"},
         {"--size", "16385x720"}, {"--size", "4294967936x720"}, {"--size", "640X360"}, {"--size", "0x640x360"},
+        {"--trace-every", "nan"}, {"--trace-every", "-0.5"}, {"--trace-every", "1e400"}, {"--trace-every", "often"},
     };
     for (const auto& c : cases) {
         offroad::CommandLine out;
@@ -64,7 +70,7 @@ TEST(CommandLineTest, NumbersThatAreNotFiniteOrOutOfRangeAreRefusedNamingTheFlag
 
 TEST(CommandLineTest, AFlagWithoutItsValueOrAnUnknownOneIsRefused) {
     for (const char* flag : {"--run-for", "--seed", "--size", "--screenshot", "--script", "--scene", "--trace",
-                             "--data-dir", "--content-dir", "--bogus"}) {
+                             "--trace-every", "--data-dir", "--content-dir", "--bogus"}) {
         offroad::CommandLine out;
         std::string error;
         EXPECT_FALSE(Parse({flag}, out, error)) << flag;

@@ -39,7 +39,8 @@ TEST_F(OnlinePlayMigrationRoadTest, TheOthersAreInOneSessionAgainWithinFiveSecon
     ASSERT_TRUE(WaitFor([&] {
         for (Player* p : rest) {
             const auto lines = Trace(p->trace());
-            if (lines.empty() || Speed(lines.back()) < 5.0) return false;
+            // Driving, not the landing at the spawn point: past the script's throttle at 22 s.
+            if (lines.empty() || lines.back()["time"].get<double>() < 24.0 || Speed(lines.back()) < 5.0) return false;
         }
         return true;
     }, 60.0)) << a.process.Output();
