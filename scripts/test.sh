@@ -35,7 +35,9 @@ count
 if [ "${OFFROAD_SKIP_SANITIZE:-0}" != "1" ]; then
   : >"$log"
   if bash scripts/build.sh --sanitize; then
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    # The leak check's tracer crashes reading the software GL driver's dynamic thread-local blocks
+    # as this compiler's sanitizer records them; leaving those blocks unrecorded keeps the check.
+    ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 | tee "$log" || status=1
   else
     echo "!! the sanitizer build failed"
