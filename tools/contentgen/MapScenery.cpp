@@ -180,6 +180,17 @@ void AppendPoint(std::string& out, const eng::Vector3& p) {
     out += "]";
 }
 
+void AppendPoses(std::string& out, const std::vector<StartPoint>& poses, const char* between, PoseTurn turn) {
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const StartPoint& s = poses[i];
+        out += std::string(i ? between : "") + "{\"name\": \"" + s.name + "\", \"position\": ";
+        AppendPoint(out, s.position);
+        out += turn == PoseTurn::Yaw ? ", \"yaw\": " : ", \"rotation\": [0, ";
+        AppendNumber(out, s.yaw);
+        out += turn == PoseTurn::Yaw ? "}" : ", 0]}";
+    }
+}
+
 std::vector<SceneryModel> SceneryModels() {
     return {Pine(), Broadleaf(), Rock(), Boulder(), CraneBase(), CraneTop(), TurbineTower(), TurbineRotor()};
 }
@@ -250,14 +261,7 @@ std::string LayoutJson(const MapTerrain& t) {
     // Named poses: {"name": ..., "position": [x, y, z], "yaw": degrees}.
     auto poses = [&out](const char* key, const std::vector<StartPoint>& list) {
         out += std::string(",\n\"") + key + "\": [";
-        for (size_t i = 0; i < list.size(); ++i) {
-            const StartPoint& s = list[i];
-            out += std::string(i ? ", " : "") + "{\"name\": \"" + s.name + "\", \"position\": ";
-            AppendPoint(out, s.position);
-            out += ", \"yaw\": ";
-            AppendNumber(out, s.yaw);
-            out += "}";
-        }
+        AppendPoses(out, list, ", ", PoseTurn::Yaw);
         out += "]";
     };
     poses("starts", t.starts);

@@ -33,5 +33,9 @@ std::string LayoutJson(const MapTerrain& terrain);
 void AppendNumber(std::string& out, float v);
 // A point of a map file: "[x, y, z]", each to the centimetre.
 void AppendPoint(std::string& out, const eng::Vector3& p);
+// Named poses, `between` apart: {"name": ..., "position": [x, y, z], ...} with the turn as the map's
+// layout keeps it ("yaw": degrees) or as a scene's object does ("rotation": [0, degrees, 0]).
+enum class PoseTurn { Yaw, SceneRotation };
+void AppendPoses(std::string& out, const std::vector<StartPoint>& poses, const char* between, PoseTurn turn);
 
 }  // namespace contentgen

@@ -128,14 +128,8 @@ std::vector<StartPoint> PlaceSessionSpawns(const MapTerrain& t, const std::vecto
 
 std::string SessionSpawnsJson(const std::vector<StartPoint>& spawns) {
     std::string out = "{\n \"name\": \"MultiplayerSpawnPoints\",\n \"children\": [\n";
-    for (size_t i = 0; i < spawns.size(); ++i) {
-        const StartPoint& s = spawns[i];
-        out += std::string(i ? ",\n" : "") + "  {\"name\": \"" + s.name + "\", \"position\": ";
-        AppendPoint(out, s.position);
-        out += ", \"rotation\": [0, ";
-        AppendNumber(out, s.yaw);
-        out += ", 0]}";
-    }
+    if (!spawns.empty()) out += "  ";
+    AppendPoses(out, spawns, ",\n  ", PoseTurn::SceneRotation);
     out += "\n ]\n}\n";
     return out;
 }
