@@ -82,6 +82,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         state.counters["triangles"] = stats.triangles;
         state.counters["instances"] = stats.instances;
         state.counters["canvas_commands"] = stats.canvasCommands;
+        state.counters["hand_overs"] = stats.handOvers;
         state.counters["loadavg"] = offroad::bench::LoadAverage();
         if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
         runtime.Step();

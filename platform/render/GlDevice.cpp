@@ -21,6 +21,7 @@
 #include "platform/render/ProgramInputs.h"
 #include "platform/render/ReplacementShaders.h"
 #include "platform/render/ShadowMapState.h"
+#include "platform/render/WorkHandOver.h"
 
 namespace eng {
 
@@ -242,6 +243,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, shadowTex);
 
         static const Material fallback;
+        handOver.BeginView();
         for (const auto& item : scene.items) {
             if (!item.visible) continue;
             GpuMesh* gm = Upload(*item.mesh);
@@ -298,8 +300,13 @@ public:
                 if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);
                 else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first);
                 stats.drawCalls++;
-                stats.triangles += static_cast<int>(sub.indexCount / 3) * copies;
+                const int triangles = static_cast<int>(sub.indexCount / 3) * copies;
+                stats.triangles += triangles;
                 if (instanced) stats.instances += copies;
+                if (handOver.AfterDraw(triangles)) {
+                    glFlush();
+                    stats.handOvers++;
+                }
             }
             if (instanced) UnbindInstances();
         }
@@ -816,6 +823,7 @@ private:
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     ShadowMapState shadowState;
+    WorkHandOver handOver;
     GLuint canvasVao = 0, canvasVbo = 0, canvasEbo = 0;
     GlBlendPass blendPass;
     gl::ScreenEffects screenEffects;

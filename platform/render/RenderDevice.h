@@ -111,6 +111,7 @@ struct RenderStats {
     int instances = 0;  // copies drawn by instanced draws
     int cameras = 0;
     int canvasCommands = 0;
+    int handOvers = 0;  // queued drawing passed to the driver mid-view
 };
 
 class RenderDevice {
