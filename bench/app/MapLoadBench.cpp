@@ -1,11 +1,12 @@
-// The map load as a player makes it, headless on the offscreen GL device at 1280 x 720 and quality
-// 3, each frame presented as the game's loop presents it: from the tap on the map in "Home"'s map
+// The map load as a player makes it, headless on the offscreen GL device at 1280 x 720 and the
+// quality level of the benchmark's argument (3 "High", 4 "Ultra"), chosen as the settings panel
+// chooses it once "Home" is up, each frame presented as the game's loop presents it: from the tap on the map in "Home"'s map
 // list until the vehicle stands on the map with the loading panel gone. The figures are the CPU
 // time of the whole process over that stretch (every thread the software renderer runs included),
 // the game time it took, the process's resident size after three more seconds on the map and its
 // high-water mark (the driver's copies and working memory included), and the machine's load
-// beside them. Run one map a process for the high-water mark to be that map's alone:
-// --benchmark_filter=MapLoad/Quarry.
+// beside them. Run one map and level a process for the high-water mark to be theirs alone:
+// --benchmark_filter=MapLoad/Quarry/3.
 //
 // The load's CPU is also given by stretch: the panel fading in over "Home", the frames behind the
 // opaque panel (the scene change and the map's set-up among them), and the map showing through the
@@ -27,12 +28,15 @@
 #include "bench/LoadAverage.h"
 #include "app/ScriptActions.h"
 #include "bench/frame/GarageStartUp.h"
+#include "frame/settings/QualityLevelListener.h"
+#include "frame/settings/UISettingsPanel.h"
 #include "frame/startup/SceneLoadingManager.h"
 #include "platform/core/HeadlessRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/Window.h"
 #include "platform/ui/ElementGroup.h"
 #include "vehicle/assembly/VehicleSpawner.h"
@@ -106,6 +110,11 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
             state.SkipWithError(why.c_str());
             return;
         }
+        const int quality = static_cast<int>(state.range(0));
+        if (auto* settings = offroad::UISettingsPanel::instance.Get())
+            settings->SetQuality(quality);
+        else
+            eng::QualityLevels::SetQualityLevel(quality);
         const auto runPresenting = [&](double seconds) {
             const double until = runtime.Now() + seconds;
             runtime.RunUntil([&] {
@@ -157,9 +166,10 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
     state.counters["cpu_covered_s"] = covered;
     state.counters["cpu_fade_out_s"] = fadeOut;
     state.counters["shader_cache_files"] = shaderCacheFiles;
+    state.counters["quality"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK_CAPTURE(MapLoad, Valley, std::string("Valley"))->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(MapLoad, Quarry, std::string("Quarry"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(MapLoad, Valley, std::string("Valley"))->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(MapLoad, Quarry, std::string("Quarry"))->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct GpuTexture {
     GLuint tex = 0;
     uint64_t version = 0;
     bool array = false;
+    // The shape of storage made once with all its levels (0 levels: specified picture by picture).
+    int width = 0, height = 0, layers = 0, levels = 0;
 };
 
 struct GpuTarget {
@@ -88,6 +91,7 @@ public:
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
+        texStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
         depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
@@ -532,7 +536,9 @@ private:
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         shadowSize = size;
         shadowState.Forget();
-        shadowTex = gl::MakeClampedTexture(size, size, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, GL_LINEAR);
+        // Sixteen bits: a step of the map's depth is a hundredth of the comparison's bias, and a
+        // software driver keeps half the bytes of a 24-bit map's.
+        shadowTex = gl::MakeClampedTexture(size, size, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -762,22 +768,37 @@ private:
         // A layered picture whose height does not split into its layers is drawn as one picture.
         const bool array = tex.pixelsLetGo() ? g.array : tex.layers > 1 && tex.height() % tex.layers == 0;
         const GLenum target = array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
-        if (g.tex && g.array != array) {
+        const int w = tex.width(), h = array ? tex.height() / tex.layers : tex.height(), layers = array ? tex.layers : 1;
+        const int levels = tex.mipmaps ? static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(w, h)))) : 1;
+        const bool reshaped = g.levels > 0 && (g.width != w || g.height != h || g.layers != layers || g.levels != levels);
+        if (g.tex && (g.array != array || (!tex.pixelsLetGo() && reshaped))) {
             glDeleteTextures(1, &g.tex);
             g.tex = 0;
         }
-        if (!g.tex) glGenTextures(1, &g.tex);
+        const bool fresh = !g.tex;
+        if (fresh) glGenTextures(1, &g.tex);
         g.array = array;
         glBindTexture(target, g.tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Storage made with its levels at once: a driver that makes the first level alone moves the
+        // picture to new storage when the mipmaps are made, holding both copies in between.
+        if (fresh && !tex.pixelsLetGo() && texStorage) {
+            if (array)
+                glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, w, h, layers);
+            else
+                glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+            g.width = w, g.height = h, g.layers = layers, g.levels = levels;
+        }
         // A picture whose pixels are gone keeps the copy here; only its sampling can change.
         if (tex.pixelsLetGo()) {
-        } else if (array)
-            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, tex.width(), tex.height() / tex.layers, tex.layers, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, tex.image.data());
+        } else if (g.levels > 0 && array)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, w, h, layers, GL_RGBA, GL_UNSIGNED_BYTE, tex.image.data());
+        else if (g.levels > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, tex.image.data());
+        else if (array)
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.image.data());
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex.image.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.image.data());
         const bool linear = tex.filter == FilterMode::Bilinear;
         GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
         if (tex.mipmaps) {
@@ -820,6 +841,7 @@ private:
     GLint depthMvp = -1, canvasProj = -1, depthInstanced = -1;
     GLuint instanceVbo = 0, skyVao = 0;
     GLuint whiteTex = 0;
+    bool texStorage = false;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     ShadowMapState shadowState;

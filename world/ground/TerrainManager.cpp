@@ -384,6 +384,7 @@ void TerrainManager::FixedUpdate() {
 void TerrainManager::LateUpdate() {
     // Every road enabled this frame has carved by now.
     roadCarving.Release();
+    roadNormals.LetPixelsGo();
     if (const eng::Camera* camera = eng::Camera::Primary(); camera && camera->transform())
         ChooseTilePrograms(camera->transform()->position());
 }

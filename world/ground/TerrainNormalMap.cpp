@@ -13,6 +13,13 @@ std::shared_ptr<eng::Texture> TerrainNormalMap::Update(const std::vector<float>&
     std::shared_ptr<eng::Texture> held = texture.lock();
     if (held && held->width() == pixels && held->height() == pixels && heldSide == side) {
         if (changed.Empty()) return held;
+        if (held->image.empty()) {
+            held->image = eng::Image(pixels, pixels);
+            held->keepPixels = true;
+            TerrainNormals(heights, side, cell, terrainHeight, held->image.data(), SampleRect{0, pixels - 1, 0, pixels - 1}, stride);
+            held->MarkChanged();
+            return held;
+        }
         // A normal reads its four neighbours: the samples one beyond the changed ones change too.
         auto first = [stride](int sample) { return std::max(sample - 1, 0) / stride + (std::max(sample - 1, 0) % stride ? 1 : 0); };
         auto last = [stride](int sample) { return (sample + 1) / stride; };
@@ -29,6 +36,10 @@ std::shared_ptr<eng::Texture> TerrainNormalMap::Update(const std::vector<float>&
     heldSide = side;
     ++builds;
     return held;
+}
+
+void TerrainNormalMap::LetPixelsGo() {
+    if (std::shared_ptr<eng::Texture> held = texture.lock()) held->keepPixels = false;
 }
 
 }  // namespace offroad

@@ -22,6 +22,9 @@ public:
     static constexpr int kMostPixels = 1025;
     // Samples from one pixel to the next for a height map side samples across.
     static int Stride(int side);
+    // Once the map's roads have carved, nothing reads the picture's pixels but the device: they go
+    // at its next upload, and a later carve makes them again from the heights.
+    void LetPixelsGo();
     // How many whole pictures were made, and whether one is still held.
     int Builds() const { return builds; }
     bool Held() const { return !texture.expired(); }

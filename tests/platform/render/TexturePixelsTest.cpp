@@ -75,6 +75,36 @@ TEST(TexturePixels, UnkeptPixelsGoAtTheUploadAndTheTextureStillDraws) {
     }
 }
 
+// The device makes a picture's storage once with all its levels: new pixels of another size, or a
+// change of mipmaps, get storage of their own shape and draw as a first upload would.
+TEST(TexturePixels, NewPixelsOfAnotherShapeDrawAsAFirstUploadWould) {
+    ENG_OPEN_HEADLESS_OR_SKIP(window, 64, 64);
+    HeadlessRuntime rt;
+    struct Case {
+        int width, height;
+        bool mipmaps;
+        ColorBytes colour;
+    };
+    auto texture = Texture::FromImage(Image(4, 2, {0, 200, 0, 255}));
+    MeshDrawer* box = TexturedBox(texture);
+    EXPECT_GE(Centre().g, 190);
+    for (const Case c : {Case{4, 2, true, {200, 0, 0, 255}}, Case{16, 8, true, {0, 0, 200, 255}},
+                         Case{16, 8, false, {200, 200, 0, 255}}, Case{3, 5, false, {0, 200, 200, 255}},
+                         Case{3, 5, true, {200, 0, 200, 255}}, Case{64, 64, true, {0, 200, 0, 255}}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.mipmaps ? " mipmapped" : ""));
+        texture->image = Image(c.width, c.height, c.colour);
+        texture->mipmaps = c.mipmaps;
+        texture->MarkChanged();
+        const ColorBytes seen = Centre();
+        EXPECT_NEAR(seen.r, c.colour.r, 10);
+        EXPECT_NEAR(seen.g, c.colour.g, 10);
+        EXPECT_NEAR(seen.b, c.colour.b, 10);
+    }
+    Destroy(box->gameObject);
+    Destroy(GameObject::Find("Camera"));
+    rt.Step();
+}
+
 TEST(TexturePixels, ContentPicturesComeBackForAReaderThatAsks) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, 64, 64);
     HeadlessRuntime rt;

@@ -1,5 +1,6 @@
 // The ground's normals a map's roads share: patched around the changed samples, made again for a
-// new size, and let go once nothing holds it.
+// new size, its pixels given up to the device once the roads have carved, and let go once nothing
+// holds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,36 @@ TEST(TerrainNormalMap, PatchesAroundTheChangedSamplesToWhatTheWholeMapGives) {
         EXPECT_GT(held->version(), version) << "the device uploads the patched picture again";
         EXPECT_EQ(normals.Builds(), 1);
     }
+}
+
+// Once the roads have carved the pixels go at the upload; a carve after that makes the whole
+// picture again in the same texture, which every road holds, and keeps it until told again.
+TEST(TerrainNormalMap, PixelsGoAtTheUploadOnceToldAndALaterCarveMakesThemAgain) {
+    const int n = 33;
+    std::vector<float> heights = Bumps(n);
+    TerrainNormalMap normals;
+    auto held = normals.Update(heights, n, 1.0f, kHeight, SampleRect{});
+    ASSERT_TRUE(held);
+    held->PixelsUploaded();
+    EXPECT_FALSE(held->pixelsLetGo()) << "carving roads still patch the pixels";
+    normals.LetPixelsGo();
+    held->PixelsUploaded();
+    ASSERT_TRUE(held->pixelsLetGo());
+    EXPECT_EQ(held->width(), n);
+    EXPECT_EQ(normals.Update(heights, n, 1.0f, kHeight, SampleRect{}), held) << "nothing changed: the device's copy stands";
+    EXPECT_TRUE(held->pixelsLetGo());
+
+    const uint64_t version = held->version();
+    heights[static_cast<size_t>(n / 2) * n + 5] += 40.0f / kHeight;
+    SampleRect changed;
+    changed.Add(5, n / 2);
+    EXPECT_EQ(normals.Update(heights, n, 1.0f, kHeight, changed), held);
+    ASSERT_FALSE(held->pixelsLetGo());
+    EXPECT_EQ(PixelsOf(*held), NormalsOf(heights, n));
+    EXPECT_GT(held->version(), version);
+    EXPECT_EQ(normals.Builds(), 1);
+    held->PixelsUploaded();
+    EXPECT_FALSE(held->pixelsLetGo()) << "kept for the carves after it until told again";
 }
 
 TEST(TerrainNormalMap, AMapOfAnotherSizeGetsANewPictureAndNoneIsHeldOnceLetGo) {
