@@ -17,6 +17,7 @@
 #include "platform/render/GlTextures.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/ShadowLookups.h"
 #include "platform/render/MaterialPrograms.h"
 #include "platform/render/ProgramInputs.h"
 #include "platform/render/ReplacementShaders.h"
@@ -57,6 +58,13 @@ struct BuiltProgram {
     uint64_t view = 0;
 };
 
+// Both builds of a registered program, each made the first time something draws with it: with the
+// shadow-map lookups, for what shadows fall on, and without (see ShadowLookups.h).
+struct ProgramBuilds {
+    BuiltProgram unshadowed, shadowed;
+    bool unshadowedTried = false, shadowedTried = false;
+};
+
 class GlDevice final : public RenderDevice {
 public:
     GlDevice(int w, int h, bool ownScreen) : screenW(std::max(w, 1)), screenH(std::max(h, 1)), ownsScreen(ownScreen) {}
@@ -73,6 +81,7 @@ public:
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
         glDeleteProgram(standard);
+        glDeleteProgram(standardUnshadowed);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
         glDeleteProgram(skyProgram);
@@ -89,7 +98,8 @@ public:
             return false;
         }
         standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
-        depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        standardUnshadowed = standard ? LinkGlProgram(gl::kStandardVs, gl::WithoutShadowLookups(gl::kStandardFs).c_str(), error) : 0;
+        depthProgram = standardUnshadowed ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
         skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
@@ -98,6 +108,7 @@ public:
         vdu = UniformsOf(viewDepthProgram);
         viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
         su = UniformsOf(standard);
+        ssu = UniformsOf(standardUnshadowed);
         depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &skyVao);
@@ -108,6 +119,8 @@ public:
         glUseProgram(standard);
         glUniform1i(su.mainTex, 0);
         glUniform1i(su.shadowMap, 1);
+        glUseProgram(standardUnshadowed);
+        glUniform1i(ssu.mainTex, 0);
         glUseProgram(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -229,7 +242,7 @@ public:
             glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
             glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
         };
-        for (auto [program, pu] : {std::pair{standard, &su}, std::pair{viewDepthProgram, &vdu}}) {
+        for (auto [program, pu] : {std::pair{standard, &su}, std::pair{standardUnshadowed, &ssu}, std::pair{viewDepthProgram, &vdu}}) {
             glUseProgram(program);
             viewValues(pu);
         }
@@ -250,6 +263,7 @@ public:
             if (!gm) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool instanced = !item.instances.empty();
+            const bool shadowed = shadows && item.receiveShadows;
             auto perItem = [&](const StandardUniforms& pu) {
                 glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
                 glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -270,15 +284,15 @@ public:
                 if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
-                BuiltProgram* built = own ? Built(*own) : nullptr;
+                BuiltProgram* built = own ? Built(*own, shadowed) : nullptr;
                 if (built && !built->program) {
                     own = nullptr;
                     built = nullptr;
                 }
-                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard;
+                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : shadowed ? standard : standardUnshadowed;
                 if (wanted != current) {
                     current = wanted;
-                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : &su;
+                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : shadowed ? &su : &ssu;
                     glUseProgram(current);
                     if (built && built->view != viewCount) {
                         viewValues(currentUniforms);
@@ -615,17 +629,22 @@ private:
         return p;
     }
 
-    // Builds a registered program the first time it is drawn with, leaving it bound.
-    BuiltProgram* Built(const MaterialProgram& p) {
-        auto [it, fresh] = builtPrograms.try_emplace(&p);
-        BuiltProgram& b = it->second;
-        if (!fresh) return &b;
+    // Builds a registered program, with or without its shadow lookups, the first time it is drawn
+    // with so, leaving it bound.
+    BuiltProgram* Built(const MaterialProgram& p, bool shadowed) {
+        ProgramBuilds& builds = builtPrograms[&p];
+        BuiltProgram& b = shadowed ? builds.shadowed : builds.unshadowed;
+        bool& tried = shadowed ? builds.shadowedTried : builds.unshadowedTried;
+        if (tried) return &b;
+        tried = true;
         std::string error;
         const char* vertex = p.vertexSource.empty() ? gl::kStandardVs : p.vertexSource.c_str();
-        b.program = LinkGlProgram(vertex, p.fragmentSource.c_str(), error);
+        b.program = LinkGlProgram(vertex, shadowed ? p.fragmentSource.c_str() : gl::WithoutShadowLookups(p.fragmentSource).c_str(), error);
         if (!b.program) {
             Log::Error("GlDevice: the program of \"" + p.name + "\" does not build; its materials draw with the standard one: " +
                        error);
+            // Told once: the other build has the same source but for the lookups.
+            builds.unshadowedTried = builds.shadowedTried = true;
             return &b;
         }
         b.uniforms = UniformsOf(b.program);
@@ -637,7 +656,10 @@ private:
 
     void FreeBuiltPrograms() {
         uniformLocations.clear();
-        for (auto& [entry, b] : builtPrograms) glDeleteProgram(b.program);
+        for (auto& [entry, b] : builtPrograms) {
+            glDeleteProgram(b.unshadowed.program);
+            glDeleteProgram(b.shadowed.program);
+        }
         builtPrograms.clear();
     }
 
@@ -808,10 +830,10 @@ private:
     };
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint, NameHash, std::equal_to<>>> uniformLocations;
     GpuTarget screen;
-    GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
-    StandardUniforms su{}, vdu{};
+    GLuint standard = 0, standardUnshadowed = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
+    StandardUniforms su{}, ssu{}, vdu{};
     // The registered programs built so far, for the registry's revision they were built at.
-    std::unordered_map<const MaterialProgram*, BuiltProgram> builtPrograms;
+    std::unordered_map<const MaterialProgram*, ProgramBuilds> builtPrograms;
     uint64_t builtRevision = 0;
     uint64_t viewCount = 0;
     // Shader names without a program, each told once.

@@ -69,6 +69,9 @@ vec3 ApplyFog(vec3 color) {
 }
 
 float ShadowFactor(vec3 n) {
+#ifdef LIT_NO_SHADOW_LOOKUPS
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
@@ -86,6 +89,7 @@ float ShadowFactor(vec3 n) {
         lit = texture(uShadowMap, vec3(p.xy, ref));
     }
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 )";
 

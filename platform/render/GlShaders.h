@@ -6,7 +6,8 @@ namespace eng::gl {
 // Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
 // "_Glossiness").
 // The shared part of lit fragment stages (no version line): inputs, light and shadow values, and
-// the shadow-map lookup ShadowFactor(normal).
+// the shadow-map lookup ShadowFactor(normal), which is 1 where LIT_NO_SHADOW_LOOKUPS is defined
+// (see ShadowLookups.h).
 extern const char* const kLitFragmentCommon;
 extern const char* const kStandardVs;
 extern const char* const kStandardFs;
