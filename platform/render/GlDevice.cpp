@@ -392,16 +392,15 @@ public:
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
-        // Read into a buffer kept between reads, then copied rows reversed into the picture, whose
-        // pixels are kept when it has the size already: a picture a frame allocates and clears nothing.
-        const size_t row = static_cast<size_t>(std::max(w, 0)) * 4;
-        readBack.resize(row * static_cast<size_t>(std::max(h, 0)));
+        // Straight into the picture when it has the size already (a frame's read allocates and
+        // clears nothing), then its rows turned top first in place: no second screen-sized buffer.
+        Image fresh;
+        Image& into = out.width() == w && out.height() == h ? out : (fresh = Image(w, h));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
         if (glGetError() != GL_NO_ERROR) return false;
-        if (out.width() != w || out.height() != h) out = Image(w, h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(out.data() + row * static_cast<size_t>(y), readBack.data() + row * static_cast<size_t>(h - 1 - y), row);
+        into.FlipVertically();
+        if (&into != &out) out = std::move(fresh);
         return true;
     }
 
@@ -822,7 +821,6 @@ private:
 
     int screenW, screenH;
     bool ownsScreen;
-    std::vector<uint8_t> readBack;
     // Names looked up with a string view, without making a string.
     struct NameHash {
         using is_transparent = void;
