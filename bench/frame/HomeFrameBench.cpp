@@ -25,8 +25,14 @@
 
 namespace {
 void BM_HomeFrame1280x720(benchmark::State& state) {
-    auto window = offroad::bench::OpenBenchWindow(state);
-    if (!window) return;
+    // One window for the process: the game's pictures let their pixels go once a device has them,
+    // so a second device (a later run of this function) would draw the interface's pictures and
+    // its font white, a frame the player never sees.
+    static const std::unique_ptr<eng::Window> window = offroad::bench::OpenBenchWindow(state);
+    if (!window) {
+        state.SkipWithError("no headless OpenGL");
+        return;
+    }
     std::string why;
     const auto dir = std::filesystem::temp_directory_path() / "offroad-home-bench";
     std::filesystem::remove_all(dir);
