@@ -33,36 +33,6 @@ TEST(ShadowLookups, TheSymbolFollowsTheVersionLineAndASourceWithoutOneIsKept) {
     }
 }
 
-// A 20 m ground under a 1 m box lit steeply from the side, the camera above and behind.
-struct ShadowedGround {
-    Camera* camera = nullptr;
-    Light* light = nullptr;
-    MeshDrawer* ground = nullptr;
-    Vector3 shadowPoint{0.0f};
-    Vector3 litPoint{4.0f, 0.0f, 4.0f};
-
-    explicit ShadowedGround(std::shared_ptr<Material> groundMaterial) {
-        ground = GameObject::Create("Ground")->AttachComponent<MeshDrawer>();
-        ground->mesh = Mesh::Plane(20, 20, 4);
-        ground->SetCommonMaterial(std::move(groundMaterial));
-        GameObject* box = GameObject::Create("Box");
-        box->transform()->SetPosition({0, 1, 0});
-        auto* b = box->AttachComponent<MeshDrawer>();
-        b->mesh = Mesh::Box();
-        b->SetCommonMaterial(std::make_shared<Material>());
-        GameObject* sun = GameObject::Create("Sun");
-        sun->transform()->SetRotation(Quat::Euler(60, 0, 0));
-        light = sun->AttachComponent<Light>();
-        light->shadows = LightShadows::Hard;
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform()->SetPosition({0, 6, 8});
-        cam->transform()->LookAt({0, 0, 0});
-        camera = cam->AttachComponent<Camera>();
-        const Vector3 dir = light->direction();
-        shadowPoint = Vector3(0, 1, 0) + dir * (1.0f / -dir.y);
-    }
-};
-
 int Brightness(ColorBytes c) { return c.r + c.g + c.b; }
 
 // Paints the ground with its shadow factor alone: white in the light, dark in the shadow.
@@ -86,7 +56,7 @@ TEST(ShadowLookupsGl, WhatReceivesShadowsIsDarkenedAndWhatDoesNotDrawsAsWithShad
         HeadlessRuntime rt;
         auto material = std::make_shared<Material>(c.shader);
         material->SetColor(Color(0.8f, 0.8f, 0.8f));
-        ShadowedGround rig(material);
+        test::ShadowScene rig = test::BuildShadowScene(material);
         const auto at = [&](const Image& shot, Vector3 p) { return Brightness(test::PixelAt(shot, *rig.camera, p)); };
 
         const Image received = test::Shoot();
@@ -106,7 +76,7 @@ TEST(ShadowLookupsGl, AProgramThatDoesNotBuildIsToldOnceWhicheverBuildsAreDrawn)
     ENG_OPEN_HEADLESS_OR_SKIP(window, 200, 150);
     HeadlessRuntime rt;
     const test::ProgramForTest broken(ShadowFactorProgram("TestShadowBroken", "undeclaredColour"));
-    ShadowedGround rig(std::make_shared<Material>("TestShadowBroken"));
+    test::ShadowScene rig = test::BuildShadowScene(std::make_shared<Material>("TestShadowBroken"));
     LogCapture log;
     test::Shoot();
     rig.ground->receiveShadows = false;
