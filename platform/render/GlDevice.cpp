@@ -58,11 +58,14 @@ struct BuiltProgram {
     uint64_t view = 0;
 };
 
-// Both builds of a registered program, each made the first time something draws with it: with the
-// shadow-map lookups, for what shadows fall on, and without (see ShadowLookups.h).
+// The builds of a program by the shadow lookups they take, by gl::ShadowLookups (see
+// ShadowLookups.h).
+constexpr int kShadowBuilds = 3;
+
+// A registered program's builds, each made the first time something draws with it.
 struct ProgramBuilds {
-    BuiltProgram unshadowed, shadowed;
-    bool unshadowedTried = false, shadowedTried = false;
+    BuiltProgram builds[kShadowBuilds];
+    bool tried[kShadowBuilds] = {};
 };
 
 class GlDevice final : public RenderDevice {
@@ -80,8 +83,7 @@ public:
         glDeleteVertexArrays(1, &canvasVao);
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
-        glDeleteProgram(standard);
-        glDeleteProgram(standardUnshadowed);
+        for (GLuint program : standard) glDeleteProgram(program);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
         glDeleteProgram(skyProgram);
@@ -97,9 +99,10 @@ public:
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
-        standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
-        standardUnshadowed = standard ? LinkGlProgram(gl::kStandardVs, gl::WithoutShadowLookups(gl::kStandardFs).c_str(), error) : 0;
-        depthProgram = standardUnshadowed ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        for (int b = 0; b < kShadowBuilds; ++b)
+            if (b == 0 || standard[b - 1])
+                standard[b] = LinkGlProgram(gl::kStandardVs, gl::WithShadowLookups(gl::kStandardFs, gl::ShadowLookups(b)).c_str(), error);
+        depthProgram = standard[kShadowBuilds - 1] ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
         skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
@@ -107,8 +110,7 @@ public:
         if (!viewDepthProgram) return false;
         vdu = UniformsOf(viewDepthProgram);
         viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
-        su = UniformsOf(standard);
-        ssu = UniformsOf(standardUnshadowed);
+        for (int b = 0; b < kShadowBuilds; ++b) su[b] = UniformsOf(standard[b]);
         depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &skyVao);
@@ -116,11 +118,11 @@ public:
         canvasProj = glGetUniformLocation(canvasProgram, "uProj");
         glUseProgram(canvasProgram);
         glUniform1i(glGetUniformLocation(canvasProgram, "uTex"), 0);
-        glUseProgram(standard);
-        glUniform1i(su.mainTex, 0);
-        glUniform1i(su.shadowMap, 1);
-        glUseProgram(standardUnshadowed);
-        glUniform1i(ssu.mainTex, 0);
+        for (int b = 0; b < kShadowBuilds; ++b) {
+            glUseProgram(standard[b]);
+            glUniform1i(su[b].mainTex, 0);
+            glUniform1i(su[b].shadowMap, 1);
+        }
         glUseProgram(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -242,15 +244,18 @@ public:
             glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
             glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
         };
-        for (auto [program, pu] : {std::pair{standard, &su}, std::pair{standardUnshadowed, &ssu}, std::pair{viewDepthProgram, &vdu}}) {
+        for (auto [program, pu] : {std::pair{standard[0], &su[0]}, std::pair{standard[1], &su[1]}, std::pair{standard[2], &su[2]},
+                                   std::pair{viewDepthProgram, &vdu}}) {
             glUseProgram(program);
             viewValues(pu);
         }
         glUseProgram(viewDepthProgram);
         glUniform2f(viewDepthRange, view.nearClip, view.farClip);
         const bool replaced = !view.replacementShader.empty();
-        GLuint current = standard;
-        const StandardUniforms* currentUniforms = &su;
+        GLuint current = standard[0];
+        const StandardUniforms* currentUniforms = &su[0];
+        // What shadows fall on takes the build with the light's lookups; the rest the one with none.
+        const gl::ShadowLookups lit = scene.light.softShadows ? gl::ShadowLookups::Soft : gl::ShadowLookups::Hard;
         glUseProgram(current);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -263,7 +268,7 @@ public:
             if (!gm) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool instanced = !item.instances.empty();
-            const bool shadowed = shadows && item.receiveShadows;
+            const int build = static_cast<int>(shadows && item.receiveShadows ? lit : gl::ShadowLookups::None);
             auto perItem = [&](const StandardUniforms& pu) {
                 glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
                 glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -284,15 +289,15 @@ public:
                 if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
-                BuiltProgram* built = own ? Built(*own, shadowed) : nullptr;
+                BuiltProgram* built = own ? Built(*own, build) : nullptr;
                 if (built && !built->program) {
                     own = nullptr;
                     built = nullptr;
                 }
-                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : shadowed ? standard : standardUnshadowed;
+                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard[build];
                 if (wanted != current) {
                     current = wanted;
-                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : shadowed ? &su : &ssu;
+                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : &su[build];
                     glUseProgram(current);
                     if (built && built->view != viewCount) {
                         viewValues(currentUniforms);
@@ -628,22 +633,21 @@ private:
         return p;
     }
 
-    // Builds a registered program, with or without its shadow lookups, the first time it is drawn
+    // Builds a registered program with the shadow lookups of the build the first time it is drawn
     // with so, leaving it bound.
-    BuiltProgram* Built(const MaterialProgram& p, bool shadowed) {
+    BuiltProgram* Built(const MaterialProgram& p, int build) {
         ProgramBuilds& builds = builtPrograms[&p];
-        BuiltProgram& b = shadowed ? builds.shadowed : builds.unshadowed;
-        bool& tried = shadowed ? builds.shadowedTried : builds.unshadowedTried;
-        if (tried) return &b;
-        tried = true;
+        BuiltProgram& b = builds.builds[build];
+        if (builds.tried[build]) return &b;
+        builds.tried[build] = true;
         std::string error;
         const char* vertex = p.vertexSource.empty() ? gl::kStandardVs : p.vertexSource.c_str();
-        b.program = LinkGlProgram(vertex, shadowed ? p.fragmentSource.c_str() : gl::WithoutShadowLookups(p.fragmentSource).c_str(), error);
+        b.program = LinkGlProgram(vertex, gl::WithShadowLookups(p.fragmentSource, gl::ShadowLookups(build)).c_str(), error);
         if (!b.program) {
             Log::Error("GlDevice: the program of \"" + p.name + "\" does not build; its materials draw with the standard one: " +
                        error);
-            // Told once: the other build has the same source but for the lookups.
-            builds.unshadowedTried = builds.shadowedTried = true;
+            // Told once: the other builds have the same source but for the lookups.
+            for (bool& tried : builds.tried) tried = true;
             return &b;
         }
         b.uniforms = UniformsOf(b.program);
@@ -655,10 +659,8 @@ private:
 
     void FreeBuiltPrograms() {
         uniformLocations.clear();
-        for (auto& [entry, b] : builtPrograms) {
-            glDeleteProgram(b.unshadowed.program);
-            glDeleteProgram(b.shadowed.program);
-        }
+        for (auto& [entry, b] : builtPrograms)
+            for (const BuiltProgram& build : b.builds) glDeleteProgram(build.program);
         builtPrograms.clear();
     }
 
@@ -828,8 +830,11 @@ private:
     };
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint, NameHash, std::equal_to<>>> uniformLocations;
     GpuTarget screen;
-    GLuint standard = 0, standardUnshadowed = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
-    StandardUniforms su{}, ssu{}, vdu{};
+    // The standard program's builds, by gl::ShadowLookups.
+    GLuint standard[kShadowBuilds] = {};
+    StandardUniforms su[kShadowBuilds] = {};
+    GLuint depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
+    StandardUniforms vdu{};
     // The registered programs built so far, for the registry's revision they were built at.
     std::unordered_map<const MaterialProgram*, ProgramBuilds> builtPrograms;
     uint64_t builtRevision = 0;

@@ -78,7 +78,14 @@ float ShadowFactor(vec3 n) {
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
     float ref = p.z - uBias * (1.0 + 4.0 * slope);
     float lit = 0.0;
-    if (uSoft == 1) {
+#if defined(LIT_SOFT_SHADOW_LOOKUPS)
+    const bool soft = true;
+#elif defined(LIT_HARD_SHADOW_LOOKUP)
+    const bool soft = false;
+#else
+    bool soft = uSoft == 1;
+#endif
+    if (soft) {
         // Four filtered comparisons between the texels cover the 3 x 3 around the point, each
         // weighing four: a soft edge for less than half the reads of nine single ones.
         vec2 d = 0.5 * uShadowTexel;

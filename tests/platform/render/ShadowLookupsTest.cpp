@@ -1,5 +1,5 @@
-// Lit programs in their two builds: the source without the shadow lookups, and the device drawing
-// what shadows fall on with the lookups and the rest without, the pictures alike either way.
+// Lit programs in their builds by shadow lookups: the sources, and the device drawing what shadows
+// fall on with the light's lookups and the rest with none, the pictures alike either way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,19 +17,24 @@
 namespace eng {
 namespace {
 
-TEST(ShadowLookups, TheSymbolFollowsTheVersionLineAndASourceWithoutOneIsKept) {
-    const std::string define = "#define LIT_NO_SHADOW_LOOKUPS\n";
+TEST(ShadowLookups, TheBuildsSymbolFollowsTheVersionLineAndASourceWithoutOneIsKept) {
     struct Case {
         const char* source;
+        gl::ShadowLookups lookups;
         std::string expected;
     };
-    for (const Case& c : {Case{"#version 330 core\nvoid main() {}\n", "#version 330 core\n" + define + "void main() {}\n"},
-                          Case{"\n  #version 330 core\nout vec4 c;", "\n  #version 330 core\n" + define + "out vec4 c;"},
-                          Case{"#version 330 core", "#version 330 core\n" + define},
-                          Case{"void main() {}\n", "void main() {}\n"},
-                          Case{"// #version 330 core\n", "// #version 330 core\n"},
-                          Case{"", ""}}) {
-        EXPECT_EQ(gl::WithoutShadowLookups(c.source), c.expected) << c.source;
+    const std::string none = "#define LIT_NO_SHADOW_LOOKUPS\n";
+    for (const Case& c : {Case{"#version 330 core\nvoid main() {}\n", gl::ShadowLookups::None, "#version 330 core\n" + none + "void main() {}\n"},
+                          Case{"#version 330 core\nvoid main() {}\n", gl::ShadowLookups::Hard,
+                               "#version 330 core\n#define LIT_HARD_SHADOW_LOOKUP\nvoid main() {}\n"},
+                          Case{"#version 330 core\nvoid main() {}\n", gl::ShadowLookups::Soft,
+                               "#version 330 core\n#define LIT_SOFT_SHADOW_LOOKUPS\nvoid main() {}\n"},
+                          Case{"\n  #version 330 core\nout vec4 c;", gl::ShadowLookups::None, "\n  #version 330 core\n" + none + "out vec4 c;"},
+                          Case{"#version 330 core", gl::ShadowLookups::None, "#version 330 core\n" + none},
+                          Case{"void main() {}\n", gl::ShadowLookups::Soft, "void main() {}\n"},
+                          Case{"// #version 330 core\n", gl::ShadowLookups::None, "// #version 330 core\n"},
+                          Case{"", gl::ShadowLookups::Hard, ""}}) {
+        EXPECT_EQ(gl::WithShadowLookups(c.source, c.lookups), c.expected) << c.source << " " << static_cast<int>(c.lookups);
     }
 }
 
@@ -53,22 +58,29 @@ TEST(ShadowLookupsGl, WhatReceivesShadowsIsDarkenedAndWhatDoesNotDrawsAsWithShad
         const char* what;
     };
     for (const Case c : {Case{"Standard", "the standard program"}, Case{"TestShadowFactor", "a registered program"}}) {
-        HeadlessRuntime rt;
-        auto material = std::make_shared<Material>(c.shader);
-        material->SetColor(Color(0.8f, 0.8f, 0.8f));
-        test::ShadowScene rig = test::BuildShadowScene(material);
-        const auto at = [&](const Image& shot, Vector3 p) { return Brightness(test::PixelAt(shot, *rig.camera, p)); };
+        Image hardPicture, softPicture;
+        for (const LightShadows edges : {LightShadows::Hard, LightShadows::Soft}) {
+            const std::string what = std::string(c.what) + (edges == LightShadows::Soft ? ", soft" : ", hard");
+            HeadlessRuntime rt;
+            auto material = std::make_shared<Material>(c.shader);
+            material->SetColor(Color(0.8f, 0.8f, 0.8f));
+            test::ShadowScene rig = test::BuildShadowScene(material);
+            rig.light->shadows = edges;
+            const auto at = [&](const Image& shot, Vector3 p) { return Brightness(test::PixelAt(shot, *rig.camera, p)); };
 
-        const Image received = test::Shoot();
-        rig.ground->receiveShadows = false;
-        const Image notReceived = test::Shoot();
-        rig.ground->receiveShadows = true;
-        rig.camera->shadows = false;
-        const Image off = test::Shoot();
+            const Image received = test::Shoot();
+            rig.ground->receiveShadows = false;
+            const Image notReceived = test::Shoot();
+            rig.ground->receiveShadows = true;
+            rig.camera->shadows = false;
+            const Image off = test::Shoot();
 
-        EXPECT_LT(at(received, rig.shadowPoint) + 60, at(off, rig.shadowPoint)) << c.what;
-        EXPECT_LE(std::abs(at(received, rig.litPoint) - at(off, rig.litPoint)), 3) << c.what;
-        EXPECT_TRUE(notReceived == off) << c.what << ": a ground no shadow falls on looks as with shadows off";
+            EXPECT_LT(at(received, rig.shadowPoint) + 60, at(off, rig.shadowPoint)) << what;
+            EXPECT_LE(std::abs(at(received, rig.litPoint) - at(off, rig.litPoint)), 3) << what;
+            EXPECT_TRUE(notReceived == off) << what << ": a ground no shadow falls on looks as with shadows off";
+            (edges == LightShadows::Soft ? softPicture : hardPicture) = received;
+        }
+        EXPECT_FALSE(hardPicture == softPicture) << c.what << ": soft edges are not the hard ones";
     }
 }
 
