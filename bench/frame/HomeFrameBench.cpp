@@ -9,6 +9,7 @@
 
 #include "bench/BenchWindow.h"
 #include "bench/LoadAverage.h"
+#include "bench/ProcessCpu.h"
 #include "bench/frame/GarageStartUp.h"
 #include "garage/menu/Main.h"
 #include "platform/core/HeadlessRuntime.h"
@@ -24,7 +25,7 @@
 
 namespace {
 void BM_HomeFrame1280x720(benchmark::State& state) {
-    auto window = offroad::bench::OpenBenchWindow(state);
+    auto* window = offroad::bench::OpenBenchWindow(state);
     if (!window) return;
     std::string why;
     const auto dir = std::filesystem::temp_directory_path() / "offroad-home-bench";
@@ -48,12 +49,15 @@ void BM_HomeFrame1280x720(benchmark::State& state) {
         }
         runtime.RunFor(1.0);
         eng::Image shot;
+        const double processStart = offroad::bench::ProcessCpuSeconds();
         for (auto _ : state) {
             eng::ui::Canvas::RefreshAll();
             eng::Graphics::RenderFrame();
             eng::Graphics::ReadScreen(shot);
             benchmark::DoNotOptimize(shot.data());
         }
+        if (state.iterations() > 0)
+            state.counters["process_cpu_ms"] = (offroad::bench::ProcessCpuSeconds() - processStart) * 1000.0 / static_cast<double>(state.iterations());
         // OFFROAD_SHOT_DIR=DIR keeps the last frame as DIR/Home-q<level>.png, to look at.
         if (const char* shots = std::getenv("OFFROAD_SHOT_DIR"))
             if (std::string error; !eng::Png::WriteFile(std::string(shots) + "/Home-q" + std::to_string(state.range(0)) + ".png", shot, &error))

@@ -5,13 +5,12 @@
 // figures leave out what those frames cost when nothing happens in them, measured alongside.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "bench/ProcessCpu.h"
 #include "bench/frame/GarageStartUp.h"
 #include "garage/stand/GarageManager.h"
 #include "garage/workshop/WorkshopManager.h"
@@ -22,11 +21,7 @@
 
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using offroad::bench::ProcessCpuSeconds;
 
 // The game up to its garage, in a data folder of its own.
 class Game {
@@ -75,9 +70,9 @@ public:
 
     // The processor time of that many frames in which nothing is asked of the workshop.
     double IdleFrames(int frames) {
-        const double start = CpuSeconds();
+        const double start = ProcessCpuSeconds();
         for (int i = 0; i < frames; ++i) runtime.Step();
-        return CpuSeconds() - start;
+        return ProcessCpuSeconds() - start;
     }
 
     eng::HeadlessRuntime runtime{1.0 / 60.0};
@@ -93,13 +88,13 @@ void BM_WorkshopOpen(benchmark::State& state) {
     double frameShare = 0.0;
     for (auto _ : state) {
         int frames = 0;
-        const double start = CpuSeconds();
+        const double start = ProcessCpuSeconds();
         game.Garage()->GoToWorkshop();
         if (!game.Frames(Game::Open, frames)) {
             state.SkipWithError("the workshop does not open");
             return;
         }
-        const double spent = CpuSeconds() - start;
+        const double spent = ProcessCpuSeconds() - start;
         const double idle = game.IdleFrames(frames);
         frameShare += idle;
         state.SetIterationTime(std::max(spent - idle, 0.0));
@@ -155,13 +150,13 @@ void BM_RimsSwapOnTheWorkingCopy(benchmark::State& state) {
         for (const auto& e : w->lists_table["rims_front"])
             if (e->item->name_id == rims[i % 2]) element = e;
         ++i;
-        const double start = CpuSeconds();
+        const double start = ProcessCpuSeconds();
         w->OnItemElement(element);
         if (!game.Frames([w] { return w->PendingInstalls() == 0; }, frames)) {
             state.SkipWithError("the rims are never installed");
             return;
         }
-        const double spent = CpuSeconds() - start;
+        const double spent = ProcessCpuSeconds() - start;
         state.SetIterationTime(std::max(spent - game.IdleFrames(frames), 0.0));
     }
 }

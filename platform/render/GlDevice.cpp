@@ -18,6 +18,7 @@
 #include "platform/render/GlTextures.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/ShadowLookups.h"
 #include "platform/render/MaterialPrograms.h"
 #include "platform/render/ProgramInputs.h"
 #include "platform/render/ReplacementShaders.h"
@@ -60,6 +61,16 @@ struct BuiltProgram {
     uint64_t view = 0;
 };
 
+// The builds of a program by the shadow lookups they take, by gl::ShadowLookups (see
+// ShadowLookups.h).
+constexpr int kShadowBuilds = 3;
+
+// A registered program's builds, each made the first time something draws with it.
+struct ProgramBuilds {
+    BuiltProgram builds[kShadowBuilds];
+    bool tried[kShadowBuilds] = {};
+};
+
 class GlDevice final : public RenderDevice {
 public:
     GlDevice(int w, int h, bool ownScreen) : screenW(std::max(w, 1)), screenH(std::max(h, 1)), ownsScreen(ownScreen) {}
@@ -75,7 +86,7 @@ public:
         glDeleteVertexArrays(1, &canvasVao);
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
-        glDeleteProgram(standard);
+        for (GLuint program : standard) glDeleteProgram(program);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
         glDeleteProgram(skyProgram);
@@ -92,8 +103,10 @@ public:
             return false;
         }
         texStorage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-        standard = LinkGlProgram(gl::kStandardVs, gl::kStandardFs, error);
-        depthProgram = standard ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
+        for (int b = 0; b < kShadowBuilds; ++b)
+            if (b == 0 || standard[b - 1])
+                standard[b] = LinkGlProgram(gl::kStandardVs, gl::WithShadowLookups(gl::kStandardFs, gl::ShadowLookups(b)).c_str(), error);
+        depthProgram = standard[kShadowBuilds - 1] ? LinkGlProgram(gl::kDepthVs, gl::kDepthFs, error) : 0;
         canvasProgram = depthProgram ? LinkGlProgram(gl::kCanvasVs, gl::kCanvasFs, error) : 0;
         skyProgram = canvasProgram ? LinkGlProgram(gl::kScreenVs, gl::kSkyFs, error) : 0;
         if (!skyProgram || !blendPass.Init(error) || !screenEffects.Init(error)) return false;
@@ -101,7 +114,7 @@ public:
         if (!viewDepthProgram) return false;
         vdu = UniformsOf(viewDepthProgram);
         viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
-        su = UniformsOf(standard);
+        for (int b = 0; b < kShadowBuilds; ++b) su[b] = UniformsOf(standard[b]);
         depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &skyVao);
@@ -109,9 +122,11 @@ public:
         canvasProj = glGetUniformLocation(canvasProgram, "uProj");
         glUseProgram(canvasProgram);
         glUniform1i(glGetUniformLocation(canvasProgram, "uTex"), 0);
-        glUseProgram(standard);
-        glUniform1i(su.mainTex, 0);
-        glUniform1i(su.shadowMap, 1);
+        for (int b = 0; b < kShadowBuilds; ++b) {
+            glUseProgram(standard[b]);
+            glUniform1i(su[b].mainTex, 0);
+            glUniform1i(su[b].shadowMap, 1);
+        }
         glUseProgram(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -233,15 +248,18 @@ public:
             glUniform3f(pu->fogColor, scene.fog.color.r, scene.fog.color.g, scene.fog.color.b);
             glUniform2f(pu->fogRange, scene.fog.start, scene.fog.end);
         };
-        for (auto [program, pu] : {std::pair{standard, &su}, std::pair{viewDepthProgram, &vdu}}) {
+        for (auto [program, pu] : {std::pair{standard[0], &su[0]}, std::pair{standard[1], &su[1]}, std::pair{standard[2], &su[2]},
+                                   std::pair{viewDepthProgram, &vdu}}) {
             glUseProgram(program);
             viewValues(pu);
         }
         glUseProgram(viewDepthProgram);
         glUniform2f(viewDepthRange, view.nearClip, view.farClip);
         const bool replaced = !view.replacementShader.empty();
-        GLuint current = standard;
-        const StandardUniforms* currentUniforms = &su;
+        GLuint current = standard[0];
+        const StandardUniforms* currentUniforms = &su[0];
+        // What shadows fall on takes the build with the light's lookups; the rest the one with none.
+        const gl::ShadowLookups lit = scene.light.softShadows ? gl::ShadowLookups::Soft : gl::ShadowLookups::Hard;
         glUseProgram(current);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -254,6 +272,7 @@ public:
             if (!gm) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool instanced = !item.instances.empty();
+            const int build = static_cast<int>(shadows && item.receiveShadows ? lit : gl::ShadowLookups::None);
             auto perItem = [&](const StandardUniforms& pu) {
                 glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
                 glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -274,15 +293,15 @@ public:
                 if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
-                BuiltProgram* built = own ? Built(*own) : nullptr;
+                BuiltProgram* built = own ? Built(*own, build) : nullptr;
                 if (built && !built->program) {
                     own = nullptr;
                     built = nullptr;
                 }
-                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard;
+                const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard[build];
                 if (wanted != current) {
                     current = wanted;
-                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : &su;
+                    currentUniforms = replaced ? &vdu : built ? &built->uniforms : &su[build];
                     glUseProgram(current);
                     if (built && built->view != viewCount) {
                         viewValues(currentUniforms);
@@ -382,16 +401,15 @@ public:
         int h = 0;
         BindTarget(target, h);
         const int w = target ? target->width() : screenW;
-        // Read into a buffer kept between reads, then copied rows reversed into the picture, whose
-        // pixels are kept when it has the size already: a picture a frame allocates and clears nothing.
-        const size_t row = static_cast<size_t>(std::max(w, 0)) * 4;
-        readBack.resize(row * static_cast<size_t>(std::max(h, 0)));
+        // Straight into the picture when it has the size already (a frame's read allocates and
+        // clears nothing), then its rows turned top first in place: no second screen-sized buffer.
+        Image fresh;
+        Image& into = out.width() == w && out.height() == h ? out : (fresh = Image(w, h));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
         if (glGetError() != GL_NO_ERROR) return false;
-        if (out.width() != w || out.height() != h) out = Image(w, h);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(out.data() + row * static_cast<size_t>(y), readBack.data() + row * static_cast<size_t>(h - 1 - y), row);
+        into.FlipVertically();
+        if (&into != &out) out = std::move(fresh);
         return true;
     }
 
@@ -621,17 +639,21 @@ private:
         return p;
     }
 
-    // Builds a registered program the first time it is drawn with, leaving it bound.
-    BuiltProgram* Built(const MaterialProgram& p) {
-        auto [it, fresh] = builtPrograms.try_emplace(&p);
-        BuiltProgram& b = it->second;
-        if (!fresh) return &b;
+    // Builds a registered program with the shadow lookups of the build the first time it is drawn
+    // with so, leaving it bound.
+    BuiltProgram* Built(const MaterialProgram& p, int build) {
+        ProgramBuilds& builds = builtPrograms[&p];
+        BuiltProgram& b = builds.builds[build];
+        if (builds.tried[build]) return &b;
+        builds.tried[build] = true;
         std::string error;
         const char* vertex = p.vertexSource.empty() ? gl::kStandardVs : p.vertexSource.c_str();
-        b.program = LinkGlProgram(vertex, p.fragmentSource.c_str(), error);
+        b.program = LinkGlProgram(vertex, gl::WithShadowLookups(p.fragmentSource, gl::ShadowLookups(build)).c_str(), error);
         if (!b.program) {
             Log::Error("GlDevice: the program of \"" + p.name + "\" does not build; its materials draw with the standard one: " +
                        error);
+            // Told once: the other builds have the same source but for the lookups.
+            for (bool& tried : builds.tried) tried = true;
             return &b;
         }
         b.uniforms = UniformsOf(b.program);
@@ -643,7 +665,8 @@ private:
 
     void FreeBuiltPrograms() {
         uniformLocations.clear();
-        for (auto& [entry, b] : builtPrograms) glDeleteProgram(b.program);
+        for (auto& [entry, b] : builtPrograms)
+            for (const BuiltProgram& build : b.builds) glDeleteProgram(build.program);
         builtPrograms.clear();
     }
 
@@ -821,7 +844,6 @@ private:
 
     int screenW, screenH;
     bool ownsScreen;
-    std::vector<uint8_t> readBack;
     // Names looked up with a string view, without making a string.
     struct NameHash {
         using is_transparent = void;
@@ -829,10 +851,13 @@ private:
     };
     std::unordered_map<GLuint, std::unordered_map<std::string, GLint, NameHash, std::equal_to<>>> uniformLocations;
     GpuTarget screen;
-    GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
-    StandardUniforms su{}, vdu{};
+    // The standard program's builds, by gl::ShadowLookups.
+    GLuint standard[kShadowBuilds] = {};
+    StandardUniforms su[kShadowBuilds] = {};
+    GLuint depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
+    StandardUniforms vdu{};
     // The registered programs built so far, for the registry's revision they were built at.
-    std::unordered_map<const MaterialProgram*, BuiltProgram> builtPrograms;
+    std::unordered_map<const MaterialProgram*, ProgramBuilds> builtPrograms;
     uint64_t builtRevision = 0;
     uint64_t viewCount = 0;
     // Shader names without a program, each told once.

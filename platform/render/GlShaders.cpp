@@ -69,13 +69,23 @@ vec3 ApplyFog(vec3 color) {
 }
 
 float ShadowFactor(vec3 n) {
+#ifdef LIT_NO_SHADOW_LOOKUPS
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
     float ref = p.z - uBias * (1.0 + 4.0 * slope);
     float lit = 0.0;
-    if (uSoft == 1) {
+#if defined(LIT_SOFT_SHADOW_LOOKUPS)
+    const bool soft = true;
+#elif defined(LIT_HARD_SHADOW_LOOKUP)
+    const bool soft = false;
+#else
+    bool soft = uSoft == 1;
+#endif
+    if (soft) {
         // Four filtered comparisons between the texels cover the 3 x 3 around the point, each
         // weighing four: a soft edge for less than half the reads of nine single ones.
         vec2 d = 0.5 * uShadowTexel;
@@ -86,6 +96,7 @@ float ShadowFactor(vec3 n) {
         lit = texture(uShadowMap, vec3(p.xy, ref));
     }
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 )";
 

@@ -6,7 +6,9 @@ namespace eng::gl {
 // Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
 // "_Glossiness").
 // The shared part of lit fragment stages (no version line): inputs, light and shadow values, and
-// the shadow-map lookup ShadowFactor(normal).
+// the shadow-map lookup ShadowFactor(normal), which is 1 where LIT_NO_SHADOW_LOOKUPS is defined
+// and takes only the hard or only the soft lookups where LIT_HARD_SHADOW_LOOKUP or
+// LIT_SOFT_SHADOW_LOOKUPS is (see ShadowLookups.h).
 extern const char* const kLitFragmentCommon;
 extern const char* const kStandardVs;
 extern const char* const kStandardFs;

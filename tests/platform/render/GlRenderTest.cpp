@@ -69,32 +69,10 @@ struct ShadowRig {
 };
 
 ShadowRig BuildShadowScene() {
-    GameObject* ground = GameObject::Create("Ground");
-    auto* g = ground->AttachComponent<MeshDrawer>();
-    g->mesh = Mesh::Plane(20, 20, 4);
     auto groundMat = std::make_shared<Material>();
     groundMat->SetColor(Color(0.8f, 0.8f, 0.8f));
-    g->SetCommonMaterial(groundMat);
-
-    GameObject* box = GameObject::Create("Box");
-    box->transform()->SetPosition({0, 1, 0});
-    auto* b = box->AttachComponent<MeshDrawer>();
-    b->mesh = Mesh::Box();
-    b->SetCommonMaterial(std::make_shared<Material>());
-
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetRotation(Quat::Euler(60, 0, 0));
-    auto* light = sun->AttachComponent<Light>();
-    light->shadows = LightShadows::Hard;
-
-    GameObject* cam = GameObject::Create("Camera");
-    cam->transform()->SetPosition({0, 6, 8});
-    cam->transform()->LookAt({0, 0, 0});
-    auto* camera = cam->AttachComponent<Camera>();
-
-    const Vector3 dir = light->direction();
-    const Vector3 shadowPoint = Vector3(0, 1, 0) + dir * (1.0f / -dir.y);
-    return {camera, light, shadowPoint, {4, 0, 4}};
+    const test::ShadowScene scene = test::BuildShadowScene(groundMat);
+    return {scene.camera, scene.light, scene.shadowPoint, scene.litPoint};
 }
 
 TEST(GlRender, ShadowsOnDarkenTheGroundUnderTheOccluderAndOffDoNot) {

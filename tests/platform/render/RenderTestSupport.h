@@ -66,6 +66,39 @@ inline Camera* TopDownCamera(const char* name, float half, std::shared_ptr<Rende
     return camera;
 }
 
+// A 20 m ground under a 1 m box standing 1 m up, lit steeply by a sun with hard shadows, the camera
+// above and behind: shadowPoint is on the ground in the box's shadow, litPoint well away from it.
+struct ShadowScene {
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    MeshDrawer* ground = nullptr;
+    Vector3 shadowPoint{0.0f};
+    Vector3 litPoint{4.0f, 0.0f, 4.0f};
+};
+
+inline ShadowScene BuildShadowScene(std::shared_ptr<Material> groundMaterial) {
+    ShadowScene scene;
+    scene.ground = GameObject::Create("Ground")->AttachComponent<MeshDrawer>();
+    scene.ground->mesh = Mesh::Plane(20, 20, 4);
+    scene.ground->SetCommonMaterial(std::move(groundMaterial));
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition({0, 1, 0});
+    auto* b = box->AttachComponent<MeshDrawer>();
+    b->mesh = Mesh::Box();
+    b->SetCommonMaterial(std::make_shared<Material>());
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quat::Euler(60, 0, 0));
+    scene.light = sun->AttachComponent<Light>();
+    scene.light->shadows = LightShadows::Hard;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 6, 8});
+    cam->transform()->LookAt({0, 0, 0});
+    scene.camera = cam->AttachComponent<Camera>();
+    const Vector3 dir = scene.light->direction();
+    scene.shadowPoint = Vector3(0, 1, 0) + dir * (1.0f / -dir.y);
+    return scene;
+}
+
 }  // namespace eng::test
 
 #define ENG_OPEN_HEADLESS_OR_SKIP(var, w, h)                                                  \
