@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <glm/gtc/type_ptr.hpp>
@@ -73,6 +74,7 @@ public:
         glDeleteBuffers(1, &canvasVbo);
         glDeleteBuffers(1, &canvasEbo);
         glDeleteProgram(standard);
+        glDeleteProgram(unshadowedStandard.program);
         glDeleteProgram(depthProgram);
         glDeleteProgram(canvasProgram);
         glDeleteProgram(skyProgram);
@@ -98,6 +100,11 @@ public:
         vdu = UniformsOf(viewDepthProgram);
         viewDepthRange = glGetUniformLocation(viewDepthProgram, "uDepthRange");
         su = UniformsOf(standard);
+        unshadowedStandard.program = LinkGlProgram(gl::kStandardVs, gl::UnshadowedSource(gl::kStandardFs).c_str(), error);
+        if (!unshadowedStandard.program) return false;
+        unshadowedStandard.uniforms = UniformsOf(unshadowedStandard.program);
+        glUseProgram(unshadowedStandard.program);
+        glUniform1i(unshadowedStandard.uniforms.mainTex, 0);
         depthInstanced = glGetUniformLocation(depthProgram, "uInstanced");
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &skyVao);
@@ -250,6 +257,8 @@ public:
             if (!gm) continue;
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool instanced = !item.instances.empty();
+            // What takes no shadow draws with programs that do not look it up.
+            const bool shadowed = shadows && item.receiveShadows;
             auto perItem = [&](const StandardUniforms& pu) {
                 glUniformMatrix4fv(pu.model, 1, GL_FALSE, glm::value_ptr(item.model));
                 glUniformMatrix3fv(pu.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -270,10 +279,10 @@ public:
                 if (sub.indexCount == 0 || (s < 64 && (item.hiddenSubMeshes >> s & 1))) continue;
                 if (replaced && !ReplacementCovers(view.replacementShader, ShaderTagOf(m->shader, view.replacementTag))) continue;
                 const MaterialProgram* own = replaced ? nullptr : ProgramOf(m->shader);
-                BuiltProgram* built = own ? Built(*own) : nullptr;
+                BuiltProgram* built = own ? Built(*own, shadowed) : shadowed || replaced ? nullptr : &unshadowedStandard;
                 if (built && !built->program) {
                     own = nullptr;
-                    built = nullptr;
+                    built = shadowed ? nullptr : &unshadowedStandard;
                 }
                 const GLuint wanted = replaced ? viewDepthProgram : built ? built->program : standard;
                 if (wanted != current) {
@@ -616,13 +625,13 @@ private:
     }
 
     // Builds a registered program the first time it is drawn with, leaving it bound.
-    BuiltProgram* Built(const MaterialProgram& p) {
-        auto [it, fresh] = builtPrograms.try_emplace(&p);
+    BuiltProgram* Built(const MaterialProgram& p, bool shadowed) {
+        auto [it, fresh] = builtPrograms.try_emplace({&p, shadowed});
         BuiltProgram& b = it->second;
         if (!fresh) return &b;
         std::string error;
         const char* vertex = p.vertexSource.empty() ? gl::kStandardVs : p.vertexSource.c_str();
-        b.program = LinkGlProgram(vertex, p.fragmentSource.c_str(), error);
+        b.program = LinkGlProgram(vertex, shadowed ? p.fragmentSource.c_str() : gl::UnshadowedSource(p.fragmentSource).c_str(), error);
         if (!b.program) {
             Log::Error("GlDevice: the program of \"" + p.name + "\" does not build; its materials draw with the standard one: " +
                        error);
@@ -811,7 +820,9 @@ private:
     GLuint standard = 0, depthProgram = 0, canvasProgram = 0, skyProgram = 0, viewDepthProgram = 0;
     StandardUniforms su{}, vdu{};
     // The registered programs built so far, for the registry's revision they were built at.
-    std::unordered_map<const MaterialProgram*, BuiltProgram> builtPrograms;
+    // By program and by whether it looks shadows up.
+    std::map<std::pair<const MaterialProgram*, bool>, BuiltProgram> builtPrograms;
+    BuiltProgram unshadowedStandard;
     uint64_t builtRevision = 0;
     uint64_t viewCount = 0;
     // Shader names without a program, each told once.

@@ -69,6 +69,9 @@ vec3 ApplyFog(vec3 color) {
 }
 
 float ShadowFactor(vec3 n) {
+#ifdef LIT_UNSHADOWED
+    return 1.0;
+#else
     if (uShadows == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
@@ -86,8 +89,16 @@ float ShadowFactor(vec3 n) {
         lit = texture(uShadowMap, vec3(p.xy, ref));
     }
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 )";
+
+std::string UnshadowedSource(const std::string& fragmentSource) {
+    // The defines go after the version line, which must come first.
+    const size_t line = fragmentSource.rfind("#version", 0) == 0 ? fragmentSource.find('\n') : std::string::npos;
+    if (line == std::string::npos) return "#define LIT_UNSHADOWED\n" + fragmentSource;
+    return fragmentSource.substr(0, line + 1) + "#define LIT_UNSHADOWED\n" + fragmentSource.substr(line + 1);
+}
 
 namespace {
 const std::string standardFs = std::string("#version 330 core\n") + kLitFragmentCommon + R"(

@@ -1,6 +1,8 @@
 #pragma once
 // The GL back end's shader sources (LinkGlProgram builds them). Each program has its pair here; a
 // material's own program is added to MaterialPrograms by the layer whose materials use it.
+#include <string>
+
 namespace eng::gl {
 
 // Lit, shadowed meshes with the standard material values ("_Color", "_MainTex", "_EmissionColor",
@@ -8,6 +10,10 @@ namespace eng::gl {
 // The shared part of lit fragment stages (no version line): inputs, light and shadow values, and
 // the shadow-map lookup ShadowFactor(normal).
 extern const char* const kLitFragmentCommon;
+// A lit fragment stage with the shadow lookup taken out (ShadowFactor gives 1), for what receives
+// no shadow: the software renderer runs both sides of a branch, so a switched-off lookup still
+// costs its reads in every pixel unless it is not compiled at all.
+std::string UnshadowedSource(const std::string& fragmentSource);
 extern const char* const kStandardVs;
 extern const char* const kStandardFs;
 // Depth only, for the shadow map.
