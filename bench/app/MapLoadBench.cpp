@@ -16,8 +16,6 @@
 // a run after it the warm one.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 
 #include "bench/BenchWindow.h"
 #include "bench/LoadAverage.h"
+#include "bench/ProcessCpu.h"
 #include "app/ScriptActions.h"
 #include "bench/frame/GarageStartUp.h"
 #include "frame/settings/QualityLevelListener.h"
@@ -43,12 +42,7 @@
 
 namespace {
 
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using offroad::bench::ProcessCpuSeconds;
 
 // The resident size now and the most it has been, in bytes.
 std::pair<double, double> ResidentBytes() {

@@ -1,11 +1,14 @@
 // One frame of each map scene at 1280 x 720 on the offscreen GL device (the software renderer
 // here), behind the player's vehicle at the free-roam start point, with the driving controls on
-// screen, at the lowest and the highest quality level. The game is put together as the executable
+// screen, at the lowest quality level, at "High" (the level the map load's fade-out draws) and at the
+// highest. process_cpu_ms is the CPU a frame costs across all of the process's threads, the
+// software renderer's shading threads among them. The game is put together as the executable
 // does it: its subsystems (the interface painter with them), every type it registers, its scenes.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWindow.h"
 #include "bench/LoadAverage.h"
+#include "bench/ProcessCpu.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,12 +70,14 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         }
         eng::Image shot;
         eng::Graphics::RenderFrame();  // uploads the ground, the scenery and the textures once
+        const double cpuBefore = offroad::bench::ProcessCpuSeconds();
         for (auto _ : state) {
             eng::ui::Canvas::RefreshAll();
             eng::Graphics::RenderFrame();
             eng::Graphics::ReadScreen(shot);
             benchmark::DoNotOptimize(shot.data());
         }
+        const double frameCpu = (offroad::bench::ProcessCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
         // OFFROAD_SHOT_DIR=DIR keeps the last frame as DIR/<scene>-q<level>.png, to look at.
         if (const char* dir = std::getenv("OFFROAD_SHOT_DIR"))
             if (std::string error; !eng::Png::WriteFile(std::string(dir) + "/" + scene + "-q" + std::to_string(level) + ".png", shot, &error))
@@ -83,6 +88,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
         state.counters["instances"] = stats.instances;
         state.counters["canvas_commands"] = stats.canvasCommands;
         state.counters["hand_overs"] = stats.handOvers;
+        state.counters["process_cpu_ms"] = frameCpu * 1e3;
         state.counters["loadavg"] = offroad::bench::LoadAverage();
         if (eng::GameObject* keeper = eng::GameObject::Find("GameManager")) eng::Destroy(keeper);
         runtime.Step();
@@ -93,7 +99,7 @@ void MapFrame(benchmark::State& state, const std::string& scene) {
 void BM_ValleyFrame1280x720(benchmark::State& state) { MapFrame(state, "Valley"); }
 void BM_QuarryFrame1280x720(benchmark::State& state) { MapFrame(state, "Quarry"); }
 // The first frames after the load still upload what the view newly shows; they are not counted.
-BENCHMARK(BM_ValleyFrame1280x720)->Arg(0)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuarryFrame1280x720)->Arg(0)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValleyFrame1280x720)->Arg(0)->Arg(3)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarryFrame1280x720)->Arg(0)->Arg(3)->Arg(4)->MinWarmUpTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -97,6 +98,28 @@ void KeepCastersInLightSpace(SceneData& scene) {
     ExtractFrustumPlanes(scene.light.viewProjection, planes);
     for (DrawItem& item : scene.items)
         if (item.castShadows && item.instances.empty() && !BoxInFrustum(item.worldBounds, planes)) item.castShadows = false;
+}
+
+// A receiver wholly past one side of the light's box, or beyond its far end, reads "lit" wherever
+// the lookup lands: it takes no shadow, and is drawn without the lookup. The light's projection is
+// orthographic, so the box's corners bound every point of it; a margin keeps rounding at the edge
+// on the looked-up side.
+void LeaveUnshadowedOutsideLight(SceneData& scene) {
+    constexpr float kMargin = 1e-3f;
+    const Matrix4& light = scene.light.viewProjection;
+    for (DrawItem& item : scene.items) {
+        if (!item.receiveShadows || !item.instances.empty()) continue;
+        const Bounds& b = item.worldBounds;
+        Vector3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (int c = 0; c < 8; ++c) {
+            const Vector4 p = light * Vector4(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z, 1.0f);
+            const Vector3 ndc = Vector3(p) / p.w;
+            low = glm::min(low, ndc);
+            high = glm::max(high, ndc);
+        }
+        const float edge = 1.0f + kMargin;
+        if (high.x < -edge || low.x > edge || high.y < -edge || low.y > edge || low.z > edge) item.receiveShadows = false;
+    }
 }
 
 void RenderCameraInternal(Camera& camera) {
@@ -220,6 +243,7 @@ SceneData Graphics::GatherScene(const Camera& camera) {
             l.viewProjection = FitShadow(scene, l.direction, shadowArea);
             KeepCastersInLightSpace(scene);
             KeyShadowCasters(scene, shadowArea.centre, shadowArea.reach);
+            LeaveUnshadowedOutsideLight(scene);
         }
     }
     // After the shadow casters are keyed, in the order they were gathered: a camera that only

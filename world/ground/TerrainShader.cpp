@@ -44,10 +44,12 @@ void main() {
         vec2 t = uv * uTiling;
         vec3 layers = vec3(0.0);
         float total = 0.0;
+        // Every lane of the software renderer reads every layer whichever way a branch goes: a
+        // weight too small to count is made nothing rather than branched round, which costs more.
         for (int i = 0; i < 6; ++i) {
-            if (w[i] < 0.02) continue;
-            layers += w[i] * texture(uLayers, vec3(t, float(i))).rgb;
-            total += w[i];
+            float wi = w[i] < 0.02 ? 0.0 : w[i];
+            layers += wi * texture(uLayers, vec3(t, float(i))).rgb;
+            total += wi;
         }
         layers /= max(total, 0.001);
         // A slow variation over tens of metres hides the repeat of the layers.
