@@ -70,6 +70,9 @@ protected:
         ASSERT_FALSE(outer.empty());
         auto edge = eng::Mesh::Create(mesh.vertices, outer, mesh.normals, mesh.uv);
         mesh.indices = std::move(inner);
+        // Its runs of strips no longer hold: one over what is left.
+        mesh.subMeshes.clear();
+        mesh.subMeshBounds.clear();
         mesh.MarkChanged();
         auto* drawer = eng::GameObject::Create("OuterSkirts", skirts->transform()->parent())->AttachComponent<eng::MeshDrawer>();
         drawer->mesh = edge;
