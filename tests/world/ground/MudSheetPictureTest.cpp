@@ -15,6 +15,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/world/ground/GroundPicture.h"
 #include "tests/world/ground/GroundRig.h"
 #include "world/WorldTypes.h"
 #include "world/ground/Mud.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kWidth = 256, kHeight = 144;
 
-bool Background(eng::ColorBytes c) { return c.r > 200 && c.g < 50 && c.b > 200; }
+using test::Background;
 bool Sheet(eng::ColorBytes c) { return c.g > 20 && c.g > 2 * c.r + 10 && c.g > 2 * c.b + 10; }
 
 struct Patch {
@@ -45,27 +46,14 @@ struct Seen {
     std::string first;
 };
 
-class MudSheetPicture : public ::testing::Test {
+class MudSheetPicture : public test::GroundPicture {
 protected:
     void SetUp() override {
-        window = eng::test::OpenHeadless(kWidth, kHeight, why);
-        if (!window) GTEST_SKIP() << "no headless OpenGL 3.3 context could be made: " << why;
+        if (!Open(kWidth, kHeight, false)) GTEST_SKIP() << "no headless OpenGL 3.3 context could be made: " << why;
         RegisterWorldTypes();
-        rig = std::make_unique<test::GroundRig>(false);
-        rig->terrain->Follow(Vector3(512, 0, 512));
-        centre = rig->terrain->Centre();
         // Their walls stand up along the seams, over the tiles both sides: what is looked at here is
         // the sheet against the tiles.
         rig->terrain->groundSkirts.value->SetEnabled(false);
-        camera = eng::GameObject::Create("Eye")->AttachComponent<eng::Camera>();
-        camera->clearFlags = eng::CameraClearFlags::SolidColor;
-        camera->backgroundColor = eng::Color(1.0f, 0.0f, 1.0f);
-        camera->shadows = false;
-        camera->farDistance = 2000.0f;
-        camera->nearDistance = 2.0f;
-        eng::GameObject* sun = eng::GameObject::Create("Sun");
-        sun->transform()->SetRotation(eng::Quat::Euler(50.0f, 30.0f, 0.0f));
-        sun->AttachComponent<eng::Light>();
     }
 
     // A patch whose sheet shows ridges over all of it, in green.
@@ -151,11 +139,6 @@ protected:
         return enter < leave;
     }
 
-    std::string why;
-    std::unique_ptr<eng::Window> window;
-    std::unique_ptr<test::GroundRig> rig;
-    Vector3 centre{0.0f};
-    eng::Camera* camera = nullptr;
 };
 
 // Patches on the 4 m tiles, across the seam of 1 and 4 m, on the 2 m tiles and near the vehicle.
@@ -181,7 +164,7 @@ TEST_F(MudSheetPicture, TheSheetCoversTheGroundOfThePatchFromLowAndHighCameras) 
             const Seen seen = Look(p, pose);
             EXPECT_GT(seen.checked, 40) << p.what << " " << pose.what;
             // A lone pixel at a triangle's edge may fall to the ground under it; more is the ground.
-            EXPECT_LE(seen.bare, seen.checked / 200) << p.what << " " << pose.what << ": first at " << seen.first << " of " << seen.checked;
+            EXPECT_LE(seen.bare, std::max(1, seen.checked / 200)) << p.what << " " << pose.what << ": first at " << seen.first << " of " << seen.checked;
         }
         eng::Destroy(sheet->transform()->parent()->gameObject);
         rig->runtime.Step();
