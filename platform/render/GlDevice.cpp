@@ -318,6 +318,15 @@ public:
                     }
                     applied = m;
                 }
+                // The next submeshes, seen too, of the same material and right after it in the
+                // indices, go in the same draw: the driver's cost is per draw as much as per triangle.
+                while (s + 1 < n && s + 1 < 64 && !(item.hiddenSubMeshes >> (s + 1) & 1)) {
+                    const Material* next = item.materials.empty() ? &fallback : item.materials[std::min(s + 1, item.materials.size() - 1)];
+                    const SubMesh more = item.mesh->GetSubMesh(s + 1);
+                    if ((next ? next : &fallback) != m || more.firstIndex != sub.firstIndex + sub.indexCount) break;
+                    sub.indexCount += more.indexCount;
+                    ++s;
+                }
                 const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
                 const GLsizei copies = instanced ? static_cast<GLsizei>(item.instances.size()) : 1;
                 if (instanced) glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, first, copies);

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -96,6 +97,23 @@ bool Mesh::Validate(std::string* error) const {
         if (static_cast<uint64_t>(s.firstIndex) + s.indexCount > indices.size() || s.indexCount % 3 != 0)
             return fail("submesh outside the indices");
     return true;
+}
+
+void Mesh::RecalculateSubMeshBounds() {
+    const size_t n = subMeshCount();
+    subMeshBounds.assign(n, Bounds{});
+    for (size_t s = 0; s < n; ++s) {
+        const SubMesh sub = GetSubMesh(s);
+        const size_t end = std::min(indices.size(), static_cast<size_t>(sub.firstIndex) + sub.indexCount);
+        bool first = true;
+        for (size_t k = sub.firstIndex; k < end; ++k) {
+            if (indices[k] >= vertices.size()) continue;
+            const Vector3& v = vertices[indices[k]];
+            if (first) subMeshBounds[s] = Bounds{v, v};
+            else subMeshBounds[s].Encapsulate(v);
+            first = false;
+        }
+    }
 }
 
 SubMesh Mesh::GetSubMesh(size_t index) const {

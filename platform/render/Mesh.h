@@ -57,6 +57,8 @@ public:
 
     const Bounds& bounds() const { return localBounds; }
     void RecalculateBounds();
+    // One box per submesh around the vertices its triangles use.
+    void RecalculateSubMeshBounds();
     // Area-weighted smooth normals from the triangles.
     void RecalculateNormals();
     // Index count a multiple of 3, every index and submesh inside the arrays, attribute arrays the

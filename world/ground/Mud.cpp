@@ -8,6 +8,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
 #include "vehicle/assembly/VehicleSpawner.h"
+#include "world/ground/GroundSheet.h"
 #include "world/ground/TerrainManager.h"
 
 namespace offroad {
@@ -39,32 +40,16 @@ GroundRange GroundUnder(float cx, float cz, float half, float y) {
     return r;
 }
 
-// Lays the sheet's vertices over the ground as drawn, in the drawer's own space; false when none moved.
-bool LaySheet(eng::Mesh& mesh, const eng::Transform& at, float fallbackY) {
-    const TerrainManager* terrain = TerrainManager::instance.Get();
-    const bool heights = terrain && terrain->HasHeights();
-    const Vector3 origin = at.position();
-    bool moved = false;
-    for (Vector3& v : mesh.vertices) {
-        const float x = origin.x + v.x, z = origin.z + v.z;
-        const float ground = heights ? terrain->DrawnHeight(x, z) : fallbackY;
-        const float y = ground + kSheetLift - origin.y;
-        moved = moved || y != v.y;
-        v.y = y;
-    }
-    if (!moved) return false;
-    mesh.RecalculateNormals();
-    mesh.MarkChanged();
-    return true;
-}
-
-// A sheet over the ground of the square, a vertex about every metre.
-std::shared_ptr<eng::Mesh> GroundSheet(const eng::Transform& at, float half, float fallbackY) {
-    const int cells = std::clamp(static_cast<int>(std::ceil(half * 2.0f)), 1, 256);
-    auto mesh = eng::Mesh::Plane(half * 2.0f, half * 2.0f, cells);
-    LaySheet(*mesh, at, fallbackY);
-    mesh->MarkChanged();
-    return mesh;
+// The sheet over the patch's square, on the ground as the tiles draw it now.
+void LaySheet(eng::Mesh& mesh, const eng::Transform& at, eng::Vector3 centre, float half) {
+    GroundSheetPlace place;
+    place.origin = at.position();
+    place.centreX = centre.x;
+    place.centreZ = centre.z;
+    place.half = half;
+    place.lift = kSheetLift;
+    place.fallbackY = centre.y;
+    LayGroundSheet(mesh, TerrainManager::instance.Get(), place);
 }
 }  // namespace
 
@@ -108,9 +93,9 @@ void Mud::LateUpdate() {
     const TerrainManager* terrain = TerrainManager::instance.Get();
     if (!terrain || sheets.empty() || terrain->DrawnGroundRevision() == groundRevision) return;
     groundRevision = terrain->DrawnGroundRevision();
-    const float fallbackY = transform()->position().y;
+    const Vector3 centre = transform()->position();
     for (const auto& handle : sheets)
-        if (eng::MeshDrawer* sheet = handle.Get(); sheet && sheet->mesh) LaySheet(*sheet->mesh, *sheet->transform(), fallbackY);
+        if (eng::MeshDrawer* sheet = handle.Get(); sheet && sheet->mesh) LaySheet(*sheet->mesh, *sheet->transform(), centre, sheetHalf);
 }
 
 void Mud::FitToGround() {
@@ -136,7 +121,10 @@ void Mud::FitToGround() {
                 drawer->transform()->SetPosition(Vector3(centre.x, bottom + 0.25f, centre.z));
                 drawer->mesh = eng::Mesh::Plane(half * 2.0f, half * 2.0f, 1);
             } else {
-                drawer->mesh = GroundSheet(*drawer->transform(), half, centre.y);
+                drawer->mesh = std::make_shared<eng::Mesh>();
+                drawer->mesh->name = "MudSheet";
+                LaySheet(*drawer->mesh, *drawer->transform(), centre, half);
+                sheetHalf = half;
                 sheets.push_back(drawer);
             }
             drawer->castShadows = false;

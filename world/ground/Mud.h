@@ -38,6 +38,7 @@ struct MudRunning {
     // The sheets the patch laid over the ground itself, and the drawn ground they lie on.
     std::vector<eng::Handle<eng::MeshDrawer>> sheets;
     uint64_t groundRevision = 0;
+    float sheetHalf = 0.5f;
 };
 
 class Mud : public eng::Component, private eng::RunningState<MudRunning> {

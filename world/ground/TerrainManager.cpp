@@ -21,6 +21,8 @@ namespace {
 using ground_detail::kTilesPerSide;
 using ground_detail::kTileSize;
 constexpr int kColliderSize = 32;
+// A tile's cells in 4 × 4 blocks of 16 m.
+constexpr int kTileBlocks = 4;
 constexpr int kFarCells = 128;
 constexpr int kSpan = kTilesPerSide * kTileSize;  // 320
 constexpr int kGrid = kSpan + 3;                  // the tiles' vertices and a metre of border on each side
@@ -73,16 +75,29 @@ std::shared_ptr<eng::Mesh> TerrainManager::CreateGroundTileMesh(float size, int 
             vertices[k] = eng::Vector3(offset.x + step * static_cast<float>(i), 0.0f, offset.y + step * static_cast<float>(j));
             uvs[k] = eng::Vector2(static_cast<float>(i) / size, static_cast<float>(j) / size);
         }
+    // The cells go in square blocks, one submesh each, so that a view sees only the blocks it holds
+    // sent to the driver.
+    const int blocks = v_density % kTileBlocks == 0 ? kTileBlocks : 1;
+    const int per = v_density / blocks;
     std::vector<uint32_t> indices;
     indices.reserve(static_cast<size_t>(v_density) * v_density * 6);
-    for (int i = 0; i < v_density; ++i)
-        for (int j = 0; j < v_density; ++j) {
-            const uint32_t a = static_cast<uint32_t>(i * side + j), v = static_cast<uint32_t>(v_density);
-            indices.insert(indices.end(), {a, a + 1, a + v + 1, a + v + 1, a + 1, a + v + 2});
+    std::vector<eng::SubMesh> subs;
+    for (int bi = 0; bi < blocks; ++bi)
+        for (int bj = 0; bj < blocks; ++bj) {
+            subs.push_back({static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(per * per * 6)});
+            for (int i = bi * per; i < (bi + 1) * per; ++i)
+                for (int j = bj * per; j < (bj + 1) * per; ++j) {
+                    const uint32_t a = static_cast<uint32_t>(i * side + j), v = static_cast<uint32_t>(v_density);
+                    indices.insert(indices.end(), {a, a + 1, a + v + 1, a + v + 1, a + 1, a + v + 2});
+                }
         }
     std::vector<eng::Vector3> normals(vertices.size(), eng::Vector3(0, 1, 0));
     auto mesh = eng::Mesh::Create(vertices, std::move(indices), std::move(normals), std::move(uvs));
-    if (mesh) mesh->name = name;
+    if (mesh) {
+        mesh->name = name;
+        if (blocks > 1) mesh->subMeshes = std::move(subs);
+        mesh->RecalculateSubMeshBounds();
+    }
     return mesh;
 }
 
@@ -192,6 +207,22 @@ float TerrainManager::GroundHeight(float x, float z) const {
     // The tiles split each square along its diagonal from (x0, z0 + 1) to (x0 + 1, z0).
     if (fx + fz <= 1.0f) return h00 + fx * (h10 - h00) + fz * (h01 - h00);
     return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
+}
+
+float TerrainManager::TileVertexHeight(float x, float z) const {
+    if (recentres == 0 || tileHeights.empty()) return GroundHeight(x, z);
+    const eng::Vector3 c = Centre();
+    return TileHeight(static_cast<int>(std::lround(x - c.x)), static_cast<int>(std::lround(z - c.z)));
+}
+
+int TerrainManager::DrawnStep(float x, float z) const {
+    const eng::Vector3 c = Centre();
+    const float lx = x - c.x + kSpan / 2.0f, lz = z - c.z + kSpan / 2.0f;
+    if (recentres == 0) return 1;
+    if (!(lx >= 0.0f && lz >= 0.0f && lx <= kSpan && lz <= kSpan)) return 0;
+    const int i = std::min(static_cast<int>(lx) / kTileSize, kTilesPerSide - 1);
+    const int j = std::min(static_cast<int>(lz) / kTileSize, kTilesPerSide - 1);
+    return ground_detail::StepOf(levels[i][j]);
 }
 
 float TerrainManager::DrawnHeight(float x, float z) const {
@@ -522,6 +553,7 @@ void TerrainManager::DrawTile(GroundTile& tile) {
     }
     mesh.vertices = tile.vertices;
     mesh.MarkChanged();
+    mesh.RecalculateSubMeshBounds();
 }
 
 void TerrainManager::ApplyLevels(bool all) {
@@ -554,7 +586,15 @@ void TerrainManager::ApplyLevels(bool all) {
         mesh.uv.assign(strips.vertices.size(), eng::Vector2(0.0f));
         mesh.vertices = std::move(strips.vertices);
         mesh.indices = std::move(strips.indices);
+        // The strips run edge after edge: runs of a few of them, each with its box, so a view sends
+        // only the runs it sees.
+        mesh.subMeshes.clear();
+        constexpr size_t kRun = 64 * 12;
+        for (size_t first = 0; first < mesh.indices.size() && mesh.indices.size() > kRun; first += kRun)
+            mesh.subMeshes.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(std::min(kRun, mesh.indices.size() - first))});
+        if (mesh.subMeshes.size() > 64) mesh.subMeshes.clear();
         mesh.MarkChanged();
+        mesh.RecalculateSubMeshBounds();
     }
     // The far ground's edge, as the tiles next to it draw theirs.
     if (eng::MeshDrawer* far = ground_Far.Get(); far && far->mesh && !farLoop.empty()) {

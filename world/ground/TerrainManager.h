@@ -131,6 +131,12 @@ public:
     // The height of the ground as the tiles draw it now: across the triangles of the tile's mesh at
     // its level of detail, every 2 or 4 m on the coarse tiles; GroundHeight outside the tiles.
     float DrawnHeight(float x, float z) const;
+    // The height the tiles give their vertex at a whole-metre world point inside their square (the
+    // stored height there); GroundHeight before they are first placed.
+    float TileVertexHeight(float x, float z) const;
+    // The metres between the drawn ground's vertices at a point: the step of the tile there; 1
+    // before the tiles are first placed, 0 outside them (the far ground, drawn by its program).
+    int DrawnStep(float x, float z) const;
     // Changes each time a tile's level of detail changes or the tiles move: what lies on the drawn
     // ground follows it again then.
     uint64_t DrawnGroundRevision() const { return drawnRevision; }

@@ -8,6 +8,7 @@
 
 #include "platform/render/Graphics.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/world/ground/GroundPicture.h"
 #include "tests/world/ground/GroundRig.h"
 
 using namespace offroad;
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kWidth = 256, kHeight = 144;
 
-bool Background(eng::ColorBytes c) { return c.r > 200 && c.g < 50 && c.b > 200; }
+using test::Background;
 
 struct Pose {
     const char* what;
@@ -33,23 +34,10 @@ struct Seen {
     std::string first;
 };
 
-class GroundSeamsPicture : public ::testing::Test {
+class GroundSeamsPicture : public test::GroundPicture {
 protected:
     void SetUp() override {
-        window = eng::test::OpenHeadless(kWidth, kHeight, why);
-        if (!window) GTEST_SKIP() << "no headless OpenGL 3.3 context could be made: " << why;
-        rig = std::make_unique<test::GroundRig>(true);
-        rig->terrain->Follow(Vector3(512, 0, 512));
-        centre = rig->terrain->Centre();
-        eng::GameObject* eye = eng::GameObject::Create("Eye");
-        camera = eye->AttachComponent<eng::Camera>();
-        camera->clearFlags = eng::CameraClearFlags::SolidColor;
-        camera->backgroundColor = eng::Color(1.0f, 0.0f, 1.0f);
-        camera->shadows = false;
-        camera->farDistance = 3000.0f;
-        eng::GameObject* sun = eng::GameObject::Create("Sun");
-        sun->transform()->SetRotation(eng::Quat::Euler(50.0f, 30.0f, 0.0f));
-        sun->AttachComponent<eng::Light>();
+        if (!Open(kWidth, kHeight, true)) GTEST_SKIP() << "no headless OpenGL 3.3 context could be made: " << why;
     }
 
     // The skirts along the outer edge moved into a drawer of their own, in a colour of their own, to
@@ -70,6 +58,9 @@ protected:
         ASSERT_FALSE(outer.empty());
         auto edge = eng::Mesh::Create(mesh.vertices, outer, mesh.normals, mesh.uv);
         mesh.indices = std::move(inner);
+        // Its runs of strips no longer hold: one over what is left.
+        mesh.subMeshes.clear();
+        mesh.subMeshBounds.clear();
         mesh.MarkChanged();
         auto* drawer = eng::GameObject::Create("OuterSkirts", skirts->transform()->parent())->AttachComponent<eng::MeshDrawer>();
         drawer->mesh = edge;
@@ -116,11 +107,6 @@ protected:
         return seen;
     }
 
-    std::string why;
-    std::unique_ptr<eng::Window> window;
-    std::unique_ptr<test::GroundRig> rig;
-    Vector3 centre{0.0f};
-    eng::Camera* camera = nullptr;
 };
 
 // Seams between the three levels near each camera: 1 | 2 m at 96 m out, 2 | 4 m and 1 | 4 m at the
