@@ -17,23 +17,19 @@ namespace {
 TEST(LoadingPanelVeil, TheShownPanelsOpacityAndNothingWhenItCannotBeSeen) {
     const struct {
         const char* what;
-        float alpha;
-        bool panelShown, managerEnabled, managerKept;
+        test::PanelState panel;
         float veil;
     } cases[] = {
-        {"most of the way opaque", 0.8f, true, true, true, 0.8f},
-        {"opaque", 1.0f, true, true, true, 1.0f},
-        {"clear", 0.0f, true, true, true, 0.0f},
-        {"the panel is hidden", 0.8f, false, true, true, 0.0f},
-        {"its manager is disabled", 0.8f, true, false, true, 0.0f},
-        {"its manager is gone", 0.8f, true, true, false, 0.0f},
+        {"most of the way opaque", {0.8f, true, true, true}, 0.8f},
+        {"opaque", {1.0f, true, true, true}, 1.0f},
+        {"clear", {0.0f, true, true, true}, 0.0f},
+        {"the panel is hidden", {0.8f, false, true, true}, 0.0f},
+        {"its manager is disabled", {0.8f, true, false, true}, 0.0f},
+        {"its manager is gone", {0.8f, true, true, false}, 0.0f},
     };
     for (const auto& c : cases) {
         eng::HeadlessRuntime rt{1.0 / 100.0};
-        auto* m = test::MakeLoadingPanel(c.alpha);
-        m->loadingPanel->gameObject->SetActivation(c.panelShown);
-        m->SetEnabled(c.managerEnabled);
-        if (!c.managerKept) eng::Destroy(m->gameObject);
+        test::MakeLoadingPanelIn(c.panel);
         rt.Step();
         EXPECT_FLOAT_EQ(eng::Graphics::ScreenVeil(), c.veil) << c.what;
     }
