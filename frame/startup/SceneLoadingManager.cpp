@@ -43,6 +43,10 @@ void SceneLoadingManager::Awake() {
         auto* m = self.Get();
         return m && m->PanelHoldsScreen();
     });
+    eng::Graphics::SetScreenVeilCheck([self = eng::Handle<SceneLoadingManager>(this)] {
+        auto* m = self.Get();
+        return m ? m->PanelVeil() : 0.0f;
+    });
 }
 
 void SceneLoadingManager::OnDestroy() {
@@ -50,6 +54,7 @@ void SceneLoadingManager::OnDestroy() {
         instance = nullptr;
         eng::Graphics::SetScreenCoveredCheck(nullptr);
         eng::Graphics::SetScreenHeldCheck(nullptr);
+        eng::Graphics::SetScreenVeilCheck(nullptr);
     }
     tweenerFadeLabel.Kill();
 }
@@ -73,6 +78,12 @@ bool SceneLoadingManager::PanelHoldsScreen() const {
     if (!fadingIn || !gameObject->ActiveInScene() || !IsEnabled()) return false;
     auto* panel = loadingPanel.Get();
     return panel && panel->gameObject->ActiveInScene() && panel->alpha < 1.0f;
+}
+
+float SceneLoadingManager::PanelVeil() const {
+    if (fadingIn || !gameObject->ActiveInScene() || !IsEnabled()) return 0.0f;
+    auto* panel = loadingPanel.Get();
+    return panel && panel->gameObject->ActiveInScene() ? eng::Scalar::Clamp01(panel->alpha) : 0.0f;
 }
 
 void SceneLoadingManager::LoadLevel(const std::string& level_name, std::function<void()> whenDoneAction) {

@@ -61,6 +61,9 @@ class SceneLoadingManager : public eng::Component {
     // The panel is fading in over the scene being left: what it shows behind it is that scene's
     // picture from the fade's first frame, which nothing the scene does afterwards can change.
     bool PanelHoldsScreen() const;
+    // How opaque the shown panel is over the scene behind it: 0 when it is hidden, and while it
+    // fades in (the scene being left is held then). The screen's cameras draw smaller under it.
+    float PanelVeil() const;
     // Set when no scene that works is left to run; the game then ends with this message.
     static const std::string& FatalError() { return fatalError; }
 

@@ -1,6 +1,7 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +13,7 @@
 #include "platform/render/InstanceDrawer.h"
 #include "platform/render/OpaqueOrder.h"
 #include "platform/render/ShadowMapState.h"
+#include "platform/render/VeiledScreen.h"
 
 namespace eng {
 
@@ -29,6 +31,16 @@ std::function<bool()>& CoveredCheck() {
 std::function<bool()>& HeldCheck() {
     static std::function<bool()> check;
     return check;
+}
+
+std::function<float()>& VeilCheck() {
+    static std::function<float()> check;
+    return check;
+}
+
+VeiledScreen& Veiled() {
+    static VeiledScreen veiled;
+    return veiled;
 }
 
 HeldPicture& Held() {
@@ -150,6 +162,7 @@ uint64_t Graphics::DeviceGeneration() { return deviceGeneration; }
 void Graphics::SetDevice(std::unique_ptr<RenderDevice> device) {
     ++deviceGeneration;
     Held().Drop();
+    Veiled().Drop();
     heldShown = 0;
     auto& slot = Slot();
     slot = std::move(device);
@@ -281,7 +294,15 @@ void Graphics::RenderCameras() {
         heldShown = Held().taking();
         return;
     }
-    for (Camera* camera : Camera::allCameras()) RenderCameraInternal(*camera);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    // A null device draws no pixels, so there is nothing a smaller picture would save.
+    const bool reduced = !held && !d.isNull() &&
+                         Veiled().Begin(cameras, VeiledScreen::ScaleUnder(ScreenVeil()), d.screenWidth(), d.screenHeight());
+    for (Camera* camera : cameras) RenderCameraInternal(*camera);
+    if (reduced)
+        Veiled().End();
+    else
+        Veiled().Drop();
     if (held)
         Held().Take(d);
     else
@@ -298,6 +319,14 @@ void Graphics::SetScreenHeldCheck(std::function<bool()> held) {
 bool Graphics::ScreenHeld() {
     const auto& check = HeldCheck();
     return check && check();
+}
+
+void Graphics::SetScreenVeilCheck(std::function<float()> opacity) { VeilCheck() = std::move(opacity); }
+
+float Graphics::ScreenVeil() {
+    const auto& check = VeilCheck();
+    const float opacity = check ? check() : 0.0f;
+    return std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 0.0f;
 }
 
 uint64_t Graphics::HeldPictureShown() { return heldShown; }

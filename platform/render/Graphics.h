@@ -35,6 +35,11 @@ public:
     // for them on the frames after (HeldPicture). Empty: nothing is held. The last set wins.
     static void SetScreenHeldCheck(std::function<bool()> held);
     static bool ScreenHeld();
+    // Asked before the cameras draw: how opaque an overlay over the whole screen is (0 to 1).
+    // Under one that hides most of their picture, the cameras draw the screen at a reduced size,
+    // stretched over it before the overlays (VeiledScreen). Empty: no overlay. The last set wins.
+    static void SetScreenVeilCheck(std::function<float()> opacity);
+    static float ScreenVeil();
     // Which held picture stands for the cameras in this frame (HeldPicture::taking): the screen
     // under the overlays is then the one that picture left. 0 when the cameras drew, or nothing did.
     static uint64_t HeldPictureShown();

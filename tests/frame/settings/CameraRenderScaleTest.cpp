@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "frame/settings/CameraQuality.h"
 #include "platform/core/GameObject.h"
@@ -46,8 +47,11 @@ struct Frame {
     bool targetAfter = false;
 };
 
-Frame Draw(float scale, bool withLabel) {
+// veil: how opaque an overlay over the whole screen is while the frame draws (the loading panel's
+// fade-out): under one that hides most of the screen, the screen's picture is drawn smaller again.
+Frame Draw(float scale, bool withLabel, float veil = 0.0f) {
     eng::HeadlessRuntime rt;
+    eng::Graphics::SetScreenVeilCheck([veil] { return veil; });
     eng::Camera* cam = HalvesScene();
     auto* quality = cam->gameObject->AttachComponent<CameraQuality>();
     quality->camera = cam;
@@ -65,13 +69,17 @@ Frame Draw(float scale, bool withLabel) {
     f.rectAfter = cam->rect;
     f.targetAfter = cam->renderTarget != nullptr;
     if (withLabel) eng::Graphics::overlays().Unsubscribe(label);
+    eng::Graphics::SetScreenVeilCheck(nullptr);
     return f;
 }
 
 TEST(CameraRenderScaleTest, AReducedScaleFillsTheWholeViewportAndPutsTheCameraBack) {
     ENG_OPEN_HEADLESS_OR_SKIP(window, kWidth, kHeight);
-    for (float scale : {1.0f, 0.5f, 0.25f}) {
-        const Frame f = Draw(scale, false);
+    // Also under a veil over the whole screen, which draws the screen smaller again.
+    const std::pair<float, float> cases[] = {{1.0f, 0.0f}, {0.5f, 0.0f}, {0.25f, 0.0f}, {1.0f, 0.9f}, {0.5f, 0.9f}, {0.25f, 0.9f}};
+    for (const auto& [scale, veil] : cases) {
+        SCOPED_TRACE(veil > 0.0f ? "under a veil" : "no veil");
+        const Frame f = Draw(scale, false, veil);
         ASSERT_EQ(f.shot.width(), kWidth);
         // Left and right edges, top and bottom rows: the world reaches every corner of the screen.
         for (int y : {2, kHeight / 2, kHeight - 3}) {
@@ -136,16 +144,20 @@ TEST(CameraRenderScaleTest, TheInterfaceDrawnAfterTheCamerasIsTheSameAtEveryScal
     ENG_OPEN_HEADLESS_OR_SKIP(window, kWidth, kHeight);
     const Frame full = Draw(1.0f, true);
     const Frame reduced = Draw(0.5f, true);
-    int differing = 0, lit = 0;
+    const Frame veiled = Draw(0.5f, true, 0.9f);
+    int differing = 0, differingVeiled = 0, lit = 0;
     // The label's box, top-left origin as the canvas draws it; the picture's rows run from the top.
     for (int y = 8; y < 40; ++y)
         for (int x = 8; x < 120; ++x) {
             const eng::ColorBytes a = full.shot.GetPixel(x, y), b = reduced.shot.GetPixel(x, y);
             differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            const eng::ColorBytes v = veiled.shot.GetPixel(x, y);
+            differingVeiled += (a.r != v.r || a.g != v.g || a.b != v.b) ? 1 : 0;
             lit += a.r > 128 ? 1 : 0;
         }
     EXPECT_GT(lit, 30) << "the text was drawn";
     EXPECT_EQ(differing, 0) << "text pixels are the same at half scale";
+    EXPECT_EQ(differingVeiled, 0) << "text pixels are the same when the screen is drawn smaller under a veil";
 }
 
 }  // namespace

@@ -70,24 +70,20 @@ TEST_F(CoveredFramesTest, TheFadeOutDrawsFromItsFirstTranslucentFrame) {
 TEST_F(CoveredFramesTest, OnlyAShownOpaquePanelHidesTheScene) {
     const struct {
         const char* what;
-        float alpha;
-        bool panelShown, managerEnabled, managerKept;
+        test::PanelState panel;
         bool drawn;
     } cases[] = {
-        {"opaque", 1.0f, true, true, true, false},
-        {"almost opaque", 0.99f, true, true, true, true},
-        {"clear", 0.0f, true, true, true, true},
-        {"opaque but the panel is hidden", 1.0f, false, true, true, true},
-        {"opaque but its manager is disabled", 1.0f, true, false, true, true},
-        {"opaque but its manager is gone", 1.0f, true, true, false, true},
+        {"opaque", {1.0f, true, true, true}, false},
+        {"almost opaque", {0.99f, true, true, true}, true},
+        {"clear", {0.0f, true, true, true}, true},
+        {"opaque but the panel is hidden", {1.0f, false, true, true}, true},
+        {"opaque but its manager is disabled", {1.0f, true, false, true}, true},
+        {"opaque but its manager is gone", {1.0f, true, true, false}, true},
     };
     for (const auto& c : cases) {
         eng::HeadlessRuntime rt{1.0 / 100.0};
         MakeScreenCamera();
-        auto* m = test::MakeLoadingPanel(c.alpha);
-        m->loadingPanel->gameObject->SetActivation(c.panelShown);
-        m->SetEnabled(c.managerEnabled);
-        if (!c.managerKept) eng::Destroy(m->gameObject);
+        test::MakeLoadingPanelIn(c.panel);
         rt.Step();
         const size_t before = recorder->screenViews.size();
         rt.Step();

@@ -27,4 +27,18 @@ inline SceneLoadingManager* MakeLoadingPanel(float panelAlpha, const std::string
     return m;
 }
 
+// A loading panel in one of the states a table of cases puts it in: its opacity, whether the panel
+// is shown, whether its manager is enabled, and whether the manager is kept or destroyed.
+struct PanelState {
+    float alpha;
+    bool panelShown, managerEnabled, managerKept;
+};
+
+inline void MakeLoadingPanelIn(const PanelState& state) {
+    auto* m = MakeLoadingPanel(state.alpha);
+    m->loadingPanel->gameObject->SetActivation(state.panelShown);
+    m->SetEnabled(state.managerEnabled);
+    if (!state.managerKept) eng::Destroy(m->gameObject);
+}
+
 }  // namespace offroad::test
