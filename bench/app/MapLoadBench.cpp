@@ -56,6 +56,10 @@ std::pair<double, double> ResidentBytes() {
     return {now, peak};
 }
 
+// Starts the high-water mark again from the resident size now, so that each load's peak is its own
+// and not that of an earlier load in the same process.
+void RestartResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 // How many files the driver's shader cache holds; -1 when the cache is turned off.
 double ShaderCacheFiles() {
     const auto set = [](const char* name) {
@@ -94,7 +98,10 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
     const auto dir = std::filesystem::temp_directory_path() / "offroad-map-load-bench";
     double cpu = 0.0, game = 0.0, fadeIn = 0.0, covered = 0.0, fadeOut = 0.0;
     std::pair<double, double> resident;
+    double residentAtStart = 0.0;
     for (auto _ : state) {
+        RestartResidentPeak();
+        residentAtStart = ResidentBytes().first;
         std::filesystem::remove_all(dir);
         eng::Paths::SetDataFolder(dir.string());
         eng::Settings::Reload();
@@ -155,6 +162,7 @@ void MapLoad(benchmark::State& state, const std::string& scene) {
     state.counters["game_s"] = game;
     state.counters["resident_bytes"] = resident.first;
     state.counters["peak_resident_bytes"] = resident.second;
+    state.counters["resident_at_start_bytes"] = residentAtStart;
     state.counters["load_average"] = offroad::bench::LoadAverage();
     state.counters["cpu_fade_in_s"] = fadeIn;
     state.counters["cpu_covered_s"] = covered;

@@ -19,6 +19,9 @@ namespace {
 size_t MappedBlocks() { return mallinfo2().hblks; }
 
 TEST(AllocatorSettings, ABlockOfTheSizeOfOneFreedIsStillMappedOnItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer brings an allocator of its own, which these settings do not steer";
+#endif
     if (const char* tunables = std::getenv("GLIBC_TUNABLES"); tunables && std::strstr(tunables, "glibc.malloc."))
         GTEST_SKIP() << "the user's allocator tunables stand";
     AllocatorSettings::Choose();
