@@ -4,7 +4,6 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include "platform/core/AllocatorSettings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlDevice.h"
@@ -139,7 +138,6 @@ Window::~Window() {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-    AllocatorSettings::Choose();
     auto impl = std::make_unique<Impl>();
     impl->width = std::max(options.width, 1);
     impl->height = std::max(options.height, 1);
